@@ -1,0 +1,35 @@
+// Program entry: one instance at a time, then the main window runs the program.
+#include "ui/main/MainForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace {
+
+// The lock lives in the user's runtime folder, so two users of one machine each run their
+// own instance and a stale lock of a crashed run is taken over.
+QString lockPath() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return QDir(dir).filePath(QStringLiteral("quenlo.lock"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quenlo"));
+
+    QLockFile lock(lockPath());
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 0; // another instance is running: show nothing
+
+    auto *form = new quenlo::ui::MainForm;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    return QApplication::exec();
+}
