@@ -1,0 +1,39 @@
+// The wait-loop pump: it delivers queued work and sleeps instead of spinning.
+#include "platform/events/PumpEvents.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <ctime>
+#include <gtest/gtest.h>
+
+using quenlo::platform::pumpEvents;
+
+TEST(PumpEvents, DeliversTimersAndPostedCalls) {
+    bool timerFired = false;
+    bool posted = false;
+    QTimer::singleShot(20, [&] { timerFired = true; });
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { posted = true; },
+                              Qt::QueuedConnection);
+    QElapsedTimer t;
+    t.start();
+    while (!(timerFired && posted) && t.elapsed() < 5000)
+        pumpEvents();
+    EXPECT_TRUE(posted);
+    EXPECT_TRUE(timerFired);
+}
+
+TEST(PumpEvents, IdleLoopSleepsRatherThanSpins) {
+    // 200 ms of idle pumping must cost only a small part of that in CPU time.
+    const std::clock_t cpu0 = std::clock();
+    QElapsedTimer t;
+    t.start();
+    int turns = 0;
+    while (t.elapsed() < 200) {
+        pumpEvents();
+        ++turns;
+    }
+    const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    EXPECT_LT(turns, 1000) << "each idle turn should sleep a few milliseconds";
+    EXPECT_LT(cpuMs, 100.0);
+}
