@@ -1,0 +1,74 @@
+/* The USB transport library's C interface: the seven exports the program looks up by name in
+ * libwzusb.so, the callback it hands in, the event codes that callback receives, and one
+ * function-pointer type per export for dlsym. */
+#ifndef WZUSB_H
+#define WZUSB_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define WZUSB_EXPORT __attribute__((visibility("default")))
+
+/* Events the callback receives: (event code, device ID, parameter). Its result is ignored. */
+typedef int32_t (*WZ_Callback)(int32_t event, int32_t id, int32_t param);
+
+enum {
+    /* WZ_EnumDevices: once per known device, inside the call; parameter = its state word */
+    WZ_EVENT_ENUM_DEVICE = 3,
+    /* a controller arrived and got a slot; parameter 0 */
+    WZ_EVENT_ARRIVAL = 4,
+    /* a controller left, or did not come back after a sleep; parameter 0 */
+    WZ_EVENT_REMOVAL = 5,
+    /* transfer failures: the ID carries only its low 16 bits; parameter 0 */
+    WZ_EVENT_WRITE_FAILED = 6,
+    WZ_EVENT_READ_FAILED = 7,
+    WZ_EVENT_WRITE_ABORTED = 8,
+    WZ_EVENT_READ_ABORTED = 9,
+    /* no such device, device not open, or invalid handle */
+    WZ_EVENT_NOT_AVAILABLE = 10
+};
+
+/* State word of a device: 0 closed, 1 open; both top bits set while the system sleeps. */
+#define WZ_STATE_CLOSED 0u
+#define WZ_STATE_OPEN 1u
+#define WZ_STATE_SUSPENDED 0xC0000000u
+
+/* Connects the library: owner is the caller's main window (kept, never dereferenced). Takes the
+ * present controllers into the device table with new IDs and starts watching for arrivals,
+ * removals and sleep. Events other than 3 reach callback on the calling thread when it
+ * processes its Qt events. Always 1. */
+WZUSB_EXPORT int32_t WZ_DriverConnect(void *owner, WZ_Callback callback);
+/* Closes open devices and stops every event. The table stays. Always 1. */
+WZUSB_EXPORT int32_t WZ_DriverDisconnect(void);
+/* Reports every device in the table with event 3, inside the call. Always 0. */
+WZUSB_EXPORT int32_t WZ_EnumDevices(void);
+/* 1 opened (or already open), 0 not. */
+WZUSB_EXPORT int32_t WZ_Open(int32_t id);
+/* 1 closed, 0 ID not found. */
+WZUSB_EXPORT int32_t WZ_Close(int32_t id);
+/* Reads one transfer of length bytes (1..WZ_MAX_TRANSFER) into buffer; a read that brings no
+ * packet leaves buffer untouched. param is the transfer time-out in milliseconds (the program
+ * passes 500). 1 carried out (a failure arrives as event 7 or 9), 0 not available (event 10). */
+WZUSB_EXPORT int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param);
+/* Writes length bytes (1..WZ_MAX_TRANSFER) of data. Results as for WZ_Input (events 6, 8, 10). */
+WZUSB_EXPORT int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param);
+
+/* Longest transfer accepted; longer or empty ones are refused with result 0 and event 10. */
+#define WZ_MAX_TRANSFER 65536
+
+typedef int32_t (*WZ_DriverConnect_t)(void *owner, WZ_Callback callback);
+typedef int32_t (*WZ_DriverDisconnect_t)(void);
+typedef int32_t (*WZ_EnumDevices_t)(void);
+typedef int32_t (*WZ_Open_t)(int32_t id);
+typedef int32_t (*WZ_Close_t)(int32_t id);
+typedef int32_t (*WZ_Input_t)(int32_t id, void *buffer, int32_t length, int32_t param);
+typedef int32_t (*WZ_Output_t)(int32_t id, const void *data, int32_t length, int32_t param);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* WZUSB_H */
