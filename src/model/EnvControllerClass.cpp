@@ -1,0 +1,406 @@
+// The controller environment table and the defaults of each controller type code.
+#include "model/EnvControllerClass.h"
+
+#include "model/RuntimeError.h"
+#include "model/TextTable.h"
+#include "model/Units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quenlo::model {
+
+namespace {
+
+struct SpeedSet {
+    const char *speed[4];
+};
+
+// Slowest first.
+constexpr SpeedSet kSpeedR = {{"1S50F100R10S50F100R10", "2S200F500R50S200F500R50",
+                               "2S1000F2500R100S1000F2500R100", "2S1000F10000R150S1000F10000R150"}};
+constexpr SpeedSet kSpeedD = {{"120", "2000", "3000", "5000"}};
+constexpr SpeedSet kSpeedK = {{"S100F100R10", "S200F500R50", "S1000F2500R100", "S1000F10000R150"}};
+constexpr SpeedSet kSpeedU = {{"0", "10", "20", "31"}};
+constexpr SpeedSet kSpeedT = {{"S0F100R100", "S0F5000R100", "S0F30000R100", "S0F100000R100"}};
+constexpr SpeedSet kSpeedS = {{"S50F100R10", "S200F500R50", "S1000F2500R100", "S1000F10000R150"}};
+
+enum class UnitText { Pulse, Mm };
+
+struct TypeDefaults {
+    short axisNum;
+    bool ansMode;
+    const SpeedSet *speeds;
+    int maxSpeed, minSpeed, rateSpeed;
+    double pulseRate;
+    UnitText unit;
+    double defaultPulse, pitch, dist;
+};
+
+constexpr TypeDefaults kRilo = {2,    false,           &kSpeedR, 10000, 3000, 200,
+                                0.05, UnitText::Pulse, 1000,     1000,  2000};
+constexpr TypeDefaults kDwelH5 = {2,    false,           &kSpeedD, 10000, 3000, 200,
+                                  0.25, UnitText::Pulse, 1000,     1000,  2000};
+constexpr TypeDefaults kType5 = {2,    true, &kSpeedS, 10000, 3000, 200, 0.5, UnitText::Pulse,
+                                 1000, 1000, 2000};
+constexpr TypeDefaults kTwoAxis = {2,    true, &kSpeedS, 10000, 3000, 200, 0.05, UnitText::Pulse,
+                                   1000, 1000, 2000};
+constexpr TypeDefaults kFourAxis = {4,    true, &kSpeedS, 10000, 3000, 200, 0.05, UnitText::Pulse,
+                                    1000, 1000, 2000};
+constexpr TypeDefaults kType12 = {3,  true, &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,
+                                  10, 10,   20};
+constexpr TypeDefaults kType13 = {1,  true, &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,
+                                  10, 10,   20};
+constexpr TypeDefaults kType14 = {2,  true, &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,
+                                  10, 10,   20};
+constexpr TypeDefaults kType15 = {1,    true, &kSpeedK, 10000, 3000, 200, 0.05, UnitText::Pulse,
+                                  1000, 1000, 2000};
+constexpr TypeDefaults kPiezo1 = {1,  true, &kSpeedS, 10000, 3000, 200, 1, UnitText::Pulse,
+                                  10, 10,   20};
+constexpr TypeDefaults kPiezo2 = {2,  true, &kSpeedS, 10000, 3000, 200, 1, UnitText::Pulse,
+                                  10, 10,   20};
+constexpr TypeDefaults kPiezo3 = {3,  true, &kSpeedS, 10000, 3000, 200, 1, UnitText::Pulse,
+                                  10, 10,   20};
+constexpr TypeDefaults kUbex2 = {2, false,           &kSpeedU, 31,   31,  31,
+                                 1, UnitText::Pulse, 1000,     1000, 2000};
+constexpr TypeDefaults kUbex4 = {4, false,           &kSpeedU, 31,   31,  31,
+                                 1, UnitText::Pulse, 1000,     1000, 2000};
+constexpr TypeDefaults tarnTwoAxes(double rate) {
+    return {2, false, &kSpeedT, 30000, 0, 100, rate, UnitText::Mm, 100, 100, 200};
+}
+constexpr TypeDefaults tarnFourAxes(double rate) {
+    return {4, false, &kSpeedT, 30000, 0, 100, rate, UnitText::Mm, 100, 100, 200};
+}
+
+struct TypeRow {
+    short code;
+    TypeDefaults defaults;
+};
+
+// Codes without a row take the defaults of codes 6 and 7.
+constexpr TypeRow kTypeRows[] = {
+    {1, kRilo},
+    {2, kRilo},
+    {3, kRilo},
+    {4, kDwelH5},
+    {5, kType5},
+    {6, kTwoAxis},
+    {7, kTwoAxis},
+    {9, kFourAxis},
+    {10, kFourAxis},
+    {11, kFourAxis},
+    {24, kFourAxis},
+    {12, kType12},
+    {13, kType13},
+    {14, kType14},
+    {15, kType15},
+    {31, kPiezo1},
+    {34, kPiezo1},
+    {32, kPiezo2},
+    {33, kPiezo3},
+    {50, kUbex2},
+    {51, kUbex2},
+    {52, kUbex4},
+    {53, kUbex4},
+    {60, kTwoAxis},
+    {61, kFourAxis},
+    {62, tarnTwoAxes(0.01)},
+    {63, tarnTwoAxes(0.05)},
+    {64, tarnTwoAxes(0.1)},
+    {65, tarnFourAxes(0.01)},
+    {66, tarnFourAxes(0.05)},
+    {67, tarnFourAxes(0.1)},
+};
+
+const TypeDefaults &defaultsOf(short code) {
+    for (const TypeRow &row : kTypeRows) {
+        if (row.code == code)
+            return row.defaults;
+    }
+    return kTwoAxis;
+}
+
+// Two groups of two axes: axes 3 and 4 are axes 1 and 2 of group 2.
+bool isGroupedType(short code) {
+    return code == 52 || code == 53;
+}
+
+QString defaultAxisName(short code, int axis) {
+    const bool japanese = JapaneseMode();
+    const QString axisWord = japanese ? QString() : TextTable(200);
+    const QString axisSuffix = japanese ? QStringLiteral(u"\u8ef8") : QString();
+    if (isGroupedType(code)) {
+        const int group = axis <= 2 ? 1 : 2;
+        const int inGroup = axis <= 2 ? axis : axis - 2;
+        return axisWord + QString::number(inGroup) + axisSuffix +
+               QStringLiteral("(Group%1)").arg(group);
+    }
+    return axisWord + QString::number(axis) + axisSuffix;
+}
+
+QString defaultUnit(UnitText unit) {
+    if (unit == UnitText::Mm)
+        return QStringLiteral("mm");
+    return JapaneseMode() ? QStringLiteral(u"\u30d1\u30eb\u30b9") : TextTable(194);
+}
+
+bool validAxis(int Axis) {
+    return Axis >= 1 && Axis <= EnvControllerClass::kAxes;
+}
+
+} // namespace
+
+EnvControllerClass::EnvControllerClass() {
+    Class_Initialize();
+}
+
+void EnvControllerClass::Class_Initialize() {
+    for (int i = 1; i <= kCount; ++i)
+        Set_Data(i, 24);
+}
+
+EnvControllerClass::Record &EnvControllerClass::at(int Num) {
+    CheckSubscript(Num, 1, kCount);
+    return records_[Num - 1];
+}
+
+const EnvControllerClass::Record &EnvControllerClass::at(int Num) const {
+    CheckSubscript(Num, 1, kCount);
+    return records_[Num - 1];
+}
+
+EnvControllerClass::Record *EnvControllerClass::find(int Num) {
+    return Num >= 1 && Num <= kCount ? &records_[Num - 1] : nullptr;
+}
+
+template <class T>
+const T &EnvControllerClass::getAxis(int Num, int Axis, PerAxis<T> Record::*field) const {
+    const Record &r = at(Num);
+    CheckSubscript(Axis, 1, kAxes);
+    return (r.*field)[Axis - 1];
+}
+
+template <class T>
+void EnvControllerClass::setAxis(int Num, int Axis, PerAxis<T> Record::*field, const T &value) {
+    if (Axis == 0)
+        (at(Num).*field).fill(value);
+    else if (validAxis(Axis))
+        (at(Num).*field)[Axis - 1] = value;
+}
+
+template <class T> T &EnvControllerClass::runAxis(int Num, int Axis, PerAxis<T> Record::*field) {
+    Record &r = at(Num);
+    CheckSubscript(Axis, 1, kAxes);
+    return (r.*field)[Axis - 1];
+}
+
+// Entry fields whose setters ignore an entry number out of range.
+#define QUENLO_LENIENT_FIELD(Type, Name, Param)                                                    \
+    Type EnvControllerClass::Name(int Num) const {                                                 \
+        return at(Num).Name;                                                                       \
+    }                                                                                              \
+    void EnvControllerClass::set##Name(int Num, Param value) {                                     \
+        if (Record *r = find(Num))                                                                 \
+            r->Name = value;                                                                       \
+    }
+
+// Entry fields whose setters raise for an entry number out of range.
+#define QUENLO_STRICT_FIELD(Type, Name)                                                            \
+    Type EnvControllerClass::Name(int Num) const {                                                 \
+        return at(Num).Name;                                                                       \
+    }                                                                                              \
+    void EnvControllerClass::set##Name(int Num, Type value) {                                      \
+        at(Num).Name = value;                                                                      \
+    }
+
+// Per-axis settings: axis 0 sets all four axes, any other axis out of range does nothing.
+#define QUENLO_AXIS_FIELD(Type, Name, Setter, Param)                                               \
+    Type EnvControllerClass::Name(int Num, int Axis) const {                                       \
+        return getAxis(Num, Axis, &Record::Name);                                                  \
+    }                                                                                              \
+    void EnvControllerClass::Setter(int Num, int Axis, Param value) {                              \
+        setAxis<Type>(Num, Axis, &Record::Name, value);                                            \
+    }
+
+// Run-time step fields: axes 1-4 only, both ways.
+#define QUENLO_RUN_FIELD(Type, Name)                                                               \
+    Type EnvControllerClass::Name(int Num, int Axis) const {                                       \
+        return getAxis(Num, Axis, &Record::Name);                                                  \
+    }                                                                                              \
+    void EnvControllerClass::set##Name(int Num, int Axis, Type value) {                            \
+        runAxis(Num, Axis, &Record::Name) = value;                                                 \
+    }
+
+QUENLO_LENIENT_FIELD(bool, Enable, bool)
+QUENLO_LENIENT_FIELD(short, ControllerType, short)
+QUENLO_LENIENT_FIELD(short, AxisNum, short)
+QUENLO_LENIENT_FIELD(QString, Test_Str, const QString &)
+QUENLO_LENIENT_FIELD(short, Check_Mode, short)
+QUENLO_LENIENT_FIELD(QString, Check_Str, const QString &)
+
+QUENLO_STRICT_FIELD(short, StopTimeOut)
+QUENLO_STRICT_FIELD(short, CmdTimeOut)
+QUENLO_STRICT_FIELD(double, Hosei)
+QUENLO_STRICT_FIELD(bool, AnsMode)
+QUENLO_STRICT_FIELD(bool, Trigger)
+QUENLO_STRICT_FIELD(short, IOsign)
+QUENLO_STRICT_FIELD(bool, IOmode)
+QUENLO_STRICT_FIELD(short, ExeBit)
+QUENLO_STRICT_FIELD(bool, Hokan)
+
+QUENLO_AXIS_FIELD(bool, Connect, setConnect, bool)
+QUENLO_AXIS_FIELD(QString, AxisName, setAxisName, const QString &)
+QUENLO_AXIS_FIELD(int, MaxSpeed, setMaxSpeed, int)
+QUENLO_AXIS_FIELD(int, MinSpeed, setMinSpeed, int)
+QUENLO_AXIS_FIELD(int, RateSpeed, setRateSpeed, int)
+QUENLO_AXIS_FIELD(short, Range, setRange, short)
+QUENLO_AXIS_FIELD(double, PulseRate, setPulseRate, double)
+QUENLO_AXIS_FIELD(QString, unit, setUnit, const QString &)
+QUENLO_AXIS_FIELD(double, DefaultPulse, setDefaultPulse, double)
+QUENLO_AXIS_FIELD(QString, Speed1, setSpeed1, const QString &)
+QUENLO_AXIS_FIELD(QString, Speed2, setSpeed2, const QString &)
+QUENLO_AXIS_FIELD(QString, Speed3, setSpeed3, const QString &)
+QUENLO_AXIS_FIELD(QString, Speed4, setSpeed4, const QString &)
+QUENLO_AXIS_FIELD(short, RevDiv, setRevDiv, short)
+QUENLO_AXIS_FIELD(float, Resolution, setResolution, float)
+QUENLO_AXIS_FIELD(bool, LsLev, setLsLev, bool)
+QUENLO_AXIS_FIELD(bool, RevOrigin, setRevOrigin, bool)
+QUENLO_AXIS_FIELD(double, Pitch, setPitch, double)
+QUENLO_AXIS_FIELD(bool, SetPos, setSetPos, bool)
+QUENLO_AXIS_FIELD(bool, Sync, setSync, bool)
+
+QUENLO_RUN_FIELD(int, ExePoint)
+QUENLO_RUN_FIELD(int, ExeCurrent)
+QUENLO_RUN_FIELD(short, ExeTurn)
+QUENLO_RUN_FIELD(bool, ExeDir)
+QUENLO_RUN_FIELD(double, ExeIniPos)
+QUENLO_RUN_FIELD(double, ExeCPos)
+
+#undef QUENLO_LENIENT_FIELD
+#undef QUENLO_STRICT_FIELD
+#undef QUENLO_AXIS_FIELD
+#undef QUENLO_RUN_FIELD
+
+double EnvControllerClass::Dist(int Num, int Axis) const {
+    return getAxis(Num, Axis, &Record::Dist);
+}
+
+void EnvControllerClass::setDist(int Num, int Axis, double value) {
+    setAxis<double>(Num, Axis, &Record::Dist, std::fabs(value));
+}
+
+short EnvControllerClass::Turn(int Num, int Axis) const {
+    return getAxis(Num, Axis, &Record::Turn);
+}
+
+void EnvControllerClass::setTurn(int Num, int Axis, short value) {
+    if (Axis == 0) {
+        at(Num).Turn.fill(value);
+    } else if (validAxis(Axis) && value >= 1 && value <= kAxes) {
+        at(Num).Turn[Axis - 1] = value;
+    } else {
+        return;
+    }
+    Set_ExeTurn(Num);
+}
+
+int EnvControllerClass::Get_Num() {
+    for (int i = 1; i <= kCount; ++i) {
+        if (!records_[i - 1].Enable) {
+            records_[i - 1].Enable = true;
+            return i;
+        }
+    }
+    return 0;
+}
+
+void EnvControllerClass::Set_Data(int Num, short Vell_Type) {
+    Record &r = at(Num);
+    const TypeDefaults &d = defaultsOf(Vell_Type);
+
+    r.Enable = false;
+    r.ControllerType = Vell_Type;
+    r.AxisNum = d.axisNum;
+    r.StopTimeOut = 30;
+    r.CmdTimeOut = 20;
+    r.Test_Str.clear();
+    r.Check_Str.clear();
+    // Check_Mode stays as the operator left it.
+    r.AnsMode = d.ansMode;
+    r.Hosei = 100;
+    r.Trigger = false;
+    r.IOsign = 0;
+    r.IOmode = false;
+    r.ExeBit = 0;
+    r.Hokan = false;
+
+    for (int a = 1; a <= kAxes; ++a) {
+        const int i = a - 1;
+        r.Speed1[i] = QString::fromLatin1(d.speeds->speed[0]);
+        r.Speed2[i] = QString::fromLatin1(d.speeds->speed[1]);
+        r.Speed3[i] = QString::fromLatin1(d.speeds->speed[2]);
+        r.Speed4[i] = QString::fromLatin1(d.speeds->speed[3]);
+        r.Connect[i] = a <= r.AxisNum;
+        r.AxisName[i] = defaultAxisName(Vell_Type, a);
+        r.MaxSpeed[i] = d.maxSpeed;
+        r.MinSpeed[i] = d.minSpeed;
+        r.RateSpeed[i] = d.rateSpeed;
+        r.Range[i] = 2;
+        r.PulseRate[i] = d.pulseRate;
+        r.unit[i] = defaultUnit(d.unit);
+        r.DefaultPulse[i] = d.defaultPulse;
+        r.Pitch[i] = d.pitch;
+        r.Dist[i] = d.dist;
+        r.RevDiv[i] = 2;
+        r.Resolution[i] = 80;
+        r.LsLev[i] = true;
+        r.RevOrigin[i] = true;
+        r.Turn[i] = static_cast<short>(a);
+        r.SetPos[i] = true;
+        r.Sync[i] = false;
+        r.ExePoint[i] = ExePointCount(r.Dist[i], r.Pitch[i]);
+        r.ExeCurrent[i] = 1;
+        r.ExeTurn[i] = static_cast<short>(a);
+        r.ExeDir[i] = true;
+        r.ExeIniPos[i] = 0;
+        r.ExeCPos[i] = 0;
+    }
+}
+
+int EnvControllerClass::Get_Count() const {
+    return static_cast<int>(
+        std::count_if(records_.begin(), records_.end(), [](const Record &r) { return !r.Enable; }));
+}
+
+void EnvControllerClass::Set_ExeTurn(int Num) {
+    Record &r = at(Num);
+    const int n = r.AxisNum;
+    for (int k = 1; k <= n; ++k)
+        runAxis(Num, k, &Record::ExeTurn) = 0;
+    for (int k = 1; k <= n; ++k) {
+        for (int a = 1; a <= n; ++a) {
+            if (runAxis(Num, a, &Record::Turn) != k)
+                continue;
+            const int p = Get_FreeExeTurn(Num);
+            if (p == 0)
+                return;
+            runAxis(Num, p, &Record::ExeTurn) = static_cast<short>(a);
+        }
+    }
+}
+
+int EnvControllerClass::Get_FreeExeTurn(int Num) const {
+    const Record &r = at(Num);
+    for (int k = 1; k <= r.AxisNum; ++k) {
+        if (getAxis(Num, k, &Record::ExeTurn) == 0)
+            return k;
+    }
+    return 0;
+}
+
+EnvControllerClass &EnvController() {
+    static EnvControllerClass table;
+    return table;
+}
+
+} // namespace quenlo::model

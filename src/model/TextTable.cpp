@@ -1,0 +1,43 @@
+// The English texts by number. New texts are new rows.
+#include "model/TextTable.h"
+
+#include <algorithm>
+
+namespace quenlo::model {
+
+namespace {
+
+bool japaneseMode = false;
+
+struct TextRow {
+    int id;
+    const char *text;
+};
+
+// Sorted by number.
+constexpr TextRow kTexts[] = {
+    {194, "Pulse"},
+    {195, "Micron"},
+    {200, "Axis"},
+    {1105, "Communication timeout"},
+};
+
+} // namespace
+
+bool JapaneseMode() {
+    return japaneseMode;
+}
+
+void setJapaneseMode(bool japanese) {
+    japaneseMode = japanese;
+}
+
+QString TextTable(int id) {
+    const auto *row = std::lower_bound(std::begin(kTexts), std::end(kTexts), id,
+                                       [](const TextRow &r, int key) { return r.id < key; });
+    if (row == std::end(kTexts) || row->id != id)
+        return QString();
+    return QString::fromUtf8(row->text);
+}
+
+} // namespace quenlo::model
