@@ -1,0 +1,519 @@
+// The serial control over QSerialPort. Input and Output drive the port themselves (a poll on
+// the descriptor, a bounded drain), so they work whether or not events are being processed.
+#include "platform/serial/CommControl.h"
+
+#include "model/RuntimeError.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QTextStream>
+#include <cerrno>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace quenlo::platform {
+
+using model::RuntimeError;
+
+namespace {
+
+constexpr const char *kCodePage = "CP932";
+
+[[noreturn]] void fail(int number, const QString &description) {
+    throw RuntimeError(number, description);
+}
+
+[[noreturn]] void invalidValue(const QString &what) {
+    fail(380, QStringLiteral("Invalid property value: %1").arg(what));
+}
+
+QByteArray encodeText(const QString &text) {
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return text.toLatin1();
+    // A character the code page lacks is sent as "?", as the system's own conversion does.
+    QByteArray out;
+    QStringEncoder encoder(kCodePage);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QByteArray one = encoder.encode(QStringView(text).mid(i, n));
+        if (encoder.hasError()) {
+            out += '?';
+            encoder = QStringEncoder(kCodePage);
+        } else {
+            out += one;
+        }
+        i += n - 1;
+    }
+    return out;
+}
+
+} // namespace
+
+QString PortMap::configFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Quenlo/ports.conf");
+}
+
+QString PortMap::path(int commPort) {
+    const QString env = qEnvironmentVariable(qPrintable(QStringLiteral("QUENLO_COM%1").arg(commPort)));
+    if (!env.isEmpty())
+        return env;
+    QFile conf(configFilePath());
+    if (conf.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString key = QStringLiteral("COM%1").arg(commPort);
+        QTextStream in(&conf);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+                const QString value = line.mid(eq + 1).trimmed();
+                if (!value.isEmpty())
+                    return value;
+            }
+        }
+    }
+    return QStringLiteral("/dev/ttyS%1").arg(commPort - 1);
+}
+
+struct CommControl::Parsed {
+    qint32 rate = 9600;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    int dataBits = 8;
+    int stopTenths = 10; // 10, 15 or 20
+};
+
+CommControl::Parsed CommControl::parseSettings(const QString &settings) {
+    const QStringList f = settings.split(QLatin1Char(','));
+    const QString shown = QStringLiteral("Settings \"%1\"").arg(settings);
+    if (f.size() != 4)
+        invalidValue(shown);
+    Parsed p;
+    bool ok = false;
+    p.rate = f[0].trimmed().toInt(&ok);
+    if (!ok || p.rate <= 0)
+        invalidValue(shown);
+    const QString parity = f[1].trimmed().toUpper();
+    if (parity == QLatin1String("N"))
+        p.parity = QSerialPort::NoParity;
+    else if (parity == QLatin1String("E"))
+        p.parity = QSerialPort::EvenParity;
+    else if (parity == QLatin1String("O"))
+        p.parity = QSerialPort::OddParity;
+    else if (parity == QLatin1String("M"))
+        p.parity = QSerialPort::MarkParity;
+    else if (parity == QLatin1String("S"))
+        p.parity = QSerialPort::SpaceParity;
+    else
+        invalidValue(shown);
+    p.dataBits = f[2].trimmed().toInt(&ok);
+    if (!ok || p.dataBits < 4 || p.dataBits > 8)
+        invalidValue(shown);
+    const QString stop = f[3].trimmed();
+    if (stop == QLatin1String("1"))
+        p.stopTenths = 10;
+    else if (stop == QLatin1String("1.5"))
+        p.stopTenths = 15;
+    else if (stop == QLatin1String("2"))
+        p.stopTenths = 20;
+    else
+        invalidValue(shown);
+    return p;
+}
+
+CommControl::CommControl() : textDecoder_(kCodePage) {}
+
+CommControl::~CommControl() {
+    if (PortOpen()) {
+        try {
+            setPortOpen(false);
+        } catch (const RuntimeError &) {
+            // The port is going away with its object; nothing left to tell anyone.
+        }
+    }
+}
+
+void CommControl::setCommPort(int port) {
+    if (PortOpen())
+        fail(8000, QStringLiteral("Operation not valid while the port is opened"));
+    if (port < 1 || port > 255)
+        fail(8002, QStringLiteral("Invalid port number: %1").arg(port));
+    commPort_ = port;
+}
+
+void CommControl::setSettings(const QString &settings) {
+    parseSettings(settings);
+    const QString before = settings_;
+    settings_ = settings;
+    if (!PortOpen())
+        return;
+    try {
+        applyConfiguration();
+    } catch (const RuntimeError &) {
+        settings_ = before;
+        applyConfiguration();
+        throw;
+    }
+}
+
+void CommControl::setHandshaking(int mode) {
+    if (mode < 0 || mode > 3)
+        invalidValue(QStringLiteral("Handshaking %1").arg(mode));
+    handshaking_ = mode;
+    if (PortOpen()) {
+        applyConfiguration();
+        applyModemLines();
+    }
+}
+
+void CommControl::setDTREnable(bool on) {
+    dtrEnable_ = on;
+    if (PortOpen())
+        applyModemLines();
+}
+
+void CommControl::setRTSEnable(bool on) {
+    rtsEnable_ = on;
+    if (PortOpen())
+        applyModemLines();
+}
+
+void CommControl::setInBufferSize(int size) {
+    if (size < 0)
+        invalidValue(QStringLiteral("InBufferSize %1").arg(size));
+    inBufferSize_ = size;
+}
+
+void CommControl::setOutBufferSize(int size) {
+    if (size < 0)
+        invalidValue(QStringLiteral("OutBufferSize %1").arg(size));
+    outBufferSize_ = size;
+}
+
+void CommControl::setInputLen(int len) {
+    if (len < 0)
+        invalidValue(QStringLiteral("InputLen %1").arg(len));
+    inputLen_ = len;
+}
+
+void CommControl::setInputMode(int mode) {
+    if (mode != 0 && mode != 1)
+        invalidValue(QStringLiteral("InputMode %1").arg(mode));
+    inputMode_ = mode;
+}
+
+void CommControl::setNullDiscard(bool on) { nullDiscard_ = on; }
+
+void CommControl::setEOFEnable(bool on) { eofEnable_ = on; }
+
+void CommControl::setParityReplace(const QString &text) {
+    parityReplace_ = text.left(1);
+    if (PortOpen())
+        applyConfiguration();
+}
+
+void CommControl::setRThreshold(int count) {
+    if (count < 0)
+        invalidValue(QStringLiteral("RThreshold %1").arg(count));
+    rThreshold_ = count;
+}
+
+void CommControl::setSThreshold(int count) {
+    if (count < 0)
+        invalidValue(QStringLiteral("SThreshold %1").arg(count));
+    sThreshold_ = count;
+}
+
+bool CommControl::PortOpen() const { return port_ && port_->isOpen(); }
+
+void CommControl::setPortOpen(bool open) {
+    if (!open) {
+        if (!PortOpen())
+            return;
+        if (port_->bytesToWrite() > 0 && !hangUp_)
+            port_->waitForBytesWritten(200);
+        port_->close();
+        port_.reset();
+        return;
+    }
+    if (PortOpen())
+        fail(8005, QStringLiteral("Port already open"));
+
+    // Settings the system cannot carry are refused before the device is touched.
+    const Parsed p = parseSettings(settings_);
+    if (p.dataBits == 4)
+        fail(8015, QStringLiteral("Could not set comm state: 4 data bits are not supported "
+                                  "on this system (Settings \"%1\")")
+                       .arg(settings_));
+    if (p.stopTenths == 15 && p.dataBits != 5)
+        fail(8015, QStringLiteral("Could not set comm state: 1.5 stop bits need 5 data bits "
+                                  "(Settings \"%1\")")
+                       .arg(settings_));
+
+    const QString path = portPath();
+    const QString where = QStringLiteral("COM%1 (%2)").arg(commPort_).arg(path);
+    if (!QFileInfo::exists(path))
+        fail(8002, QStringLiteral("Invalid port number: %1 does not exist").arg(where));
+
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(path);
+    // No limit: a full buffer would leave bytes in the kernel to overrun there.
+    port->setReadBufferSize(0);
+    if (!port->open(QIODevice::ReadWrite)) {
+        const QString reason = port->errorString();
+        if (port->error() == QSerialPort::DeviceNotFoundError)
+            fail(8002, QStringLiteral("Invalid port number: %1 does not exist").arg(where));
+        if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0)
+            fail(8010, QStringLiteral("The hardware is not available: no permission to open %1 "
+                                      "(the user must be in the dialout group)")
+                           .arg(where));
+        fail(8010, QStringLiteral("The hardware is not available: %1 is in use or locked (%2)")
+                       .arg(where, reason));
+    }
+    port_ = std::move(port);
+    hangUp_ = false;
+    inBuffer_.clear();
+    parityCarry_.clear();
+    textDecoder_ = QStringDecoder(kCodePage);
+    try {
+        applyConfiguration();
+    } catch (const RuntimeError &) {
+        port_->close();
+        port_.reset();
+        throw;
+    }
+    applyModemLines();
+    port_->clear(QSerialPort::AllDirections);
+    port_->clearError();
+}
+
+void CommControl::applyConfiguration() {
+    const Parsed p = parseSettings(settings_);
+    const QString shown = QStringLiteral("Settings \"%1\"").arg(settings_);
+    if (p.dataBits == 4)
+        fail(8015, QStringLiteral("Could not set comm state: 4 data bits are not supported "
+                                  "on this system (%1)")
+                       .arg(shown));
+    if (p.stopTenths == 15 && p.dataBits != 5)
+        fail(8015,
+             QStringLiteral("Could not set comm state: 1.5 stop bits need 5 data bits (%1)")
+                 .arg(shown));
+    if (!port_->setBaudRate(p.rate))
+        fail(8015, QStringLiteral("Could not set comm state: the port refuses %1 bit/s (%2)")
+                       .arg(p.rate)
+                       .arg(port_->errorString()));
+    // With 5 data bits the UART's "two stop bits" setting sends 1.5 stop bits.
+    const bool ok = port_->setDataBits(static_cast<QSerialPort::DataBits>(p.dataBits)) &&
+                    port_->setParity(p.parity) &&
+                    port_->setStopBits(p.stopTenths == 10 ? QSerialPort::OneStop
+                                                          : QSerialPort::TwoStop) &&
+                    port_->setFlowControl(handshaking_ == 0   ? QSerialPort::NoFlowControl
+                                          : handshaking_ == 1 ? QSerialPort::SoftwareControl
+                                                              : QSerialPort::HardwareControl);
+    if (!ok)
+        fail(8015, QStringLiteral("Could not set comm state: %1 (%2)")
+                       .arg(port_->errorString(), shown));
+
+    // What the port API cannot express goes straight into the terminal settings.
+    termios tio{};
+    const int fd = static_cast<int>(port_->handle());
+    if (::tcgetattr(fd, &tio) != 0)
+        fail(8015, QStringLiteral("Could not set comm state: %1").arg(qt_error_string(errno)));
+    if (handshaking_ == 1 || handshaking_ == 3) {
+        // Output resumes only on XON, not on any character.
+        tio.c_iflag |= IXON | IXOFF;
+        tio.c_iflag &= ~tcflag_t(IXANY);
+    }
+    parityMarking_ = p.parity != QSerialPort::NoParity && !parityReplace_.isEmpty();
+    if (parityMarking_) {
+        // Mark bytes received with a parity error instead of dropping them, so Input can
+        // replace them.
+        tio.c_iflag &= ~tcflag_t(IGNPAR | ISTRIP);
+        tio.c_iflag |= INPCK | PARMRK;
+    }
+    if (::tcsetattr(fd, TCSANOW, &tio) != 0)
+        fail(8015, QStringLiteral("Could not set comm state: %1").arg(qt_error_string(errno)));
+}
+
+void CommControl::applyModemLines() {
+    // Pseudo-terminals and some adapters have no modem lines: their refusal is not an error.
+    if (!port_->setDataTerminalReady(dtrEnable_))
+        port_->clearError();
+    if (handshaking_ < 2 && !port_->setRequestToSend(rtsEnable_))
+        port_->clearError();
+}
+
+void CommControl::pollPort() {
+    // Whatever Qt already took from the descriptor (while events ran) comes first.
+    QByteArray raw = port_->readAll();
+    if (port_->error() == QSerialPort::ResourceError)
+        hangUp_ = true;
+    const int fd = static_cast<int>(port_->handle());
+    char chunk[4096];
+    while (!hangUp_) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 0) <= 0)
+            break;
+        const bool closed = (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        if (!(pfd.revents & POLLIN) && !closed)
+            break;
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            raw.append(chunk, n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            break;
+        // Nothing left and the other end is gone (EIO), or a hung-up terminal reads 0.
+        if (n < 0 || closed)
+            hangUp_ = true;
+        break;
+    }
+    if (raw.isEmpty())
+        return;
+    if (parityMarking_) {
+        const QByteArray rep = encodeText(parityReplace_);
+        raw = decodeParityMarks(raw, parityCarry_, rep.isEmpty() ? '?' : rep[0]);
+    }
+    if (nullDiscard_)
+        raw.replace('\0', QByteArray());
+    inBuffer_ += raw;
+}
+
+void CommControl::throwIfClosed() const {
+    if (!PortOpen())
+        fail(8018, QStringLiteral("Operation valid only when the port is open"));
+}
+
+void CommControl::throwHungUp() const {
+    fail(8020, QStringLiteral("Error reading comm device: COM%1 (%2) was disconnected")
+                   .arg(commPort_)
+                   .arg(port_->portName()));
+}
+
+void CommControl::Output(const QString &text) {
+    throwIfClosed();
+    pollPort();
+    if (hangUp_)
+        throwHungUp();
+    const QByteArray bytes = encodeText(text);
+    if (bytes.isEmpty())
+        return;
+    if (port_->write(bytes) != bytes.size())
+        fail(8020, QStringLiteral("Error writing comm device: %1").arg(port_->errorString()));
+    // Without event processing Qt would never send: drain here, bounded by about twice the
+    // line time, so a port held by its handshake does not hang the program.
+    const qint64 rate = qMax<qint64>(port_->baudRate(), 1);
+    const qint64 boundMs = (port_->bytesToWrite() * 11 * 1000) / rate + 200;
+    QElapsedTimer clock;
+    clock.start();
+    while (port_->bytesToWrite() > 0) {
+        const qint64 left = boundMs - clock.elapsed();
+        if (left <= 0)
+            break;
+        if (!port_->waitForBytesWritten(static_cast<int>(left))) {
+            const QSerialPort::SerialPortError e = port_->error();
+            if (e == QSerialPort::ResourceError || e == QSerialPort::WriteError) {
+                hangUp_ = true;
+                fail(8020,
+                     QStringLiteral("Error writing comm device: %1").arg(port_->errorString()));
+            }
+            port_->clearError();
+        }
+    }
+}
+
+QString CommControl::Input() {
+    throwIfClosed();
+    pollPort();
+    if (inBuffer_.isEmpty()) {
+        if (hangUp_)
+            throwHungUp();
+        return QString();
+    }
+    QByteArray bytes;
+    if (inputLen_ > 0 && inBuffer_.size() > inputLen_) {
+        bytes = inBuffer_.left(inputLen_);
+        inBuffer_.remove(0, inputLen_);
+    } else {
+        bytes.swap(inBuffer_);
+    }
+    return inputMode_ == 1 ? QString::fromLatin1(bytes) : textDecoder_.decode(bytes);
+}
+
+int CommControl::InBufferCount() {
+    throwIfClosed();
+    pollPort();
+    return static_cast<int>(inBuffer_.size());
+}
+
+bool CommControl::waitForInput(int ms) {
+    if (!PortOpen())
+        return true; // Input reports the closed port at once
+    if (!inBuffer_.isEmpty() || port_->bytesAvailable() > 0 || hangUp_)
+        return true;
+    const int fd = static_cast<int>(port_->handle());
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        // Output still held back by the handshake moves on while we wait.
+        const bool pendingOut = port_->bytesToWrite() > 0;
+        pollfd pfd{fd, static_cast<short>(POLLIN | (pendingOut ? POLLOUT : 0)), 0};
+        const int left = qMax<int>(0, ms - static_cast<int>(clock.elapsed()));
+        const int r = ::poll(&pfd, 1, left);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        if (pfd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))
+            return true;
+        if (pfd.revents & POLLOUT) {
+            if (!port_->waitForBytesWritten(0))
+                port_->clearError();
+        }
+        if (clock.elapsed() >= ms)
+            return false;
+    }
+}
+
+QByteArray decodeParityMarks(const QByteArray &chunk, QByteArray &carry, char replacement) {
+    QByteArray in = carry + chunk;
+    carry.clear();
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in[i];
+        if (c != '\xFF') {
+            out += c;
+            continue;
+        }
+        if (i + 1 >= in.size()) {
+            carry = in.mid(i);
+            break;
+        }
+        if (in[i + 1] == '\xFF') {
+            out += '\xFF';
+            ++i;
+        } else if (in[i + 1] == '\0') {
+            if (i + 2 >= in.size()) {
+                carry = in.mid(i);
+                break;
+            }
+            out += replacement;
+            i += 2;
+        } else {
+            // Not a mark the terminal makes: keep the bytes as they came.
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace quenlo::platform
