@@ -1,0 +1,32 @@
+// The USB objects filled from the USB library: a refresh has the library report its devices,
+// and the library's event callback writes each reported device into the next USB object.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace quenlo::comm {
+
+// The code of the most recent event the library reported; 0 until the first, never cleared.
+int32_t LastUSBEvent();
+// How many USB objects the current enumeration has filled.
+short USBObjCount();
+
+// Clears State, Descriptor and IO_Error of the eight USB objects.
+void ResetUSBObj();
+
+// Re-enumerates the library's devices into the USB objects (positions 1 to k hold the k
+// devices in the library's order, the others none) and returns the state of the device at
+// `position` (0 closed or absent, 1 open). The position's IO_Error becomes the last event
+// code. A position outside 1-8 raises the subscript error after the enumeration.
+int32_t RefreshUSBState(int position);
+
+// The state word the last enumeration reported for the library's device `id`; none when it
+// did not report that device. Devices past the eighth position count as well.
+std::optional<int32_t> USBDeviceStateById(int32_t id);
+
+// The callback handed to WZ_DriverConnect. Always returns 0 and never throws: the library
+// calls it from C.
+int32_t OnUSBEvent(int32_t event, int32_t id, int32_t param) noexcept;
+
+} // namespace quenlo::comm

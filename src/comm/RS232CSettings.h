@@ -1,0 +1,12 @@
+// Copying the serial settings of the RS-232C objects into the serial controls.
+#pragma once
+
+namespace quenlo::comm::RS232CSettings {
+
+// For each port 1-8 whose object is not open: the control gets the object's port number and
+// serial settings. A settings text the control refuses (a damaged settings file) is replaced
+// by the default in both, and one warning names every port so repaired; any other value the
+// control refuses raises its error to the caller.
+void SetMSComm();
+
+} // namespace quenlo::comm::RS232CSettings

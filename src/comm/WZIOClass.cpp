@@ -1,0 +1,450 @@
+// The I/O engine: open, close and write per interface kind, and the read loop that gathers
+// a reply turn by turn while the user interface stays live.
+#include "comm/WZIOClass.h"
+
+#include "comm/GPIBClass.h"
+#include "comm/OnUSB.h"
+#include "comm/RS232CClass.h"
+#include "comm/USBClass.h"
+#include "comm/WZUSBLoader.h"
+#include "model/RuntimeError.h"
+#include "model/TextTable.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/events/PumpEvents.h"
+#include "platform/gpib/Gpib.h"
+#include "platform/serial/CommControl.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QThread>
+#include <algorithm>
+
+namespace quenlo::comm {
+
+namespace gpib = platform::gpib;
+
+namespace {
+
+constexpr short kTrue = -1;
+// The transfer parameter every USB transfer carries.
+constexpr int32_t kUsbTransferParam = 500;
+constexpr int kUsbPacket = 8;
+constexpr int kGpibChunk = 64;
+const QByteArray kUsbNothing = QByteArrayLiteral("_NOTHING");
+// Longest sleep of a turn that waits for serial data: bounds how late a time-out is seen.
+constexpr int kSerialTickMs = 50;
+// Sleep after a GPIB or USB turn without data: their calls already wait in the driver.
+constexpr int kIdleTickMs = 5;
+
+// The devices speak ASCII; anything else travels in the system code page of the program's
+// texts, the one the serial control uses too.
+QByteArray toSystemBytes(const QString &text) {
+    QStringEncoder encoder("CP932");
+    return encoder.encode(text);
+}
+
+QString fromSystemBytes(const QByteArray &bytes) {
+    QStringDecoder decoder("CP932");
+    return decoder.decode(bytes);
+}
+
+QString TrimNulls(const QString &text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QChar(u'\0'))
+        --end;
+    return text.left(end);
+}
+
+QString FilterPrintable(const QString &text) {
+    QString kept;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 10 || u == 13 || (u >= 32 && u <= 126))
+            kept.append(c);
+    }
+    return kept;
+}
+
+template <typename T> T &ownerAs(CommObject *owner) {
+    auto *typed = dynamic_cast<T *>(owner);
+    if (typed == nullptr)
+        throw model::RuntimeError::ObjectNotSet();
+    return *typed;
+}
+
+platform::CommControl &serialControl(CommObject *owner) {
+    const auto control = ownerAs<RS232CClass>(owner).RSCommOBJ();
+    if (!control)
+        throw model::RuntimeError::ObjectNotSet();
+    return *control;
+}
+
+// Both GPIB libraries take a secondary address n as 0x60 + n, and 0 for none.
+int secondaryAddress(short address2) {
+    return address2 >= 1 && address2 <= 30 ? 0x60 + address2 : 0;
+}
+
+short statusWord(int status) { return static_cast<short>(static_cast<uint16_t>(status)); }
+
+void processPendingEvents() {
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+struct WZIOClass::Turn {
+    enum Outcome { NoData, Data, Error } outcome = NoData;
+    short kind = 0;
+    int gpibStatus = 0;
+};
+
+void WZIOClass::setIO_Interface(int value) {
+    if (value >= kRS232C && value <= kUSB)
+        interface_ = static_cast<short>(value);
+}
+
+void WZIOClass::setIO_DeviceNo(int value) {
+    switch (interface_) {
+    case kRS232C:
+    case kUSB:
+        if (value >= 1 && value <= 8)
+            deviceNo_ = static_cast<short>(value);
+        break;
+    case kGPIB:
+        if (value >= 0 && value <= 30)
+            deviceNo_ = static_cast<short>(value);
+        break;
+    default: break;
+    }
+}
+
+void WZIOClass::setIO_TimeOut(int value) {
+    const short v = model::CheckedInt16(value);
+    if (v >= 0)
+        timeOut_ = v;
+}
+
+void WZIOClass::setIO_Error(int value) { error_ = model::CheckedInt16(value); }
+
+// ---- open, close, write ----------------------------------------------------------------------
+
+bool WZIOClass::WZIOOpen() {
+    error_ = 0;
+    try {
+        switch (interface_) {
+        case kRS232C: return openSerial();
+        case kGPIB: return openGpib();
+        case kUSB: return openUsb();
+        default: return false;
+        }
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool WZIOClass::WZIOClose() {
+    error_ = 0;
+    try {
+        switch (interface_) {
+        case kRS232C: return closeSerial();
+        case kGPIB: return closeGpib();
+        case kUSB: return closeUsb();
+        default: return false;
+        }
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool WZIOClass::WZIOWrite(const QString &Data) {
+    error_ = 0;
+    try {
+        const QString text = wrtAddDelimiter_ ? Data + delimiter_ : Data;
+        switch (interface_) {
+        case kRS232C: return writeSerial(text);
+        case kGPIB: return writeGpib(text);
+        case kUSB: return writeUsb(text);
+        default: return false;
+        }
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool WZIOClass::openSerial() {
+    platform::CommControl &control = serialControl(obj_);
+    if (!control.PortOpen()) {
+        control.setPortOpen(true);
+        openState_ = true;
+    }
+    return true;
+}
+
+bool WZIOClass::closeSerial() {
+    platform::CommControl &control = serialControl(obj_);
+    if (control.PortOpen()) {
+        control.setPortOpen(false);
+        openState_ = false;
+    }
+    return true;
+}
+
+bool WZIOClass::writeSerial(const QString &text) {
+    serialControl(obj_).Output(text);
+    return true;
+}
+
+bool WZIOClass::openGpib() {
+    GPIBClass &owner = ownerAs<GPIBClass>(obj_);
+    // A second descriptor for the same device would leave the first one online for good.
+    if (openState_ && owner.Descriptor() > 0)
+        return true;
+    const int ud = gpib::ibdev(owner.index(), owner.Address(), secondaryAddress(owner.Address2()),
+                               owner.TimeOut(), owner.EOI(), owner.EOS());
+    owner.setDescriptor(ud);
+    if (ud < 0) {
+        openState_ = false;
+        error_ = statusWord(gpib::lastStatus());
+        return false;
+    }
+    openState_ = true;
+    return true;
+}
+
+bool WZIOClass::closeGpib() {
+    GPIBClass &owner = ownerAs<GPIBClass>(obj_);
+    int status = 0;
+    // Descriptor 0 is board 0, not a device: taking it offline would take the whole bus down.
+    if (owner.Descriptor() > 0)
+        status = gpib::ibonl(owner.Descriptor(), 0);
+    owner.setDescriptor(0);
+    openState_ = false;
+    if (status & gpib::ERR) {
+        error_ = statusWord(status);
+        return false;
+    }
+    return true;
+}
+
+bool WZIOClass::writeGpib(const QString &text) {
+    GPIBClass &owner = ownerAs<GPIBClass>(obj_);
+    const QByteArray bytes = toSystemBytes(text);
+    const int status = gpib::ibwrt(owner.Descriptor(), bytes.constData(), bytes.size());
+    if (status & gpib::ERR) {
+        error_ = statusWord(status);
+        return false;
+    }
+    return true;
+}
+
+bool WZIOClass::openUsb() {
+    USBClass &owner = ownerAs<USBClass>(obj_);
+    const int32_t state = RefreshUSBState(owner.ID());
+    // The refresh leaves its last event code in the object's error; an open that succeeds
+    // reports no error.
+    error_ = 0;
+    if (state == 1) {
+        usbOpenedId_ = owner.Descriptor();
+        return true;
+    }
+    if (WZ_Open(owner.Descriptor()) == 0) {
+        openState_ = false;
+        error_ = static_cast<short>(LastUSBEvent());
+        return false;
+    }
+    openState_ = true;
+    usbOpenedId_ = owner.Descriptor();
+    return true;
+}
+
+bool WZIOClass::closeUsb() {
+    USBClass &owner = ownerAs<USBClass>(obj_);
+    const int32_t positionState = RefreshUSBState(owner.ID());
+    error_ = 0;
+    // The device this object opened, wherever the enumeration puts it now; without one, the
+    // device at the object's position.
+    int32_t id = owner.Descriptor();
+    int32_t state = positionState;
+    if (usbOpenedId_ != 0) {
+        id = usbOpenedId_;
+        state = USBDeviceStateById(id).value_or(0);
+        usbOpenedId_ = 0;
+    }
+    if (state != 1)
+        return true;
+    const int32_t closed = WZ_Close(id);
+    openState_ = false;
+    if (closed == 0) {
+        error_ = static_cast<short>(LastUSBEvent());
+        return false;
+    }
+    return true;
+}
+
+bool WZIOClass::writeUsb(const QString &text) {
+    USBClass &owner = ownerAs<USBClass>(obj_);
+    const QByteArray bytes = toSystemBytes(text);
+    if (WZ_Output(owner.Descriptor(), bytes.constData(), static_cast<int32_t>(bytes.size()),
+                  kUsbTransferParam) == 0) {
+        error_ = static_cast<short>(LastUSBEvent());
+        return false;
+    }
+    return true;
+}
+
+// ---- read ------------------------------------------------------------------------------------
+
+bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
+    struct BusyScope {
+        WZIOClass &e;
+        explicit BusyScope(WZIOClass &engine) : e(engine) {
+            ++e.readDepth_;
+            e.busy_ = true;
+        }
+        ~BusyScope() {
+            --e.readDepth_;
+            e.busy_ = e.readDepth_ > 0;
+        }
+    } busy(*this);
+
+    error_ = 0;
+    QString gathered;
+    // Changing the delimiter or the time-out during the read does not affect it.
+    const QString delimiter = delimiter_;
+    const int timeOut = timeOut_;
+    // A monotonic clock: setting the system time cannot stretch or cut the wait.
+    QElapsedTimer started;
+    started.start();
+
+    try {
+        bool lastTurnBroughtData = true; // the first turn looks before it waits
+        for (;;) {
+            waitBeforeTurn(lastTurnBroughtData, started, timeOut);
+            const Turn turn = fetch(gathered);
+            if (turn.outcome == Turn::Error)
+                return false;
+            lastTurnBroughtData = turn.outcome == Turn::Data;
+
+            if (!lastTurnBroughtData && readStop_)
+                return true;
+            if (!delimiter.isEmpty()) {
+                const qsizetype at = gathered.indexOf(delimiter);
+                // What follows the first delimiter is dropped, not kept for the next read.
+                if (at >= 0)
+                    return endWith(Data, gathered.left(at + delimiter.size()));
+            }
+            if (turn.kind == kGPIB && ownerAs<GPIBClass>(obj_).EOI() == kTrue &&
+                (turn.gpibStatus & gpib::END))
+                return endWith(Data, gathered);
+            if (ReadLen != 0 && gathered.size() >= ReadLen)
+                return endWith(Data, gathered);
+            if (timeOut != 0) {
+                const bool timedOut = turn.kind == kGPIB
+                                          ? (turn.gpibStatus & gpib::TIMO) != 0
+                                          : started.elapsed() > qint64(timeOut) * 1000;
+                if (timedOut) {
+                    if (tmMsg_)
+                        showTimeOutMessage();
+                    Data = gathered;
+                    return false;
+                }
+            }
+        }
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool WZIOClass::endWith(QString &Data, const QString &text) {
+    Data = text;
+    return !readStop_;
+}
+
+void WZIOClass::waitBeforeTurn(bool lastTurnBroughtData, const QElapsedTimer &started,
+                               int timeOut) {
+    const short kind = interface_;
+    int tick = kind == kRS232C ? kSerialTickMs : kIdleTickMs;
+    if (timeOut != 0) {
+        // Wake just past the time-out, not a whole tick later.
+        const qint64 left = qint64(timeOut) * 1000 - started.elapsed() + 1;
+        tick = static_cast<int>(std::clamp<qint64>(left, 1, tick));
+    }
+    if (readDoEvents_) {
+        bool mayWait = !lastTurnBroughtData && !readStop_;
+        // Input already taken off the port produces no further wake-up: look before sleeping.
+        if (mayWait && kind == kRS232C)
+            mayWait = serialControl(obj_).InBufferCount() == 0;
+        if (mayWait)
+            platform::pumpEvents(tick);
+        else
+            processPendingEvents();
+        return;
+    }
+    // Without event processing the port still has to be watched, or no byte ever arrives.
+    if (lastTurnBroughtData)
+        return;
+    if (kind == kRS232C)
+        serialControl(obj_).waitForInput(tick);
+    else
+        QThread::msleep(static_cast<unsigned long>(tick));
+}
+
+WZIOClass::Turn WZIOClass::fetch(QString &gathered) {
+    Turn turn;
+    turn.kind = interface_;
+    switch (turn.kind) {
+    case kUSB: {
+        const USBClass &owner = ownerAs<USBClass>(obj_);
+        QByteArray buffer = kUsbNothing;
+        if (WZ_Input(owner.Descriptor(), buffer.data(), kUsbPacket, kUsbTransferParam) == 0) {
+            error_ = static_cast<short>(LastUSBEvent());
+            turn.outcome = Turn::Error;
+            return turn;
+        }
+        // The library leaves the buffer alone when no packet came.
+        if (buffer == kUsbNothing)
+            return turn;
+        // Every packet adds eight characters: the printable ones, then spaces.
+        gathered += FilterPrintable(fromSystemBytes(buffer)).leftJustified(kUsbPacket, u' ');
+        turn.outcome = Turn::Data;
+        return turn;
+    }
+    case kGPIB: {
+        const GPIBClass &owner = ownerAs<GPIBClass>(obj_);
+        QByteArray buffer(kGpibChunk, '\0');
+        turn.gpibStatus = gpib::ibrd(owner.Descriptor(), buffer.data(), kGpibChunk);
+        // A time-out also carries ERR; it is no error here, the time-out check judges it.
+        if (!(turn.gpibStatus & gpib::TIMO) && (turn.gpibStatus & gpib::ERR)) {
+            gpib::ibclr(owner.Descriptor());
+            error_ = statusWord(turn.gpibStatus);
+            turn.outcome = Turn::Error;
+            return turn;
+        }
+        if (buffer.count('\0') == buffer.size())
+            return turn;
+        // Bytes that came before a time-out count as well.
+        gathered += TrimNulls(fromSystemBytes(buffer));
+        turn.outcome = Turn::Data;
+        return turn;
+    }
+    case kRS232C: {
+        const QString input = serialControl(obj_).Input();
+        if (input.isEmpty())
+            return turn;
+        gathered += input;
+        turn.outcome = Turn::Data;
+        return turn;
+    }
+    default: turn.outcome = Turn::Error; return turn;
+    }
+}
+
+void WZIOClass::showTimeOutMessage() const {
+    const QString text = model::JapaneseMode() ? QStringLiteral("通信タイムアウト。")
+                                               : model::TextTable(1105);
+    platform::Dialogs::MsgBox(text, platform::MsgIcon::Exclamation, platform::MsgButtons::OK);
+}
+
+} // namespace quenlo::comm

@@ -1,0 +1,104 @@
+// The I/O engine of one interface object: the communication state and flags, and the open,
+// close, write and read of a serial port, a GPIB device or a USB device.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <cstdint>
+
+namespace quenlo::comm {
+
+class CommObject;
+
+class WZIOClass {
+public:
+    WZIOClass() = default;
+    WZIOClass(const WZIOClass &) = delete;
+    WZIOClass &operator=(const WZIOClass &) = delete;
+
+    // 1 RS-232C, 2 GPIB, 3 USB; any other value is ignored.
+    short IO_Interface() const { return interface_; }
+    void setIO_Interface(int value);
+    // 1-8 for RS-232C and USB, 0-30 for GPIB, checked against the current kind. Informative
+    // only: no operation depends on it.
+    short IO_DeviceNo() const { return deviceNo_; }
+    void setIO_DeviceNo(int value);
+    // The read time-out, 0 for none; a negative value is ignored. Seconds for RS-232C and USB;
+    // for GPIB it only switches the driver's own time-out on or off.
+    short IO_TimeOut() const { return timeOut_; }
+    void setIO_TimeOut(int value);
+    QString IO_Delimiter() const { return delimiter_; }
+    void setIO_Delimiter(const QString &value) { delimiter_ = value; }
+    bool IO_WrtAddDelimiter() const { return wrtAddDelimiter_; }
+    void setIO_WrtAddDelimiter(bool value) { wrtAddDelimiter_ = value; }
+    bool IO_TmMsg() const { return tmMsg_; }
+    void setIO_TmMsg(bool value) { tmMsg_ = value; }
+    bool IO_Read_DoEvents() const { return readDoEvents_; }
+    void setIO_Read_DoEvents(bool value) { readDoEvents_ = value; }
+    // Polled by the read on every turn that brings no data; never cleared by the engine.
+    bool IO_Read_Stop() const { return readStop_; }
+    void setIO_Read_Stop(bool value) { readStop_ = value; }
+    // The interface object that owns this engine; its port parameters are read at every use.
+    CommObject *IO_Obj() const { return obj_; }
+    void setIO_Obj(CommObject *owner) { obj_ = owner; }
+    bool IO_Open_State() const { return openState_; }
+    void setIO_Open_State(bool value) { openState_ = value; }
+    // 0, the GPIB status word, or a USB event code: the failure detail of the last verb.
+    short IO_Error() const { return error_; }
+    void setIO_Error(int value);
+    // True while a read runs (also while a read started inside it runs and after it ends).
+    bool IO_Busy() const { return busy_; }
+    void setIO_Busy(bool value) { busy_ = value; }
+    bool IO_Cancel_Msg() const { return cancelMsg_; }
+    void setIO_Cancel_Msg(bool value) { cancelMsg_ = value; }
+
+    bool WZIOOpen();
+    bool WZIOClose();
+    // Sends Data, followed by the delimiter when IO_WrtAddDelimiter is set.
+    bool WZIOWrite(const QString &Data);
+    // Gathers one reply: up to and including the first delimiter, to the GPIB end of message
+    // (with EOI on), to ReadLen characters or more (ReadLen not 0), until a stop request on a
+    // turn without data, or a time-out. A time-out returns False with what has arrived.
+    bool WZIORead(QString &Data, int ReadLen = 0);
+
+private:
+    struct Turn;
+
+    bool openSerial();
+    bool openGpib();
+    bool openUsb();
+    bool closeSerial();
+    bool closeGpib();
+    bool closeUsb();
+    bool writeSerial(const QString &text);
+    bool writeGpib(const QString &text);
+    bool writeUsb(const QString &text);
+
+    void waitBeforeTurn(bool lastTurnBroughtData, const QElapsedTimer &started, int timeOut);
+    Turn fetch(QString &gathered);
+    bool endWith(QString &Data, const QString &text);
+    void showTimeOutMessage() const;
+
+    short interface_ = 1;
+    short deviceNo_ = 1;
+    short timeOut_ = 30;
+    QString delimiter_ = QStringLiteral("\r\n");
+    bool wrtAddDelimiter_ = true;
+    bool tmMsg_ = true;
+    bool openState_ = false;
+    short error_ = 0;
+    bool readDoEvents_ = true;
+    bool readStop_ = false;
+    CommObject *obj_ = nullptr;
+    bool busy_ = false;
+    bool cancelMsg_ = true;
+
+    // Reads running on this engine: one started from an event handler during another's wait
+    // must not mark the outer one as finished.
+    int readDepth_ = 0;
+    // The library ID this engine's USB open refers to, so that the close releases that device
+    // even when the positions have moved since; 0 for none.
+    int32_t usbOpenedId_ = 0;
+};
+
+} // namespace quenlo::comm

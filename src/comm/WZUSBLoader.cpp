@@ -1,0 +1,131 @@
+// Run-time binding of libwzusb.so.
+#include "comm/WZUSBLoader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <dlfcn.h>
+
+namespace quenlo::comm {
+
+namespace {
+
+constexpr const char *kLibraryName = "libwzusb.so";
+
+struct Binding {
+    void *handle = nullptr;
+    QString description;
+    WZ_DriverConnect_t connect = nullptr;
+    WZ_DriverDisconnect_t disconnect = nullptr;
+    WZ_EnumDevices_t enumDevices = nullptr;
+    WZ_Open_t open = nullptr;
+    WZ_Close_t close = nullptr;
+    WZ_Input_t input = nullptr;
+    WZ_Output_t output = nullptr;
+};
+
+// The program's folder first (the library is installed beside the executable), then the
+// build's bin folder that tests name, then the system's search path.
+QStringList candidates() {
+    QStringList paths;
+    if (QCoreApplication::instance() != nullptr)
+        paths << QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kLibraryName));
+    const QString binDir = qEnvironmentVariable("QUENLO_BIN_DIR");
+    if (!binDir.isEmpty())
+        paths << QDir(binDir).filePath(QString::fromLatin1(kLibraryName));
+    paths << QString::fromLatin1(kLibraryName);
+    return paths;
+}
+
+template <typename F> bool bindSymbol(void *handle, const char *name, F &target) {
+    target = reinterpret_cast<F>(dlsym(handle, name));
+    return target != nullptr;
+}
+
+Binding load() {
+    Binding b;
+    QStringList failures;
+    for (const QString &path : candidates()) {
+        if (path.contains(u'/') && !QFile::exists(path))
+            continue;
+        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            failures << QString::fromLocal8Bit(dlerror());
+            continue;
+        }
+        const bool complete = bindSymbol(handle, "WZ_DriverConnect", b.connect) &&
+                              bindSymbol(handle, "WZ_DriverDisconnect", b.disconnect) &&
+                              bindSymbol(handle, "WZ_EnumDevices", b.enumDevices) &&
+                              bindSymbol(handle, "WZ_Open", b.open) &&
+                              bindSymbol(handle, "WZ_Close", b.close) &&
+                              bindSymbol(handle, "WZ_Input", b.input) &&
+                              bindSymbol(handle, "WZ_Output", b.output);
+        if (!complete) {
+            failures << path + QStringLiteral(": a function is missing");
+            dlclose(handle);
+            b = Binding();
+            continue;
+        }
+        b.handle = handle;
+        b.description = path;
+        return b;
+    }
+    b.description = QStringLiteral("%1 not loaded: %2")
+                        .arg(QString::fromLatin1(kLibraryName), failures.join(QStringLiteral("; ")));
+    return b;
+}
+
+const Binding &binding() {
+    static const Binding b = load();
+    return b;
+}
+
+} // namespace
+
+int32_t WZ_DriverConnect(void *owner, WZ_Callback callback) {
+    const Binding &b = binding();
+    return b.connect ? b.connect(owner, callback) : 0;
+}
+
+int32_t WZ_DriverDisconnect() {
+    const Binding &b = binding();
+    return b.disconnect ? b.disconnect() : 0;
+}
+
+int32_t WZ_EnumDevices() {
+    const Binding &b = binding();
+    return b.enumDevices ? b.enumDevices() : 0;
+}
+
+int32_t WZ_Open(int32_t id) {
+    const Binding &b = binding();
+    return b.open ? b.open(id) : 0;
+}
+
+int32_t WZ_Close(int32_t id) {
+    const Binding &b = binding();
+    return b.close ? b.close(id) : 0;
+}
+
+int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param) {
+    const Binding &b = binding();
+    return b.input ? b.input(id, buffer, length, param) : 0;
+}
+
+int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param) {
+    const Binding &b = binding();
+    return b.output ? b.output(id, data, length, param) : 0;
+}
+
+bool WZUSBLoaded() { return binding().handle != nullptr; }
+
+QString WZUSBDescription() { return binding().description; }
+
+void *WZUSBSymbol(const char *name) {
+    const Binding &b = binding();
+    return b.handle ? dlsym(b.handle, name) : nullptr;
+}
+
+} // namespace quenlo::comm

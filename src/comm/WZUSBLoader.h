@@ -1,0 +1,27 @@
+// The USB transport library's seven functions, bound by name from libwzusb.so on the first
+// call; the program's own folder is searched first.
+#pragma once
+
+#include "wzusb/wzusb.h"
+
+#include <QString>
+
+namespace quenlo::comm {
+
+// Each forwards to the library. When it cannot be loaded, every call answers as the library
+// does for a device that is not there: 0, and no event.
+int32_t WZ_DriverConnect(void *owner, WZ_Callback callback);
+int32_t WZ_DriverDisconnect();
+int32_t WZ_EnumDevices();
+int32_t WZ_Open(int32_t id);
+int32_t WZ_Close(int32_t id);
+int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param);
+int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param);
+
+// Whether the library is bound (loading it on first use), and which file or why not.
+bool WZUSBLoaded();
+QString WZUSBDescription();
+// Any further symbol of the bound library (the simulated backend's controls), or null.
+void *WZUSBSymbol(const char *name);
+
+} // namespace quenlo::comm
