@@ -1,0 +1,177 @@
+// The library's C exports. No exception leaves them: a failure inside gives the export's
+// "not done" result.
+#include "LibusbBackend.h"
+#include "SimBackend.h"
+#include "UsbDevTable.h"
+#include "wzusb_sim.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quenlo::wzusb {
+
+std::unique_ptr<UsbBackend> makeBackend() {
+    const char *sim = std::getenv("QUENLO_USB_SIM");
+    if (sim && *sim && std::strcmp(sim, "0") != 0)
+        return std::make_unique<SimBackend>();
+    return std::make_unique<LibusbBackend>(loadMatchList());
+}
+
+namespace {
+
+template <typename Fn> int32_t guarded(int32_t failure, Fn &&fn) {
+    try {
+        return fn();
+    } catch (...) {
+        return failure;
+    }
+}
+
+template <typename Fn> void guardedVoid(Fn &&fn) {
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+UsbDevTable &table() { return UsbDevTable::instance(); }
+SimUsbBus &bus() { return SimUsbBus::instance(); }
+
+std::string key(const char *path) { return path ? std::string(path) : std::string(); }
+
+} // namespace
+
+} // namespace quenlo::wzusb
+
+using namespace quenlo::wzusb;
+
+extern "C" {
+
+int32_t WZ_DriverConnect(void *owner, WZ_Callback callback) {
+    guarded(0, [&] { return table().driverConnect(owner, callback); });
+    return 1;
+}
+
+int32_t WZ_DriverDisconnect(void) {
+    guarded(0, [] { return table().driverDisconnect(); });
+    return 1;
+}
+
+int32_t WZ_EnumDevices(void) {
+    guarded(0, [] { return table().enumDevices(); });
+    return 0;
+}
+
+int32_t WZ_Open(int32_t id) {
+    return guarded(0, [&] { return table().open(id); });
+}
+
+int32_t WZ_Close(int32_t id) {
+    return guarded(0, [&] { return table().close(id); });
+}
+
+int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param) {
+    return guarded(0, [&] { return table().input(id, buffer, length, param); });
+}
+
+int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param) {
+    return guarded(0, [&] { return table().output(id, data, length, param); });
+}
+
+void WZSim_Reset(void) {
+    guardedVoid([] {
+        table().reset();
+        bus().reset();
+    });
+}
+
+void WZSim_AddDevice(const char *path) {
+    guardedVoid([&] { bus().setPresent(key(path), true, false); });
+}
+
+void WZSim_RemoveDevice(const char *path) {
+    guardedVoid([&] { bus().setPresent(key(path), false, false); });
+}
+
+void WZSim_Plug(const char *path) {
+    guardedVoid([&] { bus().setPresent(key(path), true, true); });
+}
+
+void WZSim_Unplug(const char *path) {
+    guardedVoid([&] { bus().setPresent(key(path), false, true); });
+}
+
+void WZSim_QueueReply(const char *path, const void *data, int32_t length) {
+    guardedVoid([&] {
+        bus().queueReply(key(path), static_cast<const unsigned char *>(data), data ? length : 0);
+    });
+}
+
+void WZSim_SetResponder(const char *path, WZSim_Responder responder, void *context) {
+    guardedVoid([&] { bus().setResponder(key(path), responder, context); });
+}
+
+void WZSim_QueueInput(const char *path, const void *data, int32_t length) {
+    guardedVoid([&] {
+        bus().queueInput(key(path), static_cast<const unsigned char *>(data), data ? length : 0);
+    });
+}
+
+void WZSim_FailNextRead(const char *path, int32_t error) {
+    guardedVoid([&] { bus().failNext(key(path), true, error); });
+}
+
+void WZSim_FailNextWrite(const char *path, int32_t error) {
+    guardedVoid([&] { bus().failNext(key(path), false, error); });
+}
+
+void WZSim_SetOpenFails(const char *path, int32_t fails) {
+    guardedVoid([&] { bus().setOpenFails(key(path), fails != 0); });
+}
+
+int32_t WZSim_Received(const char *path, void *buffer, int32_t capacity) {
+    return guarded(0, [&] {
+        return bus().received(key(path), static_cast<unsigned char *>(buffer), capacity);
+    });
+}
+
+void WZSim_ClearReceived(const char *path) {
+    guardedVoid([&] { bus().clearReceived(key(path)); });
+}
+
+int32_t WZSim_LastTimeout(const char *path) {
+    return guarded(-1, [&] { return bus().lastTimeout(key(path)); });
+}
+
+int32_t WZSim_OpenCount(const char *path) {
+    return guarded(0, [&] { return bus().openCount(key(path)); });
+}
+
+int32_t WZSim_OpenCalls(const char *path) {
+    return guarded(0, [&] { return bus().openCalls(key(path)); });
+}
+
+void WZSim_SetHotplug(int32_t capable) {
+    guardedVoid([&] { bus().setHotplug(capable != 0); });
+}
+
+void WZSim_SetScanInterval(int32_t intervalMs) {
+    guardedVoid([&] { bus().setScanInterval(intervalMs); });
+}
+
+void WZSim_SetIdleRead(int32_t ms) {
+    guardedVoid([&] { bus().setIdleRead(ms); });
+}
+
+void WZSim_PowerBroadcast(int32_t event) {
+    guardedVoid([&] {
+        if (table().connected())
+            table().UsbNotifyWndProc(NotifyMessage{NotifyMessage::PowerBroadcast, event, 0, {}});
+    });
+}
+
+void WZSim_PrepareForSleep(int32_t sleeping) {
+    guardedVoid([&] { table().prepareForSleep(sleeping != 0); });
+}
+
+} // extern "C"

@@ -1,0 +1,89 @@
+// The simulated controllers that stand in for the USB bus in tests: present, plugged, unplugged,
+// answering writes with 8-byte packets. The WZSim_ functions of wzusb_sim.h drive it.
+#pragma once
+
+#include "UsbBackend.h"
+#include "wzusb_sim.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace quenlo::wzusb {
+
+class SimUsbBus {
+public:
+    static constexpr int kPacketSize = 8;
+
+    struct Device {
+        std::string path;
+        bool present = false;
+        std::deque<std::vector<unsigned char>> packets;
+        std::deque<std::vector<unsigned char>> replies;
+        WZSim_Responder responder = nullptr;
+        void *responderContext = nullptr;
+        int failRead = 0;
+        int failWrite = 0;
+        bool openFails = false;
+        std::vector<unsigned char> received;
+        int lastTimeout = -1;
+        int openCount = 0;
+        int openCalls = 0;
+    };
+
+    static SimUsbBus &instance();
+
+    void reset();
+    void setPresent(const std::string &path, bool present, bool announce);
+    void queueReply(const std::string &path, const unsigned char *data, int length);
+    void setResponder(const std::string &path, WZSim_Responder responder, void *context);
+    void queueInput(const std::string &path, const unsigned char *data, int length);
+    void failNext(const std::string &path, bool read, int error);
+    void setOpenFails(const std::string &path, bool fails);
+    int received(const std::string &path, unsigned char *buffer, int capacity);
+    void clearReceived(const std::string &path);
+    int lastTimeout(const std::string &path);
+    int openCount(const std::string &path);
+    int openCalls(const std::string &path);
+    void setHotplug(bool capable);
+    void setScanInterval(int ms);
+    void setIdleRead(int ms);
+
+    // The backend's side.
+    std::vector<std::string> presentDevices();
+    std::unique_ptr<UsbHandle> open(const std::string &path);
+    bool hotplugCapable();
+    void setSink(HotplugSink sink);
+    int scanInterval();
+    int read(const std::string &path, unsigned char *data, int size, unsigned timeoutMs,
+             int &transferred);
+    int write(const std::string &path, const unsigned char *data, int size, unsigned timeoutMs,
+              int &transferred);
+    void closed(const std::string &path);
+
+private:
+    Device &device(const std::string &path); // created on first mention; lock held
+    Device *find(const std::string &path);   // lock held
+    static void addPackets(Device &dev, const unsigned char *data, int length);
+
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<Device> devices_; // in the order they were first mentioned
+    bool hotplug_ = true;
+    int scanIntervalMs_ = 1000;
+    int idleReadMs_ = 10;
+    std::mutex sinkMutex_; // held while reporting, so that no report outlives setSink(nullptr)
+    HotplugSink sink_;
+};
+
+class SimBackend : public UsbBackend {
+public:
+    std::vector<std::string> presentDevices() override;
+    std::unique_ptr<UsbHandle> open(const std::string &path) override;
+    bool hasHotplug() override;
+    void startHotplug(HotplugSink sink) override;
+    void stopHotplug() override;
+    int scanIntervalMs() override;
+};
+
+} // namespace quenlo::wzusb

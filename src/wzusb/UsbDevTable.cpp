@@ -1,0 +1,394 @@
+// The device table and what the exports, the transfer reports, hot-plug and sleep do to it.
+#include "UsbDevTable.h"
+
+#include "UsbNotifyWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace quenlo::wzusb {
+
+TransferStatus statusFromBackend(int error) {
+    switch (error) {
+    case 0:
+        return kStatusSuccess;
+    case -7: // LIBUSB_ERROR_TIMEOUT
+        return kStatusTimeout;
+    case -10: // LIBUSB_ERROR_INTERRUPTED
+        return kStatusAborted;
+    case -4: // LIBUSB_ERROR_NO_DEVICE
+        return kStatusDeviceNotConnected;
+    default:
+        return kStatusGenFailure;
+    }
+}
+
+int32_t readEvent(TransferStatus status) {
+    switch (status) {
+    case kStatusSuccess:
+        return 0;
+    case kStatusInvalidHandle:
+        return WZ_EVENT_NOT_AVAILABLE;
+    case kStatusAborted:
+        return WZ_EVENT_READ_ABORTED;
+    default:
+        return WZ_EVENT_READ_FAILED;
+    }
+}
+
+int32_t writeEvent(TransferStatus status) {
+    switch (status) {
+    case kStatusSuccess:
+        return 0;
+    case kStatusInvalidHandle:
+        return WZ_EVENT_NOT_AVAILABLE;
+    case kStatusAborted:
+        return WZ_EVENT_WRITE_ABORTED;
+    default:
+        return WZ_EVENT_WRITE_FAILED;
+    }
+}
+
+int32_t roundUpTo8(int32_t length) { return (length + 7) / 8 * 8; }
+
+UsbDevTable &UsbDevTable::instance() {
+    // Never destroyed: the process may end while connected, with no Qt left to tear down.
+    static auto *table = new UsbDevTable;
+    return *table;
+}
+
+UsbBackend &UsbDevTable::backend() {
+    if (!backend_)
+        backend_ = makeBackend();
+    return *backend_;
+}
+
+UsbDevSlot *UsbDevTable::findSlot(int32_t id) {
+    // A freed slot holds ID 0, which is nobody's ID.
+    if (id == 0)
+        return nullptr;
+    for (int i = 0; i < slotCount_; ++i) {
+        if (slots_[i].id == static_cast<uint32_t>(id))
+            return &slots_[i];
+    }
+    return nullptr;
+}
+
+void UsbDevTable::fillSlot(UsbDevSlot &slot, const std::string &path) {
+    slot.id = nextId_++;
+    slot.path = path.substr(0, kMaxPathLength);
+    slot.state = WZ_STATE_CLOSED;
+    slot.handle.reset();
+}
+
+void UsbDevTable::notify(int32_t event, int32_t id, int32_t param) {
+    if (!callback_)
+        return;
+    try {
+        callback_(event, id, param);
+    } catch (...) {
+        // The caller's failure stays with the caller; the table is already consistent.
+    }
+}
+
+void UsbDevTable::post(NotifyMessage message) {
+    if (!window_)
+        return;
+    QMetaObject::invokeMethod(
+        window_, [this, generation = generation_, message = std::move(message)] {
+            deliver(generation, message);
+        },
+        Qt::QueuedConnection);
+}
+
+void UsbDevTable::deliver(uint64_t generation, const NotifyMessage &message) {
+    if (generation != generation_ || !window_)
+        return;
+    try {
+        UsbNotifyWndProc(message);
+    } catch (...) {
+    }
+}
+
+void UsbDevTable::report(NotifyMessage::Kind kind, int32_t event, uint32_t id) {
+    if (event != 0)
+        post(NotifyMessage{kind, event, id & 0xFFFFu, {}});
+}
+
+int32_t UsbDevTable::driverConnect(void *owner, WZ_Callback callback) {
+    // A second connect without a disconnect ends the first connection; handles still open in
+    // the old table would otherwise stay claimed with nobody able to close them.
+    stopNotifications();
+    for (UsbDevSlot &slot : slots_)
+        slot = UsbDevSlot{};
+    ++generation_;
+    window_ = new UsbNotifyWindow(*this);
+    owner_ = owner;
+    slotCount_ = 0;
+    callback_ = callback;
+
+    std::vector<std::string> present;
+    try {
+        present = backend().presentDevices();
+    } catch (...) {
+        // An enumeration that fails keeps what it found: nothing here.
+    }
+    for (const std::string &path : present) {
+        if (slotCount_ >= kMaxSlots)
+            break;
+        fillSlot(slots_[slotCount_++], path);
+    }
+
+    UsbBackend &usb = backend();
+    if (usb.hasHotplug()) {
+        const uint64_t generation = generation_;
+        UsbNotifyWindow *window = window_;
+        usb.startHotplug([this, window, generation](bool arrived, const std::string &path) {
+            NotifyMessage message{arrived ? NotifyMessage::DeviceArrival
+                                          : NotifyMessage::DeviceRemoveComplete,
+                                  0, 0, path};
+            QMetaObject::invokeMethod(
+                window, [this, generation, message] { deliver(generation, message); },
+                Qt::QueuedConnection);
+        });
+    } else {
+        window_->startScanning(usb.scanIntervalMs());
+    }
+    window_->watchSleep();
+    return 1;
+}
+
+void UsbDevTable::stopNotifications() {
+    if (!window_)
+        return;
+    if (backend_)
+        backend_->stopHotplug();
+    // Deleting the object discards everything still posted to it.
+    delete window_;
+    window_ = nullptr;
+    ++generation_;
+}
+
+int32_t UsbDevTable::driverDisconnect() {
+    callback_ = nullptr;
+    for (int i = 0; i < slotCount_; ++i) {
+        UsbDevSlot &slot = slots_[i];
+        if (slot.state == WZ_STATE_OPEN) {
+            slot.handle.reset();
+            slot.state = WZ_STATE_CLOSED;
+        }
+    }
+    stopNotifications();
+    owner_ = nullptr;
+    return 1;
+}
+
+int32_t UsbDevTable::enumDevices() {
+    // The callback may call back into the library, so nothing is held across it.
+    for (int i = 0; i < slotCount_ && callback_; ++i) {
+        if (slots_[i].id != 0)
+            notify(WZ_EVENT_ENUM_DEVICE, static_cast<int32_t>(slots_[i].id),
+                   static_cast<int32_t>(slots_[i].state));
+    }
+    return 0;
+}
+
+int32_t UsbDevTable::open(int32_t id) {
+    UsbDevSlot *slot = findSlot(id);
+    if (!slot)
+        return 0;
+    // Opening again would leave the first handle claiming the device for good.
+    if (slot->handle)
+        return 1;
+    slot->handle = backend().open(slot->path);
+    if (!slot->handle)
+        return 0;
+    slot->state = WZ_STATE_OPEN;
+    return 1;
+}
+
+int32_t UsbDevTable::close(int32_t id) {
+    UsbDevSlot *slot = findSlot(id);
+    if (!slot)
+        return 0;
+    slot->handle.reset();
+    slot->state = WZ_STATE_CLOSED;
+    return 1;
+}
+
+int32_t UsbDevTable::input(int32_t id, void *buffer, int32_t length, int32_t param) {
+    UsbDevSlot *slot = findSlot(id);
+    if (!slot || !slot->handle || !buffer || length <= 0 || length > WZ_MAX_TRANSFER) {
+        report(NotifyMessage::ReadReport, readEvent(kStatusInvalidHandle),
+               static_cast<uint32_t>(id));
+        return 0;
+    }
+    const int32_t size = roundUpTo8(length);
+    std::vector<unsigned char> scratch(size, 0);
+    int transferred = 0;
+    const int error = slot->handle->read(scratch.data(), size,
+                                         static_cast<unsigned>(std::max(param, 0)), transferred);
+    // Bytes that arrived are delivered even when the transfer ended badly, as a reply must
+    // not lose its first packet; no bytes (a zero-length packet) leave the buffer alone.
+    TransferStatus status = transferred > 0 ? kStatusSuccess : statusFromBackend(error);
+    if (transferred > 0)
+        std::memcpy(buffer, scratch.data(), length);
+    report(NotifyMessage::ReadReport, readEvent(status), slot->id);
+    return 1;
+}
+
+int32_t UsbDevTable::output(int32_t id, const void *data, int32_t length, int32_t param) {
+    UsbDevSlot *slot = findSlot(id);
+    if (!slot || !slot->handle || !data || length <= 0 || length > WZ_MAX_TRANSFER) {
+        report(NotifyMessage::WriteReport, writeEvent(kStatusInvalidHandle),
+               static_cast<uint32_t>(id));
+        return 0;
+    }
+    // The library's own copy: nothing of the caller's is kept or written to.
+    std::vector<unsigned char> scratch(roundUpTo8(length), 0);
+    std::memcpy(scratch.data(), data, length);
+    int transferred = 0;
+    const int error = slot->handle->write(scratch.data(), length,
+                                          static_cast<unsigned>(std::max(param, 0)), transferred);
+    TransferStatus status = statusFromBackend(error);
+    if (status == kStatusSuccess && transferred != length)
+        status = kStatusGenFailure;
+    report(NotifyMessage::WriteReport, writeEvent(status), slot->id);
+    return 1;
+}
+
+void UsbDevTable::UsbNotifyWndProc(const NotifyMessage &message) {
+    switch (message.kind) {
+    case NotifyMessage::WriteReport:
+    case NotifyMessage::ReadReport:
+        notify(message.code, static_cast<int32_t>(message.idLow16), 0);
+        break;
+    case NotifyMessage::DeviceArrival:
+        deviceArrival(message.path);
+        break;
+    case NotifyMessage::DeviceRemoveComplete:
+        deviceRemoval(message.path);
+        break;
+    case NotifyMessage::PowerBroadcast:
+        powerBroadcast(message.code);
+        break;
+    }
+}
+
+void UsbDevTable::deviceArrival(const std::string &fullPath) {
+    const std::string path = fullPath.substr(0, kMaxPathLength);
+    if (path.empty())
+        return;
+    for (int i = 0; i < slotCount_; ++i) {
+        UsbDevSlot &slot = slots_[i];
+        if (slot.path != path)
+            continue;
+        // Back after the suspension: it keeps its ID and needs no event. Outside a suspension
+        // the stack reported a device twice: it already has its slot.
+        if (suspended_)
+            slot.state &= ~kSuspendBits;
+        return;
+    }
+    UsbDevSlot *target = nullptr;
+    for (int i = 0; i < slotCount_ && !target; ++i) {
+        if (slots_[i].path.empty())
+            target = &slots_[i];
+    }
+    if (!target) {
+        // With every slot taken the device stays out of the table.
+        if (slotCount_ >= kMaxSlots)
+            return;
+        target = &slots_[slotCount_++];
+    }
+    fillSlot(*target, path);
+    notify(WZ_EVENT_ARRIVAL, static_cast<int32_t>(target->id), 0);
+}
+
+void UsbDevTable::deviceRemoval(const std::string &fullPath) {
+    const std::string path = fullPath.substr(0, kMaxPathLength);
+    if (path.empty())
+        return;
+    for (int i = 0; i < slotCount_; ++i) {
+        UsbDevSlot &slot = slots_[i];
+        if (slot.path != path)
+            continue;
+        if (slot.state == WZ_STATE_OPEN)
+            slot.state = WZ_STATE_CLOSED;
+        const uint32_t id = slot.id;
+        slot.id = 0;
+        slot.handle.reset();
+        slot.path.clear();
+        notify(WZ_EVENT_REMOVAL, static_cast<int32_t>(id), 0);
+    }
+}
+
+void UsbDevTable::powerBroadcast(int32_t event) {
+    switch (event) {
+    case kPowerQuerySuspend:
+        for (int i = 0; i < slotCount_; ++i) {
+            slots_[i].handle.reset();
+            slots_[i].state |= kSuspendBits;
+        }
+        break;
+    case kPowerSuspend:
+        suspended_ = true;
+        break;
+    case kPowerResumeSuspend:
+        for (int i = 0; i < slotCount_; ++i) {
+            UsbDevSlot &slot = slots_[i];
+            // Open before the sleep and reported again since: open it anew.
+            if (slot.state == WZ_STATE_OPEN) {
+                slot.handle.reset();
+                slot.handle = backend().open(slot.path);
+            }
+            // Not reported again: gone while the system slept.
+            if ((slot.state & kSuspendBits) == kSuspendBits && !slot.path.empty())
+                deviceRemoval(std::string(slot.path));
+        }
+        suspended_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void UsbDevTable::prepareForSleep(bool sleeping) {
+    if (!connected())
+        return;
+    if (sleeping) {
+        powerBroadcast(kPowerQuerySuspend);
+        powerBroadcast(kPowerSuspend);
+        return;
+    }
+    // Controllers that stayed plugged in through the sleep announce nothing; finding them
+    // again here keeps their slots and IDs instead of removing them at resume.
+    for (const std::string &path : backend().presentDevices())
+        deviceArrival(path);
+    powerBroadcast(kPowerResumeSuspend);
+}
+
+void UsbDevTable::scanPresentDevices() {
+    if (!connected() || suspended_)
+        return;
+    const std::vector<std::string> present = backend().presentDevices();
+    for (int i = 0; i < slotCount_; ++i) {
+        const std::string path = slots_[i].path;
+        if (!path.empty() && std::find(present.begin(), present.end(), path) == present.end())
+            deviceRemoval(path);
+    }
+    for (const std::string &path : present)
+        deviceArrival(path);
+}
+
+void UsbDevTable::reset() {
+    driverDisconnect();
+    for (UsbDevSlot &slot : slots_)
+        slot = UsbDevSlot{};
+    slotCount_ = 0;
+    nextId_ = kFirstDeviceId;
+    suspended_ = false;
+    backend_.reset();
+}
+
+} // namespace quenlo::wzusb

@@ -1,0 +1,116 @@
+// The library's state: the table of controllers with their IDs, handles and state words, the
+// caller's callback, and what the exports and the hidden notification object do with them.
+#pragma once
+
+#include "UsbBackend.h"
+#include "wzusb.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quenlo::wzusb {
+
+class UsbNotifyWindow;
+
+constexpr int kMaxSlots = 127;
+constexpr uint32_t kFirstDeviceId = 2000;
+constexpr uint32_t kSuspendBits = 0xC0000000u;
+constexpr size_t kMaxPathLength = 255;
+
+// Transfer results in the system's error numbers, which decide the event a failure raises.
+enum TransferStatus : uint32_t {
+    kStatusSuccess = 0,
+    kStatusInvalidHandle = 6,
+    kStatusGenFailure = 31,
+    kStatusTimeout = 121,
+    kStatusAborted = 995,
+    kStatusDeviceNotConnected = 1167,
+};
+
+TransferStatus statusFromBackend(int error);
+// 0 when the status raises no event.
+int32_t readEvent(TransferStatus status);
+int32_t writeEvent(TransferStatus status);
+int32_t roundUpTo8(int32_t length);
+
+enum PowerEvent : int32_t {
+    kPowerQuerySuspend = 0,
+    kPowerSuspend = 4,
+    kPowerResumeSuspend = 7,
+};
+
+// What reaches the hidden notification object, and is handled on the connecting thread.
+struct NotifyMessage {
+    enum Kind : uint32_t {
+        WriteReport = 0x1400,
+        ReadReport = 0x1401,
+        DeviceArrival,
+        DeviceRemoveComplete,
+        PowerBroadcast,
+    };
+    Kind kind;
+    int32_t code = 0;     // reports: event code; power: the power event
+    uint32_t idLow16 = 0; // reports: the device ID's low 16 bits
+    std::string path;     // arrival and removal
+};
+
+struct UsbDevSlot {
+    uint32_t id = 0;
+    std::unique_ptr<UsbHandle> handle;
+    uint32_t state = 0;
+    std::string path;
+};
+
+class UsbDevTable {
+public:
+    static UsbDevTable &instance();
+
+    int32_t driverConnect(void *owner, WZ_Callback callback);
+    int32_t driverDisconnect();
+    int32_t enumDevices();
+    int32_t open(int32_t id);
+    int32_t close(int32_t id);
+    int32_t input(int32_t id, void *buffer, int32_t length, int32_t param);
+    int32_t output(int32_t id, const void *data, int32_t length, int32_t param);
+
+    // Runs on the connecting thread for everything posted to the hidden object.
+    void UsbNotifyWndProc(const NotifyMessage &message);
+    // The session manager's sleep signal: going to sleep, or awake again.
+    void prepareForSleep(bool sleeping);
+    // Without hot-plug: compares the present controllers with the table.
+    void scanPresentDevices();
+
+    bool connected() const { return window_ != nullptr; }
+    // Back to the just-loaded state: disconnected, empty table, next ID 2000.
+    void reset();
+
+private:
+    UsbDevTable() = default;
+    UsbBackend &backend();
+    UsbDevSlot *findSlot(int32_t id);
+    void fillSlot(UsbDevSlot &slot, const std::string &path);
+    void notify(int32_t event, int32_t id, int32_t param);
+    void post(NotifyMessage message);
+    void deliver(uint64_t generation, const NotifyMessage &message);
+    void report(NotifyMessage::Kind kind, int32_t event, uint32_t id);
+    void deviceArrival(const std::string &path);
+    void deviceRemoval(const std::string &path);
+    void powerBroadcast(int32_t event);
+    void stopNotifications();
+
+    std::array<UsbDevSlot, kMaxSlots> slots_;
+    int slotCount_ = 0;
+    uint32_t nextId_ = kFirstDeviceId;
+    WZ_Callback callback_ = nullptr;
+    void *owner_ = nullptr;
+    UsbNotifyWindow *window_ = nullptr;
+    uint64_t generation_ = 0; // a message posted under an older connection is dropped
+    bool suspended_ = false;
+    std::unique_ptr<UsbBackend> backend_;
+
+    friend class UsbNotifyWindow;
+};
+
+} // namespace quenlo::wzusb
