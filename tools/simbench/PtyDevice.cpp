@@ -1,0 +1,260 @@
+// The pseudo-terminal device: one thread polls the master side and a wake-up descriptor,
+// logs and cuts what arrives, and writes queued output when it falls due.
+#include "simbench/PtyDevice.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace simbench {
+
+PtyDevice::PtyDevice() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        throw std::runtime_error("simbench: no pseudo-terminal");
+    char name[128];
+    if (::ptsname_r(master_, name, sizeof name) != 0)
+        throw std::runtime_error("simbench: no pseudo-terminal name");
+    slavePath_ = QString::fromLocal8Bit(name);
+    // Raw from the start: the settings the program restores when it closes the port must not
+    // echo the device's output back to it.
+    slaveKeep_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slaveKeep_ < 0)
+        throw std::runtime_error("simbench: cannot open the pseudo-terminal's slave");
+    termios tio{};
+    ::tcgetattr(slaveKeep_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(slaveKeep_, TCSANOW, &tio);
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    thread_ = std::thread([this] { run(); });
+}
+
+PtyDevice::~PtyDevice() {
+    stop();
+    if (master_ >= 0)
+        ::close(master_);
+    if (slaveKeep_ >= 0)
+        ::close(slaveKeep_);
+    ::close(wakeFd_);
+}
+
+void PtyDevice::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;
+        stopping_ = true;
+    }
+    wake();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void PtyDevice::attachAsComPort(int commPort) const {
+    qputenv(qPrintable(QStringLiteral("QUENLO_COM%1").arg(commPort)), slavePath_.toLocal8Bit());
+}
+
+void PtyDevice::detachComPort(int commPort) {
+    qunsetenv(qPrintable(QStringLiteral("QUENLO_COM%1").arg(commPort)));
+}
+
+void PtyDevice::setTerminator(const QByteArray &terminator) {
+    std::lock_guard lock(mutex_);
+    terminator_ = terminator;
+}
+
+void PtyDevice::send(const QByteArray &bytes, int delayMs) {
+    {
+        std::lock_guard lock(mutex_);
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point from = lastDue_ > now ? lastDue_ : now;
+        lastDue_ = from + std::chrono::milliseconds(delayMs);
+        queue_.push_back({lastDue_, bytes, false});
+    }
+    wake();
+}
+
+void PtyDevice::hangUp(int delayMs) {
+    {
+        std::lock_guard lock(mutex_);
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point from = lastDue_ > now ? lastDue_ : now;
+        lastDue_ = from + std::chrono::milliseconds(delayMs);
+        queue_.push_back({lastDue_, QByteArray(), true});
+    }
+    wake();
+}
+
+bool PtyDevice::hungUp() const {
+    std::lock_guard lock(mutex_);
+    return hungUp_;
+}
+
+QByteArray PtyDevice::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+QList<QByteArray> PtyDevice::lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+QByteArray PtyDevice::sent() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+}
+
+void PtyDevice::clearLogs() {
+    std::lock_guard lock(mutex_);
+    received_.clear();
+    lines_.clear();
+    sent_.clear();
+}
+
+bool PtyDevice::waitForLines(int count, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return lines_.size() >= count; });
+}
+
+bool PtyDevice::waitForReceived(const QByteArray &needle, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return received_.contains(needle); });
+}
+
+bool PtyDevice::waitUntilSent(int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return queue_.empty(); });
+}
+
+unsigned int PtyDevice::slaveCflag() const {
+    std::lock_guard lock(mutex_);
+    termios tio{};
+    return ::tcgetattr(slaveKeep_, &tio) == 0 ? tio.c_cflag : 0;
+}
+
+unsigned int PtyDevice::slaveIflag() const {
+    std::lock_guard lock(mutex_);
+    termios tio{};
+    return ::tcgetattr(slaveKeep_, &tio) == 0 ? tio.c_iflag : 0;
+}
+
+void PtyDevice::onLine(const QByteArray &) {}
+
+void PtyDevice::onBytes(const QByteArray &) {}
+
+void PtyDevice::wake() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void PtyDevice::cutLines(const QByteArray &bytes) {
+    QList<QByteArray> found;
+    {
+        std::lock_guard lock(mutex_);
+        partial_ += bytes;
+        if (terminator_.isEmpty()) {
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < partial_.size(); ++i) {
+                const char c = partial_[i];
+                if (c != '\r' && c != '\n')
+                    continue;
+                if (i > start)
+                    found.append(partial_.mid(start, i - start));
+                start = i + 1;
+            }
+            partial_.remove(0, start);
+        } else {
+            qsizetype at;
+            while ((at = partial_.indexOf(terminator_)) >= 0) {
+                found.append(partial_.left(at));
+                partial_.remove(0, at + terminator_.size());
+            }
+        }
+        lines_ += found;
+    }
+    changed_.notify_all();
+    for (const QByteArray &line : found)
+        onLine(line);
+}
+
+void PtyDevice::run() {
+    char buffer[4096];
+    for (;;) {
+        int timeoutMs = -1;
+        std::deque<Pending> due;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
+            const Clock::time_point now = Clock::now();
+            while (!queue_.empty() && queue_.front().due <= now) {
+                due.push_back(queue_.front());
+                queue_.pop_front();
+            }
+            if (!queue_.empty()) {
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+                    queue_.front().due - now);
+                timeoutMs = static_cast<int>(wait.count());
+            }
+        }
+        for (const Pending &p : due) {
+            std::lock_guard lock(mutex_);
+            if (hungUp_)
+                continue;
+            if (p.hangUp) {
+                // Closing both of our sides leaves the program's port with nobody behind it.
+                ::close(master_);
+                ::close(slaveKeep_);
+                master_ = slaveKeep_ = -1;
+                hungUp_ = true;
+                continue;
+            }
+            qsizetype done = 0;
+            while (done < p.bytes.size()) {
+                const ssize_t n = ::write(master_, p.bytes.constData() + done, p.bytes.size() - done);
+                if (n > 0) {
+                    done += n;
+                } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+                    pollfd out{master_, POLLOUT, 0};
+                    ::poll(&out, 1, 50);
+                } else {
+                    break;
+                }
+            }
+            sent_ += p.bytes.left(done);
+        }
+        if (!due.empty())
+            changed_.notify_all();
+
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {hungUp_ ? -1 : master_, POLLIN, 0}};
+        if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR)
+            return;
+        if (fds[0].revents & POLLIN) {
+            uint64_t n;
+            [[maybe_unused]] const ssize_t r = ::read(wakeFd_, &n, sizeof n);
+        }
+        if (fds[1].revents & POLLIN) {
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n > 0) {
+                const QByteArray bytes(buffer, n);
+                {
+                    std::lock_guard lock(mutex_);
+                    received_ += bytes;
+                }
+                onBytes(bytes);
+                cutLines(bytes);
+            }
+        }
+    }
+}
+
+} // namespace simbench
