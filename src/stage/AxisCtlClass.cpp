@@ -1,0 +1,780 @@
+// The axis object: binding, positions, waits and the motion, speed and I/O operations.
+#include "stage/AxisCtlClass.h"
+
+#include "comm/CommObject.h"
+#include "model/Decimal.h"
+#include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "model/ExeProc.h"
+#include "model/NumberText.h"
+#include "model/ReplyFields.h"
+#include "model/RuntimeError.h"
+#include "model/TextTable.h"
+#include "model/TimeUp.h"
+#include "model/Units.h"
+#include "platform/events/PumpEvents.h"
+#include "stage/ControllerDriver.h"
+#include "stage/StageObjects.h"
+
+#include <QRegularExpression>
+
+#include <climits>
+#include <cmath>
+
+namespace quenlo::stage {
+
+using model::RuntimeError;
+
+namespace {
+
+// Holds a guard for the length of a scope when it was free on entry; a guard that was already
+// held stays as it is, so an operation never releases a guard it did not take.
+class GuardHold {
+public:
+    explicit GuardHold(bool &flag) : flag_(flag), taken_(!flag) { flag_ = true; }
+    ~GuardHold()
+    {
+        if (taken_)
+            flag_ = false;
+    }
+    GuardHold(const GuardHold &) = delete;
+    GuardHold &operator=(const GuardHold &) = delete;
+    bool taken() const { return taken_; }
+
+private:
+    bool &flag_;
+    bool taken_;
+};
+
+int flag(bool value)
+{
+    return value ? kTrue : kFalse;
+}
+
+// Text that reads as a number: blanks around it, a sign, leading zeros and a point are all
+// accepted ("+000001000", " -12.5 "). The reply delimiter counts as blanks.
+std::optional<double> numberIn(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    return text.trimmed().toDouble();
+}
+
+// A whole count for the controller: halves go to the even neighbour.
+int wholeCount(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!(r >= INT_MIN && r <= INT_MAX))
+        throw RuntimeError::Overflow();
+    return static_cast<int>(r);
+}
+
+bool isRealAmountType(int type)
+{
+    switch (type) {
+    case 10: case 11: case 60: case 61:
+    case 12: case 13: case 14: case 31: case 32: case 33: case 34:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isCorrectionType(int type)
+{
+    return type == 10 || type == 11 || type == 60 || type == 61;
+}
+
+bool isBasicWithDirection(int type)
+{
+    return type == 1 || type == 2 || type == 3 || type == 5;
+}
+
+QString unitDefault()
+{
+    return model::JapaneseMode() ? QStringLiteral("パルス") : model::TextTable(194);
+}
+
+} // namespace
+
+AxisCtlClass::AxisCtlClass()
+{
+    Class_Initialize();
+}
+
+void AxisCtlClass::Class_Initialize()
+{
+    StopFlg = false;
+    devListNo_ = 0;
+    axisNo_ = 1;
+    grpNo_ = 1;
+    io_.reset();
+    form_ = nullptr;
+    currentPosition_ = 0;
+    textIndex_ = 0;
+    type_ = 0;
+    env_ = 0;
+    ansMode_ = false;
+    hosei_ = 200;
+    own_ = AxisSettings{true, unitDefault(), 1};
+    windowFlag_ = false;
+    axisTable_ = {};
+    lockCommand_ = false;
+    lockWait_ = false;
+    stopSeen_ = false;
+}
+
+// ---- Binding ------------------------------------------------------------------------------
+
+void AxisCtlClass::setDevListNo(int n)
+{
+    devListNo_ = static_cast<short>(n);
+    if (n <= 0)
+        return;
+    type_ = model::DeviceList().Dev_Vell(n);
+    env_ = model::DeviceList().Dev_Env(n);
+    ansMode_ = model::EnvController().AnsMode(env_);
+    hosei_ = model::EnvController().Hosei(env_);
+    own_ = envAxisSettings(axisNo_);
+    if (form_)
+        windowFlag_ = model::StageFormOpen(n);
+}
+
+void AxisCtlClass::setAxisNo(int value)
+{
+    if (value >= 0 && value <= 4)
+        axisNo_ = static_cast<short>(value);
+}
+
+void AxisCtlClass::setGrpNo(int value)
+{
+    if (value == 1 || value == 2)
+        grpNo_ = static_cast<short>(value);
+}
+
+void AxisCtlClass::setTextCurrentPosIndex(int value)
+{
+    if (value >= 0 && value <= 3)
+        textIndex_ = static_cast<short>(value);
+}
+
+// An all-axes object bound while its axis is 0 (the graphic screen's) reads axis 1.
+AxisCtlClass::AxisSettings AxisCtlClass::envAxisSettings(int axis) const
+{
+    const int a = axis == 0 ? 1 : axis;
+    const model::EnvControllerClass &env = model::EnvController();
+    return AxisSettings{env.LsLev(env_, a), env.unit(env_, a), env.PulseRate(env_, a)};
+}
+
+ControllerDriver *AxisCtlClass::driver() const
+{
+    if (env_ < 1 || env_ > kControllerEnvs)
+        return nullptr;
+    return CtlObj(env_ - 1).get();
+}
+
+bool AxisCtlClass::isUbex() const
+{
+    return model::IsUbexType(type_);
+}
+
+bool AxisCtlClass::isTarnB() const
+{
+    return model::IsTarnBType(type_);
+}
+
+bool AxisCtlClass::isPiezo() const
+{
+    switch (type_) {
+    case 12: case 13: case 14: case 31: case 32: case 33: case 34:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The group argument of the UBEX commands: the group on the four-axis models, the axis on the
+// two-axis ones.
+short AxisCtlClass::ubexGroup() const
+{
+    return (type_ == 52 || type_ == 53) ? grpNo_ : axisNo_;
+}
+
+// ---- Exchange -----------------------------------------------------------------------------
+
+bool AxisCtlClass::exchange(const QString &command, bool checkAnswer)
+{
+    if (command.isEmpty() || !io_)
+        return false;
+    if (!io_->WZIOWrite(command))
+        return false;
+    if (!ansMode_)
+        return true;
+    QString reply;
+    if (!io_->WZIORead(reply))
+        return false;
+    return !checkAnswer || reply.toUpper().contains(QLatin1String("OK"));
+}
+
+bool AxisCtlClass::writeAndRead(const QString &command, QString &reply)
+{
+    reply.clear();
+    if (command.isEmpty() || !io_)
+        return false;
+    if (!io_->WZIOWrite(command))
+        return false;
+    return io_->WZIORead(reply);
+}
+
+QString AxisCtlClass::statusCommand(short group) const
+{
+    ControllerDriver *d = driver();
+    if (!d)
+        return {};
+    return isUbex() ? d->StatusQ(group) : d->StatusQ();
+}
+
+bool AxisCtlClass::isReady(const QString &reply) const
+{
+    const int field = isTarnB() ? 6 : 3;
+    const QString expected = isUbex() ? QStringLiteral("N") : QStringLiteral("R");
+    return driver()->Get_Stage_Status(reply, field).toUpper() == expected;
+}
+
+// "K" is a normal end; the other letters and digits are ends for another cause (a limit, an
+// alarm), which end the wait all the same.
+bool AxisCtlClass::isStopped(const QString &reply) const
+{
+    const QString c = driver()->Get_Stage_Status(reply, isTarnB() ? 1 : 2);
+    return c.size() == 1 && QStringLiteral("KMLWABCDE123456789").contains(c);
+}
+
+// Whether the reply holds the whole layout of this controller's status.
+bool AxisCtlClass::statusComplete(const QString &reply) const
+{
+    QString text = reply;
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    int length;
+    if (isUbex())
+        length = model::Get_UbexLen((type_ == 52 || type_ == 53) ? 4 : 2);
+    else if (isTarnB())
+        length = model::Get_TarnBLen(driver()->Max_Axis());
+    else
+        length = model::Get_StatusLen(driver()->Max_Axis());
+    return text.size() >= length;
+}
+
+// ---- Positions ----------------------------------------------------------------------------
+
+// The position of `axis` in a status reply, in the display unit of the axis. A reply cut
+// short (a controller interrupted mid-reply) holds no position at all: nothing is returned,
+// and the caller keeps the last one.
+std::optional<double> AxisCtlClass::positionFrom(const QString &reply, int axis,
+                                                 const AxisSettings &settings) const
+{
+    if (!statusComplete(reply))
+        return std::nullopt;
+    const std::optional<double> v = numberIn(driver()->Get_Coordinate_Value(reply, axis));
+    if (!v)
+        return 0.0;
+    if (isCorrectionType(type_) && !settings.LsLev) {
+        if (hosei_ == 0)
+            return *v;
+        return (model::Decimal::fromDouble(*v) / model::Decimal::fromDouble(hosei_)).toDouble();
+    }
+    if (isTarnB())
+        return model::ScaleToValue(*v, settings.PulseRate, settings.unit);
+    if (model::IsPulseAxis(type_, settings.unit, flag(settings.LsLev)))
+        return *v;
+    return model::PulseToDist(*v, settings.PulseRate);
+}
+
+void AxisCtlClass::show(const AxisCtlClass &entry) const
+{
+    if (windowFlag_ && entry.form_)
+        entry.form_->setTextCurrentPos(entry.textIndex_,
+                                       model::NumberToText(entry.currentPosition_));
+}
+
+void AxisCtlClass::Set_Cpos(const QString &pos, bool StrMode, bool DspMode)
+{
+    if (!StrMode) {
+        currentPosition_ = numberIn(pos).value_or(0);
+    } else {
+        if (!driver())
+            return;
+        const std::optional<double> p = positionFrom(pos, axisNo_, own_);
+        if (!p)
+            return;
+        currentPosition_ = *p;
+    }
+    if (DspMode)
+        show(*this);
+}
+
+void AxisCtlClass::Set_CposAll(const QString &pos, bool StrMode, bool DspMode)
+{
+    if (StrMode && !driver())
+        return;
+    for (const std::shared_ptr<AxisCtlClass> &entry : axisTable_) {
+        if (!entry)
+            continue;
+        const int e = entry->axisNo_;
+        if (e < 1 || e > 4)
+            continue;
+        if (!StrMode) {
+            entry->currentPosition_ = numberIn(pos).value_or(0);
+        } else {
+            const std::optional<double> p = positionFrom(pos, e, envAxisSettings(e));
+            if (!p)
+                continue;
+            entry->currentPosition_ = *p;
+        }
+        if (DspMode)
+            show(*entry);
+    }
+}
+
+// The two-axis UBEX controllers answer one axis per status query, so each axis has a reply
+// of its own; their positions are pulses or distances, never scale counts.
+void AxisCtlClass::Set_CposAllUbexDX(const std::array<QString, 2> &pos, bool StrMode,
+                                     bool DspMode)
+{
+    if (StrMode && !driver())
+        return;
+    for (int i = 1; i <= 2; ++i) {
+        const std::shared_ptr<AxisCtlClass> &entry = axisTable_[i - 1];
+        if (!entry)
+            continue;
+        const QString &reply = pos[i - 1];
+        if (!StrMode) {
+            entry->currentPosition_ = numberIn(reply).value_or(0);
+        } else {
+            if (!statusComplete(reply))
+                continue;
+            const AxisSettings s = envAxisSettings(i);
+            const std::optional<double> v = numberIn(driver()->Get_Coordinate_Value(reply, i));
+            double p = 0;
+            if (v)
+                p = model::IsPulseAxis(type_, s.unit, flag(s.LsLev))
+                        ? *v
+                        : model::PulseToDist(*v, s.PulseRate);
+            entry->currentPosition_ = p;
+        }
+        if (DspMode)
+            show(*entry);
+    }
+}
+
+void AxisCtlClass::SetAllAxisTbl(int AxisIx, std::shared_ptr<AxisCtlClass> Obj)
+{
+    if (AxisIx >= 1 && AxisIx <= 4)
+        axisTable_[AxisIx - 1] = std::move(Obj);
+}
+
+void AxisCtlClass::refresh(const QString &reply)
+{
+    if (axisNo_ != 0)
+        Set_Cpos(reply, true, true);
+    else
+        Set_CposAll(reply, true, true);
+}
+
+QString AxisCtlClass::GetPosition()
+{
+    if (lockCommand_)
+        return {};
+    GuardHold hold(lockCommand_);
+    if (!driver())
+        return QStringLiteral("0");
+    try {
+        QString reply;
+        if (!writeAndRead(statusCommand(ubexGroup()), reply))
+            return QStringLiteral("0");
+        // A reply cut short is a failed read, not a position of 0.
+        if (!statusComplete(reply))
+            return QStringLiteral("0");
+        const QString s = driver()->Get_Coordinate_Value(reply, axisNo_);
+        const std::optional<double> v = numberIn(s);
+        if (!v)
+            return QStringLiteral("0");
+        QString text;
+        if (isCorrectionType(type_) && !own_.LsLev)
+            text = hosei_ == 0 ? s
+                               : (model::Decimal::fromDouble(*v) /
+                                  model::Decimal::fromDouble(hosei_))
+                                     .toText();
+        else if (isTarnB())
+            text = model::NumberToText(model::ScaleToValue(*v, own_.PulseRate, own_.unit));
+        else if (model::IsPulseAxis(type_, own_.unit, flag(own_.LsLev)))
+            text = s;
+        else
+            text = model::NumberToText(model::PulseToDist(*v, own_.PulseRate));
+        currentPosition_ = numberIn(text).value_or(0);
+        return text;
+    } catch (const RuntimeError &) {
+        return QStringLiteral("0");
+    }
+}
+
+// ---- Waits --------------------------------------------------------------------------------
+
+bool AxisCtlClass::Wait_Ready()
+{
+    return waitFor(WaitKind::Ready);
+}
+
+bool AxisCtlClass::Wait_Stop()
+{
+    return waitFor(WaitKind::Stop);
+}
+
+bool AxisCtlClass::waitFor(WaitKind kind)
+{
+    if (lockWait_)
+        return true;
+    GuardHold hold(lockWait_);
+    if (!driver())
+        return false;
+    const bool ready = kind == WaitKind::Ready;
+    const bool both = ready && (type_ == 50 || type_ == 51) && axisNo_ == 0;
+    const short t = ready ? model::EnvController().CmdTimeOut(env_)
+                          : model::EnvController().StopTimeOut(env_);
+    if (t <= 0)
+        return true;
+    const QDate d0 = model::CurrentDate();
+    const float t0 = model::SecondsSinceMidnight();
+    short g = 0;
+    if (ready && isUbex())
+        g = (type_ == 52 || type_ == 53) ? grpNo_ : (axisNo_ == 0 ? 1 : axisNo_);
+
+    for (;;) {
+        platform::pumpEvents();
+        if (StopFlg)
+            return stopOnRequest(kind);
+        if (both)
+            g = 1;
+        QString r1;
+        if (!writeAndRead(ready ? statusCommand(g) : driver()->StatusQ(), r1))
+            return false;
+        if (both) {
+            QString r2;
+            if (!writeAndRead(statusCommand(2), r2))
+                return false;
+            if (!r1.isEmpty() && !r2.isEmpty()) {
+                Set_CposAllUbexDX({r1, r2}, true, true);
+                if (driver()->Get_Stage_Status(r1, 3).toUpper() == QLatin1String("N") &&
+                    driver()->Get_Stage_Status(r2, 3).toUpper() == QLatin1String("N"))
+                    return true;
+            }
+        } else if (!r1.isEmpty()) {
+            refresh(r1);
+            if (ready ? isReady(r1) : isStopped(r1))
+                return true;
+        }
+        if (model::IsTimeUp(d0, t0, t))
+            return false;
+    }
+}
+
+// A stop request seen by a wait: the controller is stopped from here, and the wait ends. A
+// stop that could not be sent or was refused ends the wait as a failure.
+bool AxisCtlClass::stopOnRequest(WaitKind kind)
+{
+    stopSeen_ = true;
+    const bool deceleration = isPiezo() || (kind == WaitKind::Stop && isTarnB());
+    return deceleration ? StopStage() : StopStageEmergency();
+}
+
+bool AxisCtlClass::Check_Ready()
+{
+    if (lockCommand_)
+        return false;
+    GuardHold hold(lockCommand_);
+    if (!driver())
+        return false;
+    const short g = (type_ == 52 || type_ == 53) ? grpNo_ : axisNo_;
+    QString reply;
+    if (!writeAndRead(statusCommand(g), reply))
+        return false;
+    return !reply.isEmpty() && isReady(reply);
+}
+
+// ---- Operation frame ----------------------------------------------------------------------
+
+// Guard, the ready wait before, the commands, the waits after. A conversion that overflows
+// fails the operation; the guard is released on every way out. When the operation moves the
+// stage, a stop request seen before the command ends it without sending anything, and a wait
+// that fails after the command stops the stage before the failure is reported.
+bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &commands)
+{
+    if (lockCommand_)
+        return true;
+    GuardHold hold(lockCommand_);
+    stopSeen_ = false;
+    try {
+        if (!driver())
+            return false;
+        if (frame.waitBefore) {
+            if (!Wait_Ready())
+                return false;
+            if (frame.motion && stopSeen_)
+                return true;
+        }
+        if (!commands())
+            return false;
+        if (!Wait_Ready() || (frame.waitStop && !Wait_Stop())) {
+            if (frame.motion)
+                stopAfterFailure();
+            return false;
+        }
+        return true;
+    } catch (const RuntimeError &) {
+        return false;
+    }
+}
+
+void AxisCtlClass::stopAfterFailure()
+{
+    const QString command =
+        isUbex() ? driver()->StopStage(axisNo_, ubexGroup()) : driver()->StopStage(axisNo_);
+    if (command.isEmpty() || !io_ || !io_->WZIOWrite(command))
+        return;
+    if (ansMode_) {
+        QString reply;
+        io_->WZIORead(reply);
+    }
+}
+
+// The move command and, except on UBEX, the drive command.
+bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool perAxis)
+{
+    ControllerDriver *d = driver();
+    const bool absolute = kind == MoveKind::Absolute;
+    QString command;
+    if (isUbex()) {
+        const double a1 = wholeCount(v[0]);
+        const double a2 = wholeCount(v[1]);
+        const double g = ubexGroup();
+        command = absolute ? d->MoveAbsolutely(axisNo_, a1, a2, g)
+                           : d->MoveRelativity(axisNo_, a1, a2, g);
+        return exchange(command);
+    }
+    std::array<double, 4> x{};
+    for (int i = 0; i < 4; ++i) {
+        const AxisSettings s = perAxis ? envAxisSettings(i + 1) : own_;
+        if (isTarnB()) {
+            x[i] = model::ValueToScale(v[i], s.PulseRate, s.unit);
+            continue;
+        }
+        x[i] = model::IsPulseAxis(type_, s.unit, flag(s.LsLev))
+                   ? v[i]
+                   : model::DistToPulse(v[i], s.PulseRate);
+        const bool real = isRealAmountType(type_) && (perAxis || !own_.LsLev);
+        if (!real)
+            x[i] = wholeCount(x[i]);
+    }
+    command = absolute ? d->MoveAbsolutely(axisNo_, x[0], x[1], x[2], x[3])
+                       : d->MoveRelativity(axisNo_, x[0], x[1], x[2], x[3]);
+    return exchange(command) && exchange(d->Go());
+}
+
+bool AxisCtlClass::runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore)
+{
+    if (kind != MoveKind::Absolute && axisNo_ != 0 && v[0] == 0)
+        return true; // nothing to move
+    if (kind == MoveKind::LogicalOrigin)
+        for (double &x : v)
+            x = -x;
+    return framed({waitBefore, !isUbex(), true},
+                  [&] { return sendMove(kind, v, perAxis); });
+}
+
+// ---- Motion -------------------------------------------------------------------------------
+
+bool AxisCtlClass::Move(double Vdata1, double Vdata2, double Vdata3, double Vdata4, bool RdyChk)
+{
+    return runMove(MoveKind::Relative, {Vdata1, Vdata2, Vdata3, Vdata4}, false, RdyChk);
+}
+
+bool AxisCtlClass::MoveAllAxis(double Vdata1, double Vdata2, double Vdata3, double Vdata4,
+                               bool RdyChk)
+{
+    return runMove(MoveKind::Relative, {Vdata1, Vdata2, Vdata3, Vdata4}, true, RdyChk);
+}
+
+bool AxisCtlClass::MoveAbs(double Vdata1, double Vdata2, double Vdata3, double Vdata4)
+{
+    return runMove(MoveKind::Absolute, {Vdata1, Vdata2, Vdata3, Vdata4}, false, true);
+}
+
+bool AxisCtlClass::ReturnLogicalOrigin(double Vdata1, double Vdata2, double Vdata3,
+                                       double Vdata4)
+{
+    return runMove(MoveKind::LogicalOrigin, {Vdata1, Vdata2, Vdata3, Vdata4}, false, true);
+}
+
+bool AxisCtlClass::ReturnOrigin()
+{
+    bool dir = false;
+    return ReturnOrigin(dir);
+}
+
+bool AxisCtlClass::ReturnOrigin(bool &Dir)
+{
+    return framed({true, !isUbex(), true}, [&] {
+        ControllerDriver *d = driver();
+        if (isUbex())
+            return exchange(d->ReturnOrigin(axisNo_, ubexGroup()));
+        if (isBasicWithDirection(type_))
+            Dir = !model::EnvController().RevOrigin(env_, axisNo_ == 0 ? 1 : axisNo_);
+        return exchange(d->ReturnOrigin(axisNo_, flag(Dir)));
+    });
+}
+
+bool AxisCtlClass::ResetPosition()
+{
+    return framed({true, false, true}, [&] {
+        ControllerDriver *d = driver();
+        return exchange(isUbex() ? d->ReturnLogicalOrigin(axisNo_, ubexGroup())
+                                 : d->ReturnLogicalOrigin(axisNo_));
+    });
+}
+
+bool AxisCtlClass::JogDrive(bool Dir)
+{
+    return framed({true, true, true}, [&] {
+        ControllerDriver *d = driver();
+        if (!exchange(d->Jog(axisNo_, flag(Dir))))
+            return false;
+        return isTarnB() || exchange(d->Go());
+    });
+}
+
+bool AxisCtlClass::StopStage()
+{
+    // On the piezo and TARN-B controllers the waits stop the stage with this operation while
+    // the interrupted one holds the guard.
+    const bool guarded = !isPiezo() && !isTarnB();
+    if (guarded && lockCommand_)
+        return true;
+    std::optional<GuardHold> hold;
+    if (guarded)
+        hold.emplace(lockCommand_);
+    bool ok = false;
+    try {
+        ControllerDriver *d = driver();
+        ok = d &&
+             exchange(isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_)) &&
+             Wait_Ready() && (isUbex() || Wait_Stop());
+    } catch (const RuntimeError &) {
+        ok = false;
+    }
+    StopFlg = false;
+    return ok;
+}
+
+bool AxisCtlClass::StopStageEmergency()
+{
+    StopFlg = true;
+    bool ok = false;
+    try {
+        ok = [&] {
+            ControllerDriver *d = driver();
+            if (!d)
+                return false;
+            QString command;
+            if (isUbex())
+                command = d->StopStage(axisNo_, ubexGroup());
+            else if (isTarnB())
+                command = d->StopStage(axisNo_);
+            else
+                command = d->StopStageEmergency();
+            // The reply is read but not judged: the stage must stop whatever it says.
+            if (!exchange(command, false))
+                return false;
+            if (isUbex() || isTarnB()) {
+                // These controllers only decelerate: wait for them to stand still.
+                StopFlg = false;
+                lockWait_ = false;
+                return Wait_Ready();
+            }
+            return true;
+        }();
+    } catch (const RuntimeError &) {
+        ok = false;
+    }
+    StopFlg = false;
+    return ok;
+}
+
+// ---- Settings and I/O ---------------------------------------------------------------------
+
+bool AxisCtlClass::FreeHold(bool Mode)
+{
+    return framed({true, false, false},
+                  [&] { return exchange(driver()->FreeHold(axisNo_, flag(Mode))); });
+}
+
+bool AxisCtlClass::SetSpeed(int S1, int F1, int R1, int S2, int F2, int R2, int S3, int F3,
+                            int R3, int S4, int F4, int R4, int Range)
+{
+    if (isTarnB())
+        return SetZephSpeed(F1, R1);
+    return framed({true, false, false}, [&] {
+        ControllerDriver *d = driver();
+        if (isUbex())
+            return exchange(d->Speed(model::CheckedInt16(S1)));
+        return exchange(
+            d->Speed(axisNo_, S1, F1, R1, S2, F2, R2, S3, F3, R3, S4, F4, R4, Range));
+    });
+}
+
+bool AxisCtlClass::SetZephSpeed(int D1, int A1)
+{
+    return framed({true, false, false}, [&] {
+        ControllerDriver *d = driver();
+        if (!exchange(d->Speed(axisNo_, D1)))
+            return false;
+        return A1 == -1 || exchange(d->Accele(axisNo_, A1));
+    });
+}
+
+bool AxisCtlClass::Trigger()
+{
+    return framed({true, false, false}, [&] { return exchange(driver()->OutputTrigger(4)); });
+}
+
+bool AxisCtlClass::OutputIO(int data)
+{
+    return framed({true, false, false}, [&] { return exchange(driver()->OutputIO(data)); });
+}
+
+bool AxisCtlClass::KTrackMode(bool Mode)
+{
+    if (!isPiezo())
+        return true;
+    return framed({true, false, false}, [&] {
+        ControllerDriver *d = driver();
+        const bool older = type_ == 14 || type_ == 32;
+        return exchange(older ? d->SetTrack(flag(Mode)) : d->TrackMode(flag(Mode)));
+    });
+}
+
+QString AxisCtlClass::GetVolt()
+{
+    if (!isPiezo() || lockCommand_)
+        return QStringLiteral("0");
+    GuardHold hold(lockCommand_);
+    ControllerDriver *d = driver();
+    QString reply;
+    if (!d || !writeAndRead(d->Volt(axisNo_), reply))
+        return QStringLiteral("0");
+    const std::optional<double> v = numberIn(reply);
+    return v ? model::NumberToText(*v) : QStringLiteral("0");
+}
+
+} // namespace quenlo::stage

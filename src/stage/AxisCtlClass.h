@@ -1,0 +1,153 @@
+// The axis object: one axis, or all axes, of one stage controller. It asks the controller's
+// driver for command texts, exchanges them through the device's interface object and waits
+// for the controller, keeping the message loop alive so that a stop request can arrive.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quenlo::comm {
+class CommObject;
+}
+
+namespace quenlo::stage {
+
+class ControllerDriver;
+
+// A stage screen that shows positions: the axis objects whose FormObj it is write their
+// position text into its position box TextCurrentPos(index).
+class StagePositionForm {
+public:
+    virtual ~StagePositionForm() = default;
+    virtual void setTextCurrentPos(int index, const QString &text) = 0;
+};
+
+class AxisCtlClass {
+public:
+    AxisCtlClass();
+
+    // The stop request: set by a stage screen, polled by the waits, cleared by the stops.
+    bool StopFlg = false;
+
+    // Restores every default; the stage screens call it again right after creating an object.
+    void Class_Initialize();
+
+    short DevListNo() const { return devListNo_; }
+    // Binds the object to device-list entry n and copies the settings its operations use.
+    void setDevListNo(int n);
+    short AxisNo() const { return axisNo_; }
+    void setAxisNo(int value); // 0-4, else ignored
+    short GrpNo() const { return grpNo_; }
+    void setGrpNo(int value); // 1-2, else ignored
+    std::shared_ptr<comm::CommObject> IOobj() const { return io_; }
+    void setIOobj(std::shared_ptr<comm::CommObject> io) { io_ = std::move(io); }
+    // The owner screen; it owns this object, so the reference is not an owning one.
+    StagePositionForm *FormObj() const { return form_; }
+    void setFormObj(StagePositionForm *form) { form_ = form; }
+    double CurrentPosition() const { return currentPosition_; }
+    void setCurrentPosition(double value) { currentPosition_ = value; }
+    short TextCurrentPosIndex() const { return textIndex_; }
+    void setTextCurrentPosIndex(int value); // 0-3, else ignored
+
+    // Positions from a status reply (StrMode True) or a number, shown when DspMode is True.
+    void Set_Cpos(const QString &pos, bool StrMode, bool DspMode);
+    void Set_CposAll(const QString &pos, bool StrMode, bool DspMode);
+    void Set_CposAllUbexDX(const std::array<QString, 2> &pos, bool StrMode, bool DspMode);
+    void SetAllAxisTbl(int AxisIx, std::shared_ptr<AxisCtlClass> Obj);
+
+    bool Wait_Ready();
+    bool Wait_Stop();
+    QString GetPosition();
+    bool Check_Ready();
+
+    // Dir is replaced by the axis's own origin direction on the basic controllers.
+    bool ReturnOrigin(bool &Dir);
+    bool ReturnOrigin();
+    bool ResetPosition();
+    bool ReturnLogicalOrigin(double Vdata1, double Vdata2 = 0, double Vdata3 = 0,
+                             double Vdata4 = 0);
+    bool Move(double Vdata1, double Vdata2 = 0, double Vdata3 = 0, double Vdata4 = 0,
+              bool RdyChk = true);
+    bool MoveAllAxis(double Vdata1, double Vdata2 = 0, double Vdata3 = 0, double Vdata4 = 0,
+                     bool RdyChk = true);
+    bool MoveAbs(double Vdata1, double Vdata2 = 0, double Vdata3 = 0, double Vdata4 = 0);
+    bool StopStageEmergency();
+    bool StopStage();
+    bool FreeHold(bool Mode);
+    bool JogDrive(bool Dir);
+    bool SetSpeed(int S1, int F1, int R1, int S2 = 500, int F2 = 5000, int R2 = 200,
+                  int S3 = 750, int F3 = 7500, int R3 = 200, int S4 = 1000, int F4 = 10000,
+                  int R4 = 200, int Range = 2);
+    bool SetZephSpeed(int D1, int A1 = -1);
+    bool Trigger();
+    bool OutputIO(int data);
+    QString GetVolt();
+    bool KTrackMode(bool Mode);
+
+private:
+    // The axis settings a conversion needs.
+    struct AxisSettings {
+        bool LsLev = true;
+        QString unit;
+        double PulseRate = 1;
+    };
+    enum class WaitKind { Ready, Stop };
+    enum class MoveKind { Relative, Absolute, LogicalOrigin };
+
+    ControllerDriver *driver() const;
+    bool isUbex() const;
+    bool isTarnB() const;
+    bool isPiezo() const;
+    short ubexGroup() const;
+    AxisSettings envAxisSettings(int axis) const;
+
+    // What an operation does around its commands.
+    struct Frame {
+        bool waitBefore; // Wait_Ready before the commands
+        bool waitStop;   // Wait_Stop after the Wait_Ready that follows them
+        bool motion;     // the commands move the stage
+    };
+
+    bool exchange(const QString &command, bool checkAnswer = true);
+    bool writeAndRead(const QString &command, QString &reply);
+    QString statusCommand(short group) const;
+    bool isReady(const QString &reply) const;
+    bool isStopped(const QString &reply) const;
+    bool statusComplete(const QString &reply) const;
+    std::optional<double> positionFrom(const QString &reply, int axis,
+                                       const AxisSettings &settings) const;
+    void refresh(const QString &reply);
+    void show(const AxisCtlClass &entry) const;
+
+    bool waitFor(WaitKind kind);
+    bool stopOnRequest(WaitKind kind);
+    bool framed(const Frame &frame, const std::function<bool()> &commands);
+    bool sendMove(MoveKind kind, const std::array<double, 4> &v, bool perAxis);
+    bool runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore);
+    void stopAfterFailure();
+
+    short devListNo_ = 0;
+    short axisNo_ = 1;
+    short grpNo_ = 1;
+    std::shared_ptr<comm::CommObject> io_;
+    StagePositionForm *form_ = nullptr;
+    double currentPosition_ = 0;
+    short textIndex_ = 0;
+
+    short type_ = 0;
+    short env_ = 0;
+    bool ansMode_ = false;
+    double hosei_ = 200;
+    AxisSettings own_;
+    bool windowFlag_ = false;
+    std::array<std::shared_ptr<AxisCtlClass>, 4> axisTable_{};
+    bool lockCommand_ = false;
+    bool lockWait_ = false;
+    bool stopSeen_ = false; // a wait acted on a stop request
+};
+
+} // namespace quenlo::stage

@@ -1,0 +1,82 @@
+// The global table of axis objects and the clearing of the device-related tables.
+#include "stage/StageObjects.h"
+
+#include "comm/StdCommModule.h"
+#include "model/DevListClass.h"
+#include "model/ExeProc.h"
+#include "model/RuntimeError.h"
+#include "stage/AxisCtlClass.h"
+#include "stage/ControllerDriver.h"
+
+#include <array>
+
+namespace quenlo::stage {
+
+namespace {
+
+std::array<std::array<std::shared_ptr<AxisCtlClass>, kAxisSlots>, kControllerEnvs> gAxisObjects;
+
+struct SlotBinding {
+    int axis;  // AxisNo while the settings are copied
+    int group; // GrpNo
+    int finalAxis;
+};
+
+// Slots 0-3 address one axis each, 4 and 5 all axes; the all-axes objects copy the settings
+// of axis 1 and 3 before they turn to axis 0. On the four-axis UBEX models the single axes
+// are the two axes of group 1, then of group 2.
+constexpr SlotBinding kSlots[kAxisSlots] = {
+    {1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {4, 1, 4}, {1, 1, 0}, {3, 2, 0},
+};
+constexpr SlotBinding kUbexM4Slots[4] = {{1, 1, 1}, {2, 1, 2}, {1, 2, 1}, {2, 2, 2}};
+
+} // namespace
+
+std::shared_ptr<AxisCtlClass> &AxisCtlObj(int env, int slot)
+{
+    model::CheckSubscript(env, 0, kControllerEnvs - 1);
+    model::CheckSubscript(slot, 0, kAxisSlots - 1);
+    return gAxisObjects[env][slot];
+}
+
+void CreateAxisCtlObjects(int devListNo)
+{
+    const model::DevListClass &list = model::DeviceList();
+    const int env = list.Dev_Env(devListNo) - 1;
+    const int type = list.Dev_Vell(devListNo);
+    const bool ubexM4 = type == 52 || type == 53;
+    for (int slot = 0; slot < kAxisSlots; ++slot) {
+        const SlotBinding b = (ubexM4 && slot < 4) ? kUbexM4Slots[slot] : kSlots[slot];
+        auto obj = std::make_shared<AxisCtlClass>();
+        obj->setAxisNo(b.axis);
+        obj->setGrpNo(b.group);
+        obj->setIOobj(nullptr);
+        obj->setFormObj(nullptr);
+        obj->setDevListNo(devListNo);
+        obj->setAxisNo(b.finalAxis);
+        AxisCtlObj(env, slot) = std::move(obj);
+    }
+    const std::shared_ptr<comm::CommObject> io =
+        comm::GetCommObj(list.Dev_IF(devListNo), list.Dev_No(devListNo));
+    for (int slot = 0; slot < kAxisSlots; ++slot)
+        AxisCtlObj(env, slot)->setIOobj(io);
+}
+
+void ReleaseAxisCtlObjects(int env)
+{
+    for (int slot = 0; slot < kAxisSlots; ++slot)
+        AxisCtlObj(env, slot).reset();
+}
+
+void ClearDeviceObjects()
+{
+    for (int env = 0; env < kControllerEnvs; ++env) {
+        CtlObj(env).reset();
+        ReleaseAxisCtlObjects(env);
+        model::StageFormOpen(env + 1) = false;
+    }
+    model::Del_ExeProc(0, 0);
+    model::Del_VellTbl(0, 0);
+}
+
+} // namespace quenlo::stage
