@@ -28,6 +28,7 @@ constexpr SpeedSet kSpeedS = {{"S50F100R10", "S200F500R50", "S1000F2500R100", "S
 enum class UnitText { Pulse, Mm };
 
 struct TypeDefaults {
+    short code;
     short axisNum;
     bool ansMode;
     const SpeedSet *speeds;
@@ -37,87 +38,55 @@ struct TypeDefaults {
     double defaultPulse, pitch, dist;
 };
 
-constexpr TypeDefaults kRilo = {2,    false,           &kSpeedR, 10000, 3000, 200,
-                                0.05, UnitText::Pulse, 1000,     1000,  2000};
-constexpr TypeDefaults kDwelH5 = {2,    false,           &kSpeedD, 10000, 3000, 200,
-                                  0.25, UnitText::Pulse, 1000,     1000,  2000};
-constexpr TypeDefaults kType5 = {2,    true, &kSpeedS, 10000, 3000, 200, 0.5, UnitText::Pulse,
-                                 1000, 1000, 2000};
-constexpr TypeDefaults kTwoAxis = {2,    true, &kSpeedS, 10000, 3000, 200, 0.05, UnitText::Pulse,
-                                   1000, 1000, 2000};
-constexpr TypeDefaults kFourAxis = {4,    true, &kSpeedS, 10000, 3000, 200, 0.05, UnitText::Pulse,
-                                    1000, 1000, 2000};
-constexpr TypeDefaults kType12 = {3,  true, &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,
-                                  10, 10,   20};
-constexpr TypeDefaults kType13 = {1,  true, &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,
-                                  10, 10,   20};
-constexpr TypeDefaults kType14 = {2,  true, &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,
-                                  10, 10,   20};
-constexpr TypeDefaults kType15 = {1,    true, &kSpeedK, 10000, 3000, 200, 0.05, UnitText::Pulse,
-                                  1000, 1000, 2000};
-constexpr TypeDefaults kPiezo1 = {1,  true, &kSpeedS, 10000, 3000, 200, 1, UnitText::Pulse,
-                                  10, 10,   20};
-constexpr TypeDefaults kPiezo2 = {2,  true, &kSpeedS, 10000, 3000, 200, 1, UnitText::Pulse,
-                                  10, 10,   20};
-constexpr TypeDefaults kPiezo3 = {3,  true, &kSpeedS, 10000, 3000, 200, 1, UnitText::Pulse,
-                                  10, 10,   20};
-constexpr TypeDefaults kUbex2 = {2, false,           &kSpeedU, 31,   31,  31,
-                                 1, UnitText::Pulse, 1000,     1000, 2000};
-constexpr TypeDefaults kUbex4 = {4, false,           &kSpeedU, 31,   31,  31,
-                                 1, UnitText::Pulse, 1000,     1000, 2000};
-constexpr TypeDefaults tarnTwoAxes(double rate) {
-    return {2, false, &kSpeedT, 30000, 0, 100, rate, UnitText::Mm, 100, 100, 200};
-}
-constexpr TypeDefaults tarnFourAxes(double rate) {
-    return {4, false, &kSpeedT, 30000, 0, 100, rate, UnitText::Mm, 100, 100, 200};
-}
-
-struct TypeRow {
-    short code;
-    TypeDefaults defaults;
+// One row per type code: code, AxisNum, AnsMode, speed set, MaxSpeed, MinSpeed, RateSpeed,
+// PulseRate, unit, DefaultPulse, Pitch, Dist.
+// clang-format off
+constexpr TypeDefaults kTypeDefaults[] = {
+    { 1, 2, false, &kSpeedR, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    { 2, 2, false, &kSpeedR, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    { 3, 2, false, &kSpeedR, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    { 4, 2, false, &kSpeedD, 10000, 3000, 200, 0.25,  UnitText::Pulse, 1000, 1000, 2000},
+    { 5, 2, true,  &kSpeedS, 10000, 3000, 200, 0.5,   UnitText::Pulse, 1000, 1000, 2000},
+    { 6, 2, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    { 7, 2, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    { 9, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    {10, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    {11, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    {12, 3, true,  &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,   10,   10,   20},
+    {13, 1, true,  &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,   10,   10,   20},
+    {14, 2, true,  &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,   10,   10,   20},
+    {15, 1, true,  &kSpeedK, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    {24, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    {31, 1, true,  &kSpeedS, 10000, 3000, 200, 1,     UnitText::Pulse,   10,   10,   20},
+    {32, 2, true,  &kSpeedS, 10000, 3000, 200, 1,     UnitText::Pulse,   10,   10,   20},
+    {33, 3, true,  &kSpeedS, 10000, 3000, 200, 1,     UnitText::Pulse,   10,   10,   20},
+    {34, 1, true,  &kSpeedS, 10000, 3000, 200, 1,     UnitText::Pulse,   10,   10,   20},
+    {50, 2, false, &kSpeedU,    31,   31,  31, 1,     UnitText::Pulse, 1000, 1000, 2000},
+    {51, 2, false, &kSpeedU,    31,   31,  31, 1,     UnitText::Pulse, 1000, 1000, 2000},
+    {52, 4, false, &kSpeedU,    31,   31,  31, 1,     UnitText::Pulse, 1000, 1000, 2000},
+    {53, 4, false, &kSpeedU,    31,   31,  31, 1,     UnitText::Pulse, 1000, 1000, 2000},
+    {60, 2, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    {61, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
+    {62, 2, false, &kSpeedT, 30000,    0, 100, 0.01,  UnitText::Mm,     100,  100,  200},
+    {63, 2, false, &kSpeedT, 30000,    0, 100, 0.05,  UnitText::Mm,     100,  100,  200},
+    {64, 2, false, &kSpeedT, 30000,    0, 100, 0.1,   UnitText::Mm,     100,  100,  200},
+    {65, 4, false, &kSpeedT, 30000,    0, 100, 0.01,  UnitText::Mm,     100,  100,  200},
+    {66, 4, false, &kSpeedT, 30000,    0, 100, 0.05,  UnitText::Mm,     100,  100,  200},
+    {67, 4, false, &kSpeedT, 30000,    0, 100, 0.1,   UnitText::Mm,     100,  100,  200},
 };
+// clang-format on
 
-// Codes without a row take the defaults of codes 6 and 7.
-constexpr TypeRow kTypeRows[] = {
-    {1, kRilo},
-    {2, kRilo},
-    {3, kRilo},
-    {4, kDwelH5},
-    {5, kType5},
-    {6, kTwoAxis},
-    {7, kTwoAxis},
-    {9, kFourAxis},
-    {10, kFourAxis},
-    {11, kFourAxis},
-    {24, kFourAxis},
-    {12, kType12},
-    {13, kType13},
-    {14, kType14},
-    {15, kType15},
-    {31, kPiezo1},
-    {34, kPiezo1},
-    {32, kPiezo2},
-    {33, kPiezo3},
-    {50, kUbex2},
-    {51, kUbex2},
-    {52, kUbex4},
-    {53, kUbex4},
-    {60, kTwoAxis},
-    {61, kFourAxis},
-    {62, tarnTwoAxes(0.01)},
-    {63, tarnTwoAxes(0.05)},
-    {64, tarnTwoAxes(0.1)},
-    {65, tarnFourAxes(0.01)},
-    {66, tarnFourAxes(0.05)},
-    {67, tarnFourAxes(0.1)},
-};
-
+// Codes without a row of their own take the defaults of codes 6 and 7.
 const TypeDefaults &defaultsOf(short code) {
-    for (const TypeRow &row : kTypeRows) {
+    constexpr short kFallbackCode = 6;
+    const TypeDefaults *fallback = nullptr;
+    for (const TypeDefaults &row : kTypeDefaults) {
         if (row.code == code)
-            return row.defaults;
+            return row;
+        if (row.code == kFallbackCode)
+            fallback = &row;
     }
-    return kTwoAxis;
+    return *fallback;
 }
 
 // Two groups of two axes: axes 3 and 4 are axes 1 and 2 of group 2.

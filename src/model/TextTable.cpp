@@ -21,6 +21,9 @@ constexpr TextRow kTexts[] = {
     {200, "Axis"},
     {1105, "Communication timeout"},
 };
+static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
+                             [](const TextRow &a, const TextRow &b) { return a.id < b.id; }),
+              "the text table is searched by number and must stay sorted");
 
 } // namespace
 
