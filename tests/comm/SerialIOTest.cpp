@@ -1,0 +1,316 @@
+// RS-232C objects over real pseudo-terminals: the bytes each write puts on the line, how a
+// read ends (delimiter, length, stop request, time-out, hang-up) and what it returns.
+#include "comm/StdCommModule.h"
+#include "model/TextTable.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/serial/CommControl.h"
+#include "simbench/SimInstrument.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace quenlo::comm {
+namespace {
+
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::ScriptedResponder;
+using simbench::Response;
+using simbench::SimInstrument;
+
+constexpr int kPort = 1;
+
+class SerialIO : public ::testing::Test {
+protected:
+    void SetUp() override { openFresh(); }
+
+    void TearDown() override {
+        if (obj_)
+            obj_->WZIOClose();
+        simbench::PtyDevice::detachComPort(kPort);
+        model::setJapaneseMode(false);
+    }
+
+    // A new device on a new pseudo-terminal, and port 1 reset and opened on it.
+    void openFresh(const QByteArray &deviceDelimiter = "\r\n") {
+        if (obj_)
+            obj_->WZIOClose();
+        device_ = std::make_unique<SimInstrument>(deviceDelimiter);
+        device_->attachAsComPort(kPort);
+        CommControlArray controls;
+        for (auto &c : controls)
+            c = std::make_shared<platform::CommControl>();
+        InitCommObj();
+        RSobj(kPort)->Class_Initialize();
+        InitRS232CControls(controls);
+        obj_ = RSobj(kPort);
+        ASSERT_TRUE(obj_->WZIOOpen());
+        ASSERT_TRUE(obj_->IO_Open_State());
+    }
+
+    // Puts bytes on the line for the program and waits until they are out of the device.
+    void sendNow(const QByteArray &bytes) {
+        device_->send(bytes);
+        ASSERT_TRUE(device_->waitUntilSent());
+    }
+
+    std::unique_ptr<SimInstrument> device_;
+    std::shared_ptr<RS232CClass> obj_;
+    ScriptedResponder responder_;
+};
+
+TEST_F(SerialIO, WriteSendsDataAndDelimiterExactly) {
+    struct Case {
+        const char *what;
+        QString delimiter;
+        bool addDelimiter;
+        QString data;
+        QByteArray wire;
+    };
+    const Case cases[] = {
+        {"default CR LF", "\r\n", true, "Q:", "Q:\r\n"},
+        {"CR", "\r", true, "Q:", "Q:\r"},
+        {"LF", "\n", true, "M:1+P100", "M:1+P100\n"},
+        {"no delimiter added", "\r\n", false, "Q:", "Q:"},
+        {"empty delimiter", "", true, "Q:", "Q:"},
+        {"empty text sends the delimiter alone", "\r\n", true, "", "\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        device_->clearLogs();
+        obj_->setDelimiter(c.delimiter);
+        obj_->setIO_WrtAddDelimiter(c.addDelimiter);
+        ASSERT_TRUE(obj_->WZIOWrite(c.data));
+        ASSERT_TRUE(device_->waitForReceived(c.wire));
+        EXPECT_EQ(device_->received(), c.wire);
+    }
+}
+
+TEST_F(SerialIO, CommandAndReplyRoundTrip) {
+    device_->on("READ?", Response::answer("+1.2345E+00"));
+    ASSERT_TRUE(obj_->WZIOWrite("READ?"));
+    QString reply;
+    EXPECT_TRUE(obj_->WZIORead(reply));
+    EXPECT_EQ(reply, "+1.2345E+00\r\n");
+    EXPECT_EQ(obj_->IO_Error(), 0);
+    EXPECT_FALSE(obj_->IO_Busy());
+}
+
+TEST_F(SerialIO, ReadEndsAtDelimiterOrLength) {
+    struct Piece {
+        QByteArray bytes;
+        int delayMs;
+    };
+    struct Case {
+        const char *what;
+        QString delimiter;
+        int readLen;
+        QList<Piece> pieces;
+        QString data;
+    };
+    const Case cases[] = {
+        {"CR LF in one chunk", "\r\n", 0, {{"OK\r\n", 0}}, "OK\r\n"},
+        {"CR", "\r", 0, {{"OK\r", 0}}, "OK\r"},
+        {"LF", "\n", 0, {{"OK\n", 0}}, "OK\n"},
+        {"first of two replies; the rest is dropped", "\r\n", 0, {{"A\r\nB\r\n", 0}}, "A\r\n"},
+        {"delimiter split over two turns", "\r\n", 0, {{"OK\r", 0}, {"\n", 150}}, "OK\r\n"},
+        {"reply in pieces", "\r\n", 0, {{"12", 0}, {"34", 80}, {"\r\n", 80}}, "1234\r\n"},
+        {"LF CR is not the delimiter CR LF", "\r\n", 0, {{"A\n\rB\r\n", 0}}, "A\n\rB\r\n"},
+        {"length reached: everything that came", "\r\n", 10, {{"ABCDEFGHIJKL", 0}},
+         "ABCDEFGHIJKL"},
+        {"empty delimiter: length only", "", 4, {{"AB\r\nCD", 0}}, "AB\r\nCD"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openFresh();
+        obj_->setDelimiter(c.delimiter);
+        obj_->setTimeOut(5);
+        for (const Piece &p : c.pieces)
+            device_->send(p.bytes, p.delayMs);
+        if (c.pieces.size() == 1)
+            ASSERT_TRUE(device_->waitUntilSent());
+        QString data;
+        EXPECT_TRUE(obj_->WZIORead(data, c.readLen));
+        EXPECT_EQ(data, c.data);
+        EXPECT_TRUE(responder_.messages().empty());
+    }
+}
+
+TEST_F(SerialIO, NothingIsKeptForTheNextRead) {
+    sendNow("A\r\nB\r\n");
+    QString data;
+    ASSERT_TRUE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "A\r\n");
+    sendNow("C\r\n");
+    ASSERT_TRUE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "C\r\n");
+}
+
+TEST_F(SerialIO, TimeOutReturnsWhatArrivedAndShowsTheMessageOnce) {
+    struct Case {
+        const char *what;
+        bool japanese;
+        bool tmMsg;
+        QByteArray sent;
+        QString data;
+        QString message; // "" when none is shown
+    };
+    const Case cases[] = {
+        {"silent device", false, true, "", "", "Communication timeout"},
+        {"partial reply kept, Japanese text", true, true, "PART", "PART", "通信タイムアウト。"},
+        {"message switched off", false, false, "12", "12", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openFresh();
+        responder_.clear();
+        model::setJapaneseMode(c.japanese);
+        obj_->setTimeOut(1);
+        obj_->setIO_TmMsg(c.tmMsg);
+        if (!c.sent.isEmpty())
+            sendNow(c.sent);
+        QString data = "before";
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(obj_->WZIORead(data));
+        EXPECT_GE(clock.elapsed(), 1000);
+        EXPECT_EQ(data, c.data);
+        EXPECT_EQ(obj_->IO_Error(), 0);
+        EXPECT_FALSE(obj_->IO_Busy());
+        const auto shown = responder_.messages();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, c.message);
+            EXPECT_EQ(shown[0].icon, MsgIcon::Exclamation);
+            EXPECT_EQ(shown[0].buttons, MsgButtons::OK);
+            EXPECT_EQ(shown[0].title, platform::Dialogs::appTitle());
+        }
+    }
+}
+
+TEST_F(SerialIO, ReplyThatKeepsComingEndsAtTheTimeOutFromTheStart) {
+    for (int i = 0; i < 30; ++i)
+        device_->send("x", 100);
+    obj_->setTimeOut(1);
+    obj_->setIO_TmMsg(false);
+    QString data;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(obj_->WZIORead(data));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_FALSE(data.isEmpty());
+    EXPECT_LT(data.size(), 30);
+}
+
+TEST_F(SerialIO, TimeOutZeroWaitsForTheReply) {
+    obj_->setTimeOut(0);
+    device_->send("LATE\r\n", 300);
+    QString data;
+    EXPECT_TRUE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "LATE\r\n");
+}
+
+TEST_F(SerialIO, StopRequestEndsATurnWithoutData) {
+    obj_->setTimeOut(0); // only the stop request can end this read
+    QTimer::singleShot(100, [this] { obj_->setIO_Read_Stop(true); });
+    QString data = "unchanged";
+    EXPECT_TRUE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "unchanged");
+    // The engine never clears the request: the next read on a silent line ends at once.
+    EXPECT_TRUE(obj_->IO_Read_Stop());
+    EXPECT_TRUE(obj_->WZIORead(data));
+}
+
+TEST_F(SerialIO, StopRequestWithAFullReplyGivesTheReplyAndFalse) {
+    sendNow("OK\r\n");
+    obj_->setIO_Read_Stop(true);
+    QString data;
+    EXPECT_FALSE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "OK\r\n");
+}
+
+TEST_F(SerialIO, ReadWithoutEventProcessingStillReceives) {
+    obj_->setIO_Read_DoEvents(false);
+    device_->send("OK\r\n", 100);
+    QString data;
+    EXPECT_TRUE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "OK\r\n");
+}
+
+TEST_F(SerialIO, ReadStartedFromAHandlerDuringAReadIsServedAndBusyStaysTrue) {
+    device_->on("B?", Response::answer("b"));
+    QString inner;
+    bool innerResult = false;
+    bool busyBeforeInner = false;
+    bool busyAfterInner = false;
+    // While the outer read waits, a handler runs a whole exchange of its own on the object.
+    QTimer::singleShot(100, [&] {
+        busyBeforeInner = obj_->IO_Busy();
+        obj_->WZIOWrite("B?");
+        innerResult = obj_->WZIORead(inner);
+        busyAfterInner = obj_->IO_Busy();
+    });
+    QTimer::singleShot(300, [&] { device_->send("a\r\n"); });
+    QString outer;
+    EXPECT_TRUE(obj_->WZIORead(outer));
+    EXPECT_EQ(outer, "a\r\n");
+    EXPECT_TRUE(innerResult);
+    EXPECT_EQ(inner, "b\r\n");
+    EXPECT_TRUE(busyBeforeInner);
+    EXPECT_TRUE(busyAfterInner); // the outer read was still running
+    EXPECT_FALSE(obj_->IO_Busy());
+}
+
+TEST_F(SerialIO, HangUpEndsTheReadAsAnErrorNotATimeOut) {
+    device_->hangUp(100);
+    obj_->setTimeOut(5);
+    QString data = "unchanged";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(obj_->WZIORead(data));
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(data, "unchanged");
+    EXPECT_EQ(obj_->IO_Error(), 0);
+    EXPECT_TRUE(responder_.messages().empty());
+}
+
+TEST_F(SerialIO, OpenAndCloseTouchTheStateOnlyWhenThePortChanges) {
+    // Already open: True, and the state is left as it is.
+    obj_->setIO_Open_State(false);
+    EXPECT_TRUE(obj_->WZIOOpen());
+    EXPECT_FALSE(obj_->IO_Open_State());
+
+    obj_->setIO_Open_State(true);
+    EXPECT_TRUE(obj_->WZIOClose());
+    EXPECT_FALSE(obj_->IO_Open_State());
+    EXPECT_FALSE(obj_->RSCommOBJ()->PortOpen());
+
+    // Not open: True, and the state is left as it is.
+    obj_->setIO_Open_State(true);
+    EXPECT_TRUE(obj_->WZIOClose());
+    EXPECT_TRUE(obj_->IO_Open_State());
+    obj_->setIO_Open_State(false);
+
+    // A closed port can neither be written nor read.
+    QString data = "unchanged";
+    EXPECT_FALSE(obj_->WZIOWrite("Q:"));
+    EXPECT_FALSE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "unchanged");
+    EXPECT_EQ(obj_->IO_Error(), 0);
+}
+
+TEST_F(SerialIO, OpenOfAMissingPortFailsQuietly) {
+    obj_->WZIOClose();
+    qputenv("QUENLO_COM1", "/dev/quenlo-no-such-port");
+    EXPECT_FALSE(obj_->WZIOOpen());
+    EXPECT_FALSE(obj_->IO_Open_State());
+    EXPECT_EQ(obj_->IO_Error(), 0);
+    EXPECT_TRUE(responder_.messages().empty());
+}
+
+} // namespace
+} // namespace quenlo::comm
