@@ -1,10 +1,10 @@
 // The device list and its packing on deletion.
 #include "model/DevListClass.h"
 
+#include "model/EntryTable.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
-#include "model/RuntimeError.h"
 
 namespace quenlo::model {
 
@@ -22,75 +22,61 @@ void DevListClass::Class_Initialize() {
         Init_Data(i);
 }
 
-DevListClass::Record &DevListClass::at(int Num) {
-    CheckSubscript(Num, 1, kCount);
-    return records_[Num - 1];
-}
-
-const DevListClass::Record &DevListClass::at(int Num) const {
-    CheckSubscript(Num, 1, kCount);
-    return records_[Num - 1];
-}
-
 bool DevListClass::Enable(int Num) const {
-    return at(Num).Enable;
+    return entryAt(records_, Num).Enable;
 }
 void DevListClass::setEnable(int Num, bool value) {
-    at(Num).Enable = value;
+    entryAt(records_, Num).Enable = value;
 }
 short DevListClass::Dev_kind(int Num) const {
-    return at(Num).Dev_kind;
+    return entryAt(records_, Num).Dev_kind;
 }
 void DevListClass::setDev_kind(int Num, short value) {
-    at(Num).Dev_kind = value;
+    entryAt(records_, Num).Dev_kind = value;
 }
 short DevListClass::Dev_Vell(int Num) const {
-    return at(Num).Dev_Vell;
+    return entryAt(records_, Num).Dev_Vell;
 }
 void DevListClass::setDev_Vell(int Num, short value) {
-    at(Num).Dev_Vell = value;
+    entryAt(records_, Num).Dev_Vell = value;
 }
 QString DevListClass::Dev_Name(int Num) const {
-    return at(Num).Dev_Name;
+    return entryAt(records_, Num).Dev_Name;
 }
 void DevListClass::setDev_Name(int Num, const QString &value) {
-    at(Num).Dev_Name = value;
+    entryAt(records_, Num).Dev_Name = value;
 }
 short DevListClass::Dev_IF(int Num) const {
-    return at(Num).Dev_IF;
+    return entryAt(records_, Num).Dev_IF;
 }
 void DevListClass::setDev_IF(int Num, short value) {
-    at(Num).Dev_IF = value;
+    entryAt(records_, Num).Dev_IF = value;
 }
 short DevListClass::Dev_No(int Num) const {
-    return at(Num).Dev_No;
+    return entryAt(records_, Num).Dev_No;
 }
 void DevListClass::setDev_No(int Num, short value) {
-    at(Num).Dev_No = value;
+    entryAt(records_, Num).Dev_No = value;
 }
 short DevListClass::Dev_State(int Num) const {
-    return at(Num).Dev_State;
+    return entryAt(records_, Num).Dev_State;
 }
 void DevListClass::setDev_State(int Num, short value) {
-    at(Num).Dev_State = value;
+    entryAt(records_, Num).Dev_State = value;
 }
 short DevListClass::Dev_Env(int Num) const {
-    return at(Num).Dev_Env;
+    return entryAt(records_, Num).Dev_Env;
 }
 void DevListClass::setDev_Env(int Num, short value) {
-    at(Num).Dev_Env = value;
+    entryAt(records_, Num).Dev_Env = value;
 }
 
 int DevListClass::Get_DevList() const {
-    for (int i = 1; i <= kCount; ++i) {
-        if (!records_[i - 1].Enable)
-            return i;
-    }
-    return 0;
+    return firstFreeEntry(records_);
 }
 
 void DevListClass::Del_DevList(int DelNum, int ListCnt) {
-    const Record &deleted = at(DelNum);
+    const Record &deleted = entryAt(records_, DelNum);
     // A list longer than the table cannot be packed: refuse before anything changes.
     if (DelNum < ListCnt)
         CheckSubscript(ListCnt, 1, kCount);
@@ -119,9 +105,8 @@ void DevListClass::Del_DevList(int DelNum, int ListCnt) {
 }
 
 void DevListClass::Init_Data(int Num) {
-    if (Num < 1 || Num > kCount)
-        return;
-    records_[Num - 1] = Record();
+    if (Record *r = findEntry(records_, Num))
+        *r = Record();
 }
 
 DevListClass &DeviceList() {

@@ -52,9 +52,6 @@ private:
         short Dev_State = 0;
         short Dev_Env = -1;
     };
-    Record &at(int Num);
-    const Record &at(int Num) const;
-
     std::array<Record, kCount> records_;
 };
 

@@ -1,11 +1,10 @@
 // The controller environment table and the defaults of each controller type code.
 #include "model/EnvControllerClass.h"
 
-#include "model/RuntimeError.h"
+#include "model/EntryTable.h"
 #include "model/TextTable.h"
 #include "model/Units.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace quenlo::model {
@@ -128,23 +127,9 @@ void EnvControllerClass::Class_Initialize() {
         Set_Data(i, 24);
 }
 
-EnvControllerClass::Record &EnvControllerClass::at(int Num) {
-    CheckSubscript(Num, 1, kCount);
-    return records_[Num - 1];
-}
-
-const EnvControllerClass::Record &EnvControllerClass::at(int Num) const {
-    CheckSubscript(Num, 1, kCount);
-    return records_[Num - 1];
-}
-
-EnvControllerClass::Record *EnvControllerClass::find(int Num) {
-    return Num >= 1 && Num <= kCount ? &records_[Num - 1] : nullptr;
-}
-
 template <class T>
 const T &EnvControllerClass::getAxis(int Num, int Axis, PerAxis<T> Record::*field) const {
-    const Record &r = at(Num);
+    const Record &r = entryAt(records_, Num);
     CheckSubscript(Axis, 1, kAxes);
     return (r.*field)[Axis - 1];
 }
@@ -152,13 +137,13 @@ const T &EnvControllerClass::getAxis(int Num, int Axis, PerAxis<T> Record::*fiel
 template <class T>
 void EnvControllerClass::setAxis(int Num, int Axis, PerAxis<T> Record::*field, const T &value) {
     if (Axis == 0)
-        (at(Num).*field).fill(value);
+        (entryAt(records_, Num).*field).fill(value);
     else if (validAxis(Axis))
-        (at(Num).*field)[Axis - 1] = value;
+        (entryAt(records_, Num).*field)[Axis - 1] = value;
 }
 
 template <class T> T &EnvControllerClass::runAxis(int Num, int Axis, PerAxis<T> Record::*field) {
-    Record &r = at(Num);
+    Record &r = entryAt(records_, Num);
     CheckSubscript(Axis, 1, kAxes);
     return (r.*field)[Axis - 1];
 }
@@ -166,20 +151,20 @@ template <class T> T &EnvControllerClass::runAxis(int Num, int Axis, PerAxis<T> 
 // Entry fields whose setters ignore an entry number out of range.
 #define QUENLO_LENIENT_FIELD(Type, Name, Param)                                                    \
     Type EnvControllerClass::Name(int Num) const {                                                 \
-        return at(Num).Name;                                                                       \
+        return entryAt(records_, Num).Name;                                                        \
     }                                                                                              \
     void EnvControllerClass::set##Name(int Num, Param value) {                                     \
-        if (Record *r = find(Num))                                                                 \
+        if (Record *r = findEntry(records_, Num))                                                  \
             r->Name = value;                                                                       \
     }
 
 // Entry fields whose setters raise for an entry number out of range.
 #define QUENLO_STRICT_FIELD(Type, Name)                                                            \
     Type EnvControllerClass::Name(int Num) const {                                                 \
-        return at(Num).Name;                                                                       \
+        return entryAt(records_, Num).Name;                                                        \
     }                                                                                              \
     void EnvControllerClass::set##Name(int Num, Type value) {                                      \
-        at(Num).Name = value;                                                                      \
+        entryAt(records_, Num).Name = value;                                                       \
     }
 
 // Per-axis settings: axis 0 sets all four axes, any other axis out of range does nothing.
@@ -264,9 +249,9 @@ short EnvControllerClass::Turn(int Num, int Axis) const {
 
 void EnvControllerClass::setTurn(int Num, int Axis, short value) {
     if (Axis == 0) {
-        at(Num).Turn.fill(value);
+        entryAt(records_, Num).Turn.fill(value);
     } else if (validAxis(Axis) && value >= 1 && value <= kAxes) {
-        at(Num).Turn[Axis - 1] = value;
+        entryAt(records_, Num).Turn[Axis - 1] = value;
     } else {
         return;
     }
@@ -274,17 +259,11 @@ void EnvControllerClass::setTurn(int Num, int Axis, short value) {
 }
 
 int EnvControllerClass::Get_Num() {
-    for (int i = 1; i <= kCount; ++i) {
-        if (!records_[i - 1].Enable) {
-            records_[i - 1].Enable = true;
-            return i;
-        }
-    }
-    return 0;
+    return takeFreeEntry(records_);
 }
 
 void EnvControllerClass::Set_Data(int Num, short Vell_Type) {
-    Record &r = at(Num);
+    Record &r = entryAt(records_, Num);
     const TypeDefaults &d = defaultsOf(Vell_Type);
 
     r.Enable = false;
@@ -337,12 +316,11 @@ void EnvControllerClass::Set_Data(int Num, short Vell_Type) {
 }
 
 int EnvControllerClass::Get_Count() const {
-    return static_cast<int>(
-        std::count_if(records_.begin(), records_.end(), [](const Record &r) { return !r.Enable; }));
+    return countFreeEntries(records_);
 }
 
 void EnvControllerClass::Set_ExeTurn(int Num) {
-    Record &r = at(Num);
+    Record &r = entryAt(records_, Num);
     const int n = r.AxisNum;
     for (int k = 1; k <= n; ++k)
         runAxis(Num, k, &Record::ExeTurn) = 0;
@@ -359,7 +337,7 @@ void EnvControllerClass::Set_ExeTurn(int Num) {
 }
 
 int EnvControllerClass::Get_FreeExeTurn(int Num) const {
-    const Record &r = at(Num);
+    const Record &r = entryAt(records_, Num);
     for (int k = 1; k <= r.AxisNum; ++k) {
         if (getAxis(Num, k, &Record::ExeTurn) == 0)
             return k;

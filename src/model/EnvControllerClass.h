@@ -181,10 +181,6 @@ private:
         bool Hokan = false;
     };
 
-    Record &at(int Num);
-    const Record &at(int Num) const;
-    Record *find(int Num);
-
     template <class T> const T &getAxis(int Num, int Axis, PerAxis<T> Record::*field) const;
     template <class T> void setAxis(int Num, int Axis, PerAxis<T> Record::*field, const T &value);
     template <class T> T &runAxis(int Num, int Axis, PerAxis<T> Record::*field);

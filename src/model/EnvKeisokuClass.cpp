@@ -1,9 +1,7 @@
 // The measuring-instrument environment table.
 #include "model/EnvKeisokuClass.h"
 
-#include "model/RuntimeError.h"
-
-#include <algorithm>
+#include "model/EntryTable.h"
 
 namespace quenlo::model {
 
@@ -16,21 +14,12 @@ void EnvKeisokuClass::Class_Initialize() {
         Set_Data(i);
 }
 
-const EnvKeisokuClass::Record &EnvKeisokuClass::at(int Num) const {
-    CheckSubscript(Num, 1, kCount);
-    return records_[Num - 1];
-}
-
-EnvKeisokuClass::Record *EnvKeisokuClass::find(int Num) {
-    return Num >= 1 && Num <= kCount ? &records_[Num - 1] : nullptr;
-}
-
 #define QUENLO_FIELD(Type, Name, Param)                                                            \
     Type EnvKeisokuClass::Name(int Num) const {                                                    \
-        return at(Num).Name;                                                                       \
+        return entryAt(records_, Num).Name;                                                        \
     }                                                                                              \
     void EnvKeisokuClass::set##Name(int Num, Param value) {                                        \
-        if (Record *r = find(Num))                                                                 \
+        if (Record *r = findEntry(records_, Num))                                                  \
             r->Name = value;                                                                       \
     }
 
@@ -53,23 +42,15 @@ QUENLO_FIELD(short, Read_Wait, short)
 #undef QUENLO_FIELD
 
 int EnvKeisokuClass::Get_Num() {
-    for (int i = 1; i <= kCount; ++i) {
-        if (!records_[i - 1].Enable) {
-            records_[i - 1].Enable = true;
-            return i;
-        }
-    }
-    return 0;
+    return takeFreeEntry(records_);
 }
 
 void EnvKeisokuClass::Set_Data(int Num) {
-    CheckSubscript(Num, 1, kCount);
-    records_[Num - 1] = Record();
+    entryAt(records_, Num) = Record();
 }
 
 int EnvKeisokuClass::Get_Count() const {
-    return static_cast<int>(
-        std::count_if(records_.begin(), records_.end(), [](const Record &r) { return !r.Enable; }));
+    return countFreeEntries(records_);
 }
 
 EnvKeisokuClass &EnvKeisoku() {

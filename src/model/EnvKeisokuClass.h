@@ -73,9 +73,6 @@ private:
         QString Sep_Str = QStringLiteral(",");
         short Read_Wait = 0;
     };
-    const Record &at(int Num) const;
-    Record *find(int Num);
-
     std::array<Record, kCount> records_;
 };
 

@@ -1,9 +1,7 @@
 // The control-device environment table.
 #include "model/EnvSeigyoClass.h"
 
-#include "model/RuntimeError.h"
-
-#include <algorithm>
+#include "model/EntryTable.h"
 
 namespace quenlo::model {
 
@@ -16,21 +14,12 @@ void EnvSeigyoClass::Class_Initialize() {
         Set_Data(i);
 }
 
-const EnvSeigyoClass::Record &EnvSeigyoClass::at(int Num) const {
-    CheckSubscript(Num, 1, kCount);
-    return records_[Num - 1];
-}
-
-EnvSeigyoClass::Record *EnvSeigyoClass::find(int Num) {
-    return Num >= 1 && Num <= kCount ? &records_[Num - 1] : nullptr;
-}
-
 #define QUENLO_FIELD(Type, Name, Param)                                                            \
     Type EnvSeigyoClass::Name(int Num) const {                                                     \
-        return at(Num).Name;                                                                       \
+        return entryAt(records_, Num).Name;                                                        \
     }                                                                                              \
     void EnvSeigyoClass::set##Name(int Num, Param value) {                                         \
-        if (Record *r = find(Num))                                                                 \
+        if (Record *r = findEntry(records_, Num))                                                  \
             r->Name = value;                                                                       \
     }
 
@@ -45,23 +34,15 @@ QUENLO_FIELD(QString, Check_Str, const QString &)
 #undef QUENLO_FIELD
 
 int EnvSeigyoClass::Get_Num() {
-    for (int i = 1; i <= kCount; ++i) {
-        if (!records_[i - 1].Enable) {
-            records_[i - 1].Enable = true;
-            return i;
-        }
-    }
-    return 0;
+    return takeFreeEntry(records_);
 }
 
 void EnvSeigyoClass::Set_Data(int Num) {
-    CheckSubscript(Num, 1, kCount);
-    records_[Num - 1] = Record();
+    entryAt(records_, Num) = Record();
 }
 
 int EnvSeigyoClass::Get_Count() const {
-    return static_cast<int>(
-        std::count_if(records_.begin(), records_.end(), [](const Record &r) { return !r.Enable; }));
+    return countFreeEntries(records_);
 }
 
 EnvSeigyoClass &EnvSeigyo() {

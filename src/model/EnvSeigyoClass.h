@@ -49,9 +49,6 @@ private:
         short Check_Mode = 0;
         QString Check_Str;
     };
-    const Record &at(int Num) const;
-    Record *find(int Num);
-
     std::array<Record, kCount> records_;
 };
 

@@ -1,7 +1,7 @@
 // The graphic-screen settings table.
 #include "model/GraphicAxisCtlClass.h"
 
-#include "model/RuntimeError.h"
+#include "model/EntryTable.h"
 
 namespace quenlo::model {
 
@@ -15,17 +15,7 @@ void GraphicAxisCtlClass::Class_Initialize() {
 }
 
 void GraphicAxisCtlClass::Set_Data(int Num) {
-    CheckSubscript(Num, 1, kCount);
-    records_[Num - 1] = Record();
-}
-
-const GraphicAxisCtlClass::Record &GraphicAxisCtlClass::at(int Num) const {
-    CheckSubscript(Num, 1, kCount);
-    return records_[Num - 1];
-}
-
-GraphicAxisCtlClass::Record *GraphicAxisCtlClass::find(int Num) {
-    return Num >= 1 && Num <= kCount ? &records_[Num - 1] : nullptr;
+    entryAt(records_, Num) = Record();
 }
 
 void GraphicAxisCtlClass::checkScreenAxis(int ScreenAxis) {
@@ -34,21 +24,21 @@ void GraphicAxisCtlClass::checkScreenAxis(int ScreenAxis) {
 
 #define QUENLO_FIELD(Type, Name)                                                                   \
     Type GraphicAxisCtlClass::Name(int Num) const {                                                \
-        return at(Num).Name;                                                                       \
+        return entryAt(records_, Num).Name;                                                        \
     }                                                                                              \
     void GraphicAxisCtlClass::set##Name(int Num, Type value) {                                     \
-        if (Record *r = find(Num))                                                                 \
+        if (Record *r = findEntry(records_, Num))                                                  \
             r->Name = value;                                                                       \
     }
 
 #define QUENLO_SCREEN_AXIS_FIELD(Type, Name)                                                       \
     Type GraphicAxisCtlClass::Name(int Num, int ScreenAxis) const {                                \
-        const Record &r = at(Num);                                                                 \
+        const Record &r = entryAt(records_, Num);                                                  \
         checkScreenAxis(ScreenAxis);                                                               \
         return r.Name[ScreenAxis];                                                                 \
     }                                                                                              \
     void GraphicAxisCtlClass::set##Name(int Num, int ScreenAxis, Type value) {                     \
-        Record *r = find(Num);                                                                     \
+        Record *r = findEntry(records_, Num);                                                      \
         if (r && validScreenAxis(ScreenAxis))                                                      \
             r->Name[ScreenAxis] = value;                                                           \
     }

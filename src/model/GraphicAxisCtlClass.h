@@ -59,8 +59,6 @@ private:
         bool Snap = false;
         short MemoryNum = 10;
     };
-    const Record &at(int Num) const;
-    Record *find(int Num);
     static void checkScreenAxis(int ScreenAxis);
     static bool validScreenAxis(int ScreenAxis) { return ScreenAxis >= 0 && ScreenAxis <= 2; }
 
