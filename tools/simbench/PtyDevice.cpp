@@ -147,6 +147,30 @@ unsigned int PtyDevice::slaveIflag() const {
     return ::tcgetattr(slaveKeep_, &tio) == 0 ? tio.c_iflag : 0;
 }
 
+bool PtyDevice::carriesFrame(unsigned int cflag) {
+    const tcflag_t frame = CSIZE | CSTOPB | PARENB | PARODD | CMSPAR;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return false;
+    bool kept = false;
+    char name[128];
+    if (::grantpt(master) == 0 && ::unlockpt(master) == 0 &&
+        ::ptsname_r(master, name, sizeof name) == 0) {
+        const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios tio{};
+        if (slave >= 0 && ::tcgetattr(slave, &tio) == 0) {
+            ::cfmakeraw(&tio);
+            tio.c_cflag = (tio.c_cflag & ~frame) | (cflag & frame);
+            kept = ::tcsetattr(slave, TCSANOW, &tio) == 0 && ::tcgetattr(slave, &tio) == 0 &&
+                   (tio.c_cflag & frame) == (cflag & frame);
+        }
+        if (slave >= 0)
+            ::close(slave);
+    }
+    ::close(master);
+    return kept;
+}
+
 void PtyDevice::onLine(const QByteArray &) {}
 
 void PtyDevice::onBytes(const QByteArray &) {}

@@ -54,6 +54,10 @@ public:
     // Waits until every queued output has been written to the master.
     bool waitUntilSent(int timeoutMs = 5000) const;
 
+    // Whether this system's pseudo-terminals keep the frame bits `cflag` (CSIZE, CSTOPB,
+    // PARENB, PARODD, CMSPAR): newer kernels force 8 data bits without parity on them.
+    static bool carriesFrame(unsigned int cflag);
+
     // The terminal settings the program put on the port (cflag/iflag of the slave).
     unsigned int slaveCflag() const;
     unsigned int slaveIflag() const;

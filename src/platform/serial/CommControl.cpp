@@ -340,6 +340,20 @@ void CommControl::applyConfiguration() {
     }
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
         fail(8015, QStringLiteral("Could not set comm state: %1").arg(qt_error_string(errno)));
+
+    // Some ports (pseudo-terminals among them) accept a frame setting and quietly keep their
+    // own: the frame is checked, so the line never runs with other settings than asked.
+    const tcflag_t frame = CSIZE | CSTOPB | PARENB | PARODD | CMSPAR;
+    const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    tcflag_t wanted = sizes[p.dataBits - 5] | (p.stopTenths == 10 ? 0 : CSTOPB);
+    if (p.parity != QSerialPort::NoParity)
+        wanted |= PARENB;
+    if (p.parity == QSerialPort::OddParity || p.parity == QSerialPort::MarkParity)
+        wanted |= PARODD;
+    if (p.parity == QSerialPort::MarkParity || p.parity == QSerialPort::SpaceParity)
+        wanted |= CMSPAR;
+    if (::tcgetattr(fd, &tio) != 0 || (tio.c_cflag & frame) != wanted)
+        fail(8015, QStringLiteral("Could not set comm state: the port cannot carry %1").arg(shown));
 }
 
 void CommControl::applyModemLines() {
