@@ -1,0 +1,80 @@
+// The exports as the program binds them, by name from libwzusb.so, and the callback's failures
+// staying on the caller's side.
+#include "WzusbFixture.h"
+
+#include <dlfcn.h>
+#include <stdexcept>
+
+namespace quenlo::wzusb::test {
+
+namespace {
+
+TEST_F(WzusbTest, TheProgramFindsTheSevenExportsByName) {
+    QByteArray dir = qgetenv("QUENLO_BIN_DIR");
+    if (dir.isEmpty())
+        dir = QUENLO_BINARY_DIR "/bin";
+    void *library = dlopen((dir + "/libwzusb.so").constData(), RTLD_NOW);
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto connectFn = reinterpret_cast<WZ_DriverConnect_t>(dlsym(library, "WZ_DriverConnect"));
+    auto disconnectFn =
+        reinterpret_cast<WZ_DriverDisconnect_t>(dlsym(library, "WZ_DriverDisconnect"));
+    auto enumFn = reinterpret_cast<WZ_EnumDevices_t>(dlsym(library, "WZ_EnumDevices"));
+    auto openFn = reinterpret_cast<WZ_Open_t>(dlsym(library, "WZ_Open"));
+    auto closeFn = reinterpret_cast<WZ_Close_t>(dlsym(library, "WZ_Close"));
+    auto inputFn = reinterpret_cast<WZ_Input_t>(dlsym(library, "WZ_Input"));
+    auto outputFn = reinterpret_cast<WZ_Output_t>(dlsym(library, "WZ_Output"));
+    ASSERT_TRUE(connectFn && disconnectFn && enumFn && openFn && closeFn && inputFn && outputFn);
+
+    WZSim_AddDevice("sim:a");
+    WZSim_QueueReply("sim:a", "OK\r", 3);
+    EXPECT_EQ(connectFn(&ownerWindow, recordEvent), 1);
+    EXPECT_EQ(enumFn(), 0);
+    EXPECT_EQ(take(), (std::vector<Event>{{3, 2000, 0}}));
+    EXPECT_EQ(openFn(2000), 1);
+    EXPECT_EQ(outputFn(2000, "Q:\r", 3, 500), 1);
+    char buffer[8];
+    EXPECT_EQ(inputFn(2000, buffer, 8, 500), 1);
+    EXPECT_EQ(std::string(buffer, 3), "OK\r");
+    EXPECT_EQ(closeFn(2000), 1);
+    EXPECT_EQ(disconnectFn(), 1);
+    dlclose(library);
+}
+
+int32_t throwingCallback(int32_t code, int32_t id, int32_t param) {
+    recordEvent(code, id, param);
+    throw std::runtime_error("the caller failed");
+}
+
+TEST_F(WzusbTest, ACallbackThatThrowsStopsNothing) {
+    WZSim_AddDevice("sim:a");
+    WZSim_AddDevice("sim:b");
+    WZ_DriverConnect(&ownerWindow, throwingCallback);
+    EXPECT_EQ(WZ_EnumDevices(), 0);
+    EXPECT_EQ(take(), (std::vector<Event>{{3, 2000, 0}, {3, 2001, 0}}));
+
+    WZSim_Unplug("sim:a");
+    WZSim_Plug("sim:c");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{5, 2000, 0}, {4, 2002, 0}}));
+    EXPECT_EQ(WZ_EnumDevices(), 0);
+    EXPECT_EQ(take(), (std::vector<Event>{{3, 2002, 0}, {3, 2001, 0}}));
+}
+
+int32_t reenteringCallback(int32_t code, int32_t id, int32_t param) {
+    recordEvent(code, id, param);
+    if (code == WZ_EVENT_ENUM_DEVICE)
+        WZ_Open(id);
+    return 0;
+}
+
+TEST_F(WzusbTest, TheCallbackMayCallTheLibrary) {
+    WZSim_AddDevice("sim:a");
+    WZSim_AddDevice("sim:b");
+    WZ_DriverConnect(&ownerWindow, reenteringCallback);
+    WZ_EnumDevices();
+    EXPECT_EQ(take(), (std::vector<Event>{{3, 2000, 0}, {3, 2001, 0}}));
+    EXPECT_EQ(WZSim_OpenCount("sim:a") + WZSim_OpenCount("sim:b"), 2);
+}
+
+} // namespace
+
+} // namespace quenlo::wzusb::test

@@ -1,0 +1,224 @@
+// The device table: IDs, enumeration, open and close, arrivals and removals, disconnect.
+#include "WzusbFixture.h"
+
+#include <thread>
+
+namespace quenlo::wzusb::test {
+
+namespace {
+
+using Devices = std::vector<std::pair<int32_t, uint32_t>>;
+
+TEST_F(WzusbTest, ConnectNumbersPresentDevicesFrom2000InSlotOrderAndNeverReuses) {
+    WZSim_AddDevice("sim:a");
+    WZSim_AddDevice("sim:b");
+    WZSim_AddDevice("sim:c");
+    EXPECT_EQ(WZ_DriverConnect(&ownerWindow, recordEvent), 1);
+    EXPECT_TRUE(deliver().empty()) << "connect itself reports nothing";
+
+    // Event 3 comes inside the call, before any event processing.
+    EXPECT_EQ(WZ_EnumDevices(), 0);
+    EXPECT_EQ(take(), (std::vector<Event>{{3, 2000, 0}, {3, 2001, 0}, {3, 2002, 0}}));
+
+    // A new connection starts the table again with the counter's next IDs.
+    EXPECT_EQ(WZ_DriverDisconnect(), 1);
+    connect();
+    EXPECT_EQ(enumerate(), (Devices{{2003, 0}, {2004, 0}, {2005, 0}}));
+}
+
+TEST_F(WzusbTest, EnumerationWithoutDevicesOrWithoutConnectionCallsNothing) {
+    connect();
+    EXPECT_TRUE(enumerate().empty());
+    WZ_DriverDisconnect();
+    WZSim_AddDevice("sim:a");
+    connect();
+    WZ_DriverDisconnect();
+    EXPECT_EQ(WZ_EnumDevices(), 0);
+    EXPECT_TRUE(take().empty()) << "no callback after disconnect";
+}
+
+TEST_F(WzusbTest, EnumerationGivesStateWordsAndSkipsFreedSlots) {
+    for (const char *path : {"sim:a", "sim:b", "sim:c"})
+        WZSim_AddDevice(path);
+    connect();
+    ASSERT_EQ(WZ_Open(2002), 1);
+    WZSim_Unplug("sim:b");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{5, 2001, 0}}));
+    EXPECT_EQ(enumerate(), (Devices{{2000, 0}, {2002, 1}}));
+}
+
+TEST_F(WzusbTest, ArrivalsTakeTheFirstFreedSlotWithTheNextId) {
+    for (const char *path : {"sim:a", "sim:b", "sim:c"})
+        WZSim_AddDevice(path);
+    connect();
+    WZSim_Unplug("sim:a");
+    WZSim_Unplug("sim:b");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{5, 2000, 0}, {5, 2001, 0}}));
+
+    WZSim_Plug("sim:d");
+    EXPECT_TRUE(take().empty()) << "the table changes only when events are processed";
+    EXPECT_EQ(deliver(), (std::vector<Event>{{4, 2003, 0}}));
+    WZSim_Plug("sim:a");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{4, 2004, 0}}));
+    EXPECT_EQ(enumerate(), (Devices{{2003, 0}, {2004, 0}, {2002, 0}}));
+
+    // Beyond the freed slots a new slot is added at the end.
+    WZSim_Plug("sim:e");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{4, 2005, 0}}));
+    EXPECT_EQ(enumerate().back(), (std::pair<int32_t, uint32_t>{2005, 0}));
+}
+
+TEST_F(WzusbTest, RepeatedArrivalsAndUnknownRemovalsChangeNothing) {
+    WZSim_AddDevice("sim:a");
+    connect();
+    WZSim_Plug("sim:a"); // already in the table
+    WZSim_Plug("sim:b");
+    WZSim_Plug("sim:b");
+    WZSim_Unplug("sim:x");
+    WZSim_Unplug("sim:x");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{4, 2001, 0}}));
+    EXPECT_EQ(enumerate(), (Devices{{2000, 0}, {2001, 0}}));
+}
+
+TEST_F(WzusbTest, ControllerUnpluggedWhileOpenIsClosedAndFreed) {
+    WZSim_AddDevice("sim:a");
+    connect();
+    ASSERT_EQ(WZ_Open(2000), 1);
+    ASSERT_EQ(WZSim_OpenCount("sim:a"), 1);
+    WZSim_Unplug("sim:a");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{5, 2000, 0}}));
+    EXPECT_EQ(WZSim_OpenCount("sim:a"), 0);
+
+    char buffer[8] = {};
+    EXPECT_EQ(WZ_Input(2000, buffer, 8, 500), 0);
+    EXPECT_EQ(WZ_Open(2000), 0);
+    EXPECT_EQ(WZ_Close(2000), 0);
+    EXPECT_EQ(deliver(), (std::vector<Event>{{10, 2000, 0}}));
+
+    // Plugged in again it is a new device.
+    WZSim_Plug("sim:a");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{4, 2001, 0}}));
+    EXPECT_EQ(WZ_Open(2001), 1);
+}
+
+TEST_F(WzusbTest, TableOf127SlotsNeverTakesMore) {
+    for (int i = 0; i < 128; ++i)
+        WZSim_AddDevice(("sim:" + std::to_string(i)).c_str());
+    connect();
+    Devices devices = enumerate();
+    ASSERT_EQ(devices.size(), 127u);
+    EXPECT_EQ(devices.back().first, 2126);
+
+    WZSim_Plug("sim:late");
+    EXPECT_TRUE(deliver().empty()) << "an arrival into a full table is ignored";
+    EXPECT_EQ(enumerate().size(), 127u);
+
+    WZSim_Unplug("sim:5");
+    WZSim_Plug("sim:late");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{5, 2005, 0}, {4, 2127, 0}}));
+    devices = enumerate();
+    ASSERT_EQ(devices.size(), 127u);
+    EXPECT_EQ(devices[5].first, 2127);
+}
+
+TEST_F(WzusbTest, OpenAndClose) {
+    WZSim_AddDevice("sim:a");
+    WZSim_AddDevice("sim:b");
+    connect();
+
+    EXPECT_EQ(WZ_Open(2000), 1);
+    EXPECT_EQ(WZ_Open(2000), 1) << "a second open of an open device succeeds";
+    EXPECT_EQ(WZSim_OpenCalls("sim:a"), 1) << "without opening the device again";
+    EXPECT_EQ(enumerate(), (Devices{{2000, 1}, {2001, 0}}));
+
+    EXPECT_EQ(WZ_Close(2000), 1);
+    EXPECT_EQ(WZSim_OpenCount("sim:a"), 0);
+    EXPECT_EQ(WZ_Close(2000), 1) << "closing a closed device only sets its state";
+    EXPECT_EQ(WZSim_OpenCount("sim:a"), 0);
+    EXPECT_EQ(enumerate(), (Devices{{2000, 0}, {2001, 0}}));
+
+    EXPECT_EQ(WZ_Open(1999), 0);
+    EXPECT_EQ(WZ_Close(1999), 0);
+    EXPECT_TRUE(deliver().empty()) << "open and close report no events";
+
+    // A device that cannot be opened keeps its state and has no handle.
+    WZSim_SetOpenFails("sim:b", 1);
+    EXPECT_EQ(WZ_Open(2001), 0);
+    EXPECT_EQ(enumerate(), (Devices{{2000, 0}, {2001, 0}}));
+    char buffer[8];
+    EXPECT_EQ(WZ_Input(2001, buffer, 8, 500), 0);
+    EXPECT_EQ(deliver(), (std::vector<Event>{{10, 2001, 0}}));
+}
+
+TEST_F(WzusbTest, IdZeroOfAFreedSlotFindsNoDevice) {
+    WZSim_AddDevice("sim:a");
+    connect();
+    WZSim_Unplug("sim:a");
+    deliver();
+    EXPECT_EQ(WZ_Open(0), 0);
+    EXPECT_EQ(WZ_Close(0), 0);
+}
+
+TEST_F(WzusbTest, EventsReachTheConnectingThreadOnlyWhenItProcessesEvents) {
+    connect();
+    std::thread other([] {
+        WZSim_Plug("sim:a");
+        WZSim_Plug("sim:b");
+    });
+    other.join();
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(waitFor(2), (std::vector<Event>{{4, 2000, 0}, {4, 2001, 0}}));
+    for (QThread *thread : callbackThreads)
+        EXPECT_EQ(thread, QThread::currentThread());
+}
+
+TEST_F(WzusbTest, WithoutHotplugAPeriodicScanFindsArrivalsAndRemovals) {
+    WZSim_SetHotplug(0);
+    WZSim_SetScanInterval(20);
+    WZSim_AddDevice("sim:a");
+    connect();
+    WZSim_Plug("sim:b");
+    EXPECT_EQ(waitFor(1), (std::vector<Event>{{4, 2001, 0}}));
+    WZSim_Unplug("sim:a");
+    EXPECT_EQ(waitFor(1), (std::vector<Event>{{5, 2000, 0}}));
+}
+
+TEST_F(WzusbTest, NothingReachesTheCallerAfterDisconnect) {
+    WZSim_AddDevice("sim:a");
+    WZSim_AddDevice("sim:b");
+    connect();
+    ASSERT_EQ(WZ_Open(2000), 1);
+    char buffer[8];
+    WZ_Input(2001, buffer, 8, 500); // event 10 queued, not yet delivered
+    WZSim_Plug("sim:c");            // arrival queued
+    EXPECT_EQ(WZ_DriverDisconnect(), 1);
+    EXPECT_EQ(WZSim_OpenCount("sim:a"), 0) << "open devices are closed";
+
+    WZSim_Unplug("sim:a");
+    WZSim_Plug("sim:d");
+    EXPECT_TRUE(deliver().empty());
+    EXPECT_EQ(WZ_EnumDevices(), 0);
+    EXPECT_TRUE(take().empty());
+
+    // The table stays and still works, silently.
+    EXPECT_EQ(WZ_Open(2001), 1);
+    EXPECT_EQ(WZ_Output(2001, "Q:\r", 3, 500), 1);
+    EXPECT_EQ(received("sim:b"), "Q:\r");
+    EXPECT_EQ(WZ_Input(2000, buffer, 8, 500), 0);
+    EXPECT_TRUE(deliver().empty());
+}
+
+TEST_F(WzusbTest, ConnectingAgainReleasesDevicesOpenInTheOldTable) {
+    WZSim_AddDevice("sim:a");
+    connect();
+    ASSERT_EQ(WZ_Open(2000), 1);
+    connect();
+    EXPECT_EQ(WZSim_OpenCount("sim:a"), 0);
+    EXPECT_EQ(enumerate(), (Devices{{2001, 0}}));
+    EXPECT_EQ(WZ_Open(2000), 0);
+    EXPECT_EQ(WZ_Open(2001), 1);
+}
+
+} // namespace
+
+} // namespace quenlo::wzusb::test
