@@ -1,0 +1,192 @@
+// GPIB objects against the simulated GPIB library: the arguments of each call, the bytes
+// written, and how a read ends (delimiter, END, time-out, error).
+#include "comm/StdCommModule.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/gpib/Gpib.h"
+#include "simbench/SimGpib.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace quenlo::comm {
+namespace {
+
+using platform::ScriptedResponder;
+
+constexpr int kPad = 5;
+constexpr short kTrue = -1;
+
+class GpibIO : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::gpib::resetBinding();
+        sim_.addInstrument(kPad, 0);
+        obj_ = GPobj(kPad);
+        obj_->Class_Initialize();
+        obj_->setAddress(kPad);
+    }
+
+    void TearDown() override { obj_->WZIOClose(); }
+
+    QStringList calls(const QString &name) const {
+        return sim_.log().filter(QRegularExpression(QStringLiteral("^%1\\(").arg(name)));
+    }
+
+    simbench::SimGpib sim_;
+    std::shared_ptr<GPIBClass> obj_;
+    ScriptedResponder responder_;
+};
+
+TEST_F(GpibIO, OpenPassesTheObjectsArgumentsAndSecondaryAddressCoded) {
+    sim_.reset();
+    sim_.addInstrument(kPad, 0x60 + 3);
+    obj_->setAddress2(3);
+    obj_->setTimeOut(13);
+    obj_->setEOI(kTrue);
+    obj_->setEOS(0x140A);
+    ASSERT_TRUE(obj_->WZIOOpen());
+    EXPECT_TRUE(obj_->IO_Open_State());
+    EXPECT_GT(obj_->Descriptor(), 0);
+    const QStringList opens = calls("ibdev");
+    ASSERT_EQ(opens.size(), 1);
+    EXPECT_TRUE(opens[0].startsWith(QStringLiteral("ibdev(0,5,99,13,-1,%1)").arg(0x140A)))
+        << opens[0].toStdString();
+}
+
+TEST_F(GpibIO, SecondOpenKeepsTheDescriptorItHas) {
+    ASSERT_TRUE(obj_->WZIOOpen());
+    const short ud = obj_->Descriptor();
+    EXPECT_TRUE(obj_->WZIOOpen());
+    EXPECT_EQ(obj_->Descriptor(), ud);
+    EXPECT_EQ(calls("ibdev").size(), 1);
+}
+
+TEST_F(GpibIO, FailedOpenKeepsTheNegativeDescriptorAndTheStatus) {
+    sim_.failNext("ibdev", kPad, platform::gpib::EARG);
+    EXPECT_FALSE(obj_->WZIOOpen());
+    EXPECT_LT(obj_->Descriptor(), 0);
+    EXPECT_FALSE(obj_->IO_Open_State());
+    EXPECT_LT(obj_->IO_Error(), 0);
+    EXPECT_TRUE(obj_->IO_Error() & platform::gpib::ERR);
+    // The next verb starts from no error.
+    EXPECT_TRUE(obj_->WZIOOpen());
+    EXPECT_EQ(obj_->IO_Error(), 0);
+}
+
+TEST_F(GpibIO, CloseTakesOnlyARealDescriptorOffline) {
+    // Never opened: no call at all, since descriptor 0 would be the board itself.
+    EXPECT_TRUE(obj_->WZIOClose());
+    EXPECT_TRUE(calls("ibonl").isEmpty());
+    EXPECT_EQ(obj_->Descriptor(), 0);
+    EXPECT_FALSE(obj_->IO_Open_State());
+
+    ASSERT_TRUE(obj_->WZIOOpen());
+    const short ud = obj_->Descriptor();
+    EXPECT_TRUE(obj_->WZIOClose());
+    ASSERT_EQ(calls("ibonl").size(), 1);
+    EXPECT_TRUE(calls("ibonl")[0].startsWith(QStringLiteral("ibonl(%1,0)").arg(ud)));
+    EXPECT_EQ(obj_->Descriptor(), 0);
+    EXPECT_FALSE(obj_->IO_Open_State());
+}
+
+TEST_F(GpibIO, WritePassesTheByteCountOfTheEncodedText) {
+    struct Case {
+        const char *what;
+        QString data;
+        bool addDelimiter;
+        QString logged; // the bytes and count as the library logged them
+    };
+    const Case cases[] = {
+        {"ASCII with CR LF", "READ?", true, "\"READ?\\r\\n\",7)"},
+        {"without delimiter", "READ?", false, "\"READ?\",5)"},
+        // Two double-byte characters: seven bytes, although only five characters.
+        {"non-ASCII command keeps its delimiter", QString::fromUtf8("温度?"), true,
+         "\"\\x89\\xB7\\x93x?\\r\\n\",7)"},
+    };
+    ASSERT_TRUE(obj_->WZIOOpen());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_.reset();
+        sim_.addInstrument(kPad, 0);
+        obj_->setIO_WrtAddDelimiter(c.addDelimiter);
+        // The library lost the device with its reset; open anew.
+        obj_->WZIOClose();
+        ASSERT_TRUE(obj_->WZIOOpen());
+        EXPECT_TRUE(obj_->WZIOWrite(c.data));
+        const QStringList writes = calls("ibwrt");
+        ASSERT_EQ(writes.size(), 1);
+        EXPECT_TRUE(writes[0].contains(c.logged)) << writes[0].toStdString();
+    }
+}
+
+TEST_F(GpibIO, WriteToAnAddressWithoutListenerFails) {
+    sim_.reset(); // no instrument anywhere
+    ASSERT_TRUE(obj_->WZIOOpen());
+    EXPECT_FALSE(obj_->WZIOWrite("READ?"));
+    EXPECT_LT(obj_->IO_Error(), 0);
+}
+
+TEST_F(GpibIO, ReadEndings) {
+    struct Case {
+        const char *what;
+        short eoi;
+        QByteArray reply;
+        bool replyEoi;
+        QString data;
+        bool result;
+        size_t messages;
+    };
+    const QByteArray longReply = QByteArray(148, 'x') + "\r\n";
+    const Case cases[] = {
+        {"delimiter", 0, "1.23\r\n", true, "1.23\r\n", true, 0},
+        {"END with EOI on", kTrue, "1.23", true, "1.23", true, 0},
+        {"EOI off: the reply without delimiter ends by time-out", 0, "1.23", true, "1.23",
+         false, 1},
+        {"EOI on but no END: time-out", kTrue, "1.23", false, "1.23", false, 1},
+        {"150 bytes joined from three transfers", 0, longReply, true, QString(longReply), true,
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        responder_.clear();
+        sim_.reset();
+        sim_.addInstrument(kPad, 0);
+        sim_.setTimeoutScale(0); // a silent device times out at once
+        obj_->setEOI(c.eoi);
+        obj_->WZIOClose();
+        ASSERT_TRUE(obj_->WZIOOpen());
+        sim_.queueReply(kPad, c.reply, c.replyEoi);
+        QString data = "before";
+        EXPECT_EQ(obj_->WZIORead(data), c.result);
+        EXPECT_EQ(data, c.data);
+        EXPECT_EQ(obj_->IO_Error(), 0);
+        EXPECT_EQ(responder_.messages().size(), c.messages);
+    }
+    // The long reply came in transfers of 64, 64 and 22 bytes.
+    const QStringList reads = calls("ibrd");
+    ASSERT_EQ(reads.size(), 3);
+}
+
+TEST_F(GpibIO, TimeOutZeroWaitsForTheReply) {
+    obj_->setTimeOut(0); // no time-out in the driver, and none in the read
+    ASSERT_TRUE(obj_->WZIOOpen());
+    sim_.queueReply(kPad, "LATE\r\n", true, 200);
+    QString data;
+    EXPECT_TRUE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "LATE\r\n");
+}
+
+TEST_F(GpibIO, ReadErrorClearsTheDeviceAndKeepsData) {
+    ASSERT_TRUE(obj_->WZIOOpen());
+    sim_.failNext("ibrd", kPad, platform::gpib::EBUS);
+    QString data = "unchanged";
+    EXPECT_FALSE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "unchanged");
+    EXPECT_LT(obj_->IO_Error(), 0);
+    EXPECT_EQ(sim_.clearCount(kPad), 1);
+    EXPECT_TRUE(responder_.messages().empty());
+    EXPECT_FALSE(obj_->IO_Busy());
+}
+
+} // namespace
+} // namespace quenlo::comm
