@@ -1,0 +1,249 @@
+// USB objects against the USB library's simulated backend: refresh by position, open and
+// close, the bytes written, replies gathered from 8-byte packets, and the library's events.
+#include "comm/OnUSB.h"
+#include "comm/StdCommModule.h"
+#include "comm/WZUSBLoader.h"
+#include "platform/dialogs/Dialogs.h"
+#include "wzusb/wzusb_sim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quenlo::comm {
+namespace {
+
+using platform::ScriptedResponder;
+
+// The simulated backend's controls, from the library the program bound.
+struct Sim {
+    template <typename F> static F fn(const char *name) {
+        auto f = reinterpret_cast<F>(WZUSBSymbol(name));
+        if (f == nullptr)
+            throw std::runtime_error(std::string("no ") + name + " in " +
+                                     WZUSBDescription().toStdString());
+        return f;
+    }
+    static void reset() { fn<void (*)()>("WZSim_Reset")(); }
+    static void add(const char *path) { fn<void (*)(const char *)>("WZSim_AddDevice")(path); }
+    static void plug(const char *path) { fn<void (*)(const char *)>("WZSim_Plug")(path); }
+    static void unplug(const char *path) { fn<void (*)(const char *)>("WZSim_Unplug")(path); }
+    static void hotplug(bool on) { fn<void (*)(int32_t)>("WZSim_SetHotplug")(on ? 1 : 0); }
+    static void input(const char *path, const QByteArray &bytes) {
+        fn<void (*)(const char *, const void *, int32_t)>("WZSim_QueueInput")(
+            path, bytes.constData(), static_cast<int32_t>(bytes.size()));
+    }
+    static void openFails(const char *path, bool fails) {
+        fn<void (*)(const char *, int32_t)>("WZSim_SetOpenFails")(path, fails ? 1 : 0);
+    }
+    static QByteArray received(const char *path) {
+        auto get = fn<int32_t (*)(const char *, void *, int32_t)>("WZSim_Received");
+        QByteArray bytes(get(path, nullptr, 0), '\0');
+        get(path, bytes.data(), static_cast<int32_t>(bytes.size()));
+        return bytes;
+    }
+    static int openCount(const char *path) {
+        return fn<int32_t (*)(const char *)>("WZSim_OpenCount")(path);
+    }
+    static int openCalls(const char *path) {
+        return fn<int32_t (*)(const char *)>("WZSim_OpenCalls")(path);
+    }
+};
+
+class UsbIO : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(WZUSBLoaded()) << WZUSBDescription().toStdString();
+        Sim::reset();
+        Sim::hotplug(true);
+    }
+
+    // Connects the library with the given controllers present and resets the USB objects.
+    void connect(std::initializer_list<const char *> present) {
+        for (const char *path : present)
+            Sim::add(path);
+        WZ_DriverConnect(nullptr, OnUSBEvent);
+        for (int p = 1; p <= 8; ++p)
+            USBobj(p)->Class_Initialize();
+        InitCommObj();
+    }
+
+    void TearDown() override {
+        for (int p = 1; p <= 8; ++p)
+            USBobj(p)->WZIOClose();
+        WZ_DriverDisconnect();
+    }
+
+    // Lets the library's queued events arrive.
+    static bool eventsUntil(const std::function<bool()> &done, int timeoutMs = 3000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
+    }
+
+    ScriptedResponder responder_;
+};
+
+TEST_F(UsbIO, RefreshWithoutDevicesLeavesEveryPositionEmpty) {
+    connect({});
+    USBobj(3)->setDescriptor(77);
+    USBobj(3)->setState(1);
+    const int32_t before = LastUSBEvent();
+    EXPECT_EQ(RefreshUSBState(1), 0);
+    for (int p = 1; p <= 8; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(USBobj(p)->Descriptor(), 0);
+        EXPECT_EQ(USBobj(p)->State(), 0);
+    }
+    EXPECT_EQ(USBobj(1)->IO_Error(), before);
+    EXPECT_EQ(USBObjCount(), 0);
+}
+
+TEST_F(UsbIO, OpenRefreshesPositionsAndLeavesNoError) {
+    connect({"sim:1", "sim:2"});
+    const auto second = USBobj(2);
+    ASSERT_TRUE(second->WZIOOpen());
+    EXPECT_TRUE(second->IO_Open_State());
+    EXPECT_EQ(second->IO_Error(), 0);
+    EXPECT_EQ(Sim::openCount("sim:2"), 1);
+
+    EXPECT_EQ(RefreshUSBState(2), 1);
+    EXPECT_EQ(USBobj(1)->Descriptor(), 2000);
+    EXPECT_EQ(USBobj(2)->Descriptor(), 2001);
+    EXPECT_EQ(USBobj(1)->State(), 0);
+    EXPECT_EQ(USBobj(2)->IO_Error(), WZ_EVENT_ENUM_DEVICE);
+    EXPECT_EQ(USBObjCount(), 2);
+
+    ASSERT_TRUE(second->WZIOClose());
+    EXPECT_FALSE(second->IO_Open_State());
+    EXPECT_EQ(second->IO_Error(), 0);
+    EXPECT_EQ(Sim::openCount("sim:2"), 0);
+}
+
+TEST_F(UsbIO, OpenOfADeviceAlreadyOpenAsksTheLibraryNothing) {
+    connect({"sim:1"});
+    ASSERT_EQ(WZ_Open(2000), 1);
+    const int calls = Sim::openCalls("sim:1");
+    EXPECT_TRUE(USBobj(1)->WZIOOpen());
+    EXPECT_EQ(Sim::openCalls("sim:1"), calls);
+    EXPECT_FALSE(USBobj(1)->IO_Open_State());
+}
+
+TEST_F(UsbIO, OpenFailures) {
+    connect({"sim:1"});
+    // No device at position 2.
+    EXPECT_FALSE(USBobj(2)->WZIOOpen());
+    EXPECT_FALSE(USBobj(2)->IO_Open_State());
+    EXPECT_EQ(USBobj(2)->IO_Error(), LastUSBEvent());
+    // A device that refuses to open.
+    Sim::openFails("sim:1", true);
+    EXPECT_FALSE(USBobj(1)->WZIOOpen());
+    EXPECT_FALSE(USBobj(1)->IO_Open_State());
+    // Closing a position whose device is not open: True, state untouched.
+    USBobj(1)->setIO_Open_State(true);
+    EXPECT_TRUE(USBobj(1)->WZIOClose());
+    EXPECT_TRUE(USBobj(1)->IO_Open_State());
+    USBobj(1)->setIO_Open_State(false);
+}
+
+TEST_F(UsbIO, WriteSendsTheEncodedBytesWithCR) {
+    connect({"sim:1"});
+    const auto obj = USBobj(1);
+    ASSERT_TRUE(obj->WZIOOpen());
+    ASSERT_TRUE(obj->WZIOWrite("Q:"));
+    EXPECT_EQ(Sim::received("sim:1"), QByteArray("Q:\r"));
+    // Two double-byte characters: the count covers every byte, so the CR still goes out.
+    ASSERT_TRUE(obj->WZIOWrite(QString::fromUtf8("温度")));
+    EXPECT_EQ(Sim::received("sim:1"), QByteArray("Q:\r\x89\xB7\x93x\r"));
+}
+
+TEST_F(UsbIO, ReplyIsGatheredFromEightBytePackets) {
+    struct Case {
+        const char *what;
+        QList<QByteArray> packets;
+        int readLen;
+        QString data;
+    };
+    const Case cases[] = {
+        {"one packet with NUL fill", {"OK\r"}, 0, "OK\r"},
+        {"a full first packet joins directly", {"ABCDEFGH", "IJ\r"}, 0, "ABCDEFGHIJ\r"},
+        {"a short first packet leaves its fill spaces", {"AB", "CD\r"}, 0, "AB      CD\r"},
+        {"a packet spelling _NOTHING counts as none", {"_NOTHING", "OK\r"}, 0, "OK\r"},
+        {"unprintable bytes are dropped", {QByteArray("\x01" "A\tB\r", 5)}, 0, "AB\r"},
+        {"length counts the fill spaces", {"AB"}, 8, "AB      "},
+    };
+    connect({"sim:1"});
+    const auto obj = USBobj(1);
+    ASSERT_TRUE(obj->WZIOOpen());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QByteArray &p : c.packets)
+            Sim::input("sim:1", p);
+        QString data;
+        EXPECT_TRUE(obj->WZIORead(data, c.readLen));
+        EXPECT_EQ(data, c.data);
+        EXPECT_TRUE(responder_.messages().empty());
+    }
+}
+
+TEST_F(UsbIO, SilentDeviceTimesOutWithTheMessage) {
+    connect({"sim:1"});
+    const auto obj = USBobj(1);
+    ASSERT_TRUE(obj->WZIOOpen());
+    obj->setTimeOut(1);
+    QString data = "before";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(obj->WZIORead(data));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_EQ(data, "");
+    ASSERT_EQ(responder_.messages().size(), 1u);
+    EXPECT_EQ(responder_.messages()[0].text, "Communication timeout");
+}
+
+TEST_F(UsbIO, ReadOnADeviceNotOpenIsAnError) {
+    connect({"sim:1"});
+    RefreshUSBState(1);
+    QString data = "unchanged";
+    EXPECT_FALSE(USBobj(1)->WZIORead(data));
+    EXPECT_EQ(data, "unchanged");
+    EXPECT_TRUE(responder_.messages().empty());
+}
+
+TEST_F(UsbIO, CloseReleasesTheDeviceItOpenedNotTheOneNowAtItsPosition) {
+    connect({"sim:1", "sim:2"});
+    const auto first = USBobj(1);
+    ASSERT_TRUE(first->WZIOOpen()); // sim:1, ID 2000
+    Sim::unplug("sim:1");
+    ASSERT_TRUE(eventsUntil([] { return LastUSBEvent() == WZ_EVENT_REMOVAL; }));
+    // sim:2 now comes first in the enumeration, and another user opens it.
+    ASSERT_EQ(WZ_Open(2001), 1);
+    EXPECT_TRUE(first->WZIOClose());
+    EXPECT_EQ(Sim::openCount("sim:2"), 1);
+}
+
+TEST_F(UsbIO, ArrivalAndRemovalAreOnlyRememberedUntilTheNextRefresh) {
+    connect({"sim:1"});
+    RefreshUSBState(1);
+    Sim::plug("sim:2");
+    ASSERT_TRUE(eventsUntil([] { return LastUSBEvent() == WZ_EVENT_ARRIVAL; }));
+    EXPECT_EQ(USBobj(2)->Descriptor(), 0);
+    EXPECT_EQ(RefreshUSBState(2), 0);
+    EXPECT_EQ(USBobj(2)->Descriptor(), 2001);
+
+    Sim::unplug("sim:1");
+    ASSERT_TRUE(eventsUntil([] { return LastUSBEvent() == WZ_EVENT_REMOVAL; }));
+    EXPECT_EQ(USBobj(1)->Descriptor(), 2000);
+    RefreshUSBState(1);
+    EXPECT_EQ(USBobj(1)->Descriptor(), 2001);
+}
+
+} // namespace
+} // namespace quenlo::comm
