@@ -34,10 +34,16 @@ template <typename Fn> void guardedVoid(Fn &&fn) {
     }
 }
 
-UsbDevTable &table() { return UsbDevTable::instance(); }
-SimUsbBus &bus() { return SimUsbBus::instance(); }
+UsbDevTable &table() {
+    return UsbDevTable::instance();
+}
+SimUsbBus &bus() {
+    return SimUsbBus::instance();
+}
 
-std::string key(const char *path) { return path ? std::string(path) : std::string(); }
+std::string key(const char *path) {
+    return path ? std::string(path) : std::string();
+}
 
 } // namespace
 

@@ -38,8 +38,7 @@ public:
         return rc;
     }
 
-    int write(const unsigned char *data, int size, unsigned timeoutMs,
-              int &transferred) override {
+    int write(const unsigned char *data, int size, unsigned timeoutMs, int &transferred) override {
         return transfer(out_, const_cast<unsigned char *>(data), size, timeoutMs, transferred);
     }
 

@@ -23,9 +23,8 @@ bool parseEntry(std::string_view text, MatchEntry &entry) {
     if (first == std::string_view::npos)
         return false;
     const size_t second = text.find(':', first + 1);
-    const std::string_view product =
-        text.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
-                                                                 : second - first - 1);
+    const std::string_view product = text.substr(
+        first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
     if (!parseHex16(text.substr(0, first), entry.vendor) || !parseHex16(product, entry.product))
         return false;
     entry.interfaceNumber = -1;
@@ -66,9 +65,8 @@ std::vector<MatchEntry> parseMatchList(std::string_view text) {
             if (start == std::string_view::npos)
                 break;
             const size_t end = line.find_first_of(" \t\r,", start);
-            const std::string_view word = line.substr(start, end == std::string_view::npos
-                                                                 ? std::string_view::npos
-                                                                 : end - start);
+            const std::string_view word = line.substr(
+                start, end == std::string_view::npos ? std::string_view::npos : end - start);
             MatchEntry entry;
             if (parseEntry(word, entry))
                 list.push_back(entry);

@@ -24,7 +24,6 @@ std::vector<MatchEntry> parseMatchList(std::string_view text);
 // else nothing: no device counts as a controller.
 std::vector<MatchEntry> loadMatchList();
 
-const MatchEntry *findMatch(const std::vector<MatchEntry> &list, uint16_t vendor,
-                            uint16_t product);
+const MatchEntry *findMatch(const std::vector<MatchEntry> &list, uint16_t vendor, uint16_t product);
 
 } // namespace quenlo::wzusb

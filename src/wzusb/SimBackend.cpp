@@ -17,8 +17,7 @@ public:
     int read(unsigned char *data, int size, unsigned timeoutMs, int &transferred) override {
         return SimUsbBus::instance().read(path_, data, size, timeoutMs, transferred);
     }
-    int write(const unsigned char *data, int size, unsigned timeoutMs,
-              int &transferred) override {
+    int write(const unsigned char *data, int size, unsigned timeoutMs, int &transferred) override {
         return SimUsbBus::instance().write(path_, data, size, timeoutMs, transferred);
     }
 
@@ -123,7 +122,7 @@ int SimUsbBus::received(const std::string &path, unsigned char *buffer, int capa
     if (!dev)
         return 0;
     const int total = static_cast<int>(dev->received.size());
-    if (buffer && capacity > 0)
+    if (buffer && capacity > 0 && total > 0)
         std::memcpy(buffer, dev->received.data(), std::min(total, capacity));
     return total;
 }
@@ -247,7 +246,8 @@ int SimUsbBus::read(const std::string &path, unsigned char *data, int size, unsi
             }
             break;
         }
-        std::memcpy(data + transferred, packet.data(), n);
+        if (n > 0)
+            std::memcpy(data + transferred, packet.data(), n);
         transferred += n;
         dev->packets.pop_front();
         if (n < kPacketSize)
@@ -299,12 +299,20 @@ std::unique_ptr<UsbHandle> SimBackend::open(const std::string &path) {
     return SimUsbBus::instance().open(path);
 }
 
-bool SimBackend::hasHotplug() { return SimUsbBus::instance().hotplugCapable(); }
+bool SimBackend::hasHotplug() {
+    return SimUsbBus::instance().hotplugCapable();
+}
 
-void SimBackend::startHotplug(HotplugSink sink) { SimUsbBus::instance().setSink(std::move(sink)); }
+void SimBackend::startHotplug(HotplugSink sink) {
+    SimUsbBus::instance().setSink(std::move(sink));
+}
 
-void SimBackend::stopHotplug() { SimUsbBus::instance().setSink(nullptr); }
+void SimBackend::stopHotplug() {
+    SimUsbBus::instance().setSink(nullptr);
+}
 
-int SimBackend::scanIntervalMs() { return SimUsbBus::instance().scanInterval(); }
+int SimBackend::scanIntervalMs() {
+    return SimUsbBus::instance().scanInterval();
+}
 
 } // namespace quenlo::wzusb

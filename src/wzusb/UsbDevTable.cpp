@@ -50,7 +50,9 @@ int32_t writeEvent(TransferStatus status) {
     }
 }
 
-int32_t roundUpTo8(int32_t length) { return (length + 7) / 8 * 8; }
+int32_t roundUpTo8(int32_t length) {
+    return (length + 7) / 8 * 8;
+}
 
 UsbDevTable &UsbDevTable::instance() {
     // Never destroyed: the process may end while connected, with no Qt left to tear down.
@@ -96,7 +98,8 @@ void UsbDevTable::post(NotifyMessage message) {
     if (!window_)
         return;
     QMetaObject::invokeMethod(
-        window_, [this, generation = generation_, message = std::move(message)] {
+        window_,
+        [this, generation = generation_, message = std::move(message)] {
             deliver(generation, message);
         },
         Qt::QueuedConnection);

@@ -45,27 +45,25 @@ void UsbNotifyWindow::watchSleep() {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;
-    watchingSleep_ = bus.connect(kLogin1Service, kLogin1Path, kLogin1Manager,
-                                 QStringLiteral("PrepareForSleep"), this,
-                                 SLOT(prepareForSleep(bool)));
+    watchingSleep_ =
+        bus.connect(kLogin1Service, kLogin1Path, kLogin1Manager, QStringLiteral("PrepareForSleep"),
+                    this, SLOT(prepareForSleep(bool)));
     if (watchingSleep_)
         takeSleepDelay();
 }
 
 void UsbNotifyWindow::takeSleepDelay() {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kLogin1Service, kLogin1Path, kLogin1Manager,
-                                       QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kLogin1Service, kLogin1Path, kLogin1Manager,
+                                                       QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("Quenlo")
          << QStringLiteral("Close the USB stage controllers") << QStringLiteral("delay");
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher *w) {
-                QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
-                if (reply.isValid())
-                    sleepDelay_ = reply.value();
-                w->deleteLater();
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        QDBusPendingReply<QDBusUnixFileDescriptor> reply = *w;
+        if (reply.isValid())
+            sleepDelay_ = reply.value();
+        w->deleteLater();
+    });
 }
 
 void UsbNotifyWindow::prepareForSleep(bool sleeping) {

@@ -32,13 +32,15 @@ TEST(MatchList, Parse) {
     const Case cases[] = {
         {"one entry in hexadecimal, any letter case", "0A1b:2C3d", {{0x0a1b, 0x2c3d, -1}}},
         {"an interface number in decimal", "0a1b:2c3d:12", {{0x0a1b, 0x2c3d, 12}}},
-        {"commas and blanks separate entries", "1:2, 3:4 ,5:6:0",
+        {"commas and blanks separate entries",
+         "1:2, 3:4 ,5:6:0",
          {{1, 2, -1}, {3, 4, -1}, {5, 6, 0}}},
         {"lines with comments and CR LF ends",
          "# stage controllers\r\n0a1b:2c3d  # first\r\n\r\n0a1b:2c3e:1\r\n",
          {{0x0a1b, 0x2c3d, -1}, {0x0a1b, 0x2c3e, 1}}},
         {"malformed entries are skipped, the rest kept",
-         "zz:01 12345:1 1: :2 1:2:x 1:2:256 1:2:-1 0a1b:2c3d", {{0x0a1b, 0x2c3d, -1}}},
+         "zz:01 12345:1 1: :2 1:2:x 1:2:256 1:2:-1 0a1b:2c3d",
+         {{0x0a1b, 0x2c3d, -1}}},
         {"nothing", "  \n# only a comment\n", {}},
     };
     for (const Case &c : cases) {

@@ -36,20 +36,52 @@ TEST_F(UsbTransferTest, Reads) {
     };
     const Case cases[] = {
         {"a short packet is padded with NUL up to the length",
-         {{"OK\r", 3}}, 0, 8, std::string("OK\r\0\0\0\0\0########", 16), {}},
+         {{"OK\r", 3}},
+         0,
+         8,
+         std::string("OK\r\0\0\0\0\0########", 16),
+         {}},
         {"a length of 5 reads a whole 8-byte packet and copies 5 bytes",
-         {{"ABCDEFGH", 8}}, 0, 5, "ABCDE###########", {}},
+         {{"ABCDEFGH", 8}},
+         0,
+         5,
+         "ABCDE###########",
+         {}},
         {"a length of 16 takes full packets until a short one",
-         {{"ABCDEFGHIJ", 10}}, 0, 16, std::string("ABCDEFGHIJ\0\0\0\0\0\0", 16), {}},
+         {{"ABCDEFGHIJ", 10}},
+         0,
+         16,
+         std::string("ABCDEFGHIJ\0\0\0\0\0\0", 16),
+         {}},
         {"no packet before the time-out leaves the buffer untouched",
-         {}, 0, 8, "################", {{7, kId, 0}}},
+         {},
+         0,
+         8,
+         "################",
+         {{7, kId, 0}}},
         {"a zero-length packet counts as no packet, without an event",
-         {{"", 0}}, 0, 8, "################", {}},
-        {"an aborted read raises event 9", {{"OK\r", 3}}, WZSIM_ERROR_INTERRUPTED, 8,
-         "################", {{9, kId, 0}}},
-        {"any other failure raises event 7", {{"OK\r", 3}}, WZSIM_ERROR_PIPE, 8,
-         "################", {{7, kId, 0}}},
-        {"a vanished device raises event 7", {}, WZSIM_ERROR_NO_DEVICE, 8, "################",
+         {{"", 0}},
+         0,
+         8,
+         "################",
+         {}},
+        {"an aborted read raises event 9",
+         {{"OK\r", 3}},
+         WZSIM_ERROR_INTERRUPTED,
+         8,
+         "################",
+         {{9, kId, 0}}},
+        {"any other failure raises event 7",
+         {{"OK\r", 3}},
+         WZSIM_ERROR_PIPE,
+         8,
+         "################",
+         {{7, kId, 0}}},
+        {"a vanished device raises event 7",
+         {},
+         WZSIM_ERROR_NO_DEVICE,
+         8,
+         "################",
          {{7, kId, 0}}},
     };
     for (const Case &c : cases) {
@@ -130,8 +162,8 @@ int32_t echoUpperCase(void *context, const char *, const void *data, int32_t len
     ++*static_cast<int *>(context);
     const int n = std::min(length, capacity);
     for (int i = 0; i < n; ++i)
-        static_cast<char *>(reply)[i] = static_cast<char>(
-            std::toupper(static_cast<const unsigned char *>(data)[i]));
+        static_cast<char *>(reply)[i] =
+            static_cast<char>(std::toupper(static_cast<const unsigned char *>(data)[i]));
     return n;
 }
 
