@@ -366,9 +366,9 @@ void CommControl::applyModemLines() {
 
 void CommControl::pollPort() {
     // Whatever Qt already took from the descriptor (while events ran) comes first.
+    // A hang-up is judged from our own look at the descriptor below, never from Qt's error
+    // state, which a notifier that found nothing to read may have set.
     QByteArray raw = port_->readAll();
-    if (port_->error() == QSerialPort::ResourceError)
-        hangUp_ = true;
     const int fd = static_cast<int>(port_->handle());
     char chunk[4096];
     while (!hangUp_) {
