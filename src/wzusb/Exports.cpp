@@ -53,8 +53,9 @@ using namespace quenlo::wzusb;
 
 extern "C" {
 
-int32_t WZ_DriverConnect(void *owner, WZ_Callback callback) {
-    guarded(0, [&] { return table().driverConnect(owner, callback); });
+int32_t WZ_DriverConnect(void *, WZ_Callback callback) {
+    // The owner window has no part on Linux: the hidden object belongs to the calling thread.
+    guarded(0, [&] { return table().driverConnect(callback); });
     return 1;
 }
 

@@ -119,7 +119,7 @@ void UsbDevTable::report(NotifyMessage::Kind kind, int32_t event, uint32_t id) {
         post(NotifyMessage{kind, event, id & 0xFFFFu, {}});
 }
 
-int32_t UsbDevTable::driverConnect(void *owner, WZ_Callback callback) {
+int32_t UsbDevTable::driverConnect(WZ_Callback callback) {
     // A second connect without a disconnect ends the first connection; handles still open in
     // the old table would otherwise stay claimed with nobody able to close them.
     stopNotifications();
@@ -127,9 +127,9 @@ int32_t UsbDevTable::driverConnect(void *owner, WZ_Callback callback) {
         slot = UsbDevSlot{};
     ++generation_;
     window_ = new UsbNotifyWindow(*this);
-    owner_ = owner;
     slotCount_ = 0;
     callback_ = callback;
+    suspended_ = false; // a sleep that began under the old connection has no marks here
 
     std::vector<std::string> present;
     try {
@@ -183,7 +183,6 @@ int32_t UsbDevTable::driverDisconnect() {
         }
     }
     stopNotifications();
-    owner_ = nullptr;
     return 1;
 }
 

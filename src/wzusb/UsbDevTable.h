@@ -67,7 +67,7 @@ class UsbDevTable {
 public:
     static UsbDevTable &instance();
 
-    int32_t driverConnect(void *owner, WZ_Callback callback);
+    int32_t driverConnect(WZ_Callback callback);
     int32_t driverDisconnect();
     int32_t enumDevices();
     int32_t open(int32_t id);
@@ -104,7 +104,6 @@ private:
     int slotCount_ = 0;
     uint32_t nextId_ = kFirstDeviceId;
     WZ_Callback callback_ = nullptr;
-    void *owner_ = nullptr;
     UsbNotifyWindow *window_ = nullptr;
     uint64_t generation_ = 0; // a message posted under an older connection is dropped
     bool suspended_ = false;

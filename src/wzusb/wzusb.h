@@ -36,7 +36,7 @@ enum {
 #define WZ_STATE_OPEN 1u
 #define WZ_STATE_SUSPENDED 0xC0000000u
 
-/* Connects the library: owner is the caller's main window (kept, never dereferenced). Takes the
+/* Connects the library: owner is the caller's main window (not used on Linux). Takes the
  * present controllers into the device table with new IDs and starts watching for arrivals,
  * removals and sleep. Events other than 3 reach callback on the calling thread when it
  * processes its Qt events. Always 1. */
