@@ -1,0 +1,360 @@
+// The viewer window: workbooks as sub-windows, sheets as tabs, cells in grids that follow the
+// program's writing, scrolling and window states.
+#include "SpreadsheetWindow.h"
+
+#include "XmlText.h"
+#include "model/RuntimeError.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace quenlo::platform::spreadsheet {
+
+// ---- SheetModel ----
+
+SheetModel::SheetModel(std::shared_ptr<Worksheet> sheet, QObject *parent)
+    : QAbstractTableModel(parent), sheet_(std::move(sheet)) {
+    rows_ = sheet_->lastRow() + kMargin;
+    columns_ = std::max(26, sheet_->lastColumn() + 5);
+}
+
+int SheetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : rows_; }
+
+int SheetModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
+
+QVariant SheetModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid())
+        return {};
+    const int row = index.row() + 1, column = index.column() + 1;
+    if (role == Qt::DisplayRole) {
+        return valueText(sheet_->value(row, column));
+    } else if (role == Qt::TextAlignmentRole) {
+        const auto kind = sheet_->value(row, column).kind;
+        return int((kind == CellValue::Kind::Number ? Qt::AlignRight
+                    : kind == CellValue::Kind::Boolean || kind == CellValue::Kind::Error
+                        ? Qt::AlignHCenter
+                        : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
+    } else if (role == Qt::BackgroundRole) {
+        const Cell *cell = sheet_->cellAt(row, column);
+        Workbook *book = cell ? sheet_->Parent() : nullptr;
+        const QColor color = book ? book->styles().fillColor(cell->style) : QColor();
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    return {};
+}
+
+QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? columnLetters(section + 1) : QString::number(section + 1);
+}
+
+void SheetModel::ensureRows(int rows) {
+    rows = std::min(rows, Worksheet::kMaxRows);
+    if (rows <= rows_)
+        return;
+    const int target = std::min(Worksheet::kMaxRows, rows + kMargin);
+    beginInsertRows({}, rows_, target - 1);
+    rows_ = target;
+    endInsertRows();
+}
+
+void SheetModel::cellChanged(int row, int column) {
+    ensureRows(row);
+    if (column > columns_ - 1) {
+        const int target = std::min(Worksheet::kMaxColumns, column + 5);
+        beginInsertColumns({}, columns_, target - 1);
+        columns_ = target;
+        endInsertColumns();
+    }
+    const QModelIndex at = index(row - 1, column - 1);
+    emit dataChanged(at, at);
+}
+
+// ---- WorkbookView ----
+
+WorkbookView::WorkbookView(std::shared_ptr<Workbook> book, QWidget *parent)
+    : QWidget(parent), book_(std::move(book)), tabs_(new QTabWidget(this)) {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs_);
+    tabs_->setTabPosition(QTabWidget::South);
+    tabs_->setDocumentMode(true);
+    connect(tabs_, &QTabWidget::currentChanged, this, &WorkbookView::showTab);
+    book_->setObserver(this);
+    book_->window()->setView(this);
+    sheetsChanged();
+}
+
+WorkbookView::~WorkbookView() { release(); }
+
+void WorkbookView::release() {
+    if (!book_)
+        return;
+    if (book_->observer() == this)
+        book_->setObserver(nullptr);
+    if (book_->isOpen())
+        book_->window()->setView(nullptr);
+}
+
+QTableView *WorkbookView::currentGrid() const {
+    return qobject_cast<QTableView *>(tabs_->currentWidget());
+}
+
+void WorkbookView::sheetsChanged() {
+    syncing_ = true;
+    std::map<Worksheet *, SheetModel *> kept;
+    while (tabs_->count() > 0) {
+        QWidget *page = tabs_->widget(0);
+        tabs_->removeTab(0);
+        page->deleteLater();
+    }
+    for (const auto &sheet : book_->sheets()) {
+        if (sheet->chartSheet)
+            continue;
+        auto *grid = new QTableView;
+        SheetModel *model = models_.count(sheet.get()) ? models_[sheet.get()] : new SheetModel(sheet, this);
+        kept[sheet.get()] = model;
+        grid->setModel(model);
+        grid->verticalHeader()->setDefaultSectionSize(20);
+        grid->horizontalHeader()->setDefaultSectionSize(64);
+        applyWidths(sheet.get(), grid);
+        tabs_->addTab(grid, sheet->Name());
+    }
+    for (auto &[sheet, model] : models_)
+        if (!kept.count(sheet))
+            model->deleteLater();
+    models_ = kept;
+    syncing_ = false;
+    activeSheetChanged();
+    titleChanged();
+}
+
+void WorkbookView::activeSheetChanged() {
+    const auto active = book_->ActiveSheet();
+    const int index = active ? active->Index() - 1 : 0;
+    syncing_ = true;
+    tabs_->setCurrentIndex(index);
+    syncing_ = false;
+    applyScroll();
+}
+
+void WorkbookView::showTab(int index) {
+    if (syncing_ || index < 0 || !book_->isOpen())
+        return;
+    book_->Worksheets().Item(index + 1)->Activate(); // the operator chose another sheet
+}
+
+void WorkbookView::titleChanged() {
+    if (sub_ && book_->isOpen())
+        sub_->setWindowTitle(book_->Name() + (book_->Saved() ? QString() : QStringLiteral(" *")));
+}
+
+void WorkbookView::cellChanged(Worksheet *sheet, int row, int column) {
+    const auto it = models_.find(sheet);
+    if (it != models_.end())
+        it->second->cellChanged(row, column);
+}
+
+void WorkbookView::columnsChanged(Worksheet *sheet) {
+    for (int i = 0; i < tabs_->count(); ++i) {
+        auto *grid = qobject_cast<QTableView *>(tabs_->widget(i));
+        auto *model = grid ? qobject_cast<SheetModel *>(grid->model()) : nullptr;
+        if (model && model->sheet() == sheet)
+            applyWidths(sheet, grid);
+    }
+}
+
+void WorkbookView::applyWidths(Worksheet *sheet, QTableView *grid) {
+    const int columns = grid->model()->columnCount();
+    for (int c = 1; c <= columns; ++c) {
+        const double width = sheet->columnWidth(c);
+        if (width >= 0)
+            grid->setColumnWidth(c - 1, int(std::lround(width * 7 + 5)));
+    }
+}
+
+void WorkbookView::applyState() {
+    if (!sub_)
+        return;
+    switch (book_->window()->WindowState()) {
+    case xlMinimized: sub_->showMinimized(); break;
+    case xlMaximized: sub_->showMaximized(); break;
+    default: sub_->showNormal(); break;
+    }
+}
+
+void WorkbookView::applyScroll() {
+    QTableView *grid = currentGrid();
+    if (!grid || !book_->isOpen())
+        return;
+    const auto window = book_->window();
+    auto *model = qobject_cast<SheetModel *>(grid->model());
+    if (model)
+        model->ensureRows(window->ScrollRow() + visibleRows());
+    grid->verticalScrollBar()->setValue(window->ScrollRow() - 1);
+    grid->horizontalScrollBar()->setValue(window->ScrollColumn() - 1);
+}
+
+int WorkbookView::visibleRows() const {
+    QTableView *grid = currentGrid();
+    if (!grid)
+        return Window::kNominalRows;
+    const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
+    const int height = grid->viewport()->height();
+    return std::max(1, (height + rowHeight - 1) / rowHeight);
+}
+
+int WorkbookView::visibleColumns() const {
+    QTableView *grid = currentGrid();
+    if (!grid)
+        return Window::kNominalColumns;
+    const int width = std::max(1, grid->horizontalHeader()->defaultSectionSize());
+    return std::max(1, (grid->viewport()->width() + width - 1) / width);
+}
+
+// ---- SpreadsheetWindow ----
+
+SpreadsheetWindow::SpreadsheetWindow(SpreadsheetApp *app) : app_(app), area_(new QMdiArea(this)) {
+    setWindowTitle(QStringLiteral("Workbooks"));
+    setCentralWidget(area_);
+    resize(960, 640);
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { saveActive(false); });
+    file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] { saveActive(true); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, [this] {
+        if (QMdiSubWindow *sub = area_->activeSubWindow())
+            sub->close();
+    });
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (syncing_ || !sub)
+            return;
+        for (const auto &[book, s] : subs_)
+            if (s == sub && app_->isRunning())
+                app_->activate(const_cast<Workbook *>(book));
+    });
+}
+
+WorkbookView *SpreadsheetWindow::viewOf(const Workbook *book) const {
+    const auto it = subs_.find(book);
+    return it == subs_.end() ? nullptr : qobject_cast<WorkbookView *>(it->second->widget());
+}
+
+void SpreadsheetWindow::followApplication() {
+    if (!app_->isRunning() || !app_->Visible()) {
+        hide();
+        return;
+    }
+    switch (app_->WindowState()) {
+    case xlMinimized: showMinimized(); break;
+    case xlMaximized: showMaximized(); break;
+    default: showNormal(); break;
+    }
+}
+
+void SpreadsheetWindow::addBook(const std::shared_ptr<Workbook> &book) {
+    auto *view = new WorkbookView(book);
+    QMdiSubWindow *sub = area_->addSubWindow(view);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->installEventFilter(this);
+    view->setSubWindow(sub);
+    view->titleChanged();
+    subs_[book.get()] = sub;
+    view->applyState();
+}
+
+void SpreadsheetWindow::removeBook(Workbook *book) {
+    const auto it = subs_.find(book);
+    if (it == subs_.end())
+        return;
+    QMdiSubWindow *sub = it->second;
+    subs_.erase(it);
+    sub->removeEventFilter(this);
+    if (auto *view = qobject_cast<WorkbookView *>(sub->widget()))
+        view->release();
+    sub->hide();
+    area_->removeSubWindow(sub);
+    sub->deleteLater(); // the caller may be running inside this sub-window's own handler
+}
+
+void SpreadsheetWindow::showActive() {
+    const auto book = app_->isRunning() ? app_->ActiveWorkbook() : nullptr;
+    const auto it = book ? subs_.find(book.get()) : subs_.end();
+    if (it == subs_.end())
+        return;
+    syncing_ = true;
+    area_->setActiveSubWindow(it->second);
+    syncing_ = false;
+}
+
+bool SpreadsheetWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::Close)
+        return QMainWindow::eventFilter(watched, event);
+    // The operator closes a workbook: ask as for any changed workbook.
+    for (const auto &[book, sub] : subs_) {
+        if (sub != watched)
+            continue;
+        const auto held = app_->Workbooks().Item(book->Name());
+        bool closed = false;
+        try {
+            closed = held->askAndClose();
+        } catch (const model::RuntimeError &error) {
+            Dialogs::MsgBox(error.Description(), MsgIcon::Critical);
+        }
+        if (!closed)
+            event->ignore();
+        return !closed;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void SpreadsheetWindow::closeEvent(QCloseEvent *event) {
+    bool closed = false;
+    try {
+        closed = !app_->isRunning() || app_->closeByOperator();
+    } catch (const model::RuntimeError &error) {
+        Dialogs::MsgBox(error.Description(), MsgIcon::Critical);
+    }
+    if (closed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void SpreadsheetWindow::saveActive(bool choosePath) {
+    const auto book = app_->isRunning() ? app_->ActiveWorkbook() : nullptr;
+    if (!book)
+        return;
+    try {
+        if (!choosePath) {
+            book->Save();
+            return;
+        }
+        const QString start = book->path().isEmpty() ? book->Name() + QStringLiteral(".xlsx") : book->path();
+        QString path = Dialogs::GetSaveFileName(QStringLiteral("Save As"), start,
+                                                QStringLiteral("Workbook (*.xlsx);;Macro-enabled workbook (*.xlsm)"));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
+            !path.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive))
+            path += QStringLiteral(".xlsx");
+        book->SaveAs(path);
+    } catch (const model::RuntimeError &error) {
+        Dialogs::MsgBox(error.Description(), MsgIcon::Critical);
+    }
+}
+
+} // namespace quenlo::platform::spreadsheet

@@ -1,0 +1,104 @@
+// The viewer of a visible spreadsheet application: one main window with one sub-window per
+// workbook, each with sheet tabs and a grid, so the operator watches result rows arrive.
+#pragma once
+
+#include "SpreadsheetApp.h"
+
+#include <QAbstractTableModel>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <map>
+#include <memory>
+
+class QMdiArea;
+class QTabWidget;
+class QTableView;
+
+namespace quenlo::platform::spreadsheet {
+
+// The cells of one worksheet for a grid. It shows the used rows and a margin below them (and
+// below the scrolled-to rows), growing as rows arrive.
+class SheetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SheetModel(std::shared_ptr<Worksheet> sheet, QObject *parent = nullptr);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    Worksheet *sheet() const { return sheet_.get(); }
+    void cellChanged(int row, int column);
+    void ensureRows(int rows); // shows at least this many rows
+
+private:
+    static constexpr int kMargin = 100;
+    std::shared_ptr<Worksheet> sheet_;
+    int rows_ = 0;
+    int columns_ = 0;
+};
+
+// One workbook's sub-window content: the sheet tabs and their grids.
+class WorkbookView : public QWidget, public WorkbookObserver, public WindowView {
+    Q_OBJECT
+public:
+    WorkbookView(std::shared_ptr<Workbook> book, QWidget *parent = nullptr);
+    ~WorkbookView() override;
+
+    Workbook *book() const { return book_.get(); }
+    QTabWidget *tabs() const { return tabs_; }
+    QTableView *currentGrid() const;
+    void setSubWindow(QMdiSubWindow *sub) { sub_ = sub; }
+    void release(); // the workbook closed
+
+    void cellChanged(Worksheet *sheet, int row, int column) override;
+    void columnsChanged(Worksheet *sheet) override;
+    void sheetsChanged() override;
+    void activeSheetChanged() override;
+    void titleChanged() override;
+
+    void applyState() override;
+    void applyScroll() override;
+    int visibleRows() const override;
+    int visibleColumns() const override;
+
+private:
+    void showTab(int index);
+    void applyWidths(Worksheet *sheet, QTableView *grid);
+
+    std::shared_ptr<Workbook> book_;
+    QTabWidget *tabs_;
+    QPointer<QMdiSubWindow> sub_;
+    std::map<Worksheet *, SheetModel *> models_;
+    bool syncing_ = false;
+};
+
+class SpreadsheetWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit SpreadsheetWindow(SpreadsheetApp *app);
+
+    // Shows, hides and sets the window state as the application says.
+    void followApplication();
+    void addBook(const std::shared_ptr<Workbook> &book);
+    void removeBook(Workbook *book);
+    void showActive();
+
+    QMdiArea *area() const { return area_; }
+    WorkbookView *viewOf(const Workbook *book) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void saveActive(bool choosePath);
+
+    SpreadsheetApp *app_;
+    QMdiArea *area_;
+    std::map<const Workbook *, QMdiSubWindow *> subs_;
+    bool syncing_ = false;
+};
+
+} // namespace quenlo::platform::spreadsheet

@@ -1,0 +1,643 @@
+// Workbooks: loading the parts of an .xlsx/.xlsm file, the worksheets collection, closing with
+// the questions the operator expects, and saving that rewrites only what changed.
+#include "Workbook.h"
+
+#include "SpreadsheetApp.h"
+#include "XmlText.h"
+#include "model/RuntimeError.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace quenlo::platform::spreadsheet {
+
+namespace {
+
+const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kWorksheetType = kRelNs + QStringLiteral("/worksheet");
+const QString kStylesType = kRelNs + QStringLiteral("/styles");
+const QString kStringsType = kRelNs + QStringLiteral("/sharedStrings");
+const QString kWorksheetContent =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+const QString kStylesContent =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+const QString kStringsContent =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
+
+model::RuntimeError objectError(const QString &text) { return model::RuntimeError(1004, text); }
+
+struct Relationship {
+    QString id;
+    QString type;
+    QString part; // resolved part name
+};
+
+QString folderOf(const QString &part) {
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString relsPartFor(const QString &part) {
+    const QString folder = folderOf(part);
+    const QString file = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
+    return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") +
+           file + QStringLiteral(".rels");
+}
+
+QString resolveTarget(const QString &folder, const QString &target) {
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    return QDir::cleanPath(folder.isEmpty() ? target : folder + QLatin1Char('/') + target);
+}
+
+QString relativeTarget(const QString &folder, const QString &part) {
+    if (!folder.isEmpty() && part.startsWith(folder + QLatin1Char('/')))
+        return part.mid(folder.size() + 1);
+    return QLatin1Char('/') + part;
+}
+
+std::vector<Relationship> readRelationships(const QString &text, const QString &folder) {
+    std::vector<Relationship> rels;
+    PartReader r(text);
+    while (!r.xml().atEnd()) {
+        if (r.next() != QXmlStreamReader::StartElement || r.name() != QLatin1String("Relationship"))
+            continue;
+        if (r.attribute(u"TargetMode").compare(QLatin1String("External"), Qt::CaseInsensitive) == 0)
+            continue;
+        rels.push_back({r.attribute(u"Id"), r.attribute(u"Type"),
+                        resolveTarget(folder, r.attribute(u"Target"))});
+    }
+    r.checkError(QStringLiteral("relationships"));
+    return rels;
+}
+
+// Inserts text just before the end tag of the part's root element.
+QString appendToRoot(const QString &part, const QString &text) {
+    const qsizetype at = part.lastIndexOf(QLatin1String("</"));
+    if (at < 0)
+        throw objectError(QStringLiteral("A part of the workbook is damaged."));
+    QString out = part;
+    return out.insert(at, text);
+}
+
+const char *const kTemplateTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+    R"(</Types>)";
+const char *const kTemplateRootRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+    R"(</Relationships>)";
+const char *const kTemplateBookRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(</Relationships>)";
+const char *const kTemplateBook =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<bookViews><workbookView activeTab="0"/></bookViews><sheets/></workbook>)";
+
+} // namespace
+
+// ---- WorksheetCollection ----
+
+int WorksheetCollection::Count() const {
+    book_->checkOpen();
+    int count = 0;
+    for (const auto &s : book_->sheets_)
+        count += s->chartSheet ? 0 : 1;
+    return count;
+}
+
+std::shared_ptr<Worksheet> WorksheetCollection::Item(int index) const {
+    book_->checkOpen();
+    int at = 0;
+    for (const auto &s : book_->sheets_)
+        if (!s->chartSheet && ++at == index)
+            return s;
+    throw model::RuntimeError::SubscriptOutOfRange();
+}
+
+std::shared_ptr<Worksheet> WorksheetCollection::Item(const QString &name) const {
+    book_->checkOpen();
+    for (const auto &s : book_->sheets_)
+        if (!s->chartSheet && s->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return s;
+    throw model::RuntimeError::SubscriptOutOfRange();
+}
+
+std::shared_ptr<Worksheet> WorksheetCollection::Add(const std::shared_ptr<Worksheet> &before,
+                                                    const std::shared_ptr<Worksheet> &after,
+                                                    int Count) {
+    Workbook *book = book_;
+    book->checkOpen();
+    if (Count < 1 || (before && after) || (before && before->Parent() != book) ||
+        (after && after->Parent() != book))
+        throw objectError(QStringLiteral("Add method of Sheets class failed"));
+    size_t at;
+    if (before)
+        at = size_t(std::find(book->sheets_.begin(), book->sheets_.end(), before) - book->sheets_.begin());
+    else if (after)
+        at = size_t(std::find(book->sheets_.begin(), book->sheets_.end(), after) - book->sheets_.begin()) + 1;
+    else
+        at = size_t(book->activeSheet_);
+    std::shared_ptr<Worksheet> added;
+    for (int i = 0; i < Count; ++i) {
+        added = std::make_shared<Worksheet>(book, book->newSheetName());
+        added->sheetAttributes = {{QStringLiteral("name"), added->Name()}};
+        book->sheets_.insert(book->sheets_.begin() + qsizetype(at + i), added);
+    }
+    book->activeSheet_ = int(at) + Count - 1;
+    book->sheetsChanged_ = true;
+    book->contentChanged();
+    if (book->observer_) {
+        book->observer_->sheetsChanged();
+        book->observer_->activeSheetChanged();
+    }
+    return added;
+}
+
+// ---- Workbook ----
+
+Workbook::Workbook(SpreadsheetApp *app, const QString &name)
+    : app_(app), name_(name), window_(std::make_shared<Window>(this)) {}
+
+Workbook::~Workbook() {
+    for (auto &s : sheets_)
+        s->detach();
+    window_->detach();
+}
+
+std::shared_ptr<Workbook> Workbook::createNew(SpreadsheetApp *app, const QString &name) {
+    std::shared_ptr<Workbook> book(new Workbook(app, name));
+    book->styles_.load(StyleTable::defaultPart());
+    auto sheet = std::make_shared<Worksheet>(book.get(), QStringLiteral("Sheet1"));
+    sheet->sheetAttributes = {{QStringLiteral("name"), sheet->Name()}};
+    book->sheets_.push_back(sheet);
+    book->sheetsChanged_ = true;
+    return book;
+}
+
+std::shared_ptr<Workbook> Workbook::open(SpreadsheetApp *app, const QString &path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw objectError(QStringLiteral("'%1' could not be found.").arg(path));
+    std::shared_ptr<Workbook> book(new Workbook(app, info.fileName()));
+    book->path_ = info.absoluteFilePath();
+    if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        book->loadLegacy(book->path_);
+    else
+        book->loadPackage(book->path_);
+    if (book->sheets_.empty() || std::all_of(book->sheets_.begin(), book->sheets_.end(),
+                                             [](const auto &s) { return s->chartSheet; }))
+        throw objectError(QStringLiteral("'%1' holds no worksheet.").arg(path));
+    return book;
+}
+
+void Workbook::loadPackage(const QString &path) {
+    package_ = XlsxPackage::read(path);
+    for (const Relationship &rel : readRelationships(decodePart(package_.part(QStringLiteral("_rels/.rels"))), {}))
+        if (rel.type.endsWith(QLatin1String("/officeDocument")))
+            workbookPart_ = rel.part;
+    if (workbookPart_.isEmpty() || !package_.contains(workbookPart_))
+        throw objectError(QStringLiteral("'%1' is not a workbook.").arg(path));
+    const QString folder = folderOf(workbookPart_);
+    const auto rels = readRelationships(decodePart(package_.part(relsPartFor(workbookPart_))), folder);
+    for (const Relationship &rel : rels) {
+        if (rel.type.endsWith(QLatin1String("/styles")))
+            stylesPart_ = rel.part;
+        else if (rel.type.endsWith(QLatin1String("/sharedStrings")))
+            stringsPart_ = rel.part;
+    }
+    styles_.load(stylesPart_.isEmpty() ? StyleTable::defaultPart()
+                                       : decodePart(package_.part(stylesPart_)));
+    if (!stringsPart_.isEmpty())
+        strings_.load(decodePart(package_.part(stringsPart_)));
+
+    const QString text = decodePart(package_.part(workbookPart_));
+    PartReader r(text);
+    while (!r.xml().atEnd()) {
+        if (r.next() != QXmlStreamReader::StartElement)
+            continue;
+        if (r.name() == QLatin1String("workbookView")) {
+            loadedActiveTab_ = std::max(0, r.attribute(u"activeTab").toInt());
+        } else if (r.name() == QLatin1String("sheet")) {
+            auto sheet = std::make_shared<Worksheet>(this, r.attribute(u"name"));
+            for (const auto &a : r.xml().attributes()) {
+                sheet->sheetAttributes.append({a.qualifiedName().toString(), a.value().toString()});
+                if (a.name() == QLatin1String("id") && a.namespaceUri().contains(QLatin1String("relationships")))
+                    sheet->relationId = a.value().toString();
+            }
+            for (const Relationship &rel : rels)
+                if (rel.id == sheet->relationId)
+                    sheet->partName = rel.part;
+            const auto rel = std::find_if(rels.begin(), rels.end(),
+                                          [&](const Relationship &x) { return x.id == sheet->relationId; });
+            sheet->chartSheet = rel == rels.end() || !rel->type.endsWith(QLatin1String("/worksheet")) ||
+                                !package_.contains(sheet->partName);
+            sheet->loadedPosition = int(sheets_.size());
+            sheets_.push_back(sheet);
+        }
+    }
+    r.checkError(QStringLiteral("workbook"));
+    for (auto &sheet : sheets_)
+        if (!sheet->chartSheet)
+            sheet->load(decodePart(package_.part(sheet->partName)), strings_, styles_);
+    activeSheet_ = loadedActiveTab_ < int(sheets_.size()) ? loadedActiveTab_ : 0;
+    while (activeSheet_ < int(sheets_.size()) - 1 && sheets_[activeSheet_]->chartSheet)
+        ++activeSheet_;
+}
+
+void Workbook::checkOpen() const {
+    if (!open_)
+        throw model::RuntimeError(
+            462, QStringLiteral("The remote server machine does not exist or is unavailable"));
+}
+
+QString Workbook::Name() const {
+    checkOpen();
+    return name_;
+}
+
+QString Workbook::FullName() const {
+    checkOpen();
+    return path_.isEmpty() ? name_ : path_;
+}
+
+void Workbook::Activate() {
+    checkOpen();
+    app_->activate(this);
+}
+
+std::shared_ptr<Worksheet> Workbook::ActiveSheet() const {
+    checkOpen();
+    return sheets_.empty() ? nullptr : sheets_[activeSheet_];
+}
+
+int Workbook::sheetPosition(const Worksheet *sheet) const {
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].get() == sheet)
+            return int(i) + 1;
+    return 0;
+}
+
+void Workbook::activateSheet(Worksheet *sheet) {
+    checkOpen();
+    const int at = sheetPosition(sheet) - 1;
+    if (at < 0)
+        return;
+    app_->activate(this);
+    if (at == activeSheet_)
+        return;
+    activeSheet_ = at; // showing another sheet changes no content
+    if (observer_)
+        observer_->activeSheetChanged();
+}
+
+bool Workbook::nameTaken(const QString &name, const Worksheet *except) const {
+    for (const auto &s : sheets_)
+        if (s.get() != except && s->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString Workbook::newSheetName() const {
+    for (int n = int(sheets_.size()) + 1;; ++n) {
+        const QString name = QStringLiteral("Sheet%1").arg(n);
+        if (!nameTaken(name, nullptr))
+            return name;
+    }
+}
+
+void Workbook::sheetListChanged() {
+    sheetsChanged_ = true;
+    contentChanged();
+    if (observer_)
+        observer_->sheetsChanged();
+}
+
+void Workbook::contentChanged() {
+    if (dirty_)
+        return;
+    dirty_ = true;
+    if (observer_)
+        observer_->titleChanged();
+}
+
+bool Workbook::Close() {
+    checkOpen();
+    if (dirty_ && app_->DisplayAlerts())
+        return askAndClose();
+    discard(); // with alerts off nothing is asked: unsaved changes go
+    return true;
+}
+
+bool Workbook::Close(bool SaveChanges) {
+    checkOpen();
+    if (SaveChanges && dirty_ && !Save())
+        return false;
+    discard();
+    return true;
+}
+
+bool Workbook::askAndClose() {
+    checkOpen();
+    if (dirty_) {
+        const MsgResult answer = Dialogs::MsgBox(
+            QStringLiteral("Do you want to save the changes you made to '%1'?").arg(name_),
+            MsgIcon::Exclamation, MsgButtons::YesNoCancel);
+        if (answer == MsgResult::Cancel)
+            return false;
+        if (answer == MsgResult::Yes && !Save())
+            return false;
+    }
+    discard();
+    return true;
+}
+
+void Workbook::discard() {
+    if (!open_)
+        return;
+    open_ = false;
+    app_->bookClosed(this);
+    for (auto &s : sheets_)
+        s->detach();
+    window_->detach();
+    observer_ = nullptr;
+}
+
+void Workbook::orphan() {
+    open_ = false;
+    for (auto &s : sheets_)
+        s->detach();
+    window_->detach();
+    observer_ = nullptr;
+}
+
+bool Workbook::Save() {
+    checkOpen();
+    if (path_.isEmpty() || legacy_)
+        return saveWithDialog();
+    writeFile(path_);
+    return true;
+}
+
+bool Workbook::saveWithDialog() {
+    QString start = path_.isEmpty() ? QDir::homePath() + QLatin1Char('/') + name_
+                                    : QFileInfo(path_).absolutePath() + QLatin1Char('/') +
+                                          QFileInfo(path_).completeBaseName();
+    if (!start.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        start += QStringLiteral(".xlsx");
+    QString path = Dialogs::GetSaveFileName(
+        QStringLiteral("Save As"), start,
+        QStringLiteral("Workbook (*.xlsx);;Macro-enabled workbook (*.xlsm)"));
+    if (path.isEmpty())
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("xlsm"))
+        path += QStringLiteral(".xlsx");
+    SaveAs(path);
+    return true;
+}
+
+void Workbook::SaveAs(const QString &path) {
+    checkOpen();
+    const QFileInfo info(path);
+    if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        throw objectError(QStringLiteral("'%1': workbooks are saved as .xlsx, not in the old .xls form.")
+                              .arg(path));
+    for (const auto &other : app_->books())
+        if (other.get() != this && other->name_.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            throw objectError(QStringLiteral("A workbook named '%1' is open already.").arg(info.fileName()));
+    writeFile(info.absoluteFilePath());
+    path_ = info.absoluteFilePath();
+    name_ = info.fileName();
+    legacy_ = false;
+    for (auto &s : sheets_)
+        s->setLegacy(false);
+    if (observer_)
+        observer_->titleChanged();
+}
+
+void Workbook::writeFile(const QString &path) {
+    // Everything goes into a copy first: only a save that reached the disk changes the
+    // workbook's own record of what the file holds.
+    XlsxPackage out = package_;
+    QString bookPart = workbookPart_, stylesPart = stylesPart_, stringsPart = stringsPart_;
+    if (bookPart.isEmpty()) {
+        out = XlsxPackage();
+        out.setPart(QStringLiteral("[Content_Types].xml"), kTemplateTypes);
+        out.setPart(QStringLiteral("_rels/.rels"), kTemplateRootRels);
+        out.setPart(QStringLiteral("xl/workbook.xml"), kTemplateBook);
+        out.setPart(QStringLiteral("xl/_rels/workbook.xml.rels"), kTemplateBookRels);
+        out.setPart(QStringLiteral("xl/styles.xml"), encodePart(StyleTable::defaultPart()));
+        bookPart = QStringLiteral("xl/workbook.xml");
+        stylesPart = QStringLiteral("xl/styles.xml");
+    }
+    const QString folder = folderOf(bookPart);
+    const QString relsPart = relsPartFor(bookPart);
+    QString rels = decodePart(out.part(relsPart));
+    QString types = decodePart(out.part(QStringLiteral("[Content_Types].xml")));
+    QString newRels, newTypes;
+    QSet<QString> relIds;
+    for (const Relationship &rel : readRelationships(rels, folder))
+        relIds.insert(rel.id);
+    const auto addRelationship = [&](const QString &type, const QString &part, const QString &content) {
+        int n = 1;
+        while (relIds.contains(QStringLiteral("rId%1").arg(n)))
+            ++n;
+        const QString id = QStringLiteral("rId%1").arg(n);
+        relIds.insert(id);
+        newRels += QStringLiteral(R"(<Relationship Id="%1" Type="%2" Target="%3"/>)")
+                       .arg(id, type, escaped(relativeTarget(folder, part)));
+        newTypes += QStringLiteral(R"(<Override PartName="/%1" ContentType="%2"/>)").arg(escaped(part), content);
+        return id;
+    };
+
+    // Worksheets: new ones get a part, changed ones are rewritten, the rest stay as stored.
+    struct NewSheet {
+        Worksheet *sheet;
+        QString part, id;
+        QList<QPair<QString, QString>> attributes; // its entry in the sheet list
+    };
+    int shownTab = loadedActiveTab_;
+    std::vector<NewSheet> added;
+    int stringCells = 0;
+    for (const auto &sheet : sheets_) {
+        if (sheet->chartSheet)
+            continue;
+        stringCells += sheet->sharedStringCells();
+        if (sheet->partName.isEmpty() || !out.contains(sheet->partName)) {
+            int n = 1;
+            QString part;
+            do
+                part = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
+                       QStringLiteral("worksheets/sheet%1.xml").arg(n++);
+            while (out.contains(part) ||
+                   std::any_of(added.begin(), added.end(), [&](const NewSheet &a) { return a.part == part; }));
+            const QString id = addRelationship(kWorksheetType, part, kWorksheetContent);
+            out.setPart(part, encodePart(sheet->save(Worksheet::newPart(), strings_)));
+            added.push_back({sheet.get(), part, id, {}});
+        } else if (sheet->changed()) {
+            out.setPart(sheet->partName,
+                        encodePart(sheet->save(decodePart(out.part(sheet->partName)), strings_)));
+        }
+    }
+    if (strings_.changed() || (stringsPart.isEmpty() && strings_.size() > 0)) {
+        if (stringsPart.isEmpty()) {
+            stringsPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
+                          QStringLiteral("sharedStrings.xml");
+            addRelationship(kStringsType, stringsPart, kStringsContent);
+            out.setPart(stringsPart, encodePart(strings_.save(QString(), stringCells)));
+        } else {
+            out.setPart(stringsPart, encodePart(strings_.save(decodePart(out.part(stringsPart)), stringCells)));
+        }
+    }
+    if (styles_.changed()) {
+        if (stylesPart.isEmpty()) {
+            stylesPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("styles.xml");
+            addRelationship(kStylesType, stylesPart, kStylesContent);
+            out.setPart(stylesPart, encodePart(styles_.save(StyleTable::defaultPart())));
+        } else {
+            out.setPart(stylesPart, encodePart(styles_.save(decodePart(out.part(stylesPart)))));
+        }
+    }
+
+    // The workbook part: its sheet list, the sheet-local names and the shown tab follow the
+    // sheets to their new places.
+    if (sheetsChanged_ || !added.empty()) {
+        const QString text = decodePart(out.part(bookPart));
+        PartReader r(text);
+        qsizetype sheetsStart = -1, sheetsEnd = -1, namesStart = -1, namesEnd = -1;
+        QString prefix, relPrefix;
+        std::vector<std::pair<qsizetype, qsizetype>> activeTabs; // attribute value ranges
+        int depth = 0;
+        while (!r.xml().atEnd()) {
+            const auto t = r.next();
+            if (t == QXmlStreamReader::EndElement) {
+                --depth;
+                continue;
+            }
+            if (t != QXmlStreamReader::StartElement)
+                continue;
+            ++depth;
+            if (depth == 1) {
+                if (!r.xml().prefix().isEmpty())
+                    prefix = r.xml().prefix().toString() + QLatin1Char(':');
+                for (const auto &ns : r.xml().namespaceDeclarations())
+                    if (ns.namespaceUri().toString().endsWith(QLatin1String("relationships")) &&
+                        !ns.prefix().isEmpty())
+                        relPrefix = ns.prefix().toString();
+            } else if (depth == 2 && (r.name() == QLatin1String("sheets") || r.name() == QLatin1String("definedNames"))) {
+                const bool isSheets = r.name() == QLatin1String("sheets");
+                (isSheets ? sheetsStart : namesStart) = r.tokenStart();
+                r.rawElement();
+                --depth;
+                (isSheets ? sheetsEnd : namesEnd) = r.tokenEnd();
+            } else if (r.name() == QLatin1String("workbookView")) {
+                static const QRegularExpression tab(QStringLiteral(R"re(\sactiveTab\s*=\s*"(\d*)")re"));
+                const QString tag = text.mid(r.tokenStart(), r.tokenEnd() - r.tokenStart());
+                const auto m = tab.match(tag);
+                if (m.hasMatch())
+                    activeTabs.push_back({r.tokenStart() + m.capturedStart(1), r.tokenStart() + m.capturedEnd(1)});
+            }
+        }
+        r.checkError(QStringLiteral("workbook"));
+        if (sheetsStart < 0)
+            throw objectError(QStringLiteral("The workbook part has no sheet list."));
+        std::map<int, int> moved; // loaded position -> position now
+        shownTab = activeSheet_;
+        for (size_t i = 0; i < sheets_.size(); ++i) {
+            if (sheets_[i]->loadedPosition >= 0)
+                moved[sheets_[i]->loadedPosition] = int(i);
+            if (!workbookPart_.isEmpty() && sheets_[i]->loadedPosition == loadedActiveTab_)
+                shownTab = int(i);
+        }
+        int nextSheetId = 1;
+        for (const auto &sheet : sheets_)
+            for (const auto &a : sheet->sheetAttributes)
+                if (a.first == QLatin1String("sheetId"))
+                    nextSheetId = std::max(nextSheetId, a.second.toInt() + 1);
+        for (NewSheet &a : added) {
+            a.attributes = a.sheet->sheetAttributes;
+            a.attributes.append({QStringLiteral("sheetId"), QString::number(nextSheetId++)});
+            if (relPrefix.isEmpty())
+                a.attributes.append({QStringLiteral("xmlns:r"), kRelNs});
+            a.attributes.append({(relPrefix.isEmpty() ? QStringLiteral("r") : relPrefix) +
+                                     QStringLiteral(":id"),
+                                 a.id});
+        }
+        QString list = QLatin1Char('<') + prefix + QLatin1String("sheets>");
+        for (const auto &sheet : sheets_) {
+            const auto fresh = std::find_if(added.begin(), added.end(),
+                                            [&](const NewSheet &a) { return a.sheet == sheet.get(); });
+            list += QLatin1Char('<') + prefix + QLatin1String("sheet");
+            for (const auto &a : fresh != added.end() ? fresh->attributes : sheet->sheetAttributes)
+                list += QLatin1Char(' ') + a.first + QLatin1String("=\"") + escaped(a.second) + QLatin1Char('"');
+            list += QLatin1String("/>");
+        }
+        list += QLatin1String("</") + prefix + QLatin1String("sheets>");
+        std::vector<Splice> splices{{sheetsStart, sheetsEnd, list}};
+        if (namesStart >= 0) {
+            static const QRegularExpression local(QStringLiteral(R"re((\slocalSheetId\s*=\s*")(\d+)")re"));
+            QString names = text.mid(namesStart, namesEnd - namesStart);
+            QString shifted;
+            qsizetype at = 0;
+            for (auto it = local.globalMatch(names); it.hasNext();) {
+                const auto m = it.next();
+                const auto to = moved.find(m.captured(2).toInt());
+                shifted += QStringView(names).mid(at, m.capturedStart(2) - at);
+                shifted += to == moved.end() ? m.captured(2) : QString::number(to->second);
+                at = m.capturedEnd(2);
+            }
+            shifted += QStringView(names).mid(at);
+            splices.push_back({namesStart, namesEnd, shifted});
+        }
+        for (const auto &[from, to] : activeTabs)
+            splices.push_back({from, to, QString::number(shownTab)});
+        out.setPart(bookPart, encodePart(applySplices(text, splices)));
+    }
+    if (!newRels.isEmpty())
+        out.setPart(relsPart, encodePart(appendToRoot(rels, newRels)));
+    if (!newTypes.isEmpty())
+        out.setPart(QStringLiteral("[Content_Types].xml"), encodePart(appendToRoot(types, newTypes)));
+
+    out.write(path);
+
+    // The file now holds all of it.
+    package_ = out;
+    workbookPart_ = bookPart;
+    stylesPart_ = stylesPart;
+    stringsPart_ = stringsPart;
+    for (const NewSheet &a : added) {
+        a.sheet->partName = a.part;
+        a.sheet->relationId = a.id;
+        a.sheet->sheetAttributes = a.attributes;
+    }
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+        sheets_[i]->loadedPosition = int(i);
+        sheets_[i]->clearChanged();
+    }
+    loadedActiveTab_ = shownTab;
+    strings_.markSaved();
+    styles_.markSaved();
+    sheetsChanged_ = false;
+    dirty_ = false;
+    if (observer_)
+        observer_->titleChanged();
+}
+
+} // namespace quenlo::platform::spreadsheet

@@ -1,0 +1,756 @@
+// Worksheet cells and columns, and reading and writing a worksheet part.
+#include "Worksheet.h"
+
+#include "Workbook.h"
+#include "XmlText.h"
+#include "model/NumberText.h"
+#include "model/RuntimeError.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace quenlo::platform::spreadsheet {
+
+namespace {
+
+model::RuntimeError objectError() {
+    return model::RuntimeError(1004, QStringLiteral("Application-defined or object-defined error"));
+}
+
+model::RuntimeError goneError() {
+    return model::RuntimeError(
+        462, QStringLiteral("The remote server machine does not exist or is unavailable"));
+}
+
+// Column widths: characters of the standard font's digit width (7 pixels) plus padding, kept
+// in 1/256 of a character as the file stores them.
+constexpr double kDigitWidth = 7.0;
+double fileWidthFor(double characters) {
+    if (characters <= 0)
+        return 0;
+    return std::trunc((characters * kDigitWidth + 5.0) / kDigitWidth * 256.0) / 256.0;
+}
+double charactersFor(double fileWidth) {
+    if (fileWidth <= 0)
+        return 0;
+    return std::round((fileWidth * kDigitWidth - 5.0) / kDigitWidth * 100.0) / 100.0;
+}
+
+QString numberXml(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+// ---- Range ----
+
+Range::Range(std::shared_ptr<Worksheet> sheet, int row, int column)
+    : sheet_(std::move(sheet)), row_(row), column_(column) {}
+
+CellValue Range::Value() const {
+    sheet_->checkedBook();
+    return sheet_->value(row_, column_);
+}
+
+QString Range::ValueText() const { return valueText(Value()); }
+
+void Range::setValue(const QString &text) { sheet_->setValue(row_, column_, valueFromText(text)); }
+
+void Range::setValue(double number) {
+    CellValue v;
+    v.kind = CellValue::Kind::Number;
+    v.number = number == 0 ? 0 : number;
+    if (!std::isfinite(number))
+        throw objectError();
+    sheet_->setValue(row_, column_, v);
+}
+
+void Range::setValue(bool value) {
+    CellValue v;
+    v.kind = CellValue::Kind::Boolean;
+    v.number = value ? 1 : 0;
+    sheet_->setValue(row_, column_, v);
+}
+
+void Range::setValue(const QDateTime &moment) {
+    CellValue v;
+    v.kind = CellValue::Kind::Number;
+    v.number = dateTimeToSerial(moment);
+    sheet_->setValue(row_, column_, v);
+    Workbook *book = sheet_->checkedBook();
+    const int style = sheet_->styleAt(row_, column_);
+    if (!book->styles().isDate(style))
+        sheet_->setStyle(row_, column_,
+                         book->styles().withNumberFormat(style, QStringLiteral("yyyy/m/d h:mm")));
+}
+
+void Range::ClearContents() { sheet_->setValue(row_, column_, CellValue{}); }
+
+void Range::setInteriorColorIndex(int colorIndex) {
+    if (colorIndex < 1 || colorIndex > 56)
+        throw objectError();
+    Workbook *book = sheet_->checkedBook();
+    sheet_->setStyle(row_, column_,
+                     book->styles().withFillColorIndex(sheet_->styleAt(row_, column_), colorIndex));
+}
+
+void Range::BorderAround(QRgb color) {
+    Workbook *book = sheet_->checkedBook();
+    sheet_->setStyle(row_, column_,
+                     book->styles().withBoxBorder(sheet_->styleAt(row_, column_), color));
+}
+
+QString Range::NumberFormatLocal() const {
+    Workbook *book = sheet_->checkedBook();
+    return book->styles().numberFormat(sheet_->styleAt(row_, column_));
+}
+
+void Range::setNumberFormatLocal(const QString &code) {
+    Workbook *book = sheet_->checkedBook();
+    sheet_->setStyle(row_, column_,
+                     book->styles().withNumberFormat(sheet_->styleAt(row_, column_), code));
+}
+
+Range Range::End(int direction) const {
+    sheet_->checkedBook();
+    int dr = 0, dc = 0, limit = 1;
+    switch (direction) {
+    case xlUp: dr = -1; break;
+    case xlDown: dr = 1, limit = sheet_->RowsCount(); break;
+    case xlToLeft: dc = -1; break;
+    case xlToRight: dc = 1, limit = Worksheet::kMaxColumns; break;
+    default: throw objectError();
+    }
+    const auto filled = [this](int r, int c) { return !sheet_->value(r, c).isEmpty(); };
+    int r = row_, c = column_;
+    const auto atLimit = [&](int rr, int cc) { return dr != 0 ? rr == limit : cc == limit; };
+    if (atLimit(r, c))
+        return *this;
+    if (filled(r, c) && filled(r + dr, c + dc)) {
+        // Inside a block: go to its last filled cell.
+        while (!atLimit(r, c) && filled(r + dr, c + dc))
+            r += dr, c += dc;
+        return Range(sheet_, r, c);
+    }
+    // Otherwise to the next filled cell, or the sheet's edge. Upwards and leftwards only the
+    // stored cells can be filled, so jump straight over the empty stretch.
+    if (dr < 0) {
+        int best = 1;
+        for (auto it = sheet_->rows_.begin(); it != sheet_->rows_.end() && it->first < r; ++it)
+            if (filled(it->first, c))
+                best = it->first;
+        return Range(sheet_, best, c);
+    }
+    if (dc < 0) {
+        int best = 1;
+        const auto row = sheet_->rows_.find(r);
+        if (row != sheet_->rows_.end())
+            for (const auto &[col, cell] : row->second.cells)
+                if (col < c && cell.kind != CellValue::Kind::Empty)
+                    best = col;
+        return Range(sheet_, r, best);
+    }
+    if (dr > 0) {
+        for (auto it = sheet_->rows_.upper_bound(r); it != sheet_->rows_.end(); ++it)
+            if (filled(it->first, c))
+                return Range(sheet_, it->first, c);
+        return Range(sheet_, limit, c);
+    }
+    const auto row = sheet_->rows_.find(r);
+    if (row != sheet_->rows_.end())
+        for (auto it = row->second.cells.upper_bound(c); it != row->second.cells.end(); ++it)
+            if (it->second.kind != CellValue::Kind::Empty)
+                return Range(sheet_, r, it->first);
+    return Range(sheet_, r, limit);
+}
+
+void Range::Select() const {
+    sheet_->Activate();
+    sheet_->selectedRow_ = row_;
+    sheet_->selectedColumn_ = column_;
+}
+
+// ---- ColumnRange ----
+
+ColumnRange::ColumnRange(std::shared_ptr<Worksheet> sheet, int first, int last)
+    : sheet_(std::move(sheet)), first_(first), last_(last) {}
+
+double ColumnRange::ColumnWidth() const {
+    sheet_->checkedBook();
+    const double width = sheet_->columnWidth(first_);
+    for (int c = first_ + 1; c <= last_; ++c)
+        if (sheet_->columnWidth(c) != width)
+            return 0; // mixed widths have no single value
+    return width < 0 ? 8.43 : width;
+}
+
+void ColumnRange::setColumnWidth(double characters) {
+    if (characters < 0 || characters > 255 || !std::isfinite(characters))
+        throw objectError();
+    sheet_->checkedBook();
+    sheet_->setWidth(first_, last_, fileWidthFor(characters));
+}
+
+// ---- Worksheet ----
+
+Worksheet::Worksheet(Workbook *book, const QString &name) : book_(book), name_(name) {}
+
+Workbook *Worksheet::checkedBook() const {
+    if (!book_ || !book_->isOpen())
+        throw goneError();
+    return book_;
+}
+
+QString Worksheet::Name() const {
+    checkedBook();
+    return name_;
+}
+
+void Worksheet::setName(const QString &name) {
+    Workbook *book = checkedBook();
+    if (name == name_)
+        return;
+    static const QRegularExpression bad(QStringLiteral(R"([:\\/?*\[\]])"));
+    if (name.isEmpty() || name.size() > 31 || name.contains(bad) || name.startsWith(QLatin1Char('\'')) ||
+        name.endsWith(QLatin1Char('\'')) || book->nameTaken(name, this))
+        throw objectError();
+    name_ = name;
+    for (auto &a : sheetAttributes)
+        if (a.first == QLatin1String("name"))
+            a.second = name;
+    book->sheetListChanged();
+}
+
+void Worksheet::Activate() { checkedBook()->activateSheet(this); }
+
+int Worksheet::Index() const {
+    const Workbook *book = checkedBook();
+    int index = 0;
+    for (const auto &s : book->sheets()) {
+        if (!s->chartSheet)
+            ++index;
+        if (s.get() == this)
+            return index;
+    }
+    return 0;
+}
+
+int Worksheet::RowsCount() const {
+    checkedBook();
+    return legacy_ ? kLegacyMaxRows : kMaxRows;
+}
+
+Workbook *Worksheet::Parent() const { return checkedBook(); }
+
+void Worksheet::checkCell(int row, int column) const {
+    checkedBook();
+    if (row < 1 || row > RowsCount() || column < 1 || column > kMaxColumns)
+        throw objectError();
+}
+
+Range Worksheet::Cells(int row, int column) {
+    checkCell(row, column);
+    return Range(shared_from_this(), row, column);
+}
+
+ColumnRange Worksheet::Columns(const QString &letters) {
+    checkedBook();
+    const QStringList parts = letters.split(QLatin1Char(':'));
+    const int first = parts.size() <= 2 ? columnNumber(parts.front()) : 0;
+    const int last = parts.size() == 2 ? columnNumber(parts.back()) : first;
+    if (first < 1 || last < first)
+        throw objectError();
+    return ColumnRange(shared_from_this(), first, last);
+}
+
+ColumnRange Worksheet::Columns(int column) {
+    checkCell(1, column);
+    return ColumnRange(shared_from_this(), column, column);
+}
+
+const Cell *Worksheet::cellAt(int row, int column) const {
+    const auto r = rows_.find(row);
+    if (r == rows_.end())
+        return nullptr;
+    const auto c = r->second.cells.find(column);
+    return c == r->second.cells.end() ? nullptr : &c->second;
+}
+
+CellValue Worksheet::value(int row, int column) const {
+    CellValue v;
+    const Cell *cell = cellAt(row, column);
+    if (!cell)
+        return v;
+    v.kind = cell->kind;
+    v.number = cell->number;
+    v.text = cell->text;
+    if (v.kind == CellValue::Kind::Number && book_)
+        v.isDate = book_->styles().isDate(cell->style);
+    return v;
+}
+
+int Worksheet::lastRow() const { return rows_.empty() ? 0 : rows_.rbegin()->first; }
+
+int Worksheet::lastColumn() const {
+    int last = 0;
+    for (const auto &[r, row] : rows_)
+        if (!row.cells.empty())
+            last = std::max(last, row.cells.rbegin()->first);
+    return last;
+}
+
+double Worksheet::columnWidth(int column) const {
+    for (const ColumnSpan &c : columns_)
+        if (column >= c.min && column <= c.max)
+            for (const auto &a : c.attributes)
+                if (a.first == QLatin1String("width"))
+                    return charactersFor(a.second.toDouble());
+    return -1;
+}
+
+Cell &Worksheet::cellForWrite(int row, int column) { return rows_[row].cells[column]; }
+
+void Worksheet::changedCell(int row, int column) {
+    cellsChanged_ = true;
+    book_->contentChanged();
+    if (book_->observer())
+        book_->observer()->cellChanged(this, row, column);
+}
+
+void Worksheet::setValue(int row, int column, const CellValue &value) {
+    checkCell(row, column);
+    Cell &cell = cellForWrite(row, column);
+    cell.kind = value.kind;
+    cell.number = value.number;
+    cell.text = value.text;
+    cell.raw.clear(); // a written value replaces a formula too
+    cell.styleChanged = false;
+    cell.sharedString =
+        value.kind == CellValue::Kind::Text ? book_->strings().add(value.text) : -1;
+    changedCell(row, column);
+}
+
+void Worksheet::setValueDirect(int row, int column, const CellValue &value) {
+    Cell &cell = cellForWrite(row, column);
+    cell.kind = value.kind;
+    cell.number = value.number;
+    cell.text = value.text;
+}
+
+int Worksheet::styleAt(int row, int column) const {
+    checkCell(row, column);
+    const Cell *cell = cellAt(row, column);
+    if (cell)
+        return cell->style;
+    // A new cell takes its row's or column's format, as the sheet shows it.
+    const auto r = rows_.find(row);
+    if (r != rows_.end()) {
+        static const QRegularExpression rowStyle(QStringLiteral(R"re(\ss="(\d+)")re"));
+        const auto m = rowStyle.match(r->second.attributes);
+        if (m.hasMatch() && r->second.attributes.contains(QLatin1String("customFormat=\"1\"")))
+            return m.captured(1).toInt();
+    }
+    for (const ColumnSpan &c : columns_)
+        if (column >= c.min && column <= c.max)
+            for (const auto &a : c.attributes)
+                if (a.first == QLatin1String("style"))
+                    return a.second.toInt();
+    return 0;
+}
+
+void Worksheet::setStyle(int row, int column, int style) {
+    checkCell(row, column);
+    Cell &cell = cellForWrite(row, column);
+    if (cell.style == style)
+        return;
+    cell.style = style;
+    if (!cell.raw.isEmpty())
+        cell.styleChanged = true;
+    changedCell(row, column);
+}
+
+void Worksheet::setWidth(int first, int last, double fileWidth) {
+    // Split the stored column ranges so [first, last] has entries of its own.
+    std::vector<ColumnSpan> result;
+    for (const ColumnSpan &c : columns_) {
+        if (c.max < first || c.min > last) {
+            result.push_back(c);
+            continue;
+        }
+        if (c.min < first) {
+            ColumnSpan left = c;
+            left.max = first - 1;
+            result.push_back(left);
+        }
+        ColumnSpan middle = c;
+        middle.min = std::max(c.min, first);
+        middle.max = std::min(c.max, last);
+        result.push_back(middle);
+        if (c.max > last) {
+            ColumnSpan right = c;
+            right.min = last + 1;
+            result.push_back(right);
+        }
+    }
+    // Columns of the range that had no entry get one.
+    for (int col = first; col <= last;) {
+        bool covered = false;
+        for (const ColumnSpan &c : result)
+            if (col >= c.min && col <= c.max)
+                covered = true;
+        if (covered) {
+            ++col;
+            continue;
+        }
+        int end = col;
+        while (end + 1 <= last) {
+            bool next = false;
+            for (const ColumnSpan &c : result)
+                if (end + 1 >= c.min && end + 1 <= c.max)
+                    next = true;
+            if (next)
+                break;
+            ++end;
+        }
+        result.push_back({col, end, {}});
+        col = end + 1;
+    }
+    for (ColumnSpan &c : result) {
+        if (c.max < first || c.min > last)
+            continue;
+        bool hasWidth = false, hasCustom = false;
+        for (auto &a : c.attributes) {
+            if (a.first == QLatin1String("width"))
+                a.second = numberXml(fileWidth), hasWidth = true;
+            else if (a.first == QLatin1String("customWidth"))
+                a.second = QStringLiteral("1"), hasCustom = true;
+        }
+        if (!hasWidth)
+            c.attributes.append({QStringLiteral("width"), numberXml(fileWidth)});
+        if (!hasCustom)
+            c.attributes.append({QStringLiteral("customWidth"), QStringLiteral("1")});
+    }
+    std::sort(result.begin(), result.end(),
+              [](const ColumnSpan &a, const ColumnSpan &b) { return a.min < b.min; });
+    columns_ = result;
+    columnsChanged_ = true;
+    book_->contentChanged();
+    if (book_->observer())
+        book_->observer()->columnsChanged(this);
+}
+
+int Worksheet::sharedStringCells() const {
+    int count = 0;
+    for (const auto &[r, row] : rows_)
+        for (const auto &[c, cell] : row.cells)
+            if (cell.sharedString >= 0 && (cell.raw.isEmpty()))
+                ++count;
+    return count;
+}
+
+// ---- reading a worksheet part ----
+
+void Worksheet::load(const QString &part, const SharedStrings &strings, const StyleTable &styles) {
+    PartReader r(part);
+    int rowNumber = 0, columnNumber = 0;
+    Row *row = nullptr;
+    bool inSheetData = false, inColumns = false;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::EndElement) {
+            if (r.name() == QLatin1String("sheetData"))
+                inSheetData = false;
+            else if (r.name() == QLatin1String("cols"))
+                inColumns = false;
+            else if (r.name() == QLatin1String("row"))
+                row = nullptr;
+            continue;
+        }
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = r.name();
+        if (name == QLatin1String("sheetData")) {
+            inSheetData = true;
+        } else if (name == QLatin1String("cols")) {
+            inColumns = true;
+        } else if (inColumns && name == QLatin1String("col")) {
+            ColumnSpan c;
+            for (const auto &a : r.xml().attributes()) {
+                if (a.name() == QLatin1String("min"))
+                    c.min = a.value().toInt();
+                else if (a.name() == QLatin1String("max"))
+                    c.max = a.value().toInt();
+                else
+                    c.attributes.append({a.qualifiedName().toString(), a.value().toString()});
+            }
+            c.min = std::clamp(c.min, 1, kMaxColumns);
+            c.max = std::clamp(c.max, c.min, kMaxColumns);
+            columns_.push_back(c);
+        } else if (inSheetData && name == QLatin1String("row")) {
+            const QString number = r.attribute(u"r");
+            rowNumber = number.isEmpty() ? rowNumber + 1 : number.toInt();
+            columnNumber = 0;
+            if (rowNumber < 1 || rowNumber > kMaxRows) {
+                row = nullptr;
+                r.rawElement(); // a row outside the sheet cannot be kept
+                continue;
+            }
+            row = &rows_[rowNumber];
+            for (const auto &a : r.xml().attributes()) {
+                if (a.name() == QLatin1String("r") || a.name() == QLatin1String("spans"))
+                    continue;
+                row->attributes += QLatin1Char(' ') + a.qualifiedName().toString() + QLatin1String("=\"");
+                appendEscaped(row->attributes, a.value());
+                row->attributes += QLatin1Char('"');
+            }
+        } else if (row && name == QLatin1String("c")) {
+            const qsizetype start = r.tokenStart();
+            const QString ref = r.attribute(u"r");
+            int rr = rowNumber, cc = columnNumber + 1;
+            if (!ref.isEmpty() && (!parseCellRef(ref, rr, cc) || rr != rowNumber)) {
+                r.rawElement(); // a cell that contradicts its row cannot be placed
+                continue;
+            }
+            columnNumber = cc;
+            Cell cell;
+            const QString type = r.attribute(u"t");
+            cell.style = r.attribute(u"s").toInt();
+            bool keepRaw = false;
+            for (const auto &a : r.xml().attributes())
+                if (a.name() != QLatin1String("r") && a.name() != QLatin1String("s") &&
+                    a.name() != QLatin1String("t"))
+                    keepRaw = true;
+            QString v, inlineText;
+            int depth = 1, phonetic = 0;
+            while (depth > 0 && !r.xml().atEnd()) {
+                const auto u = r.next();
+                if (u == QXmlStreamReader::StartElement) {
+                    const QStringView n = r.name();
+                    if (n == QLatin1String("v")) {
+                        v = r.xml().readElementText();
+                    } else if (n == QLatin1String("f") || n == QLatin1String("is")) {
+                        keepRaw = true;
+                        ++depth;
+                    } else if (n == QLatin1String("rPh")) {
+                        ++phonetic, ++depth;
+                    } else if (n == QLatin1String("t") && phonetic == 0) {
+                        inlineText += r.xml().readElementText(QXmlStreamReader::IncludeChildElements);
+                    } else {
+                        ++depth;
+                    }
+                } else if (u == QXmlStreamReader::EndElement) {
+                    if (r.name() == QLatin1String("rPh"))
+                        --phonetic;
+                    --depth;
+                }
+            }
+            if (type == QLatin1String("s")) {
+                bool ok = false;
+                const int index = v.toInt(&ok);
+                if (ok && index >= 0 && index < strings.size()) {
+                    cell.kind = CellValue::Kind::Text;
+                    cell.text = strings.at(index);
+                    cell.sharedString = index;
+                }
+            } else if (type == QLatin1String("inlineStr")) {
+                cell.kind = CellValue::Kind::Text;
+                cell.text = decodeCellText(inlineText);
+            } else if (type == QLatin1String("str")) {
+                if (!v.isEmpty() || keepRaw) {
+                    cell.kind = v.isEmpty() ? CellValue::Kind::Empty : CellValue::Kind::Text;
+                    cell.text = decodeCellText(v);
+                }
+            } else if (type == QLatin1String("b")) {
+                if (!v.isEmpty()) {
+                    cell.kind = CellValue::Kind::Boolean;
+                    cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
+                }
+            } else if (type == QLatin1String("e")) {
+                if (!v.isEmpty()) {
+                    cell.kind = CellValue::Kind::Error;
+                    cell.text = v;
+                }
+            } else if (type == QLatin1String("d")) {
+                const QDateTime moment = QDateTime::fromString(v, Qt::ISODateWithMs);
+                if (moment.isValid()) {
+                    cell.kind = CellValue::Kind::Number;
+                    cell.number = dateTimeToSerial(moment);
+                }
+            } else if (!v.isEmpty()) {
+                bool ok = false;
+                const double number = v.trimmed().toDouble(&ok);
+                if (ok && std::isfinite(number)) {
+                    cell.kind = CellValue::Kind::Number;
+                    cell.number = number;
+                }
+            }
+            if (cell.style < 0 || cell.style >= styles.count())
+                cell.style = 0;
+            if (keepRaw || type == QLatin1String("inlineStr") || type == QLatin1String("d"))
+                cell.raw = part.mid(start, r.tokenEnd() - start);
+            row->cells[cc] = std::move(cell);
+        }
+    }
+    r.checkError(name_);
+}
+
+// ---- writing a worksheet part ----
+
+QString Worksheet::newPart() {
+    return QStringLiteral(
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "\n"
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+        R"(<dimension ref="A1"/><sheetViews><sheetView workbookViewId="0"/></sheetViews>)"
+        R"(<sheetFormatPr defaultRowHeight="15"/><sheetData/>)"
+        R"(<pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/>)"
+        R"(</worksheet>)");
+}
+
+void Worksheet::writeSheetData(QString &out, const QString &p) const {
+    static const QRegularExpression styleAttr(QStringLiteral(R"re(^(<[^>]*?)\ss\s*=\s*"[^"]*")re"));
+    out += QLatin1Char('<') + p + QLatin1String("sheetData>");
+    const QString rowOpen = QLatin1Char('<') + p + QLatin1String("row r=\"");
+    const QString rowClose = QLatin1String("</") + p + QLatin1String("row>");
+    const QString cellOpen = QLatin1Char('<') + p + QLatin1String("c r=\"");
+    const QString cellClose = QLatin1String("</") + p + QLatin1String("c>");
+    const QString valueOpen = QLatin1Char('<') + p + QLatin1String("v>");
+    const QString valueClose = QLatin1String("</") + p + QLatin1String("v>");
+    for (const auto &[number, row] : rows_) {
+        if (row.cells.empty() && row.attributes.isEmpty())
+            continue;
+        out += rowOpen;
+        out += QString::number(number);
+        out += QLatin1Char('"');
+        out += row.attributes;
+        if (row.cells.empty()) {
+            out += QLatin1String("/>");
+            continue;
+        }
+        out += QLatin1Char('>');
+        for (const auto &[column, cell] : row.cells) {
+            if (!cell.raw.isEmpty()) {
+                if (!cell.styleChanged) {
+                    out += cell.raw;
+                    continue;
+                }
+                QString raw = cell.raw;
+                const auto m = styleAttr.match(raw);
+                const QString s = QStringLiteral(" s=\"%1\"").arg(cell.style);
+                if (m.hasMatch())
+                    raw.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + s);
+                else
+                    raw.insert(raw.indexOf(QLatin1Char('c')) + 1, s);
+                out += raw;
+                continue;
+            }
+            if (cell.kind == CellValue::Kind::Empty && cell.style == 0)
+                continue;
+            out += cellOpen;
+            out += columnLetters(column);
+            out += QString::number(number);
+            out += QLatin1Char('"');
+            if (cell.style != 0) {
+                out += QLatin1String(" s=\"");
+                out += QString::number(cell.style);
+                out += QLatin1Char('"');
+            }
+            switch (cell.kind) {
+            case CellValue::Kind::Empty: out += QLatin1String("/>"); continue;
+            case CellValue::Kind::Number:
+                out += QLatin1Char('>') + valueOpen + numberXml(cell.number);
+                break;
+            case CellValue::Kind::Text:
+                out += QLatin1String(" t=\"s\">") + valueOpen + QString::number(cell.sharedString);
+                break;
+            case CellValue::Kind::Boolean:
+                out += QLatin1String(" t=\"b\">") + valueOpen +
+                       (cell.number != 0 ? QLatin1Char('1') : QLatin1Char('0'));
+                break;
+            case CellValue::Kind::Error:
+                out += QLatin1String(" t=\"e\">") + valueOpen;
+                appendEscaped(out, cell.text);
+                break;
+            }
+            out += valueClose;
+            out += cellClose;
+        }
+        out += rowClose;
+    }
+    out += QLatin1String("</") + p + QLatin1String("sheetData>");
+}
+
+QString Worksheet::columnsXml(const QString &p) const {
+    if (columns_.empty())
+        return {};
+    QString out = QLatin1Char('<') + p + QLatin1String("cols>");
+    for (const ColumnSpan &c : columns_) {
+        out += QStringLiteral("<%1col min=\"%2\" max=\"%3\"").arg(p).arg(c.min).arg(c.max);
+        for (const auto &a : c.attributes) {
+            out += QLatin1Char(' ') + a.first + QLatin1String("=\"");
+            appendEscaped(out, a.second);
+            out += QLatin1Char('"');
+        }
+        out += QLatin1String("/>");
+    }
+    return out + QLatin1String("</") + p + QLatin1String("cols>");
+}
+
+QString Worksheet::save(const QString &part, SharedStrings &strings) const {
+    Q_UNUSED(strings);
+    struct Found {
+        qsizetype start = -1, end = -1;
+    };
+    Found sheetData, cols, dimension;
+    QString prefix;
+    PartReader r(part);
+    int depth = 0;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 1 && !r.xml().prefix().isEmpty())
+                prefix = r.xml().prefix().toString() + QLatin1Char(':');
+            if (depth != 2)
+                continue;
+            Found *f = r.name() == QLatin1String("sheetData") ? &sheetData
+                       : r.name() == QLatin1String("cols")    ? &cols
+                       : r.name() == QLatin1String("dimension") ? &dimension
+                                                                 : nullptr;
+            if (!f)
+                continue;
+            f->start = r.tokenStart();
+            r.rawElement();
+            --depth;
+            f->end = r.tokenEnd();
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    r.checkError(name_);
+    if (sheetData.start < 0)
+        throw model::RuntimeError(1004, QStringLiteral("The sheet %1 has no cell data.").arg(name_));
+    std::vector<Splice> splices;
+    QString data;
+    data.reserve(qsizetype(rows_.size()) * 200);
+    writeSheetData(data, prefix);
+    splices.push_back({sheetData.start, sheetData.end, data});
+    if (columnsChanged_) {
+        if (cols.start >= 0)
+            splices.push_back({cols.start, cols.end, columnsXml(prefix)});
+        else
+            splices.push_back({sheetData.start, sheetData.start, columnsXml(prefix)});
+    }
+    if (dimension.start >= 0) {
+        const int lastR = lastRow(), lastC = lastColumn();
+        const QString ref = lastR == 0 || lastC == 0
+                                ? QStringLiteral("A1")
+                                : QStringLiteral("A1:") + cellRef(lastR, lastC);
+        splices.push_back({dimension.start, dimension.end,
+                           QStringLiteral("<%1dimension ref=\"%2\"/>").arg(prefix, ref)});
+    }
+    return applySplices(part, splices);
+}
+
+} // namespace quenlo::platform::spreadsheet

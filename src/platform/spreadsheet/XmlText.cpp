@@ -1,0 +1,203 @@
+// Escaping, cell references, part decoding and in-place editing of workbook XML parts.
+#include "XmlText.h"
+
+#include "model/RuntimeError.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace quenlo::platform::spreadsheet {
+
+namespace {
+
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxColumn = 16384;
+
+bool isHexQuad(QStringView s) {
+    if (s.size() != 4)
+        return false;
+    for (QChar c : s)
+        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            return false;
+    return true;
+}
+
+bool isEncodedAt(const QString &text, qsizetype i) {
+    return i + 7 <= text.size() && text[i] == QLatin1Char('_') && text[i + 1] == QLatin1Char('x') &&
+           text[i + 6] == QLatin1Char('_') && isHexQuad(QStringView(text).mid(i + 2, 4));
+}
+
+} // namespace
+
+void appendEscaped(QString &out, QStringView text) {
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\n': out += QLatin1String("&#10;"); break;
+        case '\t': out += QLatin1String("&#9;"); break;
+        default: out += c;
+        }
+    }
+}
+
+QString escaped(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    appendEscaped(out, text);
+    return out;
+}
+
+QString encodeCellText(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const ushort u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF)
+            out += QLatin1String("_x") +
+                   QString::number(u, 16).rightJustified(4, QLatin1Char('0')).toUpper() +
+                   QLatin1Char('_');
+        else if (isEncodedAt(text, i))
+            out += QLatin1String("_x005F_");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString decodeCellText(const QString &text) {
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (isEncodedAt(text, i)) {
+            out += QChar(ushort(QStringView(text).mid(i + 2, 4).toUInt(nullptr, 16)));
+            i += 7;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+bool parseCellRef(QStringView ref, int &row, int &column) {
+    qsizetype i = 0;
+    int col = 0;
+    while (i < ref.size() && ref[i].isLetter() && ref[i].unicode() < 128) {
+        col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+        if (col > kMaxColumn)
+            return false;
+        ++i;
+    }
+    while (i < ref.size() && ref[i] == QLatin1Char('$'))
+        ++i;
+    if (col == 0 || i == ref.size())
+        return false;
+    long long r = 0;
+    for (; i < ref.size(); ++i) {
+        if (!ref[i].isDigit() || ref[i].unicode() >= 128)
+            return false;
+        r = r * 10 + (ref[i].unicode() - '0');
+        if (r > kMaxRow)
+            return false;
+    }
+    if (r < 1)
+        return false;
+    row = int(r);
+    column = col;
+    return true;
+}
+
+QString columnLetters(int column) {
+    QString letters;
+    while (column > 0) {
+        const int rem = (column - 1) % 26;
+        letters.prepend(QChar('A' + rem));
+        column = (column - 1) / 26;
+    }
+    return letters;
+}
+
+int columnNumber(QStringView letters) {
+    int col = 0;
+    for (QChar c : letters) {
+        if (!c.isLetter() || c.unicode() >= 128)
+            return 0;
+        col = col * 26 + (c.toUpper().unicode() - 'A' + 1);
+        if (col > kMaxColumn)
+            return 0;
+    }
+    return col;
+}
+
+QString cellRef(int row, int column) { return columnLetters(column) + QString::number(row); }
+
+QString decodePart(const QByteArray &bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                            : QStringConverter::Utf16BE);
+        QString text = decoder(bytes.mid(2));
+        // Written back as UTF-8: the declaration must say so.
+        const qsizetype end = text.startsWith(QLatin1String("<?xml")) ? text.indexOf(QLatin1String("?>")) : -1;
+        if (end > 0)
+            text.replace(0, end + 2, QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"));
+        return text;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return QString::fromUtf8(bytes);
+}
+
+QByteArray encodePart(const QString &text) { return text.toUtf8(); }
+
+QString applySplices(const QString &text, std::vector<Splice> splices) {
+    std::sort(splices.begin(), splices.end(),
+              [](const Splice &a, const Splice &b) { return a.from < b.from; });
+    QString out;
+    out.reserve(text.size() + 1024);
+    qsizetype at = 0;
+    for (const Splice &s : splices) {
+        out += QStringView(text).mid(at, s.from - at);
+        out += s.text;
+        at = s.to;
+    }
+    out += QStringView(text).mid(at);
+    return out;
+}
+
+QXmlStreamReader::TokenType PartReader::next() {
+    start_ = reader_.characterOffset();
+    return reader_.readNext();
+}
+
+QString PartReader::attribute(QStringView name) const {
+    for (const QXmlStreamAttribute &a : reader_.attributes())
+        if (a.name() == name)
+            return a.value().toString();
+    return {};
+}
+
+QString PartReader::rawElement() {
+    const qsizetype from = start_;
+    int depth = 1;
+    while (depth > 0 && !reader_.atEnd()) {
+        const auto t = next();
+        if (t == QXmlStreamReader::StartElement)
+            ++depth;
+        else if (t == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return text_.mid(from, tokenEnd() - from);
+}
+
+void PartReader::checkError(const QString &partName) const {
+    if (reader_.hasError())
+        throw model::RuntimeError(1004, QStringLiteral("The part %1 of the workbook is damaged: %2")
+                                            .arg(partName, reader_.errorString()));
+}
+
+} // namespace quenlo::platform::spreadsheet
