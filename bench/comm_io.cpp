@@ -1,0 +1,146 @@
+// Cost of the read loop: the processor time of a long read on a silent serial port, and the
+// time one write-and-read exchange adds to the reply time of an instantly answering device.
+#include "comm/StdCommModule.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/serial/CommControl.h"
+#include "simbench/SimInstrument.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace quenlo;
+
+constexpr int kPort = 1;
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Serial port 1 opened on a fresh simulated instrument.
+std::shared_ptr<comm::RS232CClass> openPortOn(simbench::SimInstrument &device) {
+    device.attachAsComPort(kPort);
+    comm::CommControlArray controls;
+    for (auto &c : controls)
+        c = std::make_shared<platform::CommControl>();
+    comm::InitCommObj();
+    auto obj = comm::RSobj(kPort);
+    obj->Class_Initialize();
+    comm::InitRS232CControls(controls);
+    if (!obj->WZIOOpen())
+        return nullptr;
+    return obj;
+}
+
+// A read of 10 seconds on a port where nothing arrives: processor time as a share of one core.
+void BM_SilentSerialRead(benchmark::State &state) {
+    simbench::SimInstrument device;
+    const auto obj = openPortOn(device);
+    if (!obj) {
+        state.SkipWithError("cannot open the simulated port");
+        return;
+    }
+    platform::ScriptedResponder responder; // answers the time-out message
+    obj->setTimeOut(static_cast<int>(state.range(0)));
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        QString data;
+        const double cpu0 = processCpuSeconds();
+        QElapsedTimer clock;
+        clock.start();
+        obj->WZIORead(data);
+        wall += clock.nsecsElapsed() / 1e9;
+        cpu += processCpuSeconds() - cpu0;
+    }
+    obj->WZIOClose();
+    state.counters["core_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+}
+BENCHMARK(BM_SilentSerialRead)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same command and reply, once straight on the terminal (the device's own time) and once
+// through the interface object; the difference is what the program adds.
+int openRaw(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    return fd;
+}
+
+bool rawExchange(int fd, const QByteArray &command) {
+    if (::write(fd, command.constData(), size_t(command.size())) != command.size())
+        return false;
+    QByteArray got;
+    char buf[256];
+    while (!got.contains("\r\n")) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 5000) <= 0)
+            return false;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        got.append(buf, n);
+    }
+    return true;
+}
+
+void BM_ExchangeAddedTime(benchmark::State &state) {
+    simbench::SimInstrument rawDevice, device;
+    for (auto *d : {&rawDevice, &device})
+        d->on("READ?", simbench::Response::answer("+1.2345E+00"));
+    const int fd = openRaw(rawDevice.slavePath());
+    const auto obj = openPortOn(device);
+    if (fd < 0 || !obj) {
+        state.SkipWithError("cannot open the simulated ports");
+        return;
+    }
+    double rawSeconds = 0, objectSeconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!rawExchange(fd, "READ?\r\n")) {
+            state.SkipWithError("raw exchange failed");
+            break;
+        }
+        rawSeconds += clock.nsecsElapsed() / 1e9;
+        clock.restart();
+        QString reply;
+        if (!obj->WZIOWrite("READ?") || !obj->WZIORead(reply)) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        objectSeconds += clock.nsecsElapsed() / 1e9;
+    }
+    ::close(fd);
+    obj->WZIOClose();
+    const double n = double(state.iterations());
+    state.counters["device_us"] = 1e6 * rawSeconds / n;
+    state.counters["program_us"] = 1e6 * objectSeconds / n;
+    state.counters["added_us"] = 1e6 * (objectSeconds - rawSeconds) / n;
+}
+BENCHMARK(BM_ExchangeAddedTime)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
