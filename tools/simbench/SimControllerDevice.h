@@ -14,6 +14,7 @@ public:
     ~SimControllerDevice() override;
 
     SimController &controller() { return sim_; }
+    const SimController &controller() const { return sim_; }
     // Waits (without events) until the controller has logged `count` commands.
     bool waitForCommands(int count, int timeoutMs = 5000) const;
 
