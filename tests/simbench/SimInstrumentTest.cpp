@@ -21,7 +21,9 @@ public:
     explicit Line(const QString &path)
         : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
     ~Line() { ::close(fd_); }
-    void write(const QByteArray &bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), bytes.size()); }
+    void write(const QByteArray &bytes) {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), bytes.size());
+    }
     // Reads until `count` bytes have come, the other end is gone, or 5 s pass.
     QByteArray read(int count, bool *hungUp = nullptr) {
         QByteArray got;

@@ -225,8 +225,8 @@ void PtyDevice::run() {
                 queue_.pop_front();
             }
             if (!queue_.empty()) {
-                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-                    queue_.front().due - now);
+                const auto wait =
+                    std::chrono::ceil<std::chrono::milliseconds>(queue_.front().due - now);
                 timeoutMs = static_cast<int>(wait.count());
             }
         }
@@ -244,7 +244,8 @@ void PtyDevice::run() {
             }
             qsizetype done = 0;
             while (done < p.bytes.size()) {
-                const ssize_t n = ::write(master_, p.bytes.constData() + done, p.bytes.size() - done);
+                const ssize_t n =
+                    ::write(master_, p.bytes.constData() + done, p.bytes.size() - done);
                 if (n > 0) {
                     done += n;
                 } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {

@@ -14,7 +14,9 @@ QString SimGpib::libraryPath() {
                          : bin + QStringLiteral("/libsimgpib.so");
 }
 
-void SimGpib::useForProgram() { qputenv("QUENLO_GPIB_LIBRARY", QFile::encodeName(libraryPath())); }
+void SimGpib::useForProgram() {
+    qputenv("QUENLO_GPIB_LIBRARY", QFile::encodeName(libraryPath()));
+}
 
 SimGpib::SimGpib() {
     handle_ = dlopen(QFile::encodeName(libraryPath()).constData(), RTLD_NOW | RTLD_LOCAL);
@@ -35,7 +37,9 @@ template <typename F> F SimGpib::fn(const char *name) const {
     return reinterpret_cast<F>(p);
 }
 
-void SimGpib::reset() { fn<void (*)()>("simgpib_reset")(); }
+void SimGpib::reset() {
+    fn<void (*)()>("simgpib_reset")();
+}
 
 void SimGpib::addInstrument(int pad, int sad) {
     fn<void (*)(int, int)>("simgpib_add_instrument")(pad, sad);
@@ -69,6 +73,8 @@ QStringList SimGpib::log() const {
     return QString::fromLatin1(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-int SimGpib::clearCount(int pad) const { return fn<int (*)(int)>("simgpib_clear_count")(pad); }
+int SimGpib::clearCount(int pad) const {
+    return fn<int (*)(int)>("simgpib_clear_count")(pad);
+}
 
 } // namespace simbench

@@ -38,7 +38,9 @@ Response Response::hangUp(int delayMs) {
 
 SimInstrument::SimInstrument(const QByteArray &delimiter) : delimiter_(delimiter) {}
 
-SimInstrument::~SimInstrument() { stop(); }
+SimInstrument::~SimInstrument() {
+    stop();
+}
 
 void SimInstrument::setDelimiter(const QByteArray &delimiter) {
     std::lock_guard lock(scriptMutex_);

@@ -89,11 +89,9 @@ Binding &bound() {
     b.ibsta = static_cast<const int *>(dlsym(h, "ibsta"));
     b.iberr = static_cast<const int *>(dlsym(h, "iberr"));
     b.ibcntl = static_cast<const long *>(dlsym(h, "ibcntl"));
-    if (!b.ibdev || !b.ibonl || !b.ibwrt || !b.ibrd || !b.ibclr ||
-        (!b.threadIbsta && !b.ibsta)) {
+    if (!b.ibdev || !b.ibonl || !b.ibwrt || !b.ibrd || !b.ibclr || (!b.threadIbsta && !b.ibsta)) {
         dlclose(h);
-        binding.description =
-            QStringLiteral("GPIB library %1 lacks the GPIB call set").arg(name);
+        binding.description = QStringLiteral("GPIB library %1 lacks the GPIB call set").arg(name);
         return binding;
     }
     b.description = name;

@@ -63,7 +63,8 @@ QString PortMap::configFilePath() {
 }
 
 QString PortMap::path(int commPort) {
-    const QString env = qEnvironmentVariable(qPrintable(QStringLiteral("QUENLO_COM%1").arg(commPort)));
+    const QString env =
+        qEnvironmentVariable(qPrintable(QStringLiteral("QUENLO_COM%1").arg(commPort)));
     if (!env.isEmpty())
         return env;
     QFile conf(configFilePath());
@@ -126,6 +127,17 @@ CommControl::Parsed CommControl::parseSettings(const QString &settings) {
     else
         invalidValue(shown);
     return p;
+}
+
+void CommControl::checkCarried(const Parsed &p, const QString &settings) {
+    if (p.dataBits == 4)
+        fail(8015, QStringLiteral("Could not set comm state: 4 data bits are not supported "
+                                  "on this system (Settings \"%1\")")
+                       .arg(settings));
+    if (p.stopTenths == 15 && p.dataBits != 5)
+        fail(8015, QStringLiteral("Could not set comm state: 1.5 stop bits need 5 data bits "
+                                  "(Settings \"%1\")")
+                       .arg(settings));
 }
 
 CommControl::CommControl() : textDecoder_(kCodePage) {}
@@ -209,9 +221,13 @@ void CommControl::setInputMode(int mode) {
     inputMode_ = mode;
 }
 
-void CommControl::setNullDiscard(bool on) { nullDiscard_ = on; }
+void CommControl::setNullDiscard(bool on) {
+    nullDiscard_ = on;
+}
 
-void CommControl::setEOFEnable(bool on) { eofEnable_ = on; }
+void CommControl::setEOFEnable(bool on) {
+    eofEnable_ = on;
+}
 
 void CommControl::setParityReplace(const QString &text) {
     parityReplace_ = text.left(1);
@@ -231,7 +247,9 @@ void CommControl::setSThreshold(int count) {
     sThreshold_ = count;
 }
 
-bool CommControl::PortOpen() const { return port_ && port_->isOpen(); }
+bool CommControl::PortOpen() const {
+    return port_ && port_->isOpen();
+}
 
 void CommControl::setPortOpen(bool open) {
     if (!open) {
@@ -247,15 +265,7 @@ void CommControl::setPortOpen(bool open) {
         fail(8005, QStringLiteral("Port already open"));
 
     // Settings the system cannot carry are refused before the device is touched.
-    const Parsed p = parseSettings(settings_);
-    if (p.dataBits == 4)
-        fail(8015, QStringLiteral("Could not set comm state: 4 data bits are not supported "
-                                  "on this system (Settings \"%1\")")
-                       .arg(settings_));
-    if (p.stopTenths == 15 && p.dataBits != 5)
-        fail(8015, QStringLiteral("Could not set comm state: 1.5 stop bits need 5 data bits "
-                                  "(Settings \"%1\")")
-                       .arg(settings_));
+    checkCarried(parseSettings(settings_), settings_);
 
     const QString path = portPath();
     const QString where = QStringLiteral("COM%1 (%2)").arg(commPort_).arg(path);
@@ -297,29 +307,22 @@ void CommControl::setPortOpen(bool open) {
 void CommControl::applyConfiguration() {
     const Parsed p = parseSettings(settings_);
     const QString shown = QStringLiteral("Settings \"%1\"").arg(settings_);
-    if (p.dataBits == 4)
-        fail(8015, QStringLiteral("Could not set comm state: 4 data bits are not supported "
-                                  "on this system (%1)")
-                       .arg(shown));
-    if (p.stopTenths == 15 && p.dataBits != 5)
-        fail(8015,
-             QStringLiteral("Could not set comm state: 1.5 stop bits need 5 data bits (%1)")
-                 .arg(shown));
+    checkCarried(p, settings_);
     if (!port_->setBaudRate(p.rate))
         fail(8015, QStringLiteral("Could not set comm state: the port refuses %1 bit/s (%2)")
                        .arg(p.rate)
                        .arg(port_->errorString()));
     // With 5 data bits the UART's "two stop bits" setting sends 1.5 stop bits.
-    const bool ok = port_->setDataBits(static_cast<QSerialPort::DataBits>(p.dataBits)) &&
-                    port_->setParity(p.parity) &&
-                    port_->setStopBits(p.stopTenths == 10 ? QSerialPort::OneStop
-                                                          : QSerialPort::TwoStop) &&
-                    port_->setFlowControl(handshaking_ == 0   ? QSerialPort::NoFlowControl
-                                          : handshaking_ == 1 ? QSerialPort::SoftwareControl
-                                                              : QSerialPort::HardwareControl);
+    const bool ok =
+        port_->setDataBits(static_cast<QSerialPort::DataBits>(p.dataBits)) &&
+        port_->setParity(p.parity) &&
+        port_->setStopBits(p.stopTenths == 10 ? QSerialPort::OneStop : QSerialPort::TwoStop) &&
+        port_->setFlowControl(handshaking_ == 0   ? QSerialPort::NoFlowControl
+                              : handshaking_ == 1 ? QSerialPort::SoftwareControl
+                                                  : QSerialPort::HardwareControl);
     if (!ok)
-        fail(8015, QStringLiteral("Could not set comm state: %1 (%2)")
-                       .arg(port_->errorString(), shown));
+        fail(8015,
+             QStringLiteral("Could not set comm state: %1 (%2)").arg(port_->errorString(), shown));
 
     // What the port API cannot express goes straight into the terminal settings.
     termios tio{};

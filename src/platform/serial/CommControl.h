@@ -112,6 +112,8 @@ public:
 private:
     struct Parsed;
     static Parsed parseSettings(const QString &settings);
+    // Refuses a frame no Linux port can carry (8015).
+    static void checkCarried(const Parsed &p, const QString &settings);
     void applyConfiguration();
     void applyModemLines();
     void pollPort();

@@ -105,8 +105,8 @@ TEST_F(GpibTest, TimeOutsKeepWhatArrivedAndFailuresSayWhy) {
          gpib::EABO, ""},
         {"reply without EOI: the bytes before TIMO are kept", 5, "12.5", false, nullptr, 0,
          gpib::ERR | gpib::TIMO, gpib::EABO, "12.5"},
-        {"bus error: ERR without TIMO", 5, "X\n", true, "ibrd", gpib::EBUS, gpib::ERR,
-         gpib::EBUS, ""},
+        {"bus error: ERR without TIMO", 5, "X\n", true, "ibrd", gpib::EBUS, gpib::ERR, gpib::EBUS,
+         ""},
         {"nobody at the address: the read times out", 9, "", true, nullptr, 0,
          gpib::ERR | gpib::TIMO, gpib::EABO, ""},
     };

@@ -134,8 +134,7 @@ TEST_F(CommControlTest, SettingsAndHandshakeReachTheTerminal) {
         {"odd", "4800,o,8,1", 0, CS8 | PARENB | PARODD, CSTOPB, 0, 0},
         {"mark", "9600,m,8,1", 0, PARENB | CMSPAR | PARODD, 0, 0, 0},
         {"space", "9600,S,8,1", 0, PARENB | CMSPAR, PARODD, 0, 0},
-        {"5 bits, 1.5 stop sends the UART's long stop", "1200,n,5,1.5", 0, CS5 | CSTOPB, 0, 0,
-         0},
+        {"5 bits, 1.5 stop sends the UART's long stop", "1200,n,5,1.5", 0, CS5 | CSTOPB, 0, 0, 0},
         {"XON/XOFF resumes only on XON", "9600,n,8,1", 1, CS8, CRTSCTS, IXON | IXOFF, IXANY},
         {"RTS/CTS", "9600,n,8,1", 2, CS8 | CRTSCTS, 0, 0, IXON | IXOFF},
         {"RTS/CTS and XON/XOFF", "9600,n,8,1", 3, CS8 | CRTSCTS, 0, IXON | IXOFF, IXANY},
@@ -181,8 +180,10 @@ TEST_F(CommControlTest, ParityReplaceMarksBadBytesAndKeepsRealFFs) {
     control.setPortOpen(true);
     EXPECT_EQ(device.slaveIflag() & (INPCK | PARMRK | IGNPAR), tcflag_t(INPCK | PARMRK));
     // The terminal doubles a good 0xFF in this mode; Input gives it back once.
-    device.send("\xff" "A\xff\r");
-    EXPECT_EQ(readUntil(control, QStringLiteral("\r")), QString::fromLatin1("\xff" "A\xff\r"));
+    device.send("\xff"
+                "A\xff\r");
+    EXPECT_EQ(readUntil(control, QStringLiteral("\r")), QString::fromLatin1("\xff"
+                                                                            "A\xff\r"));
     control.setPortOpen(false);
 
     control.setParityReplace(QString());
@@ -202,7 +203,11 @@ TEST(DecodeParityMarks, TurnsMarksIntoTheReplacementAcrossChunks) {
         {"a doubled FF is one FF", {"\xff\xff"}, "\xff"},
         {"a mark split after FF", {"A\xff", QByteArray("\0xB", 3)}, "A?B"},
         {"a mark split after FF 00", {QByteArray("\xff\0", 2), "xB"}, "?B"},
-        {"a doubled FF split", {"\xff", "\xff" "C"}, "\xff" "C"},
+        {"a doubled FF split",
+         {"\xff", "\xff"
+                  "C"},
+         "\xff"
+         "C"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

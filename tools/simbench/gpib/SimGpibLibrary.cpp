@@ -33,10 +33,9 @@ constexpr int kReos = 0x400;
 constexpr int kFirstDescriptor = 32; // below are board descriptors
 
 // The standard time-out codes 0-17 in microseconds (0: none).
-constexpr long long kTimeoutUs[18] = {0,       10,       30,       100,       300,      1000,
-                                      3000,    10000,    30000,    100000,    300000,   1000000,
-                                      3000000, 10000000, 30000000, 100000000, 300000000,
-                                      1000000000};
+constexpr long long kTimeoutUs[18] = {
+    0,      10,     30,      100,     300,      1000,     3000,      10000,     30000,
+    100000, 300000, 1000000, 3000000, 10000000, 30000000, 100000000, 300000000, 1000000000};
 
 struct Message {
     std::string bytes;
@@ -139,16 +138,16 @@ extern "C" {
 SIMGPIB_EXPORT int ibdev(int boardIndex, int pad, int sad, int tmo, int sendEoi, int eos) {
     std::lock_guard lock(mutex);
     char call[96];
-    std::snprintf(call, sizeof call, "ibdev(%d,%d,%d,%d,%d,%d)", boardIndex, pad, sad, tmo,
-                  sendEoi, eos);
+    std::snprintf(call, sizeof call, "ibdev(%d,%d,%d,%d,%d,%d)", boardIndex, pad, sad, tmo, sendEoi,
+                  eos);
     int error = kEdvr;
     bool failed = takeFailure("ibdev", pad, error);
     if (!failed && boardIndex != 0) {
         failed = true;
         error = kEneb;
     }
-    if (!failed && (pad < 0 || pad > 30 || (sad != 0 && (sad < 0x60 || sad > 0x7E)) || tmo < 0 ||
-                    tmo > 17)) {
+    if (!failed &&
+        (pad < 0 || pad > 30 || (sad != 0 && (sad < 0x60 || sad > 0x7E)) || tmo < 0 || tmo > 17)) {
         failed = true;
         error = kEarg;
     }
@@ -181,8 +180,8 @@ SIMGPIB_EXPORT int ibonl(int ud, int onl) {
 SIMGPIB_EXPORT int ibwrt(int ud, const void *data, long count) {
     std::lock_guard lock(mutex);
     const char *bytes = static_cast<const char *>(data);
-    const std::string call =
-        "ibwrt(" + std::to_string(ud) + "," + quoted(bytes, count) + "," + std::to_string(count) + ")";
+    const std::string call = "ibwrt(" + std::to_string(ud) + "," + quoted(bytes, count) + "," +
+                             std::to_string(count) + ")";
     auto it = devices.find(ud);
     if (it == devices.end())
         return finish(call, kErr, kEdvr, 0);
@@ -298,8 +297,8 @@ SIMGPIB_EXPORT void simgpib_add_instrument(int pad, int sad) {
 SIMGPIB_EXPORT void simgpib_on(int pad, const char *command, const char *reply, long replyLen,
                                int eoi, int delayMs) {
     std::lock_guard lock(mutex);
-    instruments[pad].responses[command] = Reply{std::string(reply, static_cast<size_t>(replyLen)),
-                                                eoi != 0, delayMs};
+    instruments[pad].responses[command] =
+        Reply{std::string(reply, static_cast<size_t>(replyLen)), eoi != 0, delayMs};
 }
 
 SIMGPIB_EXPORT void simgpib_queue_reply(int pad, const char *reply, long replyLen, int eoi,
