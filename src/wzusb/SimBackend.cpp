@@ -210,16 +210,22 @@ int SimUsbBus::scanInterval() {
     return scanIntervalMs_;
 }
 
+int SimUsbBus::beginTransfer(const std::string &path, unsigned timeoutMs, int Device::*fail,
+                             Device *&dev) {
+    dev = find(path);
+    if (!dev || !dev->present)
+        return WZSIM_ERROR_NO_DEVICE;
+    dev->lastTimeout = static_cast<int>(timeoutMs);
+    return std::exchange(dev->*fail, 0);
+}
+
 int SimUsbBus::read(const std::string &path, unsigned char *data, int size, unsigned timeoutMs,
                     int &transferred) {
     transferred = 0;
     std::unique_lock lock(mutex_);
-    Device *dev = find(path);
-    if (!dev || !dev->present)
-        return WZSIM_ERROR_NO_DEVICE;
-    dev->lastTimeout = static_cast<int>(timeoutMs);
-    if (dev->failRead != 0)
-        return std::exchange(dev->failRead, 0);
+    Device *dev = nullptr;
+    if (const int error = beginTransfer(path, timeoutMs, &Device::failRead, dev))
+        return error;
     if (dev->packets.empty()) {
         unsigned waitMs = static_cast<unsigned>(idleReadMs_);
         if (timeoutMs != 0)
@@ -260,12 +266,9 @@ int SimUsbBus::write(const std::string &path, const unsigned char *data, int siz
                      unsigned timeoutMs, int &transferred) {
     transferred = 0;
     std::unique_lock lock(mutex_);
-    Device *dev = find(path);
-    if (!dev || !dev->present)
-        return WZSIM_ERROR_NO_DEVICE;
-    dev->lastTimeout = static_cast<int>(timeoutMs);
-    if (dev->failWrite != 0)
-        return std::exchange(dev->failWrite, 0);
+    Device *dev = nullptr;
+    if (const int error = beginTransfer(path, timeoutMs, &Device::failWrite, dev))
+        return error;
     dev->received.insert(dev->received.end(), data, data + size);
     transferred = size;
     if (!dev->replies.empty()) {

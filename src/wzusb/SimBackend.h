@@ -64,6 +64,8 @@ public:
 private:
     Device &device(const std::string &path); // created on first mention; lock held
     Device *find(const std::string &path);   // lock held
+    // The device of a transfer, or the error that ends the transfer at once; lock held.
+    int beginTransfer(const std::string &path, unsigned timeoutMs, int Device::*fail, Device *&dev);
     static void addPackets(Device &dev, const unsigned char *data, int length);
 
     std::mutex mutex_;

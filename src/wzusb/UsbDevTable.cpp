@@ -9,6 +9,8 @@
 
 namespace quenlo::wzusb {
 
+namespace {
+
 TransferStatus statusFromBackend(int error) {
     switch (error) {
     case 0:
@@ -24,35 +26,26 @@ TransferStatus statusFromBackend(int error) {
     }
 }
 
-int32_t readEvent(TransferStatus status) {
+// The event a transfer's report raises; none on success.
+int32_t reportEvent(NotifyMessage::Kind kind, TransferStatus status) {
+    const bool read = kind == NotifyMessage::ReadReport;
     switch (status) {
     case kStatusSuccess:
         return 0;
     case kStatusInvalidHandle:
         return WZ_EVENT_NOT_AVAILABLE;
     case kStatusAborted:
-        return WZ_EVENT_READ_ABORTED;
+        return read ? WZ_EVENT_READ_ABORTED : WZ_EVENT_WRITE_ABORTED;
     default:
-        return WZ_EVENT_READ_FAILED;
-    }
-}
-
-int32_t writeEvent(TransferStatus status) {
-    switch (status) {
-    case kStatusSuccess:
-        return 0;
-    case kStatusInvalidHandle:
-        return WZ_EVENT_NOT_AVAILABLE;
-    case kStatusAborted:
-        return WZ_EVENT_WRITE_ABORTED;
-    default:
-        return WZ_EVENT_WRITE_FAILED;
+        return read ? WZ_EVENT_READ_FAILED : WZ_EVENT_WRITE_FAILED;
     }
 }
 
 int32_t roundUpTo8(int32_t length) {
     return (length + 7) / 8 * 8;
 }
+
+} // namespace
 
 UsbDevTable &UsbDevTable::instance() {
     // Never destroyed: the process may end while connected, with no Qt left to tear down.
@@ -114,8 +107,8 @@ void UsbDevTable::deliver(uint64_t generation, const NotifyMessage &message) {
     }
 }
 
-void UsbDevTable::report(NotifyMessage::Kind kind, int32_t event, uint32_t id) {
-    if (event != 0)
+void UsbDevTable::report(NotifyMessage::Kind kind, TransferStatus status, uint32_t id) {
+    if (const int32_t event = reportEvent(kind, status); event != 0)
         post(NotifyMessage{kind, event, id & 0xFFFFu, {}});
 }
 
@@ -222,8 +215,7 @@ int32_t UsbDevTable::close(int32_t id) {
 int32_t UsbDevTable::input(int32_t id, void *buffer, int32_t length, int32_t param) {
     UsbDevSlot *slot = findSlot(id);
     if (!slot || !slot->handle || !buffer || length <= 0 || length > WZ_MAX_TRANSFER) {
-        report(NotifyMessage::ReadReport, readEvent(kStatusInvalidHandle),
-               static_cast<uint32_t>(id));
+        report(NotifyMessage::ReadReport, kStatusInvalidHandle, static_cast<uint32_t>(id));
         return 0;
     }
     const int32_t size = roundUpTo8(length);
@@ -236,15 +228,14 @@ int32_t UsbDevTable::input(int32_t id, void *buffer, int32_t length, int32_t par
     TransferStatus status = transferred > 0 ? kStatusSuccess : statusFromBackend(error);
     if (transferred > 0)
         std::memcpy(buffer, scratch.data(), length);
-    report(NotifyMessage::ReadReport, readEvent(status), slot->id);
+    report(NotifyMessage::ReadReport, status, slot->id);
     return 1;
 }
 
 int32_t UsbDevTable::output(int32_t id, const void *data, int32_t length, int32_t param) {
     UsbDevSlot *slot = findSlot(id);
     if (!slot || !slot->handle || !data || length <= 0 || length > WZ_MAX_TRANSFER) {
-        report(NotifyMessage::WriteReport, writeEvent(kStatusInvalidHandle),
-               static_cast<uint32_t>(id));
+        report(NotifyMessage::WriteReport, kStatusInvalidHandle, static_cast<uint32_t>(id));
         return 0;
     }
     // The library's own copy: nothing of the caller's is kept or written to.
@@ -256,7 +247,7 @@ int32_t UsbDevTable::output(int32_t id, const void *data, int32_t length, int32_
     TransferStatus status = statusFromBackend(error);
     if (status == kStatusSuccess && transferred != length)
         status = kStatusGenFailure;
-    report(NotifyMessage::WriteReport, writeEvent(status), slot->id);
+    report(NotifyMessage::WriteReport, status, slot->id);
     return 1;
 }
 

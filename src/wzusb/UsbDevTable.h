@@ -29,12 +29,6 @@ enum TransferStatus : uint32_t {
     kStatusDeviceNotConnected = 1167,
 };
 
-TransferStatus statusFromBackend(int error);
-// 0 when the status raises no event.
-int32_t readEvent(TransferStatus status);
-int32_t writeEvent(TransferStatus status);
-int32_t roundUpTo8(int32_t length);
-
 enum PowerEvent : int32_t {
     kPowerQuerySuspend = 0,
     kPowerSuspend = 4,
@@ -94,7 +88,7 @@ private:
     void notify(int32_t event, int32_t id, int32_t param);
     void post(NotifyMessage message);
     void deliver(uint64_t generation, const NotifyMessage &message);
-    void report(NotifyMessage::Kind kind, int32_t event, uint32_t id);
+    void report(NotifyMessage::Kind kind, TransferStatus status, uint32_t id);
     void deviceArrival(const std::string &path);
     void deviceRemoval(const std::string &path);
     void powerBroadcast(int32_t event);

@@ -49,9 +49,10 @@ WZUSB_EXPORT int32_t WZ_EnumDevices(void);
 WZUSB_EXPORT int32_t WZ_Open(int32_t id);
 /* 1 closed, 0 ID not found. */
 WZUSB_EXPORT int32_t WZ_Close(int32_t id);
-/* Reads one transfer of length bytes (1..WZ_MAX_TRANSFER) into buffer; a read that brings no
- * packet leaves buffer untouched. param is the transfer time-out in milliseconds (the program
- * passes 500). 1 carried out (a failure arrives as event 7 or 9), 0 not available (event 10). */
+/* Reads one transfer of length bytes (1..WZ_MAX_TRANSFER) into buffer: the packet's bytes, then
+ * NUL up to length. A read that brings no packet leaves buffer untouched. param is the transfer
+ * time-out in milliseconds (the program passes 500). 1 carried out (a failure, a time-out without
+ * a packet included, arrives later as event 7 or 9), 0 not available (event 10). */
 WZUSB_EXPORT int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param);
 /* Writes length bytes (1..WZ_MAX_TRANSFER) of data. Results as for WZ_Input (events 6, 8, 10). */
 WZUSB_EXPORT int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param);
