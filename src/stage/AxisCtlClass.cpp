@@ -629,9 +629,20 @@ bool AxisCtlClass::ReturnOrigin(bool &Dir)
         ControllerDriver *d = driver();
         if (isUbex())
             return exchange(d->ReturnOrigin(axisNo_, ubexGroup()));
-        if (isBasicWithDirection(type_))
-            Dir = !model::EnvController().RevOrigin(env_, axisNo_ == 0 ? 1 : axisNo_);
-        return exchange(d->ReturnOrigin(axisNo_, flag(Dir)));
+        if (!isBasicWithDirection(type_))
+            return exchange(d->ReturnOrigin(axisNo_, flag(Dir)));
+        Dir = !model::EnvController().RevOrigin(env_, axisNo_ == 0 ? 1 : axisNo_);
+        QString command = d->ReturnOrigin(axisNo_, flag(Dir));
+        if (axisNo_ == 0 && type_ != 5 && !command.isEmpty()) {
+            // The RILO both-axes form carries one direction per axis; the driver writes axis
+            // 1's twice, so the last one becomes axis 2's own.
+            const bool dir2 = !model::EnvController().RevOrigin(env_, 2);
+            const QString second = d->ReturnOrigin(2, flag(dir2));
+            if (second.isEmpty())
+                return false;
+            command = command.chopped(1) + second.right(1);
+        }
+        return exchange(command);
     });
 }
 
