@@ -67,6 +67,18 @@ TEST_F(CommControlTest, ExchangesExactBytesWithoutAnEventLoop) {
     EXPECT_EQ(control.Input(), QString()); // nothing more: "" when none
 }
 
+TEST_F(CommControlTest, OutputSendsALongTextWithoutAnEventLoop) {
+    // Far more than one write chunk: Output must push all of it through itself.
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("%1,").arg(i % 10000, 4, 10, QLatin1Char('0'));
+    text += QStringLiteral("\r\n");
+    control.setPortOpen(true);
+    control.Output(text);
+    ASSERT_TRUE(device.waitForLines(1));
+    EXPECT_EQ(device.received(), text.toLatin1());
+}
+
 TEST_F(CommControlTest, BytesTakenInWhileEventsRanComeFirstAndInOrder) {
     control.setPortOpen(true);
     device.send("AB");
