@@ -29,26 +29,66 @@ void CommObject::configureEngine(InterfaceKind kind, short deviceNo, const QStri
     e.setIO_Cancel_Msg(true);
 }
 
-bool CommObject::IO_WrtAddDelimiter() const { return engine_->IO_WrtAddDelimiter(); }
-void CommObject::setIO_WrtAddDelimiter(bool value) { engine_->setIO_WrtAddDelimiter(value); }
-bool CommObject::IO_Open_State() const { return engine_->IO_Open_State(); }
-void CommObject::setIO_Open_State(bool value) { engine_->setIO_Open_State(value); }
-short CommObject::IO_Error() const { return engine_->IO_Error(); }
-void CommObject::setIO_Error(int value) { engine_->setIO_Error(value); }
-bool CommObject::IO_TmMsg() const { return engine_->IO_TmMsg(); }
-void CommObject::setIO_TmMsg(bool value) { engine_->setIO_TmMsg(value); }
-bool CommObject::IO_Read_DoEvents() const { return engine_->IO_Read_DoEvents(); }
-void CommObject::setIO_Read_DoEvents(bool value) { engine_->setIO_Read_DoEvents(value); }
-bool CommObject::IO_Read_Stop() const { return engine_->IO_Read_Stop(); }
-void CommObject::setIO_Read_Stop(bool value) { engine_->setIO_Read_Stop(value); }
-bool CommObject::IO_Busy() const { return engine_->IO_Busy(); }
-void CommObject::setIO_Busy(bool value) { engine_->setIO_Busy(value); }
-bool CommObject::IO_Cancel_Msg() const { return engine_->IO_Cancel_Msg(); }
-void CommObject::setIO_Cancel_Msg(bool value) { engine_->setIO_Cancel_Msg(value); }
+bool CommObject::IO_WrtAddDelimiter() const {
+    return engine_->IO_WrtAddDelimiter();
+}
+void CommObject::setIO_WrtAddDelimiter(bool value) {
+    engine_->setIO_WrtAddDelimiter(value);
+}
+bool CommObject::IO_Open_State() const {
+    return engine_->IO_Open_State();
+}
+void CommObject::setIO_Open_State(bool value) {
+    engine_->setIO_Open_State(value);
+}
+short CommObject::IO_Error() const {
+    return engine_->IO_Error();
+}
+void CommObject::setIO_Error(int value) {
+    engine_->setIO_Error(value);
+}
+bool CommObject::IO_TmMsg() const {
+    return engine_->IO_TmMsg();
+}
+void CommObject::setIO_TmMsg(bool value) {
+    engine_->setIO_TmMsg(value);
+}
+bool CommObject::IO_Read_DoEvents() const {
+    return engine_->IO_Read_DoEvents();
+}
+void CommObject::setIO_Read_DoEvents(bool value) {
+    engine_->setIO_Read_DoEvents(value);
+}
+bool CommObject::IO_Read_Stop() const {
+    return engine_->IO_Read_Stop();
+}
+void CommObject::setIO_Read_Stop(bool value) {
+    engine_->setIO_Read_Stop(value);
+}
+bool CommObject::IO_Busy() const {
+    return engine_->IO_Busy();
+}
+void CommObject::setIO_Busy(bool value) {
+    engine_->setIO_Busy(value);
+}
+bool CommObject::IO_Cancel_Msg() const {
+    return engine_->IO_Cancel_Msg();
+}
+void CommObject::setIO_Cancel_Msg(bool value) {
+    engine_->setIO_Cancel_Msg(value);
+}
 
-bool CommObject::WZIOOpen() { return engine_->WZIOOpen(); }
-bool CommObject::WZIOClose() { return engine_->WZIOClose(); }
-bool CommObject::WZIOWrite(const QString &Data) { return engine_->WZIOWrite(Data); }
-bool CommObject::WZIORead(QString &Data, int ReadLen) { return engine_->WZIORead(Data, ReadLen); }
+bool CommObject::WZIOOpen() {
+    return engine_->WZIOOpen();
+}
+bool CommObject::WZIOClose() {
+    return engine_->WZIOClose();
+}
+bool CommObject::WZIOWrite(const QString &Data) {
+    return engine_->WZIOWrite(Data);
+}
+bool CommObject::WZIORead(QString &Data, int ReadLen) {
+    return engine_->WZIORead(Data, ReadLen);
+}
 
 } // namespace quenlo::comm

@@ -8,7 +8,9 @@ namespace quenlo::comm {
 
 using model::CheckedInt16;
 
-GPIBClass::GPIBClass() { Class_Initialize(); }
+GPIBClass::GPIBClass() {
+    Class_Initialize();
+}
 
 void GPIBClass::Class_Initialize() {
     address_ = 1;
@@ -40,8 +42,12 @@ void GPIBClass::setAddress2(int value) {
         address2_ = v;
 }
 
-void GPIBClass::setEOI(int value) { eoi_ = CheckedInt16(value); }
-void GPIBClass::setEOS(int value) { eos_ = CheckedInt16(value); }
+void GPIBClass::setEOI(int value) {
+    eoi_ = CheckedInt16(value);
+}
+void GPIBClass::setEOS(int value) {
+    eos_ = CheckedInt16(value);
+}
 
 void GPIBClass::setDelimiter(const QString &value) {
     delimiter_ = value;
@@ -56,6 +62,8 @@ void GPIBClass::setTimeOut(int value) {
     engine().setIO_TimeOut(v);
 }
 
-void GPIBClass::setDescriptor(int value) { descriptor_ = CheckedInt16(value); }
+void GPIBClass::setDescriptor(int value) {
+    descriptor_ = CheckedInt16(value);
+}
 
 } // namespace quenlo::comm

@@ -30,8 +30,12 @@ UsbState &usb() {
 
 } // namespace
 
-int32_t LastUSBEvent() { return usb().lastEvent; }
-short USBObjCount() { return usb().count; }
+int32_t LastUSBEvent() {
+    return usb().lastEvent;
+}
+short USBObjCount() {
+    return usb().count;
+}
 
 void ResetUSBObj() {
     for (int p = 1; p <= 8; ++p) {

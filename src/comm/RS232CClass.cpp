@@ -49,9 +49,18 @@ long long roundedField(const QString &field) {
     return static_cast<long long>(std::nearbyint(fieldNumber(field)));
 }
 
+// Sizes, lengths and thresholds take 0 and above.
+void setIfNotNegative(short &field, int value) {
+    const short v = CheckedInt16(value);
+    if (v >= 0)
+        field = v;
+}
+
 } // namespace
 
-RS232CClass::RS232CClass() { Class_Initialize(); }
+RS232CClass::RS232CClass() {
+    Class_Initialize();
+}
 
 void RS232CClass::Class_Initialize() {
     comPort_ = 1;
@@ -81,33 +90,23 @@ void RS232CClass::setComPort(int value) {
 }
 
 void RS232CClass::setInBufferSize(int value) {
-    const short v = CheckedInt16(value);
-    if (v >= 0)
-        inBufferSize_ = v;
+    setIfNotNegative(inBufferSize_, value);
 }
 
 void RS232CClass::setInputLen(int value) {
-    const short v = CheckedInt16(value);
-    if (v >= 0)
-        inputLen_ = v;
+    setIfNotNegative(inputLen_, value);
 }
 
 void RS232CClass::setOutBufferSize(int value) {
-    const short v = CheckedInt16(value);
-    if (v >= 0)
-        outBufferSize_ = v;
+    setIfNotNegative(outBufferSize_, value);
 }
 
 void RS232CClass::setRThreshold(int value) {
-    const short v = CheckedInt16(value);
-    if (v >= 0)
-        rThreshold_ = v;
+    setIfNotNegative(rThreshold_, value);
 }
 
 void RS232CClass::setSThreshold(int value) {
-    const short v = CheckedInt16(value);
-    if (v >= 0)
-        sThreshold_ = v;
+    setIfNotNegative(sThreshold_, value);
 }
 
 void RS232CClass::setDelimiter(const QString &value) {
@@ -136,7 +135,9 @@ void RS232CClass::setBaudrate(int value) {
     }
 }
 
-QString RS232CClass::Parity() const { return Div_Setting_Str(settings_, 2); }
+QString RS232CClass::Parity() const {
+    return Div_Setting_Str(settings_, 2);
+}
 
 void RS232CClass::setParity(const QString &value) {
     const QString letter = value.toUpper();
@@ -153,7 +154,9 @@ void RS232CClass::setDataBit(int value) {
         settings_ = Connect_Setting_Str(settings_, 3, QString::number(value));
 }
 
-double RS232CClass::StopBit() const { return fieldNumber(Div_Setting_Str(settings_, 4)); }
+double RS232CClass::StopBit() const {
+    return fieldNumber(Div_Setting_Str(settings_, 4));
+}
 
 void RS232CClass::setStopBit(double value) {
     if (value == 1.0 || value == 1.5 || value == 2.0)
@@ -184,9 +187,12 @@ QString RS232CClass::Div_Setting_Str(const QString &settings, int n) {
     }
     const auto at = commas(settings, 3);
     switch (n) {
-    case 3: return settings.mid(at[1] + 1, at[2] - at[1] - 1);
-    case 4: return settings.mid(at[2] + 1);
-    default: return QString();
+    case 3:
+        return settings.mid(at[1] + 1, at[2] - at[1] - 1);
+    case 4:
+        return settings.mid(at[2] + 1);
+    default:
+        return QString();
     }
 }
 

@@ -42,9 +42,15 @@ Module &module() {
 
 } // namespace
 
-std::shared_ptr<RS232CClass> RSobj(int port) { return module().rs.at(port); }
-std::shared_ptr<GPIBClass> GPobj(int address) { return module().gp.at(address); }
-std::shared_ptr<USBClass> USBobj(int position) { return module().usb.at(position); }
+std::shared_ptr<RS232CClass> RSobj(int port) {
+    return module().rs.at(port);
+}
+std::shared_ptr<GPIBClass> GPobj(int address) {
+    return module().gp.at(address);
+}
+std::shared_ptr<USBClass> USBobj(int position) {
+    return module().usb.at(position);
+}
 
 void InitCommObj() {
     Module &m = module();
@@ -63,7 +69,9 @@ void InitCommObj() {
     m.terminals.fill(0);
 }
 
-void SetCommControlArray(const CommControlArray &controls) { module().controls = controls; }
+void SetCommControlArray(const CommControlArray &controls) {
+    module().controls = controls;
+}
 
 std::shared_ptr<platform::CommControl> CommControlTable(int i) {
     CheckSubscript(i, 1, 8);
@@ -79,10 +87,14 @@ void InitRS232CControls(const CommControlArray &controls) {
 
 std::shared_ptr<CommObject> GetCommObj(int kind, int number) {
     switch (kind) {
-    case kRS232C: return RSobj(number);
-    case kGPIB: return GPobj(number);
-    case kUSB: return USBobj(number);
-    default: return nullptr;
+    case kRS232C:
+        return RSobj(number);
+    case kGPIB:
+        return GPobj(number);
+    case kUSB:
+        return USBobj(number);
+    default:
+        return nullptr;
     }
 }
 

@@ -22,9 +22,9 @@ using CommControlArray = std::array<std::shared_ptr<platform::CommControl>, 8>;
 
 // The tables. An element is created with its defaults the first time it is touched and lives
 // until exit. A number outside the table raises the subscript error.
-std::shared_ptr<RS232CClass> RSobj(int port);    // 1-8
-std::shared_ptr<GPIBClass> GPobj(int address);   // 0-30
-std::shared_ptr<USBClass> USBobj(int position);  // 1-8
+std::shared_ptr<RS232CClass> RSobj(int port);   // 1-8
+std::shared_ptr<GPIBClass> GPobj(int address);  // 0-30
+std::shared_ptr<USBClass> USBobj(int position); // 1-8
 
 // Numbers every object after its place in its table and clears the port-busy flags and the
 // terminal table. Existing objects keep their other settings.
@@ -45,9 +45,9 @@ std::shared_ptr<CommObject> GetCommObj(int kind, int number);
 
 // True while a terminal window uses the port. A number outside the table raises the
 // subscript error.
-bool &RSPortBusy(int port);       // 1-8
-bool &GPPortBusy(int address);    // 0-30
-bool &USBPortBusy(int position);  // 1-8
+bool &RSPortBusy(int port);      // 1-8
+bool &GPPortBusy(int address);   // 0-30
+bool &USBPortBusy(int position); // 1-8
 // True when any port-busy flag is set: RS-232C ports, then GPIB addresses, then USB positions.
 bool IsAnyPortBusy();
 

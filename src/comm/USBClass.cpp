@@ -8,7 +8,9 @@ namespace quenlo::comm {
 
 using model::CheckedInt16;
 
-USBClass::USBClass() { Class_Initialize(); }
+USBClass::USBClass() {
+    Class_Initialize();
+}
 
 void USBClass::Class_Initialize() {
     id_ = 1;
@@ -18,7 +20,9 @@ void USBClass::Class_Initialize() {
     configureEngine(kUSB, id_, Delimiter(), timeOut_);
 }
 
-void USBClass::setID(int value) { id_ = CheckedInt16(value); }
+void USBClass::setID(int value) {
+    id_ = CheckedInt16(value);
+}
 
 void USBClass::setTimeOut(int value) {
     const short v = CheckedInt16(value);

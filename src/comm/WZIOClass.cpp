@@ -85,7 +85,9 @@ int secondaryAddress(short address2) {
     return address2 >= 1 && address2 <= 30 ? 0x60 + address2 : 0;
 }
 
-short statusWord(int status) { return static_cast<short>(static_cast<uint16_t>(status)); }
+short statusWord(int status) {
+    return static_cast<short>(static_cast<uint16_t>(status));
+}
 
 void processPendingEvents() {
     if (QCoreApplication::instance() != nullptr)
@@ -116,7 +118,8 @@ void WZIOClass::setIO_DeviceNo(int value) {
         if (value >= 0 && value <= 30)
             deviceNo_ = static_cast<short>(value);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -126,51 +129,45 @@ void WZIOClass::setIO_TimeOut(int value) {
         timeOut_ = v;
 }
 
-void WZIOClass::setIO_Error(int value) { error_ = model::CheckedInt16(value); }
+void WZIOClass::setIO_Error(int value) {
+    error_ = model::CheckedInt16(value);
+}
 
 // ---- open, close, write ----------------------------------------------------------------------
 
-bool WZIOClass::WZIOOpen() {
+template <typename Serial, typename Gpib, typename Usb>
+bool WZIOClass::runVerb(Serial serial, Gpib gpib, Usb usb) {
     error_ = 0;
     try {
         switch (interface_) {
-        case kRS232C: return openSerial();
-        case kGPIB: return openGpib();
-        case kUSB: return openUsb();
-        default: return false;
+        case kRS232C:
+            return serial();
+        case kGPIB:
+            return gpib();
+        case kUSB:
+            return usb();
+        default:
+            return false;
         }
     } catch (const std::exception &) {
         return false;
     }
+}
+
+bool WZIOClass::WZIOOpen() {
+    return runVerb([this] { return openSerial(); }, [this] { return openGpib(); },
+                   [this] { return openUsb(); });
 }
 
 bool WZIOClass::WZIOClose() {
-    error_ = 0;
-    try {
-        switch (interface_) {
-        case kRS232C: return closeSerial();
-        case kGPIB: return closeGpib();
-        case kUSB: return closeUsb();
-        default: return false;
-        }
-    } catch (const std::exception &) {
-        return false;
-    }
+    return runVerb([this] { return closeSerial(); }, [this] { return closeGpib(); },
+                   [this] { return closeUsb(); });
 }
 
 bool WZIOClass::WZIOWrite(const QString &Data) {
-    error_ = 0;
-    try {
-        const QString text = wrtAddDelimiter_ ? Data + delimiter_ : Data;
-        switch (interface_) {
-        case kRS232C: return writeSerial(text);
-        case kGPIB: return writeGpib(text);
-        case kUSB: return writeUsb(text);
-        default: return false;
-        }
-    } catch (const std::exception &) {
-        return false;
-    }
+    const QString text = wrtAddDelimiter_ ? Data + delimiter_ : Data;
+    return runVerb([&] { return writeSerial(text); }, [&] { return writeGpib(text); },
+                   [&] { return writeUsb(text); });
 }
 
 bool WZIOClass::openSerial() {
@@ -437,13 +434,15 @@ WZIOClass::Turn WZIOClass::fetch(QString &gathered) {
         turn.outcome = Turn::Data;
         return turn;
     }
-    default: turn.outcome = Turn::Error; return turn;
+    default:
+        turn.outcome = Turn::Error;
+        return turn;
     }
 }
 
 void WZIOClass::showTimeOutMessage() const {
-    const QString text = model::JapaneseMode() ? QStringLiteral("通信タイムアウト。")
-                                               : model::TextTable(1105);
+    const QString text =
+        model::JapaneseMode() ? QStringLiteral("通信タイムアウト。") : model::TextTable(1105);
     platform::Dialogs::MsgBox(text, platform::MsgIcon::Exclamation, platform::MsgButtons::OK);
 }
 

@@ -64,6 +64,11 @@ public:
 private:
     struct Turn;
 
+    // The frame of open, close and write: no error to start with, the step for the kind, and
+    // False for an unknown kind or any failure a step raises.
+    template <typename Serial, typename Gpib, typename Usb>
+    bool runVerb(Serial serial, Gpib gpib, Usb usb);
+
     bool openSerial();
     bool openGpib();
     bool openUsb();

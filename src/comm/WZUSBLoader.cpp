@@ -31,7 +31,8 @@ struct Binding {
 QStringList candidates() {
     QStringList paths;
     if (QCoreApplication::instance() != nullptr)
-        paths << QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kLibraryName));
+        paths << QDir(QCoreApplication::applicationDirPath())
+                     .filePath(QString::fromLatin1(kLibraryName));
     const QString binDir = qEnvironmentVariable("QUENLO_BIN_DIR");
     if (!binDir.isEmpty())
         paths << QDir(binDir).filePath(QString::fromLatin1(kLibraryName));
@@ -55,13 +56,12 @@ Binding load() {
             failures << QString::fromLocal8Bit(dlerror());
             continue;
         }
-        const bool complete = bindSymbol(handle, "WZ_DriverConnect", b.connect) &&
-                              bindSymbol(handle, "WZ_DriverDisconnect", b.disconnect) &&
-                              bindSymbol(handle, "WZ_EnumDevices", b.enumDevices) &&
-                              bindSymbol(handle, "WZ_Open", b.open) &&
-                              bindSymbol(handle, "WZ_Close", b.close) &&
-                              bindSymbol(handle, "WZ_Input", b.input) &&
-                              bindSymbol(handle, "WZ_Output", b.output);
+        const bool complete =
+            bindSymbol(handle, "WZ_DriverConnect", b.connect) &&
+            bindSymbol(handle, "WZ_DriverDisconnect", b.disconnect) &&
+            bindSymbol(handle, "WZ_EnumDevices", b.enumDevices) &&
+            bindSymbol(handle, "WZ_Open", b.open) && bindSymbol(handle, "WZ_Close", b.close) &&
+            bindSymbol(handle, "WZ_Input", b.input) && bindSymbol(handle, "WZ_Output", b.output);
         if (!complete) {
             failures << path + QStringLiteral(": a function is missing");
             dlclose(handle);
@@ -72,8 +72,9 @@ Binding load() {
         b.description = path;
         return b;
     }
-    b.description = QStringLiteral("%1 not loaded: %2")
-                        .arg(QString::fromLatin1(kLibraryName), failures.join(QStringLiteral("; ")));
+    b.description =
+        QStringLiteral("%1 not loaded: %2")
+            .arg(QString::fromLatin1(kLibraryName), failures.join(QStringLiteral("; ")));
     return b;
 }
 
@@ -119,9 +120,13 @@ int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param) {
     return b.output ? b.output(id, data, length, param) : 0;
 }
 
-bool WZUSBLoaded() { return binding().handle != nullptr; }
+bool WZUSBLoaded() {
+    return binding().handle != nullptr;
+}
 
-QString WZUSBDescription() { return binding().description; }
+QString WZUSBDescription() {
+    return binding().description;
+}
 
 void *WZUSBSymbol(const char *name) {
     const Binding &b = binding();

@@ -1,7 +1,7 @@
 // The tables of interface objects: lookup by kind and number, the numbering and flags that
 // InitCommObj restores, and the serial controls the RS-232C objects are bound to.
+#include "ErrorNumber.h"
 #include "comm/StdCommModule.h"
-#include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
 
@@ -12,17 +12,9 @@
 namespace quenlo::comm {
 namespace {
 
-using model::RuntimeError;
 using platform::CommControl;
 
-int errorNumber(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test::errorNumber;
 
 class CommTables : public ::testing::Test {
 protected:
@@ -56,14 +48,10 @@ TEST_F(CommTables, LookupByKindAndNumber) {
         int error;
     };
     const Case cases[] = {
-        {"GPIB address 0", 2, 0, GPobj(0), 0},
-        {"GPIB address 30", 2, 30, GPobj(30), 0},
-        {"serial port 8", 1, 8, RSobj(8), 0},
-        {"USB position 1", 3, 1, USBobj(1), 0},
-        {"serial port 0", 1, 0, nullptr, 9},
-        {"GPIB address 31", 2, 31, nullptr, 9},
-        {"USB position 9", 3, 9, nullptr, 9},
-        {"unknown kind", 4, 1, nullptr, 0},
+        {"GPIB address 0", 2, 0, GPobj(0), 0}, {"GPIB address 30", 2, 30, GPobj(30), 0},
+        {"serial port 8", 1, 8, RSobj(8), 0},  {"USB position 1", 3, 1, USBobj(1), 0},
+        {"serial port 0", 1, 0, nullptr, 9},   {"GPIB address 31", 2, 31, nullptr, 9},
+        {"USB position 9", 3, 9, nullptr, 9},  {"unknown kind", 4, 1, nullptr, 0},
         {"kind 0", 0, 1, nullptr, 0},
     };
     for (const Case &c : cases) {
@@ -112,9 +100,9 @@ TEST_F(CommTables, SecondInitKeepsObjectsAndSettingsButRenumbersAndClearsFlags) 
 
 TEST_F(CommTables, AnyBusyPortOfAnyKindCounts) {
     const std::function<bool &()> flags[] = {
-        [] () -> bool & { return RSPortBusy(1); },  [] () -> bool & { return RSPortBusy(8); },
-        [] () -> bool & { return GPPortBusy(0); },  [] () -> bool & { return GPPortBusy(30); },
-        [] () -> bool & { return USBPortBusy(1); }, [] () -> bool & { return USBPortBusy(8); },
+        []() -> bool & { return RSPortBusy(1); },  []() -> bool & { return RSPortBusy(8); },
+        []() -> bool & { return GPPortBusy(0); },  []() -> bool & { return GPPortBusy(30); },
+        []() -> bool & { return USBPortBusy(1); }, []() -> bool & { return USBPortBusy(8); },
     };
     for (const auto &flag : flags) {
         EXPECT_FALSE(IsAnyPortBusy());

@@ -34,9 +34,9 @@ TEST(Engine, SettersIgnoreValuesOutsideTheirRange) {
         short expectedDeviceNo;
     };
     const Case cases[] = {
-        {"address 0 on GPIB", 2, 0, 0},   {"address 31 on GPIB", 2, 31, 1},
-        {"port 0 on RS-232C", 1, 0, 1},   {"port 9 on RS-232C", 1, 9, 1},
-        {"position 9 on USB", 3, 9, 1},   {"position 8 on USB", 3, 8, 8},
+        {"address 0 on GPIB", 2, 0, 0}, {"address 31 on GPIB", 2, 31, 1},
+        {"port 0 on RS-232C", 1, 0, 1}, {"port 9 on RS-232C", 1, 9, 1},
+        {"position 9 on USB", 3, 9, 1}, {"position 8 on USB", 3, 8, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -140,11 +140,10 @@ TEST_F(GpibIO, ReadEndings) {
     const Case cases[] = {
         {"delimiter", 0, "1.23\r\n", true, "1.23\r\n", true, 0},
         {"END with EOI on", kTrue, "1.23", true, "1.23", true, 0},
-        {"EOI off: the reply without delimiter ends by time-out", 0, "1.23", true, "1.23",
-         false, 1},
+        {"EOI off: the reply without delimiter ends by time-out", 0, "1.23", true, "1.23", false,
+         1},
         {"EOI on but no END: time-out", kTrue, "1.23", false, "1.23", false, 1},
-        {"150 bytes joined from three transfers", 0, longReply, true, QString(longReply), true,
-         0},
+        {"150 bytes joined from three transfers", 0, longReply, true, QString(longReply), true, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,10 +1,10 @@
 // The interface objects' members: defaults, the values each setter ignores, the fields of the
 // serial settings text, and the engine that follows the object's delimiter and time-out.
+#include "ErrorNumber.h"
 #include "comm/GPIBClass.h"
 #include "comm/RS232CClass.h"
 #include "comm/USBClass.h"
 #include "comm/WZIOClass.h"
-#include "model/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +13,7 @@
 namespace quenlo::comm {
 namespace {
 
-using model::RuntimeError;
-
-int errorNumber(const std::function<void()> &f) {
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.Number();
-    }
-    return 0;
-}
+using test::errorNumber;
 
 TEST(InterfaceObjects, NewObjectsHoldTheirDefaults) {
     RS232CClass rs;
@@ -173,9 +164,9 @@ TEST(InterfaceObjects, SettingsTextSplitsIntoFourFields) {
         const char *field;
     };
     const Case cases[] = {
-        {"9600,n,8,1", 1, "9600"}, {"9600,n,8,1", 2, "n"},     {"9600,n,8,1", 3, "8"},
-        {"9600,n,8,1", 4, "1"},    {"1,2,3,4,5", 4, "4,5"},    {"1,2,3,4,5", 5, ""},
-        {"1,2,3,4", 0, ""},        {"9600,n", 1, "9600"},      {",,,", 2, ""},
+        {"9600,n,8,1", 1, "9600"}, {"9600,n,8,1", 2, "n"},  {"9600,n,8,1", 3, "8"},
+        {"9600,n,8,1", 4, "1"},    {"1,2,3,4,5", 4, "4,5"}, {"1,2,3,4,5", 5, ""},
+        {"1,2,3,4", 0, ""},        {"9600,n", 1, "9600"},   {",,,", 2, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.settings) + " field " + std::to_string(c.n));

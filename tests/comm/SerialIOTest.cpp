@@ -117,8 +117,7 @@ TEST_F(SerialIO, ReadEndsAtDelimiterOrLength) {
         {"delimiter split over two turns", "\r\n", 0, {{"OK\r", 0}, {"\n", 150}}, "OK\r\n"},
         {"reply in pieces", "\r\n", 0, {{"12", 0}, {"34", 80}, {"\r\n", 80}}, "1234\r\n"},
         {"LF CR is not the delimiter CR LF", "\r\n", 0, {{"A\n\rB\r\n", 0}}, "A\n\rB\r\n"},
-        {"length reached: everything that came", "\r\n", 10, {{"ABCDEFGHIJKL", 0}},
-         "ABCDEFGHIJKL"},
+        {"length reached: everything that came", "\r\n", 10, {{"ABCDEFGHIJKL", 0}}, "ABCDEFGHIJKL"},
         {"empty delimiter: length only", "", 4, {{"AB\r\nCD", 0}}, "AB\r\nCD"},
     };
     for (const Case &c : cases) {

@@ -176,7 +176,12 @@ TEST_F(UsbIO, ReplyIsGatheredFromEightBytePackets) {
         {"a full first packet joins directly", {"ABCDEFGH", "IJ\r"}, 0, "ABCDEFGHIJ\r"},
         {"a short first packet leaves its fill spaces", {"AB", "CD\r"}, 0, "AB      CD\r"},
         {"a packet spelling _NOTHING counts as none", {"_NOTHING", "OK\r"}, 0, "OK\r"},
-        {"unprintable bytes are dropped", {QByteArray("\x01" "A\tB\r", 5)}, 0, "AB\r"},
+        {"unprintable bytes are dropped",
+         {QByteArray("\x01"
+                     "A\tB\r",
+                     5)},
+         0,
+         "AB\r"},
         {"length counts the fill spaces", {"AB"}, 8, "AB      "},
     };
     connect({"sim:1"});
