@@ -141,7 +141,7 @@ std::shared_ptr<Worksheet> WorksheetCollection::Item(const QString &name) const 
 
 std::shared_ptr<Worksheet> WorksheetCollection::Add(const std::shared_ptr<Worksheet> &before,
                                                     const std::shared_ptr<Worksheet> &after,
-                                                    int Count) {
+                                                    int Count) const {
     Workbook *book = book_;
     book->checkOpen();
     if (Count < 1 || (before && after) || (before && before->Parent() != book) ||
@@ -236,6 +236,10 @@ void Workbook::loadPackage(const QString &path) {
             loadedActiveTab_ = std::max(0, r.attribute(u"activeTab").toInt());
         } else if (r.name() == QLatin1String("sheet")) {
             auto sheet = std::make_shared<Worksheet>(this, r.attribute(u"name"));
+            for (const auto &ns : r.xml().namespaceDeclarations())
+                sheet->sheetAttributes.append(
+                    {ns.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                     ns.namespaceUri().toString()});
             for (const auto &a : r.xml().attributes()) {
                 sheet->sheetAttributes.append({a.qualifiedName().toString(), a.value().toString()});
                 if (a.name() == QLatin1String("id") && a.namespaceUri().contains(QLatin1String("relationships")))

@@ -42,7 +42,7 @@ public:
     // active sheet); returns the last one added, which becomes the active sheet.
     std::shared_ptr<Worksheet> Add(const std::shared_ptr<Worksheet> &before,
                                    const std::shared_ptr<Worksheet> &after = nullptr,
-                                   int Count = 1);
+                                   int Count = 1) const;
 
 private:
     Workbook *book_;
@@ -79,6 +79,9 @@ public:
     SpreadsheetApp *application() const { return app_; }
     bool isOpen() const { return open_; }
     bool isLegacy() const { return legacy_; }
+    // Texts go to the shared string table, unless a loaded file has none: then they are
+    // written into their cells, so the file gains no new part.
+    bool usesSharedStrings() const { return !stringsPart_.isEmpty() || workbookPart_.isEmpty(); }
     QString path() const { return path_; }
 
     // For the worksheets and the viewer.

@@ -325,8 +325,9 @@ void Worksheet::setValue(int row, int column, const CellValue &value) {
     cell.text = value.text;
     cell.raw.clear(); // a written value replaces a formula too
     cell.styleChanged = false;
-    cell.sharedString =
-        value.kind == CellValue::Kind::Text ? book_->strings().add(value.text) : -1;
+    cell.sharedString = value.kind == CellValue::Kind::Text && book_->usesSharedStrings()
+                            ? book_->strings().add(value.text)
+                            : -1;
     changedCell(row, column);
 }
 
@@ -582,6 +583,8 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
                 if (ok && std::isfinite(number)) {
                     cell.kind = CellValue::Kind::Number;
                     cell.number = number;
+                    // Digits beyond what a double keeps stay as stored when the cell is kept.
+                    keepRaw = keepRaw || numberXml(number) != v.trimmed();
                 }
             }
             if (cell.style < 0 || cell.style >= styles.count())
@@ -662,6 +665,17 @@ void Worksheet::writeSheetData(QString &out, const QString &p) const {
                 out += QLatin1Char('>') + valueOpen + numberXml(cell.number);
                 break;
             case CellValue::Kind::Text:
+                if (cell.sharedString < 0) {
+                    const QString text = encodeCellText(cell.text);
+                    const bool blanks = text.front().isSpace() || text.back().isSpace() ||
+                                        text.contains(QLatin1Char('\n'));
+                    out += QLatin1String(" t=\"inlineStr\"><") + p + QLatin1String("is><") + p +
+                           (blanks ? QLatin1String("t xml:space=\"preserve\">") : QLatin1String("t>"));
+                    appendEscaped(out, text);
+                    out += QLatin1String("</") + p + QLatin1String("t></") + p + QLatin1String("is>");
+                    out += cellClose;
+                    continue;
+                }
                 out += QLatin1String(" t=\"s\">") + valueOpen + QString::number(cell.sharedString);
                 break;
             case CellValue::Kind::Boolean:

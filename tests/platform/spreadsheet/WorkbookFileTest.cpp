@@ -1,0 +1,209 @@
+// Reading workbooks that openpyxl wrote, changing them and saving them back: values as text,
+// every untouched part kept, the result readable by openpyxl.
+#include "PythonSupport.h"
+#include "model/RuntimeError.h"
+#include "platform/spreadsheet/SpreadsheetApp.h"
+#include "platform/spreadsheet/XlsxPackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quenlo::platform::spreadsheet;
+using quenlo::test::runPython;
+
+namespace {
+
+class WorkbookFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        source_ = dir_.filePath(QStringLiteral("source.xlsx"));
+        runPython(QString::fromUtf8(quenlo::test::kMakeSourceWorkbook), {source_});
+        ASSERT_TRUE(QFileInfo::exists(source_));
+        app_ = SpreadsheetApp::CreateObject();
+    }
+    void TearDown() override {
+        app_->setDisplayAlerts(false);
+        app_->Quit();
+    }
+    QString compare(const QString &a, const QString &b, const QString &skip = {}) {
+        return runPython(QString::fromUtf8(quenlo::test::kCompareWorkbooks), {a, b, skip}).trimmed();
+    }
+
+    QTemporaryDir dir_;
+    QString source_;
+    std::shared_ptr<SpreadsheetApp> app_;
+};
+
+TEST_F(WorkbookFileTest, ReadsValuesAsTextByTheirKind) {
+    const auto book = app_->Workbooks().Open(source_);
+    EXPECT_EQ(book->Name(), QStringLiteral("source.xlsx"));
+    ASSERT_EQ(book->Worksheets().Count(), 3);
+    struct Case {
+        const char *what;
+        const char *sheet;
+        int row, column;
+        QString text;
+    };
+    const Case cases[] = {
+        {"shared string", "Instruction", 1, 1, QStringLiteral("X")},
+        {"merged cell's own value", "Instruction", 1, 4, QStringLiteral("merged")},
+        {"cell covered by a merge", "Instruction", 1, 5, QString()},
+        {"sum in general form", "Instruction", 2, 1, QStringLiteral("0.3")},
+        {"small number in exponent form", "Instruction", 2, 2, QStringLiteral("1E-05")},
+        {"measuring tokens stay text", "Instruction", 2, 3, QStringLiteral("#1")},
+        {"15 significant digits", "Instruction", 3, 1, QStringLiteral("0.333333333333333")},
+        {"negative zero", "Instruction", 3, 2, QStringLiteral("0")},
+        {"large integer", "Instruction", 4, 1, QStringLiteral("1.23456789012346E+17")},
+        {"boolean true", "Instruction", 4, 2, QStringLiteral("True")},
+        {"boolean false", "Instruction", 4, 3, QStringLiteral("False")},
+        {"error cell", "Instruction", 5, 1, QStringLiteral("#N/A")},
+        {"formula's cached value", "Instruction", 6, 1, QStringLiteral("0.6")},
+        {"date by its format", "Instruction", 7, 1, QStringLiteral("2026/01/02")},
+        {"time by its format", "Instruction", 7, 2, QStringLiteral("10:30:15")},
+        {"date and time", "Instruction", 7, 3, QStringLiteral("2026/12/16 9:05:00")},
+        {"Japanese text", "Instruction", 8, 1, QStringLiteral("測定データ")},
+        {"rich text without its phonetic guide", "Instruction", 9, 1, QStringLiteral("Rich")},
+        {"inline string", "Instruction", 10, 1, QStringLiteral("inline text")},
+        {"blanks kept", "Instruction", 11, 1, QStringLiteral("  padded  ")},
+        {"empty cell", "Instruction", 40, 9, QString()},
+        {"other sheet", "Data", 20, 3, QStringLiteral("row20")},
+        {"formula without cached value", "Notes", 2, 2, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(book->Worksheets().Item(QString::fromLatin1(c.sheet))->Cells(c.row, c.column).ValueText(),
+                  c.text)
+            << c.what;
+    EXPECT_TRUE(book->Saved()) << "reading changes nothing";
+}
+
+TEST_F(WorkbookFileTest, SavingKeepsEveryUntouchedPartAndCell) {
+    const auto book = app_->Workbooks().Open(source_);
+    const auto sheet = book->Worksheets().Item(1);
+    sheet->Cells(2, 2).setValue(QStringLiteral("42"));
+    sheet->Cells(2, 3).setValue(QStringLiteral("=A1"));   // stays text, no formula
+    sheet->Cells(12, 1).setValue(QStringLiteral("new row"));
+    sheet->Cells(12, 2).setValue(QStringLiteral("2026/1/2")); // no date guessing
+    sheet->Cells(12, 3).setInteriorColorIndex(40);
+    sheet->Cells(6, 1).setNumberFormatLocal(QStringLiteral("0.000")); // formula kept
+    EXPECT_FALSE(book->Saved());
+    const QString saved = dir_.filePath(QStringLiteral("saved.xlsx"));
+    book->SaveAs(saved);
+    EXPECT_TRUE(book->Saved());
+    EXPECT_EQ(book->Name(), QStringLiteral("saved.xlsx"));
+
+    EXPECT_EQ(compare(source_, saved,
+                      QStringLiteral("Instruction!B2,Instruction!C2,Instruction!A6,Instruction!A9")),
+              QString());
+    const QString check = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Instruction"]
+print(repr(ws["B2"].value), ws["C2"].data_type, repr(ws["C2"].value), ws["A6"].value,
+      ws["A6"].number_format, ws["A12"].value, repr(ws["B12"].value), ws["C12"].fill.fgColor.indexed)
+)PY"),
+                                    {saved});
+    EXPECT_EQ(check.trimmed(),
+              QStringLiteral("42 s '=A1' =A2*2 0.000 new row '2026/1/2' 40"));
+
+    // Byte for byte: only the changed sheet, the string table and the styles were rewritten.
+    const XlsxPackage before = XlsxPackage::read(source_);
+    const XlsxPackage after = XlsxPackage::read(saved);
+    const QStringList rewritten{QStringLiteral("xl/worksheets/sheet1.xml"),
+                                QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/styles.xml")};
+    EXPECT_EQ(after.names(), before.names());
+    for (const QString &name : before.names())
+        if (!rewritten.contains(name))
+            EXPECT_EQ(after.part(name), before.part(name)) << name.toStdString();
+}
+
+TEST_F(WorkbookFileTest, ReopenedSaveReadsBackTheSameText) {
+    // A file without a shared string table gets its new texts inside the cells.
+    const QString plain = dir_.filePath(QStringLiteral("plain.xlsx"));
+    runPython(QString::fromUtf8(quenlo::test::kMakeSourceWorkbook), {plain, QStringLiteral("plain")});
+    auto book = app_->Workbooks().Open(plain);
+    const auto sheet = book->Worksheets().Item(QStringLiteral("data")); // any letter case
+    sheet->Cells(21, 1).setValue(QStringLiteral("-1.5e-3"));
+    sheet->Cells(21, 2).setValue(QStringLiteral("line\r\nbreak\x01"));
+    sheet->Cells(21, 3).setValue(QStringLiteral("_x0041_ literal"));
+    book->Save();
+    ASSERT_TRUE(book->Close());
+    EXPECT_FALSE(XlsxPackage::read(plain).contains(QStringLiteral("xl/sharedStrings.xml")));
+    book = app_->Workbooks().Open(plain);
+    const auto again = book->Worksheets().Item(2);
+    EXPECT_EQ(again->Cells(21, 1).ValueText(), QStringLiteral("-0.0015"));
+    EXPECT_EQ(again->Cells(21, 2).ValueText(), QStringLiteral("line\r\nbreak\x01"));
+    EXPECT_EQ(again->Cells(21, 3).ValueText(), QStringLiteral("_x0041_ literal"));
+    EXPECT_EQ(again->Cells(20, 3).ValueText(), QStringLiteral("row20"));
+}
+
+TEST_F(WorkbookFileTest, AddedSheetsAndRenamesKeepTheSheetLocalNames) {
+    const auto book = app_->Workbooks().Open(source_);
+    const auto sheets = book->Worksheets();
+    sheets.Add(nullptr, sheets.Item(sheets.Count()), 1)->setName(QStringLiteral("Result"));
+    sheets.Add(sheets.Item(1), nullptr, 2);
+    sheets.Item(QStringLiteral("Notes"))->setName(QStringLiteral("Title"));
+    sheets.Item(QStringLiteral("Result"))->Cells(1, 1).setValue(QStringLiteral("head"));
+    const QString saved = dir_.filePath(QStringLiteral("sheets.xlsx"));
+    book->SaveAs(saved);
+    const QString names = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(",".join(wb.sheetnames), wb["Result"]["A1"].value, wb["Title"]["B2"].value, wb["Data"]["C20"].value)
+)PY"),
+                                    {saved});
+    EXPECT_EQ(names.trimmed(),
+              QStringLiteral("Sheet5,Sheet6,Instruction,Data,Title,Result head =Data!A1+1 row20"));
+}
+
+TEST_F(WorkbookFileTest, SheetNamesAreCheckedAsTheFileFormatRequires) {
+    const auto book = app_->Workbooks().Add();
+    const auto sheet = book->Worksheets().Item(1);
+    struct Case {
+        const char *what;
+        QString name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("Result1"), true},
+        {"31 characters", QString(31, QLatin1Char('a')), true},
+        {"32 characters", QString(32, QLatin1Char('a')), false},
+        {"empty", QString(), false},
+        {"slash", QStringLiteral("a/b"), false},
+        {"bracket", QStringLiteral("a[1]"), false},
+        {"question mark", QStringLiteral("a?"), false},
+    };
+    for (const Case &c : cases) {
+        bool accepted = true;
+        try {
+            sheet->setName(c.name);
+        } catch (const quenlo::model::RuntimeError &e) {
+            accepted = false;
+            EXPECT_EQ(e.Number(), 1004);
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.what;
+    }
+    book->Worksheets().Add(nullptr, sheet)->setName(QStringLiteral("Title"));
+    EXPECT_THROW(sheet->setName(QStringLiteral("TITLE")), quenlo::model::RuntimeError)
+        << "names are unique in any letter case";
+}
+
+TEST_F(WorkbookFileTest, DamagedOrMissingFilesAreRefused) {
+    QFile junk(dir_.filePath(QStringLiteral("junk.xlsx")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a zip container");
+    junk.close();
+    for (const QString &path : {junk.fileName(), dir_.filePath(QStringLiteral("missing.xlsx"))}) {
+        try {
+            app_->Workbooks().Open(path);
+            ADD_FAILURE() << path.toStdString();
+        } catch (const quenlo::model::RuntimeError &e) {
+            EXPECT_EQ(e.Number(), 1004);
+        }
+    }
+    EXPECT_EQ(app_->Workbooks().Count(), 0);
+}
+
+} // namespace
