@@ -13,9 +13,10 @@
 #include "model/TimeUp.h"
 #include "model/Units.h"
 #include "platform/events/PumpEvents.h"
-#include "stage/ControllerDriver.h"
+#include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <climits>
@@ -26,6 +27,8 @@ namespace quenlo::stage {
 using model::RuntimeError;
 
 namespace {
+
+constexpr int kPollIntervalMs = 10;
 
 // Holds a guard for the length of a scope when it was free on entry; a guard that was already
 // held stays as it is, so an operation never releases a guard it did not take.
@@ -170,9 +173,9 @@ AxisCtlClass::AxisSettings AxisCtlClass::envAxisSettings(int axis) const
 
 ControllerDriver *AxisCtlClass::driver() const
 {
-    if (env_ < 1 || env_ > kControllerEnvs)
+    if (env_ < 1 || env_ > CtlObjTable::kSlots)
         return nullptr;
-    return CtlObj(env_ - 1).get();
+    return CtlObj().driver(env_).get();
 }
 
 bool AxisCtlClass::isUbex() const
@@ -432,6 +435,17 @@ bool AxisCtlClass::Wait_Stop()
     return waitFor(WaitKind::Stop);
 }
 
+// The message loop runs on every turn. The first look at the controller is immediate; after
+// it the wait sleeps between polls unless an event (a stop button) arrives, so a long move
+// costs next to no processor time.
+void AxisCtlClass::yieldTurn(bool first)
+{
+    if (!first)
+        platform::pumpEvents(kPollIntervalMs);
+    else if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
 bool AxisCtlClass::waitFor(WaitKind kind)
 {
     if (lockWait_)
@@ -451,8 +465,8 @@ bool AxisCtlClass::waitFor(WaitKind kind)
     if (ready && isUbex())
         g = (type_ == 52 || type_ == 53) ? grpNo_ : (axisNo_ == 0 ? 1 : axisNo_);
 
-    for (;;) {
-        platform::pumpEvents();
+    for (bool first = true;; first = false) {
+        yieldTurn(first);
         if (StopFlg)
             return stopOnRequest(kind);
         if (both)

@@ -6,7 +6,7 @@
 #include "model/ExeProc.h"
 #include "model/RuntimeError.h"
 #include "stage/AxisCtlClass.h"
-#include "stage/ControllerDriver.h"
+#include "stage/DriverTable.h"
 
 #include <array>
 
@@ -70,8 +70,8 @@ void ReleaseAxisCtlObjects(int env)
 
 void ClearDeviceObjects()
 {
+    CtlObj().clear();
     for (int env = 0; env < kControllerEnvs; ++env) {
-        CtlObj(env).reset();
         ReleaseAxisCtlObjects(env);
         model::StageFormOpen(env + 1) = false;
     }

@@ -7,7 +7,6 @@
 namespace quenlo::stage {
 
 class AxisCtlClass;
-class ControllerDriver;
 
 inline constexpr int kControllerEnvs = 32;
 inline constexpr int kAxisSlots = 6;
@@ -23,9 +22,6 @@ void CreateAxisCtlObjects(int devListNo);
 
 // Releases the axis objects of controller environment env + 1.
 void ReleaseAxisCtlObjects(int env);
-
-// TEMP until the driver table lands.
-std::shared_ptr<ControllerDriver> &CtlObj(int slot);
 
 // Releases every driver and axis object, clears the stage-window flags, and empties the
 // execution procedure and the controller step table.

@@ -1,0 +1,211 @@
+// Positions read by the axis object: units, correction and scale, short replies, the owner
+// screen's position boxes, the setters' ranges and the clearing of the device objects.
+#include "AxisCtlBench.h"
+
+#include "model/ExeProc.h"
+#include "stage/DriverTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace quenlo::stage::testing {
+namespace {
+
+TEST(AxisCtlPosition, GetPositionByUnitCorrectionAndScale)
+{
+    struct Case {
+        const char *what;
+        int type;
+        int slot;
+        const char *unit;
+        double pulseRate;
+        bool lsLev;
+        double hosei;
+        double simPosition;
+        int simAxis;
+        const char *text;
+        double current;
+    };
+    const Case cases[] = {
+        {"corrected by Hosei", 10, 0, "Pulse", 1, false, 2, 1000, 1, "500", 500},
+        {"Hosei 0 keeps the field as it reads", 10, 0, "Pulse", 1, false, 0, 1000, 1,
+         "+000001000", 1000},
+        {"scale counts of a TARN-B in mm", 62, 0, "mm", 0.01, true, 100, 1234, 1, "0.01234",
+         0.01234},
+        {"pulses keep the field as it reads", 24, 1, "Pulse", 1, true, 100, -250, 2,
+         "-000000250", -250},
+        {"pulses into mm", 24, 0, "mm", 0.002, true, 100, 5000, 1, "10", 10},
+        {"UBEX-M4 axis 2 of group 2", 52, 3, "Pulse", 1, true, 100, 70, 4, "+00070", 70},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type);
+        for (int a = 1; a <= 4; ++a) {
+            bench.env().setUnit(1, a, QString::fromLatin1(c.unit));
+            bench.env().setPulseRate(1, a, c.pulseRate);
+            bench.env().setLsLev(1, a, c.lsLev);
+        }
+        bench.env().setHosei(1, c.hosei);
+        bench.rebind();
+        bench.sim().setPosition(c.simAxis, c.simPosition);
+        AxisCtlClass &axis = bench.axis(c.slot);
+        EXPECT_EQ(axis.GetPosition(), c.text);
+        EXPECT_DOUBLE_EQ(axis.CurrentPosition(), c.current);
+    }
+}
+
+TEST(AxisCtlPosition, ShortReplyKeepsTheLastPosition)
+{
+    AxisBench bench(24);
+    AxisCtlClass &axis = bench.axis(0);
+    axis.setCurrentPosition(42);
+    bench.sim().setStatusOverride(QStringLiteral("+000001000,K,K,R"));
+    EXPECT_EQ(axis.GetPosition(), "0");
+    EXPECT_EQ(axis.CurrentPosition(), 42);
+    axis.Set_Cpos(QStringLiteral("+000001000,K,K,R\r\n"), true, false);
+    EXPECT_EQ(axis.CurrentPosition(), 42);
+    axis.Set_Cpos(QStringLiteral("+000000007,+000000000,+000000000,+000000000,K,K,R"), true,
+                  false);
+    EXPECT_EQ(axis.CurrentPosition(), 7);
+}
+
+// Stands in for a stage screen's four position boxes.
+class PositionBoxes : public StagePositionForm {
+public:
+    void setTextCurrentPos(int index, const QString &text) override { texts[index] = text; }
+    std::map<int, QString> texts;
+};
+
+TEST(AxisCtlPosition, WaitsShowPositionsOnAnOpenScreen)
+{
+    for (bool open : {true, false}) {
+        SCOPED_TRACE(open ? "screen open" : "no screen flag");
+        AxisBench bench(24);
+        bench.instant();
+        for (int a = 1; a <= 4; ++a)
+            bench.env().setUnit(1, a, QStringLiteral("Pulse"));
+        model::StageFormOpen(1) = open;
+        PositionBoxes boxes;
+        AxisCtlClass axis;
+        axis.Class_Initialize();
+        axis.setTextCurrentPosIndex(2);
+        axis.setAxisNo(2);
+        axis.setIOobj(bench.port());
+        axis.setFormObj(&boxes);
+        axis.setDevListNo(1);
+        EXPECT_TRUE(axis.Move(250));
+        EXPECT_EQ(axis.CurrentPosition(), 250);
+        if (open)
+            EXPECT_EQ(boxes.texts, (std::map<int, QString>{{2, "250"}}));
+        else
+            EXPECT_TRUE(boxes.texts.empty());
+        model::StageFormOpen(1) = false;
+    }
+}
+
+TEST(AxisCtlPosition, AllAxesObjectRefreshesItsAxisTable)
+{
+    AxisBench bench(24);
+    bench.instant();
+    for (int a = 1; a <= 4; ++a)
+        bench.env().setUnit(1, a, QStringLiteral("Pulse"));
+    bench.env().setUnit(1, 2, QStringLiteral("mm"));
+    bench.env().setPulseRate(1, 2, 0.5);
+    model::StageFormOpen(1) = true;
+    PositionBoxes boxes;
+    std::array<std::shared_ptr<AxisCtlClass>, 2> perAxis;
+    AxisCtlClass all;
+    for (int i = 0; i < 2; ++i) {
+        perAxis[i] = std::make_shared<AxisCtlClass>();
+        perAxis[i]->setTextCurrentPosIndex(i);
+        perAxis[i]->setAxisNo(i + 1);
+        perAxis[i]->setIOobj(bench.port());
+        perAxis[i]->setFormObj(&boxes);
+        perAxis[i]->setDevListNo(1);
+        all.SetAllAxisTbl(i + 1, perAxis[i]);
+    }
+    all.setAxisNo(0);
+    all.setIOobj(bench.port());
+    all.setFormObj(&boxes);
+    all.setDevListNo(1);
+    EXPECT_TRUE(all.MoveAllAxis(30, 4));
+    EXPECT_EQ(perAxis[0]->CurrentPosition(), 30);
+    EXPECT_EQ(perAxis[1]->CurrentPosition(), 4) << "8 pulses of 0.5 mm";
+    EXPECT_EQ(boxes.texts, (std::map<int, QString>{{0, "30"}, {1, "4"}}));
+    model::StageFormOpen(1) = false;
+}
+
+TEST(AxisCtlPosition, SettersIgnoreValuesOutOfRange)
+{
+    AxisCtlClass axis;
+    axis.setAxisNo(3);
+    axis.setAxisNo(5);
+    axis.setAxisNo(-1);
+    EXPECT_EQ(axis.AxisNo(), 3);
+    axis.setGrpNo(2);
+    axis.setGrpNo(3);
+    EXPECT_EQ(axis.GrpNo(), 2);
+    axis.setTextCurrentPosIndex(3);
+    axis.setTextCurrentPosIndex(4);
+    EXPECT_EQ(axis.TextCurrentPosIndex(), 3);
+    axis.Class_Initialize();
+    EXPECT_EQ(axis.AxisNo(), 1);
+    EXPECT_EQ(axis.GrpNo(), 1);
+    EXPECT_EQ(axis.DevListNo(), 0);
+    EXPECT_FALSE(axis.StopFlg);
+}
+
+TEST(AxisCtlPosition, SlotsBindTheirAxesAndGroups)
+{
+    struct Case {
+        const char *what;
+        int type;
+        short axes[kAxisSlots];
+        short groups[kAxisSlots];
+    };
+    const Case cases[] = {
+        {"four single axes and two all-axes objects", 24, {1, 2, 3, 4, 0, 0}, {1, 1, 1, 1, 1, 2}},
+        {"UBEX-M4: two groups of two", 53, {1, 2, 1, 2, 0, 0}, {1, 1, 2, 2, 1, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type);
+        for (int slot = 0; slot < kAxisSlots; ++slot) {
+            EXPECT_EQ(bench.axis(slot).AxisNo(), c.axes[slot]);
+            EXPECT_EQ(bench.axis(slot).GrpNo(), c.groups[slot]);
+            EXPECT_EQ(bench.axis(slot).DevListNo(), 1);
+            EXPECT_EQ(bench.axis(slot).IOobj(), bench.port());
+        }
+    }
+}
+
+TEST(AxisCtlPosition, ClearDeviceObjectsEmptiesEveryTable)
+{
+    AxisBench bench(24);
+    model::StageFormOpen(1) = true;
+    model::StageFormOpen(32) = true;
+    model::ExeProc(2).Exe_Cnt = 1;
+    model::ExeProc(2).Exe_Tbl(1) = 1;
+    model::ExeProc(2).Exe_Wait(1) = 10;
+    model::Vell_Cnt() = 1;
+    model::Vell_Tbl(1) = 1;
+    model::Vell_Stat(1) = -1;
+
+    ClearDeviceObjects();
+    for (int env = 0; env < kControllerEnvs; ++env) {
+        EXPECT_EQ(CtlObj().driver(env + 1), nullptr);
+        for (int slot = 0; slot < kAxisSlots; ++slot)
+            EXPECT_EQ(AxisCtlObj(env, slot), nullptr);
+        EXPECT_FALSE(model::StageFormOpen(env + 1));
+    }
+    EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 0);
+    EXPECT_EQ(model::ExeProc(2).Exe_Tbl(1), 0);
+    EXPECT_EQ(model::ExeProc(2).Exe_Wait(1), 0);
+    EXPECT_EQ(model::Vell_Cnt(), 0);
+    EXPECT_EQ(model::Vell_Tbl(1), 0);
+    EXPECT_EQ(model::Vell_Stat(1), 0);
+}
+
+} // namespace
+} // namespace quenlo::stage::testing
