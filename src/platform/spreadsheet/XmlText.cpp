@@ -156,7 +156,10 @@ QByteArray encodePart(const QString &text) { return text.toUtf8(); }
 
 QString applySplices(const QString &text, std::vector<Splice> splices) {
     std::sort(splices.begin(), splices.end(),
-              [](const Splice &a, const Splice &b) { return a.from < b.from; });
+              [](const Splice &a, const Splice &b) {
+                  // An insertion goes before a replacement that starts at the same place.
+                  return a.from != b.from ? a.from < b.from : a.to < b.to;
+              });
     QString out;
     out.reserve(text.size() + 1024);
     qsizetype at = 0;
