@@ -27,8 +27,7 @@ constexpr int kPort = 1;
 // A full-dialect controller with the answer mode on, registered as device 1 on port 1.
 class Bench {
 public:
-    Bench() : device_(24)
-    {
+    Bench() : device_(24) {
         stage::ClearDeviceObjects();
         model::DeviceList().Class_Initialize();
         model::EnvController().Class_Initialize();
@@ -58,8 +57,7 @@ public:
         for (int a = 1; a <= 4; ++a)
             device_.controller().setSpeed(a, 0);
     }
-    ~Bench()
-    {
+    ~Bench() {
         rs_->WZIOClose();
         rs_->setRSCommOBJ(nullptr);
         simbench::PtyDevice::detachComPort(kPort);
@@ -76,8 +74,7 @@ private:
     std::shared_ptr<comm::RS232CClass> rs_;
 };
 
-double cpuSeconds()
-{
+double cpuSeconds() {
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     return use.ru_utime.tv_sec + use.ru_stime.tv_sec +
@@ -85,8 +82,7 @@ double cpuSeconds()
 }
 
 // One status query and its reply, with nothing of the axis object around it.
-void BM_WireExchange(benchmark::State &state)
-{
+void BM_WireExchange(benchmark::State &state) {
     Bench bench;
     QString reply;
     for (auto _ : state) {
@@ -100,8 +96,7 @@ BENCHMARK(BM_WireExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A whole relative move: the ready wait, the move and drive commands with their "OK", and
 // the ready and stop waits. us_per_command minus the wire exchange is what the program adds.
-void BM_RelativeMoveInstant(benchmark::State &state)
-{
+void BM_RelativeMoveInstant(benchmark::State &state) {
     Bench bench;
     bench.sim().clearLog();
     for (auto _ : state)
@@ -116,8 +111,7 @@ BENCHMARK(BM_RelativeMoveInstant)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A move that takes half a second: the share of one core the process uses while it waits
 // (the simulated controller's thread included).
-void BM_WaitSlowMove(benchmark::State &state)
-{
+void BM_WaitSlowMove(benchmark::State &state) {
     Bench bench;
     bench.sim().setSpeed(1, 2000);
     double cpu = 0;
@@ -135,8 +129,7 @@ BENCHMARK(BM_WaitSlowMove)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

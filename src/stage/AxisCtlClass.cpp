@@ -35,8 +35,7 @@ constexpr int kPollIntervalMs = 10;
 class GuardHold {
 public:
     explicit GuardHold(bool &flag) : flag_(flag), taken_(!flag) { flag_ = true; }
-    ~GuardHold()
-    {
+    ~GuardHold() {
         if (taken_)
             flag_ = false;
     }
@@ -49,15 +48,13 @@ private:
     bool taken_;
 };
 
-int flag(bool value)
-{
+int flag(bool value) {
     return value ? kTrue : kFalse;
 }
 
 // Text that reads as a number: blanks around it, a sign, leading zeros and a point are all
 // accepted ("+000001000", " -12.5 "). The reply delimiter counts as blanks.
-std::optional<double> numberIn(const QString &text)
-{
+std::optional<double> numberIn(const QString &text) {
     static const QRegularExpression number(
         QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
     if (!number.match(text).hasMatch())
@@ -66,49 +63,51 @@ std::optional<double> numberIn(const QString &text)
 }
 
 // A whole count for the controller: halves go to the even neighbour.
-int wholeCount(double value)
-{
+int wholeCount(double value) {
     const double r = std::nearbyint(value);
     if (!(r >= INT_MIN && r <= INT_MAX))
         throw RuntimeError::Overflow();
     return static_cast<int>(r);
 }
 
-bool isRealAmountType(int type)
-{
+bool isRealAmountType(int type) {
     switch (type) {
-    case 10: case 11: case 60: case 61:
-    case 12: case 13: case 14: case 31: case 32: case 33: case 34:
+    case 10:
+    case 11:
+    case 60:
+    case 61:
+    case 12:
+    case 13:
+    case 14:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
         return true;
     default:
         return false;
     }
 }
 
-bool isCorrectionType(int type)
-{
+bool isCorrectionType(int type) {
     return type == 10 || type == 11 || type == 60 || type == 61;
 }
 
-bool isBasicWithDirection(int type)
-{
+bool isBasicWithDirection(int type) {
     return type == 1 || type == 2 || type == 3 || type == 5;
 }
 
-QString unitDefault()
-{
+QString unitDefault() {
     return model::JapaneseMode() ? QStringLiteral("パルス") : model::TextTable(194);
 }
 
 } // namespace
 
-AxisCtlClass::AxisCtlClass()
-{
+AxisCtlClass::AxisCtlClass() {
     Class_Initialize();
 }
 
-void AxisCtlClass::Class_Initialize()
-{
+void AxisCtlClass::Class_Initialize() {
     StopFlg = false;
     devListNo_ = 0;
     axisNo_ = 1;
@@ -131,8 +130,7 @@ void AxisCtlClass::Class_Initialize()
 
 // ---- Binding ------------------------------------------------------------------------------
 
-void AxisCtlClass::setDevListNo(int n)
-{
+void AxisCtlClass::setDevListNo(int n) {
     devListNo_ = static_cast<short>(n);
     if (n <= 0)
         return;
@@ -145,53 +143,51 @@ void AxisCtlClass::setDevListNo(int n)
         windowFlag_ = model::StageFormOpen(n);
 }
 
-void AxisCtlClass::setAxisNo(int value)
-{
+void AxisCtlClass::setAxisNo(int value) {
     if (value >= 0 && value <= 4)
         axisNo_ = static_cast<short>(value);
 }
 
-void AxisCtlClass::setGrpNo(int value)
-{
+void AxisCtlClass::setGrpNo(int value) {
     if (value == 1 || value == 2)
         grpNo_ = static_cast<short>(value);
 }
 
-void AxisCtlClass::setTextCurrentPosIndex(int value)
-{
+void AxisCtlClass::setTextCurrentPosIndex(int value) {
     if (value >= 0 && value <= 3)
         textIndex_ = static_cast<short>(value);
 }
 
 // An all-axes object bound while its axis is 0 (the graphic screen's) reads axis 1.
-AxisCtlClass::AxisSettings AxisCtlClass::envAxisSettings(int axis) const
-{
+AxisCtlClass::AxisSettings AxisCtlClass::envAxisSettings(int axis) const {
     const int a = axis == 0 ? 1 : axis;
     const model::EnvControllerClass &env = model::EnvController();
     return AxisSettings{env.LsLev(env_, a), env.unit(env_, a), env.PulseRate(env_, a)};
 }
 
-ControllerDriver *AxisCtlClass::driver() const
-{
+ControllerDriver *AxisCtlClass::driver() const {
     if (env_ < 1 || env_ > CtlObjTable::kSlots)
         return nullptr;
     return CtlObj().driver(env_).get();
 }
 
-bool AxisCtlClass::isUbex() const
-{
+bool AxisCtlClass::isUbex() const {
     return model::IsUbexType(type_);
 }
 
-bool AxisCtlClass::isTarnB() const
-{
+bool AxisCtlClass::isTarnB() const {
     return model::IsTarnBType(type_);
 }
 
-bool AxisCtlClass::isPiezo() const
-{
+bool AxisCtlClass::isPiezo() const {
     switch (type_) {
-    case 12: case 13: case 14: case 31: case 32: case 33: case 34:
+    case 12:
+    case 13:
+    case 14:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
         return true;
     default:
         return false;
@@ -200,15 +196,13 @@ bool AxisCtlClass::isPiezo() const
 
 // The group argument of the UBEX commands: the group on the four-axis models, the axis on the
 // two-axis ones.
-short AxisCtlClass::ubexGroup() const
-{
+short AxisCtlClass::ubexGroup() const {
     return (type_ == 52 || type_ == 53) ? grpNo_ : axisNo_;
 }
 
 // ---- Exchange -----------------------------------------------------------------------------
 
-bool AxisCtlClass::exchange(const QString &command, bool checkAnswer)
-{
+bool AxisCtlClass::exchange(const QString &command, bool checkAnswer) {
     if (command.isEmpty() || !io_)
         return false;
     if (!io_->WZIOWrite(command))
@@ -221,8 +215,7 @@ bool AxisCtlClass::exchange(const QString &command, bool checkAnswer)
     return !checkAnswer || reply.toUpper().contains(QLatin1String("OK"));
 }
 
-bool AxisCtlClass::writeAndRead(const QString &command, QString &reply)
-{
+bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
     reply.clear();
     if (command.isEmpty() || !io_)
         return false;
@@ -231,16 +224,14 @@ bool AxisCtlClass::writeAndRead(const QString &command, QString &reply)
     return io_->WZIORead(reply);
 }
 
-QString AxisCtlClass::statusCommand(short group) const
-{
+QString AxisCtlClass::statusCommand(short group) const {
     ControllerDriver *d = driver();
     if (!d)
         return {};
     return isUbex() ? d->StatusQ(group) : d->StatusQ();
 }
 
-bool AxisCtlClass::isReady(const QString &reply) const
-{
+bool AxisCtlClass::isReady(const QString &reply) const {
     const int field = isTarnB() ? 6 : 3;
     const QString expected = isUbex() ? QStringLiteral("N") : QStringLiteral("R");
     return driver()->Get_Stage_Status(reply, field).toUpper() == expected;
@@ -248,15 +239,13 @@ bool AxisCtlClass::isReady(const QString &reply) const
 
 // "K" is a normal end; the other letters and digits are ends for another cause (a limit, an
 // alarm), which end the wait all the same.
-bool AxisCtlClass::isStopped(const QString &reply) const
-{
+bool AxisCtlClass::isStopped(const QString &reply) const {
     const QString c = driver()->Get_Stage_Status(reply, isTarnB() ? 1 : 2);
     return c.size() == 1 && QStringLiteral("KMLWABCDE123456789").contains(c);
 }
 
 // Whether the reply holds the whole layout of this controller's status.
-bool AxisCtlClass::statusComplete(const QString &reply) const
-{
+bool AxisCtlClass::statusComplete(const QString &reply) const {
     QString text = reply;
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
         text.chop(1);
@@ -276,8 +265,7 @@ bool AxisCtlClass::statusComplete(const QString &reply) const
 // short (a controller interrupted mid-reply) holds no position at all: nothing is returned,
 // and the caller keeps the last one.
 std::optional<double> AxisCtlClass::positionFrom(const QString &reply, int axis,
-                                                 const AxisSettings &settings) const
-{
+                                                 const AxisSettings &settings) const {
     if (!statusComplete(reply))
         return std::nullopt;
     const std::optional<double> v = numberIn(driver()->Get_Coordinate_Value(reply, axis));
@@ -295,15 +283,13 @@ std::optional<double> AxisCtlClass::positionFrom(const QString &reply, int axis,
     return model::PulseToDist(*v, settings.PulseRate);
 }
 
-void AxisCtlClass::show(const AxisCtlClass &entry) const
-{
+void AxisCtlClass::show(const AxisCtlClass &entry) const {
     if (windowFlag_ && entry.form_)
         entry.form_->setTextCurrentPos(entry.textIndex_,
                                        model::NumberToText(entry.currentPosition_));
 }
 
-void AxisCtlClass::Set_Cpos(const QString &pos, bool StrMode, bool DspMode)
-{
+void AxisCtlClass::Set_Cpos(const QString &pos, bool StrMode, bool DspMode) {
     if (!StrMode) {
         currentPosition_ = numberIn(pos).value_or(0);
     } else {
@@ -318,8 +304,7 @@ void AxisCtlClass::Set_Cpos(const QString &pos, bool StrMode, bool DspMode)
         show(*this);
 }
 
-void AxisCtlClass::Set_CposAll(const QString &pos, bool StrMode, bool DspMode)
-{
+void AxisCtlClass::Set_CposAll(const QString &pos, bool StrMode, bool DspMode) {
     if (StrMode && !driver())
         return;
     for (const std::shared_ptr<AxisCtlClass> &entry : axisTable_) {
@@ -344,8 +329,7 @@ void AxisCtlClass::Set_CposAll(const QString &pos, bool StrMode, bool DspMode)
 // The two-axis UBEX controllers answer one axis per status query, so each axis has a reply
 // of its own; their positions are pulses or distances, never scale counts.
 void AxisCtlClass::Set_CposAllUbexDX(const std::array<QString, 2> &pos, bool StrMode,
-                                     bool DspMode)
-{
+                                     bool DspMode) {
     if (StrMode && !driver())
         return;
     for (int i = 1; i <= 2; ++i) {
@@ -372,22 +356,19 @@ void AxisCtlClass::Set_CposAllUbexDX(const std::array<QString, 2> &pos, bool Str
     }
 }
 
-void AxisCtlClass::SetAllAxisTbl(int AxisIx, std::shared_ptr<AxisCtlClass> Obj)
-{
+void AxisCtlClass::SetAllAxisTbl(int AxisIx, std::shared_ptr<AxisCtlClass> Obj) {
     if (AxisIx >= 1 && AxisIx <= 4)
         axisTable_[AxisIx - 1] = std::move(Obj);
 }
 
-void AxisCtlClass::refresh(const QString &reply)
-{
+void AxisCtlClass::refresh(const QString &reply) {
     if (axisNo_ != 0)
         Set_Cpos(reply, true, true);
     else
         Set_CposAll(reply, true, true);
 }
 
-QString AxisCtlClass::GetPosition()
-{
+QString AxisCtlClass::GetPosition() {
     if (lockCommand_)
         return {};
     GuardHold hold(lockCommand_);
@@ -406,10 +387,10 @@ QString AxisCtlClass::GetPosition()
             return QStringLiteral("0");
         QString text;
         if (isCorrectionType(type_) && !own_.LsLev)
-            text = hosei_ == 0 ? s
-                               : (model::Decimal::fromDouble(*v) /
-                                  model::Decimal::fromDouble(hosei_))
-                                     .toText();
+            text = hosei_ == 0
+                       ? s
+                       : (model::Decimal::fromDouble(*v) / model::Decimal::fromDouble(hosei_))
+                             .toText();
         else if (isTarnB())
             text = model::NumberToText(model::ScaleToValue(*v, own_.PulseRate, own_.unit));
         else if (model::IsPulseAxis(type_, own_.unit, flag(own_.LsLev)))
@@ -425,29 +406,25 @@ QString AxisCtlClass::GetPosition()
 
 // ---- Waits --------------------------------------------------------------------------------
 
-bool AxisCtlClass::Wait_Ready()
-{
+bool AxisCtlClass::Wait_Ready() {
     return waitFor(WaitKind::Ready);
 }
 
-bool AxisCtlClass::Wait_Stop()
-{
+bool AxisCtlClass::Wait_Stop() {
     return waitFor(WaitKind::Stop);
 }
 
 // The message loop runs on every turn. The first look at the controller is immediate; after
 // it the wait sleeps between polls unless an event (a stop button) arrives, so a long move
 // costs next to no processor time.
-void AxisCtlClass::yieldTurn(bool first)
-{
+void AxisCtlClass::yieldTurn(bool first) {
     if (!first)
         platform::pumpEvents(kPollIntervalMs);
     else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
 
-bool AxisCtlClass::waitFor(WaitKind kind)
-{
+bool AxisCtlClass::waitFor(WaitKind kind) {
     if (lockWait_)
         return true;
     GuardHold hold(lockWait_);
@@ -455,8 +432,8 @@ bool AxisCtlClass::waitFor(WaitKind kind)
         return false;
     const bool ready = kind == WaitKind::Ready;
     const bool both = ready && (type_ == 50 || type_ == 51) && axisNo_ == 0;
-    const short t = ready ? model::EnvController().CmdTimeOut(env_)
-                          : model::EnvController().StopTimeOut(env_);
+    const short t =
+        ready ? model::EnvController().CmdTimeOut(env_) : model::EnvController().StopTimeOut(env_);
     if (t <= 0)
         return true;
     const QDate d0 = model::CurrentDate();
@@ -496,15 +473,13 @@ bool AxisCtlClass::waitFor(WaitKind kind)
 
 // A stop request seen by a wait: the controller is stopped from here, and the wait ends. A
 // stop that could not be sent or was refused ends the wait as a failure.
-bool AxisCtlClass::stopOnRequest(WaitKind kind)
-{
+bool AxisCtlClass::stopOnRequest(WaitKind kind) {
     stopSeen_ = true;
     const bool deceleration = isPiezo() || (kind == WaitKind::Stop && isTarnB());
     return deceleration ? StopStage() : StopStageEmergency();
 }
 
-bool AxisCtlClass::Check_Ready()
-{
+bool AxisCtlClass::Check_Ready() {
     if (lockCommand_)
         return false;
     GuardHold hold(lockCommand_);
@@ -523,8 +498,7 @@ bool AxisCtlClass::Check_Ready()
 // fails the operation; the guard is released on every way out. When the operation moves the
 // stage, a stop request seen before the command ends it without sending anything, and a wait
 // that fails after the command stops the stage before the failure is reported.
-bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &commands)
-{
+bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &commands) {
     if (lockCommand_)
         return true;
     GuardHold hold(lockCommand_);
@@ -551,8 +525,7 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
     }
 }
 
-void AxisCtlClass::stopAfterFailure()
-{
+void AxisCtlClass::stopAfterFailure() {
     const QString command =
         isUbex() ? driver()->StopStage(axisNo_, ubexGroup()) : driver()->StopStage(axisNo_);
     if (command.isEmpty() || !io_ || !io_->WZIOWrite(command))
@@ -564,8 +537,7 @@ void AxisCtlClass::stopAfterFailure()
 }
 
 // The move command and, except on UBEX, the drive command.
-bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool perAxis)
-{
+bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool perAxis) {
     ControllerDriver *d = driver();
     const bool absolute = kind == MoveKind::Absolute;
     QString command;
@@ -596,49 +568,40 @@ bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool 
     return exchange(command) && exchange(d->Go());
 }
 
-bool AxisCtlClass::runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore)
-{
+bool AxisCtlClass::runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore) {
     if (kind != MoveKind::Absolute && axisNo_ != 0 && v[0] == 0)
         return true; // nothing to move
     if (kind == MoveKind::LogicalOrigin)
         for (double &x : v)
             x = -x;
-    return framed({waitBefore, !isUbex(), true},
-                  [&] { return sendMove(kind, v, perAxis); });
+    return framed({waitBefore, !isUbex(), true}, [&] { return sendMove(kind, v, perAxis); });
 }
 
 // ---- Motion -------------------------------------------------------------------------------
 
-bool AxisCtlClass::Move(double Vdata1, double Vdata2, double Vdata3, double Vdata4, bool RdyChk)
-{
+bool AxisCtlClass::Move(double Vdata1, double Vdata2, double Vdata3, double Vdata4, bool RdyChk) {
     return runMove(MoveKind::Relative, {Vdata1, Vdata2, Vdata3, Vdata4}, false, RdyChk);
 }
 
 bool AxisCtlClass::MoveAllAxis(double Vdata1, double Vdata2, double Vdata3, double Vdata4,
-                               bool RdyChk)
-{
+                               bool RdyChk) {
     return runMove(MoveKind::Relative, {Vdata1, Vdata2, Vdata3, Vdata4}, true, RdyChk);
 }
 
-bool AxisCtlClass::MoveAbs(double Vdata1, double Vdata2, double Vdata3, double Vdata4)
-{
+bool AxisCtlClass::MoveAbs(double Vdata1, double Vdata2, double Vdata3, double Vdata4) {
     return runMove(MoveKind::Absolute, {Vdata1, Vdata2, Vdata3, Vdata4}, false, true);
 }
 
-bool AxisCtlClass::ReturnLogicalOrigin(double Vdata1, double Vdata2, double Vdata3,
-                                       double Vdata4)
-{
+bool AxisCtlClass::ReturnLogicalOrigin(double Vdata1, double Vdata2, double Vdata3, double Vdata4) {
     return runMove(MoveKind::LogicalOrigin, {Vdata1, Vdata2, Vdata3, Vdata4}, false, true);
 }
 
-bool AxisCtlClass::ReturnOrigin()
-{
+bool AxisCtlClass::ReturnOrigin() {
     bool dir = false;
     return ReturnOrigin(dir);
 }
 
-bool AxisCtlClass::ReturnOrigin(bool &Dir)
-{
+bool AxisCtlClass::ReturnOrigin(bool &Dir) {
     return framed({true, !isUbex(), true}, [&] {
         ControllerDriver *d = driver();
         if (isUbex())
@@ -660,8 +623,7 @@ bool AxisCtlClass::ReturnOrigin(bool &Dir)
     });
 }
 
-bool AxisCtlClass::ResetPosition()
-{
+bool AxisCtlClass::ResetPosition() {
     return framed({true, false, true}, [&] {
         ControllerDriver *d = driver();
         return exchange(isUbex() ? d->ReturnLogicalOrigin(axisNo_, ubexGroup())
@@ -669,8 +631,7 @@ bool AxisCtlClass::ResetPosition()
     });
 }
 
-bool AxisCtlClass::JogDrive(bool Dir)
-{
+bool AxisCtlClass::JogDrive(bool Dir) {
     return framed({true, true, true}, [&] {
         ControllerDriver *d = driver();
         if (!exchange(d->Jog(axisNo_, flag(Dir))))
@@ -679,8 +640,7 @@ bool AxisCtlClass::JogDrive(bool Dir)
     });
 }
 
-bool AxisCtlClass::StopStage()
-{
+bool AxisCtlClass::StopStage() {
     // On the piezo and TARN-B controllers the waits stop the stage with this operation while
     // the interrupted one holds the guard.
     const bool guarded = !isPiezo() && !isTarnB();
@@ -692,8 +652,7 @@ bool AxisCtlClass::StopStage()
     bool ok = false;
     try {
         ControllerDriver *d = driver();
-        ok = d &&
-             exchange(isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_)) &&
+        ok = d && exchange(isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_)) &&
              Wait_Ready() && (isUbex() || Wait_Stop());
     } catch (const RuntimeError &) {
         ok = false;
@@ -702,8 +661,7 @@ bool AxisCtlClass::StopStage()
     return ok;
 }
 
-bool AxisCtlClass::StopStageEmergency()
-{
+bool AxisCtlClass::StopStageEmergency() {
     StopFlg = true;
     bool ok = false;
     try {
@@ -738,28 +696,24 @@ bool AxisCtlClass::StopStageEmergency()
 
 // ---- Settings and I/O ---------------------------------------------------------------------
 
-bool AxisCtlClass::FreeHold(bool Mode)
-{
+bool AxisCtlClass::FreeHold(bool Mode) {
     return framed({true, false, false},
                   [&] { return exchange(driver()->FreeHold(axisNo_, flag(Mode))); });
 }
 
-bool AxisCtlClass::SetSpeed(int S1, int F1, int R1, int S2, int F2, int R2, int S3, int F3,
-                            int R3, int S4, int F4, int R4, int Range)
-{
+bool AxisCtlClass::SetSpeed(int S1, int F1, int R1, int S2, int F2, int R2, int S3, int F3, int R3,
+                            int S4, int F4, int R4, int Range) {
     if (isTarnB())
         return SetZephSpeed(F1, R1);
     return framed({true, false, false}, [&] {
         ControllerDriver *d = driver();
         if (isUbex())
             return exchange(d->Speed(model::CheckedInt16(S1)));
-        return exchange(
-            d->Speed(axisNo_, S1, F1, R1, S2, F2, R2, S3, F3, R3, S4, F4, R4, Range));
+        return exchange(d->Speed(axisNo_, S1, F1, R1, S2, F2, R2, S3, F3, R3, S4, F4, R4, Range));
     });
 }
 
-bool AxisCtlClass::SetZephSpeed(int D1, int A1)
-{
+bool AxisCtlClass::SetZephSpeed(int D1, int A1) {
     return framed({true, false, false}, [&] {
         ControllerDriver *d = driver();
         if (!exchange(d->Speed(axisNo_, D1)))
@@ -768,18 +722,15 @@ bool AxisCtlClass::SetZephSpeed(int D1, int A1)
     });
 }
 
-bool AxisCtlClass::Trigger()
-{
+bool AxisCtlClass::Trigger() {
     return framed({true, false, false}, [&] { return exchange(driver()->OutputTrigger(4)); });
 }
 
-bool AxisCtlClass::OutputIO(int data)
-{
+bool AxisCtlClass::OutputIO(int data) {
     return framed({true, false, false}, [&] { return exchange(driver()->OutputIO(data)); });
 }
 
-bool AxisCtlClass::KTrackMode(bool Mode)
-{
+bool AxisCtlClass::KTrackMode(bool Mode) {
     if (!isPiezo())
         return true;
     return framed({true, false, false}, [&] {
@@ -789,8 +740,7 @@ bool AxisCtlClass::KTrackMode(bool Mode)
     });
 }
 
-QString AxisCtlClass::GetVolt()
-{
+QString AxisCtlClass::GetVolt() {
     if (!isPiezo() || lockCommand_)
         return QStringLiteral("0");
     GuardHold hold(lockCommand_);

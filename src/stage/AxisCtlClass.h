@@ -79,9 +79,9 @@ public:
     bool StopStage();
     bool FreeHold(bool Mode);
     bool JogDrive(bool Dir);
-    bool SetSpeed(int S1, int F1, int R1, int S2 = 500, int F2 = 5000, int R2 = 200,
-                  int S3 = 750, int F3 = 7500, int R3 = 200, int S4 = 1000, int F4 = 10000,
-                  int R4 = 200, int Range = 2);
+    bool SetSpeed(int S1, int F1, int R1, int S2 = 500, int F2 = 5000, int R2 = 200, int S3 = 750,
+                  int F3 = 7500, int R3 = 200, int S4 = 1000, int F4 = 10000, int R4 = 200,
+                  int Range = 2);
     bool SetZephSpeed(int D1, int A1 = -1);
     bool Trigger();
     bool OutputIO(int data);

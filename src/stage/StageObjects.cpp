@@ -32,15 +32,13 @@ constexpr SlotBinding kUbexM4Slots[4] = {{1, 1, 1}, {2, 1, 2}, {1, 2, 1}, {2, 2,
 
 } // namespace
 
-std::shared_ptr<AxisCtlClass> &AxisCtlObj(int env, int slot)
-{
+std::shared_ptr<AxisCtlClass> &AxisCtlObj(int env, int slot) {
     model::CheckSubscript(env, 0, kControllerEnvs - 1);
     model::CheckSubscript(slot, 0, kAxisSlots - 1);
     return gAxisObjects[env][slot];
 }
 
-void CreateAxisCtlObjects(int devListNo)
-{
+void CreateAxisCtlObjects(int devListNo) {
     const model::DevListClass &list = model::DeviceList();
     const int env = list.Dev_Env(devListNo) - 1;
     const int type = list.Dev_Vell(devListNo);
@@ -62,14 +60,12 @@ void CreateAxisCtlObjects(int devListNo)
         AxisCtlObj(env, slot)->setIOobj(io);
 }
 
-void ReleaseAxisCtlObjects(int env)
-{
+void ReleaseAxisCtlObjects(int env) {
     for (int slot = 0; slot < kAxisSlots; ++slot)
         AxisCtlObj(env, slot).reset();
 }
 
-void ClearDeviceObjects()
-{
+void ClearDeviceObjects() {
     CtlObj().clear();
     for (int env = 0; env < kControllerEnvs; ++env) {
         ReleaseAxisCtlObjects(env);

@@ -10,21 +10,18 @@ namespace {
 
 struct ManualClock {
     double now = 100;
-    SimController::Clock fn()
-    {
+    SimController::Clock fn() {
         return [this] { return now; };
     }
 };
 
-QString reply(SimController &sim, const char *line)
-{
+QString reply(SimController &sim, const char *line) {
     return sim.handleLine(QString::fromLatin1(line)).value_or(QStringLiteral("<none>"));
 }
 
 } // namespace
 
-TEST(SimController, StatusLayoutsHaveTheirLengthAndReadyColumn)
-{
+TEST(SimController, StatusLayoutsHaveTheirLengthAndReadyColumn) {
     struct Case {
         const char *what;
         int code;
@@ -55,8 +52,7 @@ TEST(SimController, StatusLayoutsHaveTheirLengthAndReadyColumn)
     }
 }
 
-TEST(SimController, FullDialectMoveTakesTimeAtItsSpeed)
-{
+TEST(SimController, FullDialectMoveTakesTimeAtItsSpeed) {
     ManualClock clock;
     SimController sim(24, clock.fn());
     EXPECT_EQ(reply(sim, "D:1S100F1000R100"), "OK");
@@ -68,12 +64,10 @@ TEST(SimController, FullDialectMoveTakesTimeAtItsSpeed)
     EXPECT_EQ(reply(sim, "Q:"), "+000000500,+000000000,+000000000,+000000000,K,X,B");
     clock.now += 0.6;
     EXPECT_EQ(reply(sim, "Q:"), "+000001000,+000000000,+000000000,+000000000,K,K,R");
-    EXPECT_EQ(sim.commandLog(),
-              QStringList({"D:1S100F1000R100", "M:1+P1000", "G:", "Q:", "Q:"}));
+    EXPECT_EQ(sim.commandLog(), QStringList({"D:1S100F1000R100", "M:1+P1000", "G:", "Q:", "Q:"}));
 }
 
-TEST(SimController, AllAxesFormsMoveEveryAxis)
-{
+TEST(SimController, AllAxesFormsMoveEveryAxis) {
     struct Case {
         const char *what;
         int code;
@@ -101,8 +95,7 @@ TEST(SimController, AllAxesFormsMoveEveryAxis)
     }
 }
 
-TEST(SimController, UbexGroupsMoveApart)
-{
+TEST(SimController, UbexGroupsMoveApart) {
     SimController sim(53);
     for (int a = 1; a <= 4; ++a)
         sim.setSpeed(a, 0);
@@ -113,8 +106,7 @@ TEST(SimController, UbexGroupsMoveApart)
     EXPECT_EQ(reply(sim, "Q:"), "<none>") << "UBEX answers nothing to a foreign command";
 }
 
-TEST(SimController, AnswerModeDecidesTheAcknowledgement)
-{
+TEST(SimController, AnswerModeDecidesTheAcknowledgement) {
     SimController sim(62); // TARN-B answers nothing by default
     EXPECT_EQ(reply(sim, "D:1F5000"), "<none>");
     sim.setAnswerMode(true);
@@ -122,8 +114,7 @@ TEST(SimController, AnswerModeDecidesTheAcknowledgement)
     EXPECT_EQ(reply(sim, "ZZ"), "NG") << "an unknown command is refused";
 }
 
-TEST(SimController, JogRunsUntilStopped)
-{
+TEST(SimController, JogRunsUntilStopped) {
     ManualClock clock;
     SimController sim(24, clock.fn());
     sim.setSpeed(2, 100);
@@ -144,8 +135,7 @@ TEST(SimController, JogRunsUntilStopped)
     EXPECT_DOUBLE_EQ(tarn.position(2), 10) << "the TARN-B jog starts without a drive command";
 }
 
-TEST(SimController, OriginReturnsMoveToZero)
-{
+TEST(SimController, OriginReturnsMoveToZero) {
     ManualClock clock;
     SimController sim(1, clock.fn());
     sim.setPosition(1, 500);
@@ -159,8 +149,7 @@ TEST(SimController, OriginReturnsMoveToZero)
     EXPECT_DOUBLE_EQ(sim.position(2), 0);
 }
 
-TEST(SimController, StopStateTellsHowAMoveEnded)
-{
+TEST(SimController, StopStateTellsHowAMoveEnded) {
     ManualClock clock;
     SimController sim(65, clock.fn());
     sim.setLimits(1, -10, 10);
@@ -179,8 +168,7 @@ TEST(SimController, StopStateTellsHowAMoveEnded)
     EXPECT_EQ(reply(sim, "Q:").at(40), QLatin1Char('E'));
 }
 
-TEST(SimController, FaultsAScriptCanSet)
-{
+TEST(SimController, FaultsAScriptCanSet) {
     ManualClock clock;
     SimController sim(24, clock.fn());
 
@@ -214,8 +202,7 @@ TEST(SimController, FaultsAScriptCanSet)
     EXPECT_EQ(reply(sim, "Q:"), "+000001000,K,K,R");
 }
 
-TEST(SimController, PiezoAnswersVoltage)
-{
+TEST(SimController, PiezoAnswersVoltage) {
     SimController sim(33);
     EXPECT_EQ(reply(sim, "V:1"), "12.5");
     sim.setVoltReply(QStringLiteral("abc"));

@@ -9,8 +9,7 @@
 
 namespace quenlo::stage::testing {
 
-AxisBench::AxisBench(int type, std::optional<bool> ans) : device_(type)
-{
+AxisBench::AxisBench(int type, std::optional<bool> ans) : device_(type) {
     ClearDeviceObjects();
     model::DeviceList().Class_Initialize();
     model::EnvController().Class_Initialize();
@@ -47,16 +46,14 @@ AxisBench::AxisBench(int type, std::optional<bool> ans) : device_(type)
     CreateAxisCtlObjects(1);
 }
 
-AxisBench::~AxisBench()
-{
+AxisBench::~AxisBench() {
     rs_->WZIOClose();
     rs_->setRSCommOBJ(nullptr);
     simbench::PtyDevice::detachComPort(kPort);
     ClearDeviceObjects();
 }
 
-void AxisBench::rebind()
-{
+void AxisBench::rebind() {
     for (int slot = 0; slot < kAxisSlots; ++slot) {
         AxisCtlClass &a = axis(slot);
         const int finalAxis = a.AxisNo();
@@ -67,14 +64,12 @@ void AxisBench::rebind()
     }
 }
 
-void AxisBench::instant()
-{
+void AxisBench::instant() {
     for (int a = 1; a <= simbench::SimController::kMaxAxes; ++a)
         sim().setSpeed(a, 0);
 }
 
-QStringList AxisBench::log() const
-{
+QStringList AxisBench::log() const {
     static const QRegularExpression status(QStringLiteral(R"(^(Q:|Q[12]|[12]Q)$)"));
     const QStringList all = device_.controller().commandLog();
     QStringList out;
@@ -96,4 +91,3 @@ QStringList AxisBench::log() const
 }
 
 } // namespace quenlo::stage::testing
-

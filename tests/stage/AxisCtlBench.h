@@ -18,8 +18,7 @@
 
 QT_BEGIN_NAMESPACE
 // Readable command texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
+inline void PrintTo(const QString &text, std::ostream *os) {
     *os << '"' << text.toStdString() << '"';
 }
 QT_END_NAMESPACE

@@ -12,8 +12,7 @@
 namespace quenlo::stage::testing {
 namespace {
 
-TEST(AxisCtlPosition, GetPositionByUnitCorrectionAndScale)
-{
+TEST(AxisCtlPosition, GetPositionByUnitCorrectionAndScale) {
     struct Case {
         const char *what;
         int type;
@@ -29,12 +28,12 @@ TEST(AxisCtlPosition, GetPositionByUnitCorrectionAndScale)
     };
     const Case cases[] = {
         {"corrected by Hosei", 10, 0, "Pulse", 1, false, 2, 1000, 1, "500", 500},
-        {"Hosei 0 keeps the field as it reads", 10, 0, "Pulse", 1, false, 0, 1000, 1,
-         "+000001000", 1000},
+        {"Hosei 0 keeps the field as it reads", 10, 0, "Pulse", 1, false, 0, 1000, 1, "+000001000",
+         1000},
         {"scale counts of a TARN-B in mm", 62, 0, "mm", 0.01, true, 100, 1234, 1, "0.01234",
          0.01234},
-        {"pulses keep the field as it reads", 24, 1, "Pulse", 1, true, 100, -250, 2,
-         "-000000250", -250},
+        {"pulses keep the field as it reads", 24, 1, "Pulse", 1, true, 100, -250, 2, "-000000250",
+         -250},
         {"pulses into mm", 24, 0, "mm", 0.002, true, 100, 5000, 1, "10", 10},
         {"UBEX-M4 axis 2 of group 2", 52, 3, "Pulse", 1, true, 100, 70, 4, "+00070", 70},
     };
@@ -55,8 +54,7 @@ TEST(AxisCtlPosition, GetPositionByUnitCorrectionAndScale)
     }
 }
 
-TEST(AxisCtlPosition, ShortReplyKeepsTheLastPosition)
-{
+TEST(AxisCtlPosition, ShortReplyKeepsTheLastPosition) {
     AxisBench bench(24);
     AxisCtlClass &axis = bench.axis(0);
     axis.setCurrentPosition(42);
@@ -65,8 +63,7 @@ TEST(AxisCtlPosition, ShortReplyKeepsTheLastPosition)
     EXPECT_EQ(axis.CurrentPosition(), 42);
     axis.Set_Cpos(QStringLiteral("+000001000,K,K,R\r\n"), true, false);
     EXPECT_EQ(axis.CurrentPosition(), 42);
-    axis.Set_Cpos(QStringLiteral("+000000007,+000000000,+000000000,+000000000,K,K,R"), true,
-                  false);
+    axis.Set_Cpos(QStringLiteral("+000000007,+000000000,+000000000,+000000000,K,K,R"), true, false);
     EXPECT_EQ(axis.CurrentPosition(), 7);
 }
 
@@ -77,8 +74,7 @@ public:
     std::map<int, QString> texts;
 };
 
-TEST(AxisCtlPosition, WaitsShowPositionsOnAnOpenScreen)
-{
+TEST(AxisCtlPosition, WaitsShowPositionsOnAnOpenScreen) {
     for (bool open : {true, false}) {
         SCOPED_TRACE(open ? "screen open" : "no screen flag");
         AxisBench bench(24);
@@ -104,8 +100,7 @@ TEST(AxisCtlPosition, WaitsShowPositionsOnAnOpenScreen)
     }
 }
 
-TEST(AxisCtlPosition, AllAxesObjectRefreshesItsAxisTable)
-{
+TEST(AxisCtlPosition, AllAxesObjectRefreshesItsAxisTable) {
     AxisBench bench(24);
     bench.instant();
     for (int a = 1; a <= 4; ++a)
@@ -136,8 +131,7 @@ TEST(AxisCtlPosition, AllAxesObjectRefreshesItsAxisTable)
     model::StageFormOpen(1) = false;
 }
 
-TEST(AxisCtlPosition, SettersIgnoreValuesOutOfRange)
-{
+TEST(AxisCtlPosition, SettersIgnoreValuesOutOfRange) {
     AxisCtlClass axis;
     axis.setAxisNo(3);
     axis.setAxisNo(5);
@@ -156,8 +150,7 @@ TEST(AxisCtlPosition, SettersIgnoreValuesOutOfRange)
     EXPECT_FALSE(axis.StopFlg);
 }
 
-TEST(AxisCtlPosition, SlotsBindTheirAxesAndGroups)
-{
+TEST(AxisCtlPosition, SlotsBindTheirAxesAndGroups) {
     struct Case {
         const char *what;
         int type;
@@ -180,8 +173,7 @@ TEST(AxisCtlPosition, SlotsBindTheirAxesAndGroups)
     }
 }
 
-TEST(AxisCtlPosition, ClearDeviceObjectsEmptiesEveryTable)
-{
+TEST(AxisCtlPosition, ClearDeviceObjectsEmptiesEveryTable) {
     AxisBench bench(24);
     model::StageFormOpen(1) = true;
     model::StageFormOpen(32) = true;

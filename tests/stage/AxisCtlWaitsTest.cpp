@@ -10,8 +10,7 @@
 namespace quenlo::stage::testing {
 namespace {
 
-void pulseAxes(AxisBench &b)
-{
+void pulseAxes(AxisBench &b) {
     for (int a = 1; a <= 4; ++a) {
         b.env().setUnit(1, a, QStringLiteral("Pulse"));
         b.env().setLsLev(1, a, true);
@@ -19,8 +18,7 @@ void pulseAxes(AxisBench &b)
     b.rebind();
 }
 
-TEST(AxisCtlWaits, ControllerThatNeverBecomesReadyFailsWithinCmdTimeOut)
-{
+TEST(AxisCtlWaits, ControllerThatNeverBecomesReadyFailsWithinCmdTimeOut) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.env().setCmdTimeOut(1, 1);
@@ -33,8 +31,7 @@ TEST(AxisCtlWaits, ControllerThatNeverBecomesReadyFailsWithinCmdTimeOut)
     EXPECT_EQ(bench.log(), QStringList({"Q:"})) << "nothing is sent to a busy controller";
 }
 
-TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage)
-{
+TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.env().setCmdTimeOut(1, 1);
@@ -44,8 +41,7 @@ TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage)
     EXPECT_FALSE(bench.sim().anyMoving());
 }
 
-TEST(AxisCtlWaits, ZeroTimeOutsSkipThePolls)
-{
+TEST(AxisCtlWaits, ZeroTimeOutsSkipThePolls) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.instant();
@@ -55,8 +51,7 @@ TEST(AxisCtlWaits, ZeroTimeOutsSkipThePolls)
     EXPECT_EQ(bench.log(), QStringList({"M:1+P10", "G:"}));
 }
 
-TEST(AxisCtlWaits, LimitStopEndsTheStopWait)
-{
+TEST(AxisCtlWaits, LimitStopEndsTheStopWait) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.instant();
@@ -65,8 +60,7 @@ TEST(AxisCtlWaits, LimitStopEndsTheStopWait)
     EXPECT_EQ(bench.axis(0).CurrentPosition(), 500);
 }
 
-TEST(AxisCtlWaits, MoveWaitsUntilTheControllerHasArrived)
-{
+TEST(AxisCtlWaits, MoveWaitsUntilTheControllerHasArrived) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.sim().setSpeed(1, 2000);
@@ -76,8 +70,7 @@ TEST(AxisCtlWaits, MoveWaitsUntilTheControllerHasArrived)
     EXPECT_GT(bench.sim().commandLog().count(QStringLiteral("Q:")), 2) << "busy, then ready";
 }
 
-TEST(AxisCtlWaits, FailedStatusReadEndsTheWait)
-{
+TEST(AxisCtlWaits, FailedStatusReadEndsTheWait) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.port()->setTimeOut(1);
@@ -86,8 +79,7 @@ TEST(AxisCtlWaits, FailedStatusReadEndsTheWait)
     EXPECT_EQ(bench.log(), QStringList({"Q:"}));
 }
 
-TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage)
-{
+TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage) {
     struct Case {
         const char *what;
         int type;
@@ -117,8 +109,7 @@ TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage)
     }
 }
 
-TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait)
-{
+TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait) {
     AxisBench bench(33);
     pulseAxes(bench);
     bench.env().setLsLev(1, 1, false);
@@ -131,8 +122,7 @@ TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait)
     EXPECT_FALSE(axis.Move(1000));
 }
 
-TEST(AxisCtlWaits, StopRequestBeforeTheMotionSendsNoMotion)
-{
+TEST(AxisCtlWaits, StopRequestBeforeTheMotionSendsNoMotion) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.instant();
@@ -144,8 +134,7 @@ TEST(AxisCtlWaits, StopRequestBeforeTheMotionSendsNoMotion)
     EXPECT_FALSE(bench.sim().anyMoving());
 }
 
-TEST(AxisCtlWaits, JogRunsUntilTheButtonIsReleased)
-{
+TEST(AxisCtlWaits, JogRunsUntilTheButtonIsReleased) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.sim().setSpeed(1, 100);
@@ -157,8 +146,7 @@ TEST(AxisCtlWaits, JogRunsUntilTheButtonIsReleased)
     EXPECT_FALSE(bench.sim().anyMoving());
 }
 
-TEST(AxisCtlWaits, BusyObjectAnswersAtOnce)
-{
+TEST(AxisCtlWaits, BusyObjectAnswersAtOnce) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.sim().setSpeed(1, 1000);
@@ -180,8 +168,7 @@ TEST(AxisCtlWaits, BusyObjectAnswersAtOnce)
     EXPECT_EQ(axis.GetPosition(), "+000000500") << "the guard is free again";
 }
 
-TEST(AxisCtlWaits, OverflowFailsTheOperationAndFreesTheGuard)
-{
+TEST(AxisCtlWaits, OverflowFailsTheOperationAndFreesTheGuard) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.instant();

@@ -20,41 +20,38 @@ struct ModelRow {
 // Type code, dialect, axes in the status reply (UBEX: axes of the controller) and whether the
 // controller answers "OK" to commands out of the box.
 constexpr ModelRow kModels[] = {
-    {1, Dialect::Basic, 2, false},     {2, Dialect::Basic, 2, false},
-    {3, Dialect::Basic, 2, false},     {4, Dialect::Basic, 2, false},
-    {5, Dialect::Basic, 2, true},      {6, Dialect::Full, 2, true},
-    {7, Dialect::Full, 2, true},       {9, Dialect::Full, 4, true},
-    {10, Dialect::Full, 4, true},      {11, Dialect::Full, 4, true},
-    {12, Dialect::Piezo, 3, true},     {13, Dialect::Piezo, 1, true},
-    {14, Dialect::OldPiezo, 2, true},  {15, Dialect::Kesh, 1, true},
-    {24, Dialect::Full, 4, true},      {31, Dialect::Piezo, 1, true},
-    {32, Dialect::OldPiezo, 2, true},  {33, Dialect::Piezo, 3, true},
-    {34, Dialect::Piezo, 1, true},     {50, Dialect::UbexM2, 2, false},
-    {51, Dialect::UbexM2, 2, false},   {52, Dialect::UbexM4, 4, false},
-    {53, Dialect::UbexM4, 4, false},   {60, Dialect::Full, 2, true},
-    {61, Dialect::Full, 4, true},      {62, Dialect::TarnB, 2, false},
-    {63, Dialect::TarnB, 2, false},    {64, Dialect::TarnB, 2, false},
-    {65, Dialect::TarnB, 4, false},    {66, Dialect::TarnB, 4, false},
+    {1, Dialect::Basic, 2, false},    {2, Dialect::Basic, 2, false},
+    {3, Dialect::Basic, 2, false},    {4, Dialect::Basic, 2, false},
+    {5, Dialect::Basic, 2, true},     {6, Dialect::Full, 2, true},
+    {7, Dialect::Full, 2, true},      {9, Dialect::Full, 4, true},
+    {10, Dialect::Full, 4, true},     {11, Dialect::Full, 4, true},
+    {12, Dialect::Piezo, 3, true},    {13, Dialect::Piezo, 1, true},
+    {14, Dialect::OldPiezo, 2, true}, {15, Dialect::Kesh, 1, true},
+    {24, Dialect::Full, 4, true},     {31, Dialect::Piezo, 1, true},
+    {32, Dialect::OldPiezo, 2, true}, {33, Dialect::Piezo, 3, true},
+    {34, Dialect::Piezo, 1, true},    {50, Dialect::UbexM2, 2, false},
+    {51, Dialect::UbexM2, 2, false},  {52, Dialect::UbexM4, 4, false},
+    {53, Dialect::UbexM4, 4, false},  {60, Dialect::Full, 2, true},
+    {61, Dialect::Full, 4, true},     {62, Dialect::TarnB, 2, false},
+    {63, Dialect::TarnB, 2, false},   {64, Dialect::TarnB, 2, false},
+    {65, Dialect::TarnB, 4, false},   {66, Dialect::TarnB, 4, false},
     {67, Dialect::TarnB, 4, false},
 };
 
-const ModelRow &modelOf(int code)
-{
+const ModelRow &modelOf(int code) {
     for (const ModelRow &row : kModels)
         if (row.code == code)
             return row;
     return kModels[14]; // an unknown code behaves as the four-axis full dialect
 }
 
-double steadySeconds()
-{
+double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 // "+000001000": a sign and the whole count in `digits` digits.
-QString field(double value, int digits)
-{
+QString field(double value, int digits) {
     const long long n = std::llround(value);
     return QString(n < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
            QString::number(std::llabs(n)).rightJustified(digits, QLatin1Char('0'));
@@ -63,8 +60,7 @@ QString field(double value, int digits)
 } // namespace
 
 SimController::SimController(int typeCode, Clock clock)
-    : clock_(clock ? std::move(clock) : Clock(steadySeconds)), typeCode_(typeCode)
-{
+    : clock_(clock ? std::move(clock) : Clock(steadySeconds)), typeCode_(typeCode) {
     const ModelRow &row = modelOf(typeCode);
     dialect_ = row.dialect;
     axisCount_ = row.axes;
@@ -74,15 +70,13 @@ SimController::SimController(int typeCode, Clock clock)
     buildRules();
 }
 
-void SimController::addRule(const char *pattern, SimOp op)
-{
+void SimController::addRule(const char *pattern, SimOp op) {
     rules_.push_back({QRegularExpression(QLatin1String(pattern)), op});
 }
 
 // One table per dialect. Named groups: ax (axis digit, "W" or the UBEX 3), grp (UBEX group),
 // args (what follows the axis part).
-void SimController::buildRules()
-{
+void SimController::buildRules() {
     switch (dialect_) {
     case Dialect::UbexM4:
         addRule(R"(^(?<grp>[12])M(?<ax>[123]):(?<args>.+)$)", SimOp::MoveRel);
@@ -159,8 +153,7 @@ void SimController::buildRules()
     }
 }
 
-std::optional<QString> SimController::handleLine(const QString &line)
-{
+std::optional<QString> SimController::handleLine(const QString &line) {
     std::lock_guard lock(mutex_);
     update();
     log_.append(line);
@@ -197,8 +190,7 @@ std::optional<QString> SimController::handleLine(const QString &line)
     return reply;
 }
 
-std::vector<int> SimController::axesOf(const QString &axisPart, const QString &group) const
-{
+std::vector<int> SimController::axesOf(const QString &axisPart, const QString &group) const {
     std::vector<int> out;
     if (dialect_ == Dialect::UbexM2 || dialect_ == Dialect::UbexM4) {
         const int base = group.isEmpty() ? 0 : (group.toInt() - 1) * 2;
@@ -219,8 +211,7 @@ std::vector<int> SimController::axesOf(const QString &axisPart, const QString &g
     return out;
 }
 
-QString SimController::execute(SimOp op, const QRegularExpressionMatch &m, bool &silent)
-{
+QString SimController::execute(SimOp op, const QRegularExpressionMatch &m, bool &silent) {
     const QString args = m.captured(u"args");
     const std::vector<int> axes = axesOf(m.captured(u"ax"), m.captured(u"grp"));
     const QString ok = QStringLiteral("OK");
@@ -334,8 +325,7 @@ QString SimController::execute(SimOp op, const QRegularExpressionMatch &m, bool 
     return ok;
 }
 
-void SimController::startMove(int axis, double target)
-{
+void SimController::startMove(int axis, double target) {
     Axis &a = axes_[axis];
     a.target = target;
     a.jogDir = 0;
@@ -344,8 +334,7 @@ void SimController::startMove(int axis, double target)
         update();
 }
 
-void SimController::stopAxes(const std::vector<int> &axes, QChar cause)
-{
+void SimController::stopAxes(const std::vector<int> &axes, QChar cause) {
     for (int a : axes) {
         axes_[a].moving = false;
         axes_[a].jogDir = 0;
@@ -355,8 +344,7 @@ void SimController::stopAxes(const std::vector<int> &axes, QChar cause)
 }
 
 // Advances every moving axis to where its speed has taken it since the last look.
-void SimController::update()
-{
+void SimController::update() {
     const double now = clock_();
     const double dt = std::max(0.0, now - lastUpdate_);
     lastUpdate_ = now;
@@ -390,8 +378,7 @@ void SimController::update()
     }
 }
 
-bool SimController::readyFor(const std::vector<int> &axes) const
-{
+bool SimController::readyFor(const std::vector<int> &axes) const {
     if (neverReady_)
         return false;
     if (axes.empty())
@@ -400,15 +387,13 @@ bool SimController::readyFor(const std::vector<int> &axes) const
 }
 
 // The stop field: still moving, or the cause of the last end.
-QChar SimController::stopChar() const
-{
+QChar SimController::stopChar() const {
     const bool moving =
         std::any_of(axes_.begin(), axes_.end(), [](const Axis &a) { return a.moving; });
     return moving ? QLatin1Char('X') : lastStop_;
 }
 
-QString SimController::statusReply(const QRegularExpressionMatch &m)
-{
+QString SimController::statusReply(const QRegularExpressionMatch &m) {
     if (!statusOverride_.isEmpty())
         return statusOverride_;
     switch (dialect_) {
@@ -424,8 +409,7 @@ QString SimController::statusReply(const QRegularExpressionMatch &m)
 }
 
 // N ten-character positions, then status characters 1 to 3: "+000001000,-000000500,K,K,R".
-QString SimController::standardStatus()
-{
+QString SimController::standardStatus() {
     QStringList parts;
     for (int a = 0; a < axisCount_; ++a)
         parts << field(axes_[a].pos, 9);
@@ -436,8 +420,7 @@ QString SimController::standardStatus()
 
 // Six-character positions of the polled axes, then fields 1/2, 3 (ready "N") and 4:
 // "+00100,A,N,XY" for one axis, "+00100,-00050,B,C,N,XY" for a group.
-QString SimController::ubexStatus(const std::vector<int> &axes)
-{
+QString SimController::ubexStatus(const std::vector<int> &axes) {
     QStringList parts;
     for (int a : axes)
         parts << field(axes_[a].pos, 5);
@@ -451,8 +434,7 @@ QString SimController::ubexStatus(const std::vector<int> &axes)
 
 // Nine-character scale counts, the stop state in field 1 and ready "R" in the last column:
 // "+00001234,-00000010,K,X,Y,----,R" for two axes.
-QString SimController::tarnBStatus()
-{
+QString SimController::tarnBStatus() {
     QStringList parts;
     for (int a = 0; a < axisCount_; ++a)
         parts << field(axes_[a].pos, 8);
@@ -463,129 +445,109 @@ QString SimController::tarnBStatus()
     return parts.join(QLatin1Char(','));
 }
 
-void SimController::setAnswerMode(bool on)
-{
+void SimController::setAnswerMode(bool on) {
     std::lock_guard lock(mutex_);
     answerMode_ = on;
 }
 
-bool SimController::answerMode() const
-{
+bool SimController::answerMode() const {
     std::lock_guard lock(mutex_);
     return answerMode_;
 }
 
-void SimController::setSpeed(int axis, double unitsPerSecond)
-{
+void SimController::setSpeed(int axis, double unitsPerSecond) {
     std::lock_guard lock(mutex_);
     update();
     axes_.at(axis - 1).speed = unitsPerSecond;
 }
 
-double SimController::speed(int axis) const
-{
+double SimController::speed(int axis) const {
     std::lock_guard lock(mutex_);
     return axes_.at(axis - 1).speed;
 }
 
-void SimController::setPosition(int axis, double position)
-{
+void SimController::setPosition(int axis, double position) {
     std::lock_guard lock(mutex_);
     update();
     axes_.at(axis - 1).pos = position;
 }
 
-double SimController::position(int axis)
-{
+double SimController::position(int axis) {
     std::lock_guard lock(mutex_);
     update();
     return axes_.at(axis - 1).pos;
 }
 
-void SimController::setLimits(int axis, double low, double high)
-{
+void SimController::setLimits(int axis, double low, double high) {
     std::lock_guard lock(mutex_);
     axes_.at(axis - 1).low = low;
     axes_.at(axis - 1).high = high;
 }
 
-void SimController::setStalled(bool on)
-{
+void SimController::setStalled(bool on) {
     std::lock_guard lock(mutex_);
     update();
     stalled_ = on;
 }
 
-void SimController::setNeverReady(bool on)
-{
+void SimController::setNeverReady(bool on) {
     std::lock_guard lock(mutex_);
     neverReady_ = on;
 }
 
-void SimController::dropReplies(int count)
-{
+void SimController::dropReplies(int count) {
     std::lock_guard lock(mutex_);
     dropCount_ = count;
 }
 
-void SimController::dropReplyTo(const QString &prefix, int count)
-{
+void SimController::dropReplyTo(const QString &prefix, int count) {
     std::lock_guard lock(mutex_);
     dropPrefixes_[prefix] = count;
 }
 
-void SimController::refuseCommand(const QString &prefix)
-{
+void SimController::refuseCommand(const QString &prefix) {
     std::lock_guard lock(mutex_);
     refused_.append(prefix);
 }
 
-void SimController::setStatusOverride(const QString &reply)
-{
+void SimController::setStatusOverride(const QString &reply) {
     std::lock_guard lock(mutex_);
     statusOverride_ = reply;
 }
 
-void SimController::setVoltReply(const QString &reply)
-{
+void SimController::setVoltReply(const QString &reply) {
     std::lock_guard lock(mutex_);
     voltReply_ = reply;
 }
 
-void SimController::setReplyDelay(int milliseconds)
-{
+void SimController::setReplyDelay(int milliseconds) {
     std::lock_guard lock(mutex_);
     replyDelayMs_ = milliseconds;
 }
 
-int SimController::replyDelay() const
-{
+int SimController::replyDelay() const {
     std::lock_guard lock(mutex_);
     return replyDelayMs_;
 }
 
-bool SimController::isMoving(int axis)
-{
+bool SimController::isMoving(int axis) {
     std::lock_guard lock(mutex_);
     update();
     return axes_.at(axis - 1).moving;
 }
 
-bool SimController::anyMoving()
-{
+bool SimController::anyMoving() {
     std::lock_guard lock(mutex_);
     update();
     return std::any_of(axes_.begin(), axes_.end(), [](const Axis &a) { return a.moving; });
 }
 
-QStringList SimController::commandLog() const
-{
+QStringList SimController::commandLog() const {
     std::lock_guard lock(mutex_);
     return log_;
 }
 
-void SimController::clearLog()
-{
+void SimController::clearLog() {
     std::lock_guard lock(mutex_);
     log_.clear();
 }

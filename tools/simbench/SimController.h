@@ -64,15 +64,15 @@ public:
     double speed(int axis) const;
     void setPosition(int axis, double position);
     double position(int axis);
-    void setLimits(int axis, double low, double high); // a move past a limit stops with "L"
-    void setStalled(bool on);                        // motion makes no progress
-    void setNeverReady(bool on);                     // the ready field never reads ready
-    void dropReplies(int count);                     // the next replies are not sent
+    void setLimits(int axis, double low, double high);      // a move past a limit stops with "L"
+    void setStalled(bool on);                               // motion makes no progress
+    void setNeverReady(bool on);                            // the ready field never reads ready
+    void dropReplies(int count);                            // the next replies are not sent
     void dropReplyTo(const QString &prefix, int count = 1); // silence toward one command
-    void refuseCommand(const QString &prefix);       // answer "NG" instead of "OK"
-    void setStatusOverride(const QString &reply);    // fixed status reply; empty restores
+    void refuseCommand(const QString &prefix);              // answer "NG" instead of "OK"
+    void setStatusOverride(const QString &reply);           // fixed status reply; empty restores
     void setVoltReply(const QString &reply);
-    void setReplyDelay(int milliseconds);            // seen by the device that sends replies
+    void setReplyDelay(int milliseconds); // seen by the device that sends replies
     int replyDelay() const;
 
     bool isMoving(int axis);

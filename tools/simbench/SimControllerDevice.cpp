@@ -7,17 +7,13 @@
 namespace simbench {
 
 SimControllerDevice::SimControllerDevice(int typeCode, QByteArray delimiter)
-    : sim_(typeCode), delimiter_(std::move(delimiter))
-{
-}
+    : sim_(typeCode), delimiter_(std::move(delimiter)) {}
 
-SimControllerDevice::~SimControllerDevice()
-{
+SimControllerDevice::~SimControllerDevice() {
     stop();
 }
 
-bool SimControllerDevice::waitForCommands(int count, int timeoutMs) const
-{
+bool SimControllerDevice::waitForCommands(int count, int timeoutMs) const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (sim_.commandLog().size() < count) {
         if (std::chrono::steady_clock::now() > end)
@@ -27,8 +23,7 @@ bool SimControllerDevice::waitForCommands(int count, int timeoutMs) const
     return true;
 }
 
-void SimControllerDevice::onLine(const QByteArray &line)
-{
+void SimControllerDevice::onLine(const QByteArray &line) {
     const std::optional<QString> reply = sim_.handleLine(QString::fromLatin1(line));
     if (reply)
         send(reply->toLatin1() + delimiter_, sim_.replyDelay());
