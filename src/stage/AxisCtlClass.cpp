@@ -14,7 +14,6 @@
 #include "model/Units.h"
 #include "platform/events/PumpEvents.h"
 #include "stage/DriverTable.h"
-#include "stage/StageObjects.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -41,7 +40,6 @@ public:
     }
     GuardHold(const GuardHold &) = delete;
     GuardHold &operator=(const GuardHold &) = delete;
-    bool taken() const { return taken_; }
 
 private:
     bool &flag_;
@@ -70,12 +68,12 @@ int wholeCount(double value) {
     return static_cast<int>(r);
 }
 
-bool isRealAmountType(int type) {
+bool isCorrectionType(int type) {
+    return type == 10 || type == 11 || type == 60 || type == 61;
+}
+
+bool isPiezoType(int type) {
     switch (type) {
-    case 10:
-    case 11:
-    case 60:
-    case 61:
     case 12:
     case 13:
     case 14:
@@ -89,8 +87,8 @@ bool isRealAmountType(int type) {
     }
 }
 
-bool isCorrectionType(int type) {
-    return type == 10 || type == 11 || type == 60 || type == 61;
+bool isRealAmountType(int type) {
+    return isCorrectionType(type) || isPiezoType(type);
 }
 
 bool isBasicWithDirection(int type) {
@@ -180,18 +178,7 @@ bool AxisCtlClass::isTarnB() const {
 }
 
 bool AxisCtlClass::isPiezo() const {
-    switch (type_) {
-    case 12:
-    case 13:
-    case 14:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-        return true;
-    default:
-        return false;
-    }
+    return isPiezoType(type_);
 }
 
 // The group argument of the UBEX commands: the group on the four-axis models, the axis on the
