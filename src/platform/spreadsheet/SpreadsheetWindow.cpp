@@ -204,6 +204,7 @@ void WorkbookView::applyScroll() {
     auto *model = qobject_cast<SheetModel *>(grid->model());
     if (model)
         model->ensureRows(window->ScrollRow() + visibleRows());
+    grid->doItemsLayout(); // the scroll range must know the rows just added
     grid->verticalScrollBar()->setValue(window->ScrollRow() - 1);
     grid->horizontalScrollBar()->setValue(window->ScrollColumn() - 1);
 }
