@@ -100,11 +100,10 @@ int Get_FreeFlagNo(std::span<const short> flags) {
 
 void Del_ExeProc(int p, int k) {
     if (p == 0) {
-        // Every position at once only ever empties them; a single entry needs its position.
-        if (k == 0) {
-            for (int q = 1; q <= kPositions; ++q)
-                clearPosition(ExeProc(q));
-        }
+        // Position 0 stands for each of the three in turn; a position too short for entry k
+        // keeps its entries.
+        for (int q = 1; q <= kPositions; ++q)
+            Del_ExeProc(q, k);
         return;
     }
     if (p < 1 || p > kPositions)
@@ -155,12 +154,12 @@ void Renum_ExeProc(int n) {
         ExePosition &position = ExeProc(p);
         for (int i = 1; i <= position.Exe_Cnt; ++i) {
             if (position.Exe_Tbl(i) > n)
-                --position.Exe_Tbl(i);
+                position.Exe_Tbl(i) = CheckedInt16(position.Exe_Tbl(i) - 1LL);
         }
     }
     for (int i = 1; i <= Vell_Cnt(); ++i) {
         if (Vell_Tbl(i) > n)
-            --Vell_Tbl(i);
+            Vell_Tbl(i) = CheckedInt16(Vell_Tbl(i) - 1LL);
     }
 }
 

@@ -35,12 +35,13 @@ float SecondsSinceMidnight() {
 
 bool IsTimeUp(const QDate &d0, float t0, float s) {
     const QDateTime current = now();
-    // The sum of two singles is exact in double, so the comparison is exact as well.
-    double seconds = secondsOf(current.time());
-    // However many days have passed, one day is added: waits are far shorter than a day.
+    float seconds = secondsOf(current.time());
+    // However many days have passed, one day is added: waits are far shorter than a day. The
+    // time stays a single like the start time, so past midnight it counts in 1/128 s steps.
     if (current.date() != d0 && seconds < 86400)
-        seconds += 86400;
-    return seconds > static_cast<double>(t0) + static_cast<double>(s);
+        seconds += 86400.0f;
+    // The sum of two singles is exact in double, so the comparison is exact as well.
+    return static_cast<double>(seconds) > static_cast<double>(t0) + static_cast<double>(s);
 }
 
 } // namespace quenlo::model

@@ -121,6 +121,23 @@ TEST_F(DevList, DeletingBeyondTheListOnlyResetsTheEnvironment) {
     EXPECT_EQ(EnvSeigyo().Wrt_Str(2), "");
 }
 
+TEST_F(DevList, DeletingAnEntryOfNoKnownKindResetsNoEnvironment) {
+    addDevice(1, 2, "meter");
+    addDevice(2, 3, "valve");
+    EnvKeisoku().setWrt_Str(1, "READ?");
+    EnvSeigyo().setWrt_Str(1, "OPEN");
+    EnvController().setHosei(1, 5);
+    // A free entry (kind 0, environment -1) and an entry of an unknown kind.
+    EXPECT_EQ(errorNumberOf([] { DeviceList().Del_DevList(3, 2); }), 0);
+    DeviceList().setDev_kind(1, 4);
+    DeviceList().Del_DevList(1, 2);
+    EXPECT_EQ(DeviceList().Dev_Name(1), "valve");
+    EXPECT_FALSE(DeviceList().Enable(2));
+    EXPECT_EQ(EnvKeisoku().Wrt_Str(1), "READ?");
+    EXPECT_EQ(EnvSeigyo().Wrt_Str(1), "OPEN");
+    EXPECT_EQ(EnvController().Hosei(1), 5);
+}
+
 TEST_F(DevList, DeleteRaisesForBadNumbersBeforeChangingAnything) {
     addDevice(1, 2, "meter");
     addDevice(2, 2, "meter 2");

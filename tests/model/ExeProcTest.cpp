@@ -72,7 +72,9 @@ TEST_F(ExeProcTables, DelExeProcEdits) {
         {"entry beyond the count changes nothing", 2, 4, {3, 5, 7}, {10, 20, 30}, {1, 2}},
         {"entry 33 changes nothing", 2, 33, {3, 5, 7}, {10, 20, 30}, {1, 2}},
         {"negative entry changes nothing", 2, -1, {3, 5, 7}, {10, 20, 30}, {1, 2}},
-        {"an entry of all positions changes nothing", 0, 1, {3, 5, 7}, {10, 20, 30}, {1, 2}},
+        {"position 0 removes the entry from each position", 0, 1, {5, 7}, {20, 30}, {2}},
+        {"position 0 spares a position too short for the entry", 0, 3, {3, 5}, {10, 20}, {1, 2}},
+        {"position 0, negative entry: nothing", 0, -1, {3, 5, 7}, {10, 20, 30}, {1, 2}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +133,11 @@ TEST_F(ExeProcTables, RenumberingAfterADeviceLeaves) {
     EXPECT_EQ(devices(2), (Shorts{2, 4, 6}));
     EXPECT_EQ(ExeProc(3).Exe_Tbl(1), 8);
     EXPECT_EQ(steps(), (Shorts{4, 3}));
+
+    // A number moved below the 16-bit range is an overflow, never a wrap to 32767.
+    fill(2, {-32768});
+    EXPECT_EQ(errorNumberOf([] { Renum_ExeProc(-40000); }), kOverflowError);
+    EXPECT_EQ(devices(2), (Shorts{-32768}));
 }
 
 TEST_F(ExeProcTables, TablesAreOneBasedAndChecked) {

@@ -56,6 +56,8 @@ TEST_F(TimeUp, AcrossMidnight) {
         {kDay, 86399.5, false, "still the same day"},
         {kDay.addDays(1), 2.0, false, "86400 + 2 is not beyond 86398 + 5"},
         {kDay.addDays(1), 3.5, true, "86400 + 3.5 is"},
+        {kDay.addDays(1), 3.003, false, "86403.003 held as a single is 86403: not beyond"},
+        {kDay.addDays(1), 3.008, true, "the next single step, 86403 + 1/128, is"},
         {kDay.addDays(3), 2.0, false, "only one day is ever added"},
     };
     for (const Case &c : cases) {
