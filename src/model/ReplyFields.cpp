@@ -33,21 +33,33 @@ QString Get_SignStrDbl(double amount) {
 
 int Get_StatusLen(int axisCount) {
     switch (axisCount) {
-    case 1: return 16;
-    case 2: return 27;
-    case 3: return 38;
-    case 4: return 49;
-    default: return 0;
+    case 1:
+        return 16;
+    case 2:
+        return 27;
+    case 3:
+        return 38;
+    case 4:
+        return 49;
+    default:
+        return 0;
     }
 }
 
 QString Get_StatusPos(const QString &reply, int axisCount, int axis) {
     int column = 1;
     switch (axis) {
-    case 2: column = 12; break;
-    case 3: column = 23; break;
-    case 4: column = 34; break;
-    default: break;
+    case 2:
+        column = 12;
+        break;
+    case 3:
+        column = 23;
+        break;
+    case 4:
+        column = 34;
+        break;
+    default:
+        break;
     }
     return cutField(reply, Get_StatusLen(axisCount), column, 10);
 }
@@ -84,10 +96,17 @@ int Get_TarnBLen(int axisCount) {
 QString Get_TarnBPos(const QString &reply, int axisCount, int axis) {
     int column = 1;
     switch (axis) {
-    case 2: column = 11; break;
-    case 3: column = 21; break;
-    case 4: column = 31; break;
-    default: break;
+    case 2:
+        column = 11;
+        break;
+    case 3:
+        column = 21;
+        break;
+    case 4:
+        column = 31;
+        break;
+    default:
+        break;
     }
     return cutField(reply, Get_TarnBLen(axisCount), column, 9);
 }
@@ -96,20 +115,40 @@ QString Get_TarnBChar(const QString &reply, int axisCount, int fieldNumber) {
     int column;
     if (axisCount == 4) {
         switch (fieldNumber) {
-        case 2: column = 43; break;
-        case 3: column = 45; break;
-        case 4: column = 47; break;
-        case 5: column = 49; break;
-        case 6: column = 56; break;
-        default: column = 41; break;
+        case 2:
+            column = 43;
+            break;
+        case 3:
+            column = 45;
+            break;
+        case 4:
+            column = 47;
+            break;
+        case 5:
+            column = 49;
+            break;
+        case 6:
+            column = 56;
+            break;
+        default:
+            column = 41;
+            break;
         }
     } else {
         // The two-axis reply has no fields 4 and 5: they read field 1's column.
         switch (fieldNumber) {
-        case 2: column = 23; break;
-        case 3: column = 25; break;
-        case 6: column = 32; break;
-        default: column = 21; break;
+        case 2:
+            column = 23;
+            break;
+        case 3:
+            column = 25;
+            break;
+        case 6:
+            column = 32;
+            break;
+        default:
+            column = 21;
+            break;
         }
     }
     return cutField(reply, Get_TarnBLen(axisCount), column, 1);

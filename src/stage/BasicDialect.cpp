@@ -7,7 +7,8 @@ namespace quenlo::stage {
 
 using model::Get_SignFlag;
 
-BasicDialectDriver::BasicDialectDriver(int initialType) : ControllerDriver(initialType, 2) {}
+BasicDialectDriver::BasicDialectDriver(int initialType)
+    : ColonDialectDriver(initialType, 2, false) {}
 
 QString BasicDialectDriver::ReturnOrigin(int Axis, OptInt Dir) {
     const QString dir = Get_SignFlag(Dir.value_or(kFalse));
@@ -18,33 +19,16 @@ QString BasicDialectDriver::ReturnOrigin(int Axis, OptInt Dir) {
     return Axis == 0 ? head + dir + dir : head + dir;
 }
 
-QString BasicDialectDriver::ReturnLogicalOrigin(int Axis, OptInt) {
-    return axisCommand("R:", Axis);
-}
-
 QString BasicDialectDriver::Go() {
     return QStringLiteral("G");
 }
 
-QString BasicDialectDriver::MoveRelativity(int Axis, double Value1, OptReal Value2,
-                                           OptReal Value3, OptReal Value4) {
-    return moveCommand("M:", Axis, amounts(Value1, Value2, Value3, Value4), false);
-}
-
-QString BasicDialectDriver::StopStageEmergency() {
-    return QStringLiteral("L:E");
-}
-
-QString BasicDialectDriver::StopStage(int Axis, OptInt) {
-    return axisCommand("L:", Axis);
+QString BasicDialectDriver::MoveAbsolutely(int, double, OptReal, OptReal, OptReal) {
+    return {};
 }
 
 QString BasicDialectDriver::FreeHold(int Axis, int Mode) {
     return freeHoldCommand(Axis, Mode, false);
-}
-
-QString BasicDialectDriver::Jog(int Axis, int Dir1, OptInt Dir2, OptInt, OptInt) {
-    return jogCommand(Axis, {Dir1, Dir2.value_or(kTrue), kTrue, kTrue});
 }
 
 QString BasicDialectDriver::rangeSpeed(int range, int speedLo, int speedHi,
@@ -68,26 +52,13 @@ QString BasicDialectDriver::Speed(int, OptInt Slow1, OptInt Fast1, OptInt Rate1,
     if (!v)
         return {};
     switch (Range.value_or(2)) {
-    case 1: return rangeSpeed(1, 1, 200, *v);
-    case 2: return rangeSpeed(2, 50, 12500, *v);
-    default: return {};
+    case 1:
+        return rangeSpeed(1, 1, 200, *v);
+    case 2:
+        return rangeSpeed(2, 50, 12500, *v);
+    default:
+        return {};
     }
-}
-
-QString BasicDialectDriver::StatusQ(OptInt) {
-    return QStringLiteral("Q:");
-}
-
-QString BasicDialectDriver::Status2(OptText) {
-    return QStringLiteral("!:");
-}
-
-QString BasicDialectDriver::Get_Coordinate_Value(const QString &Qstatus, int Axis) {
-    return model::Get_StatusPos(Qstatus, 2, Axis);
-}
-
-QString BasicDialectDriver::Get_Stage_Status(const QString &Qstatus, int ACKNumber) {
-    return model::Get_StatusChar(Qstatus, 2, ACKNumber);
 }
 
 QString BasicDialectDriver::InsideInformation(int Func, OptInt, OptInt) {
@@ -108,8 +79,8 @@ QString VellC1::StopStage(int Axis, OptInt) {
 }
 
 QString VellC1::Speed(int Axis, OptInt Slow1, OptInt Fast1, OptInt Rate1, OptInt Slow2,
-                      OptInt Fast2, OptInt Rate2, OptInt, OptInt, OptInt, OptInt, OptInt,
-                      OptInt, OptInt Range) {
+                      OptInt Fast2, OptInt Rate2, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt,
+                      OptInt Range) {
     const auto v = speedValues(Slow1, Fast1, Rate1, Slow2, Fast2, Rate2, {}, {}, {}, {}, {}, {});
     if (!v)
         return {};
@@ -129,7 +100,7 @@ QString VellC1::Speed(int Axis, OptInt Slow1, OptInt Fast1, OptInt Rate1, OptInt
 }
 
 QString DwelH5::ReturnOrigin(int Axis, OptInt) {
-    return axisCommand("H:", Axis);
+    return ColonDialectDriver::ReturnOrigin(Axis);
 }
 
 QString DwelH5::FreeHold(int, int) {

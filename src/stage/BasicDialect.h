@@ -2,36 +2,29 @@
 // are whole pulse counts, the drive command is "G" and there is no absolute move.
 #pragma once
 
-#include "stage/ControllerDriver.h"
+#include "stage/ColonDialect.h"
 
 namespace quenlo::stage {
 
 // The basic dialect as the RILO controllers speak it; VellC1 and DwelH5 override what they
 // do differently.
-class BasicDialectDriver : public ControllerDriver {
+class BasicDialectDriver : public ColonDialectDriver {
 public:
     // Dir defaults to False here: "H:" + axis + direction, or "H:W" + the one direction twice.
     QString ReturnOrigin(int Axis, OptInt Dir = {}) override;
-    QString ReturnLogicalOrigin(int Axis, OptInt GrpNum = {}) override;
+    // "G".
     QString Go() override;
-    QString MoveRelativity(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
+    // There is no absolute move.
+    QString MoveAbsolutely(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
                            OptReal Value4 = {}) override;
-    QString StopStageEmergency() override;
-    QString StopStage(int Axis, OptInt GrpNum = {}) override;
     // One axis only: axis 0 gives "".
     QString FreeHold(int Axis, int Mode) override;
-    QString Jog(int Axis, int Dir1, OptInt Dir2 = {}, OptInt Dir3 = {},
-                OptInt Dir4 = {}) override;
     // Both axes are always set together, in the range Range selects: 1 for start and maximum
     // speeds 1-200, 2 for 50-12500; accelerations 0-1000.
     QString Speed(int Axis, OptInt Slow1 = {}, OptInt Fast1 = {}, OptInt Rate1 = {},
                   OptInt Slow2 = {}, OptInt Fast2 = {}, OptInt Rate2 = {}, OptInt Slow3 = {},
                   OptInt Fast3 = {}, OptInt Rate3 = {}, OptInt Slow4 = {}, OptInt Fast4 = {},
                   OptInt Rate4 = {}, OptInt Range = {}) override;
-    QString StatusQ(OptInt GrpNum = {}) override;
-    QString Status2(OptText PValue = {}) override;
-    QString Get_Coordinate_Value(const QString &Qstatus, int Axis) override;
-    QString Get_Stage_Status(const QString &Qstatus, int ACKNumber) override;
     QString InsideInformation(int Func, OptInt Axis = {}, OptInt MemNumber = {}) override;
 
 protected:

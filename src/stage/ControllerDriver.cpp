@@ -1,5 +1,5 @@
 // The controller driver interface: the "" answers of operations a family lacks, and the
-// command pieces that the colon dialects share.
+// number forms of the commands.
 #include "stage/ControllerDriver.h"
 
 #include "model/NumberText.h"
@@ -10,7 +10,6 @@
 
 namespace quenlo::stage {
 
-using model::Get_SignFlag;
 using model::Get_SignStrDbl;
 
 ControllerDriver::ControllerDriver(int initialType, int maxAxis)
@@ -21,63 +20,169 @@ void ControllerDriver::setVellType(long long vNewValue) {
 }
 
 // Everything a family does not build answers "": the caller then sends nothing.
-QString ControllerDriver::ReturnOrigin(int, OptInt) { return {}; }
-QString ControllerDriver::ReturnLogicalOrigin(int, OptInt) { return {}; }
-QString ControllerDriver::Go() { return {}; }
-QString ControllerDriver::MoveRelativity(int, double, OptReal, OptReal, OptReal) { return {}; }
-QString ControllerDriver::MoveAbsolutely(int, double, OptReal, OptReal, OptReal) { return {}; }
-QString ControllerDriver::StopStageEmergency() { return {}; }
-QString ControllerDriver::StopStage(int, OptInt) { return {}; }
-QString ControllerDriver::FreeHold(int, int) { return {}; }
-QString ControllerDriver::Jog(int, int, OptInt, OptInt, OptInt) { return {}; }
-QString ControllerDriver::Speed(int, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt,
-                                OptInt, OptInt, OptInt, OptInt, OptInt, OptInt) {
+QString ControllerDriver::ReturnOrigin(int, OptInt) {
     return {};
 }
-QString ControllerDriver::StatusQ(OptInt) { return {}; }
-QString ControllerDriver::Status2(OptText) { return {}; }
-QString ControllerDriver::Get_Coordinate_Value(const QString &, int) { return {}; }
-QString ControllerDriver::Get_Stage_Status(const QString &, int) { return {}; }
-QString ControllerDriver::InsideInformation(int, OptInt, OptInt) { return {}; }
-QString ControllerDriver::ClearOrigin(int, int, OptInt, OptInt, OptInt) { return {}; }
-QString ControllerDriver::MoveCircle(int, int, int, int) { return {}; }
-QString ControllerDriver::MoveLine(int, int) { return {}; }
-QString ControllerDriver::ResetAlarm(OptInt) { return {}; }
-QString ControllerDriver::Wait(int) { return {}; }
-QString ControllerDriver::DivisionCount(int, int) { return {}; }
-QString ControllerDriver::OutputTrigger(int, OptInt, OptInt, OptInt) { return {}; }
-QString ControllerDriver::InputIO() { return {}; }
-QString ControllerDriver::OutputIO(int) { return {}; }
-QString ControllerDriver::RemoteControl(int, OptInt) { return {}; }
-QString ControllerDriver::Fcommand(int, OptInt, OptInt) { return {}; }
-QString ControllerDriver::MemorySwitch(int, int) { return {}; }
-QString ControllerDriver::LostMotionRevision(int, int) { return {}; }
-QString ControllerDriver::StatusU(OptInt) { return {}; }
-QString ControllerDriver::Volt(OptInt) { return {}; }
-QString ControllerDriver::Old_Volt() { return {}; }
-QString ControllerDriver::Get_Volt_Value(const QString &, int) { return {}; }
-QString ControllerDriver::TrackMode(int) { return {}; }
-QString ControllerDriver::Hist() { return {}; }
-QString ControllerDriver::ExFcommand(int, int, int) { return {}; }
-QString ControllerDriver::SetTrack(int) { return {}; }
-QString ControllerDriver::Hysteresis() { return {}; }
-QString ControllerDriver::SetOriginMode(int) { return {}; }
-QString ControllerDriver::SetLogicalOffset(int) { return {}; }
-QString ControllerDriver::SetJOGSpeed(int, int) { return {}; }
-QString ControllerDriver::SensorStatus(int) { return {}; }
-QString ControllerDriver::GetOriginMode() { return {}; }
-QString ControllerDriver::GetLogicalOffset() { return {}; }
-QString ControllerDriver::GetJOGSpeed(int) { return {}; }
-QString ControllerDriver::ResetLogicalOrigin(int, OptInt) { return {}; }
-QString ControllerDriver::SystemCtl(int) { return {}; }
-QString ControllerDriver::LogicalOrigin(int) { return {}; }
-QString ControllerDriver::MovePSRelativity(int, double) { return {}; }
-QString ControllerDriver::Accele(int, int) { return {}; }
-QString ControllerDriver::Get_Pos(int) { return {}; }
-QString ControllerDriver::Get_SRQ() { return {}; }
-QString ControllerDriver::Set_Mode(int) { return {}; }
-QString ControllerDriver::Get_Mode() { return {}; }
-QString ControllerDriver::Stage_Mode(int, int) { return {}; }
+QString ControllerDriver::ReturnLogicalOrigin(int, OptInt) {
+    return {};
+}
+QString ControllerDriver::Go() {
+    return {};
+}
+QString ControllerDriver::MoveRelativity(int, double, OptReal, OptReal, OptReal) {
+    return {};
+}
+QString ControllerDriver::MoveAbsolutely(int, double, OptReal, OptReal, OptReal) {
+    return {};
+}
+QString ControllerDriver::StopStageEmergency() {
+    return {};
+}
+QString ControllerDriver::StopStage(int, OptInt) {
+    return {};
+}
+QString ControllerDriver::FreeHold(int, int) {
+    return {};
+}
+QString ControllerDriver::Jog(int, int, OptInt, OptInt, OptInt) {
+    return {};
+}
+QString ControllerDriver::Speed(int, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt,
+                                OptInt, OptInt, OptInt, OptInt, OptInt) {
+    return {};
+}
+QString ControllerDriver::StatusQ(OptInt) {
+    return {};
+}
+QString ControllerDriver::Status2(OptText) {
+    return {};
+}
+QString ControllerDriver::Get_Coordinate_Value(const QString &, int) {
+    return {};
+}
+QString ControllerDriver::Get_Stage_Status(const QString &, int) {
+    return {};
+}
+QString ControllerDriver::InsideInformation(int, OptInt, OptInt) {
+    return {};
+}
+QString ControllerDriver::ClearOrigin(int, int, OptInt, OptInt, OptInt) {
+    return {};
+}
+QString ControllerDriver::MoveCircle(int, int, int, int) {
+    return {};
+}
+QString ControllerDriver::MoveLine(int, int) {
+    return {};
+}
+QString ControllerDriver::ResetAlarm(OptInt) {
+    return {};
+}
+QString ControllerDriver::Wait(int) {
+    return {};
+}
+QString ControllerDriver::DivisionCount(int, int) {
+    return {};
+}
+QString ControllerDriver::OutputTrigger(int, OptInt, OptInt, OptInt) {
+    return {};
+}
+QString ControllerDriver::InputIO() {
+    return {};
+}
+QString ControllerDriver::OutputIO(int) {
+    return {};
+}
+QString ControllerDriver::RemoteControl(int, OptInt) {
+    return {};
+}
+QString ControllerDriver::Fcommand(int, OptInt, OptInt) {
+    return {};
+}
+QString ControllerDriver::MemorySwitch(int, int) {
+    return {};
+}
+QString ControllerDriver::LostMotionRevision(int, int) {
+    return {};
+}
+QString ControllerDriver::StatusU(OptInt) {
+    return {};
+}
+QString ControllerDriver::Volt(OptInt) {
+    return {};
+}
+QString ControllerDriver::Old_Volt() {
+    return {};
+}
+QString ControllerDriver::Get_Volt_Value(const QString &, int) {
+    return {};
+}
+QString ControllerDriver::TrackMode(int) {
+    return {};
+}
+QString ControllerDriver::Hist() {
+    return {};
+}
+QString ControllerDriver::ExFcommand(int, int, int) {
+    return {};
+}
+QString ControllerDriver::SetTrack(int) {
+    return {};
+}
+QString ControllerDriver::Hysteresis() {
+    return {};
+}
+QString ControllerDriver::SetOriginMode(int) {
+    return {};
+}
+QString ControllerDriver::SetLogicalOffset(int) {
+    return {};
+}
+QString ControllerDriver::SetJOGSpeed(int, int) {
+    return {};
+}
+QString ControllerDriver::SensorStatus(int) {
+    return {};
+}
+QString ControllerDriver::GetOriginMode() {
+    return {};
+}
+QString ControllerDriver::GetLogicalOffset() {
+    return {};
+}
+QString ControllerDriver::GetJOGSpeed(int) {
+    return {};
+}
+QString ControllerDriver::ResetLogicalOrigin(int, OptInt) {
+    return {};
+}
+QString ControllerDriver::SystemCtl(int) {
+    return {};
+}
+QString ControllerDriver::LogicalOrigin(int) {
+    return {};
+}
+QString ControllerDriver::MovePSRelativity(int, double) {
+    return {};
+}
+QString ControllerDriver::Accele(int, int) {
+    return {};
+}
+QString ControllerDriver::Get_Pos(int) {
+    return {};
+}
+QString ControllerDriver::Get_SRQ() {
+    return {};
+}
+QString ControllerDriver::Set_Mode(int) {
+    return {};
+}
+QString ControllerDriver::Get_Mode() {
+    return {};
+}
+QString ControllerDriver::Stage_Mode(int, int) {
+    return {};
+}
 
 QString ControllerDriver::plain(long long value) {
     return QString::number(value);
@@ -85,16 +190,6 @@ QString ControllerDriver::plain(long long value) {
 
 QString ControllerDriver::magnitude(long long value) {
     return QString::number(value < 0 ? -value : value);
-}
-
-bool ControllerDriver::validAxis(int Axis, bool allAxes) const {
-    return Axis == 0 ? allAxes : inRange(Axis, 1, maxAxis_);
-}
-
-QString ControllerDriver::axisCommand(const char *head, int Axis, bool allAxes) const {
-    if (!validAxis(Axis, allAxes))
-        return {};
-    return QLatin1StringView(head) + (Axis == 0 ? QStringLiteral("W") : plain(Axis));
 }
 
 std::optional<QString> ControllerDriver::realAmount(double value, const char *letter) {
@@ -116,59 +211,15 @@ std::optional<QString> ControllerDriver::wholeAmount(double value, const char *l
     return model::Get_SignStr(count) + QLatin1StringView(letter) + magnitude(count);
 }
 
-QString ControllerDriver::moveCommand(const char *head, int Axis,
-                                      const std::array<double, 4> &values,
-                                      bool realAmounts) const {
-    QString text = axisCommand(head, Axis);
-    if (text.isEmpty())
-        return {};
-    const int count = Axis == 0 ? maxAxis_ : 1;
-    for (int i = 0; i < count; ++i) {
-        const auto amount = realAmounts ? realAmount(values[i]) : wholeAmount(values[i]);
-        if (!amount)
-            return {};
-        text += *amount;
-    }
-    return text;
-}
-
-QString ControllerDriver::jogCommand(int Axis, const std::array<int, 4> &dirs) const {
-    QString text = axisCommand("J:", Axis);
-    if (text.isEmpty())
-        return {};
-    const int count = Axis == 0 ? maxAxis_ : 1;
-    for (int i = 0; i < count; ++i)
-        text += Get_SignFlag(dirs[i]);
-    return text;
-}
-
-QString ControllerDriver::freeHoldCommand(int Axis, int Mode, bool allAxes) const {
-    QString text = axisCommand("C:", Axis, allAxes);
-    if (text.isEmpty())
-        return {};
-    return text + (Mode != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-QString ControllerDriver::speedGroups(int Axis, const std::array<int, 12> &values) const {
-    QString text = axisCommand("D:", Axis);
-    if (text.isEmpty())
-        return {};
-    const int count = Axis == 0 ? maxAxis_ : 1;
-    for (int i = 0; i < count; ++i)
-        text += QStringLiteral("S") + magnitude(values[3 * i]) + QStringLiteral("F") +
-                magnitude(values[3 * i + 1]) + QStringLiteral("R") + magnitude(values[3 * i + 2]);
-    return text;
-}
-
 std::array<double, 4> ControllerDriver::amounts(double Value1, OptReal Value2, OptReal Value3,
                                                 OptReal Value4) {
     return {Value1, Value2.value_or(0.0), Value3.value_or(0.0), Value4.value_or(0.0)};
 }
 
 std::optional<std::array<int, 12>>
-ControllerDriver::speedValues(OptInt Slow1, OptInt Fast1, OptInt Rate1, OptInt Slow2,
-                              OptInt Fast2, OptInt Rate2, OptInt Slow3, OptInt Fast3,
-                              OptInt Rate3, OptInt Slow4, OptInt Fast4, OptInt Rate4) {
+ControllerDriver::speedValues(OptInt Slow1, OptInt Fast1, OptInt Rate1, OptInt Slow2, OptInt Fast2,
+                              OptInt Rate2, OptInt Slow3, OptInt Fast3, OptInt Rate3, OptInt Slow4,
+                              OptInt Fast4, OptInt Rate4) {
     if (!Slow1 || !Fast1 || !Rate1)
         return std::nullopt;
     return std::array<int, 12>{*Slow1,

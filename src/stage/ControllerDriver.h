@@ -105,8 +105,7 @@ public:
     virtual QString Wait(int wTime);
     virtual QString DivisionCount(int Axis, int DivNum);
     // Trigger output; Timer and Axis default to 1, Pulse to 100.
-    virtual QString OutputTrigger(int Func, OptInt Timer = {}, OptInt Axis = {},
-                                  OptInt Pulse = {});
+    virtual QString OutputTrigger(int Func, OptInt Timer = {}, OptInt Axis = {}, OptInt Pulse = {});
     virtual QString InputIO();
     virtual QString OutputIO(int OutData);
     // Program/remote control; PgNumber defaults to 1.
@@ -173,39 +172,20 @@ protected:
     // Decimal digits of the magnitude.
     static QString magnitude(long long value);
 
-    // True when Axis is one axis (1 to Max_Axis) or, with allAxes, 0.
-    bool validAxis(int Axis, bool allAxes = true) const;
-    // head + the axis digit, or head + "W" for axis 0; "" for an axis out of range.
-    QString axisCommand(const char *head, int Axis, bool allAxes = true) const;
-
     // Amount forms of the move commands: sign + letter + magnitude. Empty when the amount
     // cannot be written (not finite, or a whole count beyond 32 bits).
     static std::optional<QString> realAmount(double value, const char *letter = "P");
     static std::optional<QString> wholeAmount(double value, const char *letter = "P");
-
-    // head + axis part + one amount for a single axis (always Value1) or, for axis 0, one
-    // amount per axis of the driver.
-    QString moveCommand(const char *head, int Axis, const std::array<double, 4> &values,
-                        bool realAmounts) const;
-    // "J:" + axis part + one direction for a single axis or, for axis 0, one per axis.
-    QString jogCommand(int Axis, const std::array<int, 4> &dirs) const;
-    // "C:" + axis part + 1 for a set Mode, 0 for False.
-    QString freeHoldCommand(int Axis, int Mode, bool allAxes = true) const;
-    // "D:" + axis part + "S..F..R.." for a single axis (first group) or, for axis 0, one
-    // group per axis of the driver. No range test.
-    QString speedGroups(int Axis, const std::array<int, 12> &values) const;
 
     // The move amounts with their omitted values as 0.
     static std::array<double, 4> amounts(double Value1, OptReal Value2, OptReal Value3,
                                          OptReal Value4);
     // The twelve speed values with omitted groups 2-4 as 1000, 5000, 200. Empty when one of
     // Slow1, Fast1, Rate1 is missing.
-    static std::optional<std::array<int, 12>> speedValues(OptInt Slow1, OptInt Fast1,
-                                                          OptInt Rate1, OptInt Slow2,
-                                                          OptInt Fast2, OptInt Rate2,
-                                                          OptInt Slow3, OptInt Fast3,
-                                                          OptInt Rate3, OptInt Slow4,
-                                                          OptInt Fast4, OptInt Rate4);
+    static std::optional<std::array<int, 12>> speedValues(OptInt Slow1, OptInt Fast1, OptInt Rate1,
+                                                          OptInt Slow2, OptInt Fast2, OptInt Rate2,
+                                                          OptInt Slow3, OptInt Fast3, OptInt Rate3,
+                                                          OptInt Slow4, OptInt Fast4, OptInt Rate4);
 
 private:
     short vellType_;

@@ -11,13 +11,13 @@ namespace quenlo::stage {
 
 // One row of the controller model list.
 struct ControllerModel {
-    int listRow;            // row in the device-settings model list; -1 for none
-    const char *modelText;  // the model's name in that list
-    int typeCode;           // Dev_Vell
-    const char *className;  // the driver class that serves the code
-    int axes;               // AxisNum the environment defaults give the code
-    bool ansModeDefault;    // AnsMode the environment defaults give the code
-    bool needsBSwitch;      // listed only when the program was started with "/B"
+    int listRow;           // row in the device-settings model list; -1 for none
+    const char *modelText; // the model's name in that list
+    int typeCode;          // Dev_Vell
+    const char *className; // the driver class that serves the code
+    int axes;              // AxisNum the environment defaults give the code
+    bool ansModeDefault;   // AnsMode the environment defaults give the code
+    bool needsBSwitch;     // listed only when the program was started with "/B"
     std::shared_ptr<ControllerDriver> (*make)();
 };
 

@@ -6,53 +6,17 @@
 namespace quenlo::stage {
 
 FullDialectDriver::FullDialectDriver(int initialType, int maxAxis, bool realAmounts)
-    : ControllerDriver(initialType, maxAxis), realAmounts_(realAmounts) {}
-
-QString FullDialectDriver::ReturnOrigin(int Axis, OptInt) {
-    return axisCommand("H:", Axis);
-}
-
-QString FullDialectDriver::ReturnLogicalOrigin(int Axis, OptInt) {
-    return axisCommand("R:", Axis);
-}
-
-QString FullDialectDriver::Go() {
-    return QStringLiteral("G:");
-}
-
-QString FullDialectDriver::MoveRelativity(int Axis, double Value1, OptReal Value2,
-                                          OptReal Value3, OptReal Value4) {
-    return moveCommand("M:", Axis, amounts(Value1, Value2, Value3, Value4), realAmounts_);
-}
-
-QString FullDialectDriver::MoveAbsolutely(int Axis, double Value1, OptReal Value2,
-                                          OptReal Value3, OptReal Value4) {
-    return moveCommand("A:", Axis, amounts(Value1, Value2, Value3, Value4), realAmounts_);
-}
-
-QString FullDialectDriver::StopStageEmergency() {
-    return QStringLiteral("L:E");
-}
-
-QString FullDialectDriver::StopStage(int Axis, OptInt) {
-    return axisCommand("L:", Axis);
-}
+    : ColonDialectDriver(initialType, maxAxis, realAmounts) {}
 
 QString FullDialectDriver::FreeHold(int Axis, int Mode) {
     return freeHoldCommand(Axis, Mode);
 }
 
-QString FullDialectDriver::Jog(int Axis, int Dir1, OptInt Dir2, OptInt Dir3, OptInt Dir4) {
-    return jogCommand(Axis, {Dir1, Dir2.value_or(kTrue), Dir3.value_or(kTrue),
-                             Dir4.value_or(kTrue)});
-}
-
-QString FullDialectDriver::Speed(int Axis, OptInt Slow1, OptInt Fast1, OptInt Rate1,
-                                 OptInt Slow2, OptInt Fast2, OptInt Rate2, OptInt Slow3,
-                                 OptInt Fast3, OptInt Rate3, OptInt Slow4, OptInt Fast4,
-                                 OptInt Rate4, OptInt) {
-    const auto values = speedValues(Slow1, Fast1, Rate1, Slow2, Fast2, Rate2, Slow3, Fast3,
-                                    Rate3, Slow4, Fast4, Rate4);
+QString FullDialectDriver::Speed(int Axis, OptInt Slow1, OptInt Fast1, OptInt Rate1, OptInt Slow2,
+                                 OptInt Fast2, OptInt Rate2, OptInt Slow3, OptInt Fast3,
+                                 OptInt Rate3, OptInt Slow4, OptInt Fast4, OptInt Rate4, OptInt) {
+    const auto values = speedValues(Slow1, Fast1, Rate1, Slow2, Fast2, Rate2, Slow3, Fast3, Rate3,
+                                    Slow4, Fast4, Rate4);
     if (!values)
         return {};
     for (int axis = 0; axis < Max_Axis(); ++axis) {
@@ -64,22 +28,6 @@ QString FullDialectDriver::Speed(int Axis, OptInt Slow1, OptInt Fast1, OptInt Ra
     return speedGroups(Axis, *values);
 }
 
-QString FullDialectDriver::StatusQ(OptInt) {
-    return QStringLiteral("Q:");
-}
-
-QString FullDialectDriver::Status2(OptText) {
-    return QStringLiteral("!:");
-}
-
-QString FullDialectDriver::Get_Coordinate_Value(const QString &Qstatus, int Axis) {
-    return model::Get_StatusPos(Qstatus, Max_Axis(), Axis);
-}
-
-QString FullDialectDriver::Get_Stage_Status(const QString &Qstatus, int ACKNumber) {
-    return model::Get_StatusChar(Qstatus, Max_Axis(), ACKNumber);
-}
-
 QString FullDialectDriver::InsideInformation(int Func, OptInt Axis, OptInt MemNumber) {
     const int axis = Axis.value_or(1);
     const int memNumber = MemNumber.value_or(1);
@@ -88,26 +36,37 @@ QString FullDialectDriver::InsideInformation(int Func, OptInt Axis, OptInt MemNu
     // The axis of these queries is written as given, without a range test.
     const QString axisPart = axis == 0 ? QStringLiteral("W") : plain(axis);
     switch (Func) {
-    case 1: return QStringLiteral("?:V");
-    case 2: return QStringLiteral("?:P") + axisPart;
-    case 3: return QStringLiteral("?:D") + axisPart;
-    case 4: return QStringLiteral("?:M") + axisPart;
-    case 5: return QStringLiteral("?:A") + axisPart;
-    case 6: return QStringLiteral("?:O");
-    case 7: return QStringLiteral("?:W");
-    case 8: return QStringLiteral("?:K");
-    case 9: return QStringLiteral("?:E");
-    case 10: return QStringLiteral("?:B") + magnitude(memNumber);
-    default: return {};
+    case 1:
+        return QStringLiteral("?:V");
+    case 2:
+        return QStringLiteral("?:P") + axisPart;
+    case 3:
+        return QStringLiteral("?:D") + axisPart;
+    case 4:
+        return QStringLiteral("?:M") + axisPart;
+    case 5:
+        return QStringLiteral("?:A") + axisPart;
+    case 6:
+        return QStringLiteral("?:O");
+    case 7:
+        return QStringLiteral("?:W");
+    case 8:
+        return QStringLiteral("?:K");
+    case 9:
+        return QStringLiteral("?:E");
+    case 10:
+        return QStringLiteral("?:B") + magnitude(memNumber);
+    default:
+        return {};
     }
 }
 
 QString FullDialectDriver::ClearOrigin(int Axis, int Value1, OptInt Value2, OptInt Value3,
                                        OptInt Value4) {
+    // Whole counts read the same in either amount form.
     return moveCommand("Z:", Axis,
                        {double(Value1), double(Value2.value_or(0)), double(Value3.value_or(0)),
-                        double(Value4.value_or(0))},
-                       false);
+                        double(Value4.value_or(0))});
 }
 
 QString FullDialectDriver::MoveCircle(int EndX, int EndY, int CenX, int CenY) {
@@ -151,9 +110,12 @@ QString FullDialectDriver::OutputTrigger(int Func, OptInt Timer, OptInt Axis, Op
         if (!inRange(axis, 1, 2) || !inRange(pulse, 2, 30000))
             return {};
         return QStringLiteral("T:P") + plain(axis) + QStringLiteral("P") + plain(pulse);
-    case 3: return QStringLiteral("T:S");
-    case 4: return QStringLiteral("T:M");
-    default: return {};
+    case 3:
+        return QStringLiteral("T:S");
+    case 4:
+        return QStringLiteral("T:M");
+    default:
+        return {};
     }
 }
 
@@ -162,25 +124,14 @@ QString FullDialectDriver::InputIO() {
 }
 
 QString FullDialectDriver::OutputIO(int OutData) {
-    return QStringLiteral("O:") + (inRange(OutData, 0, 15) ? plain(OutData) : QStringLiteral("0"));
+    return outputIOCommand(OutData);
 }
 
 QString FullDialectDriver::RemoteControl(int Func, OptInt PgNumber) {
     const int pgNumber = PgNumber.value_or(1);
-    switch (Func) {
-    case 1: return QStringLiteral("P:R");
-    case 2: return QStringLiteral("P:H");
-    case 3: return inRange(pgNumber, 1, 2) ? QStringLiteral("P:P") + plain(pgNumber) : QString();
-    case 4: return QStringLiteral("P:S");
-    case 5: return QStringLiteral("P:E");
-    case 6: return QStringLiteral("P:U0");
-    case 7: return QStringLiteral("P:U1");
-    case 8: return QStringLiteral("P:C0");
-    case 9: return QStringLiteral("P:C1");
-    case 10: return QStringLiteral("P:T0");
-    case 11: return QStringLiteral("P:T1");
-    default: return {};
-    }
+    if (Func == 3 && !inRange(pgNumber, 1, 2))
+        return {};
+    return remoteControlCommand(Func, pgNumber);
 }
 
 QString FullDialectDriver::Fcommand(int Func, OptInt Load, OptInt PgNumber) {

@@ -2,36 +2,21 @@
 // command set ("M:1+P100", "G:", "D:WS..F..R..", ...).
 #pragma once
 
-#include "stage/ControllerDriver.h"
+#include "stage/ColonDialect.h"
 
 namespace quenlo::stage {
 
 // The full dialect for a given axis count. Moves are prepared by "M:"/"A:" and started by
 // "G:"; axis 0 addresses all axes ("W") with one amount, direction or speed group per axis.
-class FullDialectDriver : public ControllerDriver {
+class FullDialectDriver : public ColonDialectDriver {
 public:
-    QString ReturnOrigin(int Axis, OptInt Dir = {}) override;
-    QString ReturnLogicalOrigin(int Axis, OptInt GrpNum = {}) override;
-    QString Go() override;
-    QString MoveRelativity(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
-                           OptReal Value4 = {}) override;
-    QString MoveAbsolutely(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
-                           OptReal Value4 = {}) override;
-    QString StopStageEmergency() override;
-    QString StopStage(int Axis, OptInt GrpNum = {}) override;
     QString FreeHold(int Axis, int Mode) override;
-    QString Jog(int Axis, int Dir1, OptInt Dir2 = {}, OptInt Dir3 = {},
-                OptInt Dir4 = {}) override;
     // Every speed of the driver's axes is tested (start and maximum 1-500000, acceleration
     // 0-1000) before the axis, also when only one axis is addressed.
     QString Speed(int Axis, OptInt Slow1 = {}, OptInt Fast1 = {}, OptInt Rate1 = {},
                   OptInt Slow2 = {}, OptInt Fast2 = {}, OptInt Rate2 = {}, OptInt Slow3 = {},
                   OptInt Fast3 = {}, OptInt Rate3 = {}, OptInt Slow4 = {}, OptInt Fast4 = {},
                   OptInt Rate4 = {}, OptInt Range = {}) override;
-    QString StatusQ(OptInt GrpNum = {}) override;
-    QString Status2(OptText PValue = {}) override;
-    QString Get_Coordinate_Value(const QString &Qstatus, int Axis) override;
-    QString Get_Stage_Status(const QString &Qstatus, int ACKNumber) override;
     QString InsideInformation(int Func, OptInt Axis = {}, OptInt MemNumber = {}) override;
     QString ClearOrigin(int Axis, int Value1, OptInt Value2 = {}, OptInt Value3 = {},
                         OptInt Value4 = {}) override;
@@ -52,9 +37,6 @@ public:
 
 protected:
     FullDialectDriver(int initialType, int maxAxis, bool realAmounts);
-
-private:
-    const bool realAmounts_;
 };
 
 // VELL-D4 (24), VELL-D4X (9), TARN/VELL-D4MS (10), VELL-D4XMS (11).

@@ -6,8 +6,8 @@
 namespace quenlo::stage {
 
 GroupPrefixedDriver::GroupPrefixedDriver(int initialType, int noQueryType, int noSystem23Type)
-    : ControllerDriver(initialType, 2), noQueryType_(noQueryType),
-      noSystem23Type_(noSystem23Type) {}
+    : ControllerDriver(initialType, 2), noQueryType_(noQueryType), noSystem23Type_(noSystem23Type) {
+}
 
 QString GroupPrefixedDriver::Speed(int SValue, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt,
                                    OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt) {

@@ -57,8 +57,7 @@ public:
 
 private:
     QString groupCommand(int Axis, double GrpNum, const char *letter) const;
-    QString move(const char *letter, int Axis, double Value1, OptReal Value2,
-                 OptReal GrpNum) const;
+    QString move(const char *letter, int Axis, double Value1, OptReal Value2, OptReal GrpNum) const;
 };
 
 // UBEX-M2P (50), UBEX-M2Q (51): two axes, no group digit. The both-axes forms exist only on

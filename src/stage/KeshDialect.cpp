@@ -1,71 +1,21 @@
 // KESH-dialect driver: KeshK1.
 #include "stage/KeshDialect.h"
 
-#include "model/ReplyFields.h"
-
 namespace quenlo::stage {
 
-KeshK1::KeshK1() : ControllerDriver(15, 1) {}
-
-QString KeshK1::ReturnOrigin(int Axis, OptInt) {
-    return axisCommand("H:", Axis);
-}
-
-QString KeshK1::ReturnLogicalOrigin(int Axis, OptInt) {
-    return axisCommand("R:", Axis);
-}
-
-QString KeshK1::Go() {
-    return QStringLiteral("G:");
-}
-
-QString KeshK1::MoveRelativity(int Axis, double Value1, OptReal, OptReal, OptReal) {
-    return moveCommand("M:", Axis, {Value1, 0, 0, 0}, true);
-}
-
-QString KeshK1::MoveAbsolutely(int Axis, double Value1, OptReal, OptReal, OptReal) {
-    return moveCommand("A:", Axis, {Value1, 0, 0, 0}, true);
-}
-
-QString KeshK1::StopStageEmergency() {
-    return QStringLiteral("L:E");
-}
-
-QString KeshK1::StopStage(int Axis, OptInt) {
-    return axisCommand("L:", Axis);
-}
+KeshK1::KeshK1() : ColonDialectDriver(15, 1, true) {}
 
 QString KeshK1::FreeHold(int Axis, int Mode) {
     return freeHoldCommand(Axis, Mode);
 }
 
-QString KeshK1::Jog(int Axis, int Dir1, OptInt, OptInt, OptInt) {
-    return jogCommand(Axis, {Dir1, kTrue, kTrue, kTrue});
-}
-
-QString KeshK1::Speed(int Axis, OptInt Slow1, OptInt Fast1, OptInt Rate1, OptInt, OptInt,
-                      OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt) {
+QString KeshK1::Speed(int Axis, OptInt Slow1, OptInt Fast1, OptInt Rate1, OptInt, OptInt, OptInt,
+                      OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt) {
     const auto v = speedValues(Slow1, Fast1, Rate1, {}, {}, {}, {}, {}, {}, {}, {}, {});
     if (!v || !inRange((*v)[0], 50, 50000) || !inRange((*v)[1], 50, 50000) ||
         !inRange((*v)[2], 0, 1000))
         return {};
     return speedGroups(Axis, *v);
-}
-
-QString KeshK1::StatusQ(OptInt) {
-    return QStringLiteral("Q:");
-}
-
-QString KeshK1::Status2(OptText) {
-    return QStringLiteral("!:");
-}
-
-QString KeshK1::Get_Coordinate_Value(const QString &Qstatus, int Axis) {
-    return model::Get_StatusPos(Qstatus, 1, Axis);
-}
-
-QString KeshK1::Get_Stage_Status(const QString &Qstatus, int ACKNumber) {
-    return model::Get_StatusChar(Qstatus, 1, ACKNumber);
 }
 
 QString KeshK1::InsideInformation(int Func, OptInt, OptInt) {
@@ -77,7 +27,7 @@ QString KeshK1::InputIO() {
 }
 
 QString KeshK1::OutputIO(int OutData) {
-    return QStringLiteral("O:") + (inRange(OutData, 0, 15) ? plain(OutData) : QStringLiteral("0"));
+    return outputIOCommand(OutData);
 }
 
 QString KeshK1::SetOriginMode(int Mode) {

@@ -2,36 +2,22 @@
 // commands for one axis plus origin-mode, logical-offset and jog-speed settings.
 #pragma once
 
-#include "stage/ControllerDriver.h"
+#include "stage/ColonDialect.h"
 
 namespace quenlo::stage {
 
-// KESH-K1 (15). Axis 1 is the axis, axis 0 ("W") the whole controller.
-class KeshK1 final : public ControllerDriver {
+// KESH-K1 (15). Axis 1 is the axis, axis 0 ("W") the whole controller; moves take one real
+// amount and jogs one direction.
+class KeshK1 final : public ColonDialectDriver {
 public:
     KeshK1();
 
-    QString ReturnOrigin(int Axis, OptInt Dir = {}) override;
-    QString ReturnLogicalOrigin(int Axis, OptInt GrpNum = {}) override;
-    QString Go() override;
-    QString MoveRelativity(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
-                           OptReal Value4 = {}) override;
-    QString MoveAbsolutely(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
-                           OptReal Value4 = {}) override;
-    QString StopStageEmergency() override;
-    QString StopStage(int Axis, OptInt GrpNum = {}) override;
     QString FreeHold(int Axis, int Mode) override;
-    QString Jog(int Axis, int Dir1, OptInt Dir2 = {}, OptInt Dir3 = {},
-                OptInt Dir4 = {}) override;
     // Start and maximum speed 50-50000, acceleration 0-1000; only the first group is used.
     QString Speed(int Axis, OptInt Slow1 = {}, OptInt Fast1 = {}, OptInt Rate1 = {},
                   OptInt Slow2 = {}, OptInt Fast2 = {}, OptInt Rate2 = {}, OptInt Slow3 = {},
                   OptInt Fast3 = {}, OptInt Rate3 = {}, OptInt Slow4 = {}, OptInt Fast4 = {},
                   OptInt Rate4 = {}, OptInt Range = {}) override;
-    QString StatusQ(OptInt GrpNum = {}) override;
-    QString Status2(OptText PValue = {}) override;
-    QString Get_Coordinate_Value(const QString &Qstatus, int Axis) override;
-    QString Get_Stage_Status(const QString &Qstatus, int ACKNumber) override;
     QString InsideInformation(int Func, OptInt Axis = {}, OptInt MemNumber = {}) override;
     QString InputIO() override;
     // "O:0" for data outside 0-15.

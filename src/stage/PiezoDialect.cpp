@@ -1,73 +1,24 @@
 // Piezo-dialect drivers: QuorF3, VellE3, QuorF1, VellE1.
 #include "stage/PiezoDialect.h"
 
-#include "model/ReplyFields.h"
-
 namespace quenlo::stage {
 
 PiezoDriver::PiezoDriver(int initialType, int maxAxis, bool quorCommands)
-    : ControllerDriver(initialType, maxAxis), quorCommands_(quorCommands) {}
-
-QString PiezoDriver::ReturnOrigin(int Axis, OptInt) {
-    return axisCommand("H:", Axis);
-}
-
-QString PiezoDriver::ReturnLogicalOrigin(int Axis, OptInt) {
-    return axisCommand("R:", Axis);
-}
-
-QString PiezoDriver::Go() {
-    return QStringLiteral("G:");
-}
-
-QString PiezoDriver::MoveRelativity(int Axis, double Value1, OptReal Value2, OptReal Value3,
-                                    OptReal Value4) {
-    return moveCommand("M:", Axis, amounts(Value1, Value2, Value3, Value4), true);
-}
-
-QString PiezoDriver::MoveAbsolutely(int Axis, double Value1, OptReal Value2, OptReal Value3,
-                                    OptReal Value4) {
-    return moveCommand("A:", Axis, amounts(Value1, Value2, Value3, Value4), true);
-}
-
-QString PiezoDriver::StopStageEmergency() {
-    return QStringLiteral("L:E");
-}
-
-QString PiezoDriver::StopStage(int Axis, OptInt) {
-    return axisCommand("L:", Axis);
-}
-
-QString PiezoDriver::Jog(int Axis, int Dir1, OptInt Dir2, OptInt Dir3, OptInt) {
-    return jogCommand(Axis, {Dir1, Dir2.value_or(kTrue), Dir3.value_or(kTrue), kTrue});
-}
-
-QString PiezoDriver::StatusQ(OptInt) {
-    return QStringLiteral("Q:");
-}
-
-QString PiezoDriver::Status2(OptText) {
-    return QStringLiteral("!:");
-}
-
-QString PiezoDriver::Get_Coordinate_Value(const QString &Qstatus, int Axis) {
-    return model::Get_StatusPos(Qstatus, Max_Axis(), Axis);
-}
-
-QString PiezoDriver::Get_Stage_Status(const QString &Qstatus, int ACKNumber) {
-    return model::Get_StatusChar(Qstatus, Max_Axis(), ACKNumber);
-}
+    : ColonDialectDriver(initialType, maxAxis, true), quorCommands_(quorCommands) {}
 
 QString PiezoDriver::InsideInformation(int Func, OptInt Axis, OptInt) {
     const int axis = Axis.value_or(1);
     switch (Func) {
-    case 1: return QStringLiteral("?:V");
+    case 1:
+        return QStringLiteral("?:V");
     case 3:
         if (!fits16(axis))
             return {};
         return QStringLiteral("?:D") + (axis == 0 ? QStringLiteral("W") : plain(axis));
-    case 11: return QStringLiteral("?:N");
-    default: return {};
+    case 11:
+        return QStringLiteral("?:N");
+    default:
+        return {};
     }
 }
 
@@ -92,9 +43,12 @@ QString PiezoDriver::Get_Volt_Value(const QString &Ustatus, int Axis) {
     if (comma1 < 0 || comma2 < 0)
         return QStringLiteral("0");
     switch (Axis) {
-    case 1: return Ustatus.left(comma1);
-    case 2: return Ustatus.mid(comma1 + 1, comma2 - comma1 - 1);
-    default: return Ustatus.mid(comma2 + 1);
+    case 1:
+        return Ustatus.left(comma1);
+    case 2:
+        return Ustatus.mid(comma1 + 1, comma2 - comma1 - 1);
+    default:
+        return Ustatus.mid(comma2 + 1);
     }
 }
 
@@ -124,8 +78,8 @@ QString PiezoDriver::Speed(int Axis, OptInt Slow1, OptInt Fast1, OptInt Rate1, O
         if (!inRange(*Slow1, 1, 12000))
             return {};
     } else {
-        const auto v = speedValues(Slow1, Fast1, Rate1, Slow2, Fast2, Rate2, Slow3, Fast3, Rate3,
-                                   {}, {}, {});
+        const auto v =
+            speedValues(Slow1, Fast1, Rate1, Slow2, Fast2, Rate2, Slow3, Fast3, Rate3, {}, {}, {});
         if (!v)
             return {};
         for (int g = 0; g < 3; ++g)
@@ -154,22 +108,7 @@ QString PiezoDriver::ExFcommand(int Func, int Load, int PgNumber) {
 }
 
 QString PiezoDriver::RemoteControl(int Func, OptInt PgNumber) {
-    if (!quorCommands_)
-        return {};
-    switch (Func) {
-    case 1: return QStringLiteral("P:R");
-    case 2: return QStringLiteral("P:H");
-    case 3: return QStringLiteral("P:P") + plain(PgNumber.value_or(1));
-    case 4: return QStringLiteral("P:S");
-    case 5: return QStringLiteral("P:E");
-    case 6: return QStringLiteral("P:U0");
-    case 7: return QStringLiteral("P:U1");
-    case 8: return QStringLiteral("P:C0");
-    case 9: return QStringLiteral("P:C1");
-    case 10: return QStringLiteral("P:T0");
-    case 11: return QStringLiteral("P:T1");
-    default: return {};
-    }
+    return quorCommands_ ? remoteControlCommand(Func, PgNumber.value_or(1)) : QString();
 }
 
 } // namespace quenlo::stage

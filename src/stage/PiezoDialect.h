@@ -2,29 +2,14 @@
 // voltage queries, tracking mode and drive step counts in place of speed groups.
 #pragma once
 
-#include "stage/ControllerDriver.h"
+#include "stage/ColonDialect.h"
 
 namespace quenlo::stage {
 
 // The piezo member set for a given axis count. Moves take real amounts; axis 0 ("W")
 // addresses all axes with one amount or direction per axis.
-class PiezoDriver : public ControllerDriver {
+class PiezoDriver : public ColonDialectDriver {
 public:
-    QString ReturnOrigin(int Axis, OptInt Dir = {}) override;
-    QString ReturnLogicalOrigin(int Axis, OptInt GrpNum = {}) override;
-    QString Go() override;
-    QString MoveRelativity(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
-                           OptReal Value4 = {}) override;
-    QString MoveAbsolutely(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
-                           OptReal Value4 = {}) override;
-    QString StopStageEmergency() override;
-    QString StopStage(int Axis, OptInt GrpNum = {}) override;
-    QString Jog(int Axis, int Dir1, OptInt Dir2 = {}, OptInt Dir3 = {},
-                OptInt Dir4 = {}) override;
-    QString StatusQ(OptInt GrpNum = {}) override;
-    QString Status2(OptText PValue = {}) override;
-    QString Get_Coordinate_Value(const QString &Qstatus, int Axis) override;
-    QString Get_Stage_Status(const QString &Qstatus, int ACKNumber) override;
     // 1 "?:V", 3 "?:D" + axis (without a range test; 0 gives "W"), 11 "?:N".
     QString InsideInformation(int Func, OptInt Axis = {}, OptInt MemNumber = {}) override;
     // Only Func 2: "F:MU" for True (-1) exactly, else "F:MD".

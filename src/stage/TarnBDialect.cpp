@@ -7,38 +7,12 @@
 
 namespace quenlo::stage {
 
-QString TarnBDriver::ReturnOrigin(int Axis, OptInt) {
-    return axisCommand("H:", Axis);
-}
-
-QString TarnBDriver::ReturnLogicalOrigin(int Axis, OptInt) {
-    return axisCommand("R:", Axis);
-}
-
 QString TarnBDriver::LogicalOrigin(int Axis) {
     return axisCommand("Z:", Axis);
 }
 
 QString TarnBDriver::Go() {
     return QStringLiteral("G");
-}
-
-QString TarnBDriver::MoveRelativity(int Axis, double Value1, OptReal Value2, OptReal Value3,
-                                    OptReal Value4) {
-    return moveCommand("M:", Axis, amounts(Value1, Value2, Value3, Value4), true);
-}
-
-QString TarnBDriver::MoveAbsolutely(int Axis, double Value1, OptReal Value2, OptReal Value3,
-                                    OptReal Value4) {
-    return moveCommand("A:", Axis, amounts(Value1, Value2, Value3, Value4), true);
-}
-
-QString TarnBDriver::StopStageEmergency() {
-    return QStringLiteral("L:E");
-}
-
-QString TarnBDriver::StopStage(int Axis, OptInt) {
-    return axisCommand("L:", Axis);
 }
 
 QString TarnBDriver::FreeHold(int Axis, int Mode) {
@@ -53,9 +27,8 @@ QString TarnBDriver::Jog(int Axis, int Dir, OptInt SPD, OptInt, OptInt) {
     return head + QStringLiteral(" ") + model::Get_SignFlag(Dir) + plain(spd);
 }
 
-QString TarnBDriver::Speed(int Axis, OptInt Fast1, OptInt Fast2, OptInt Fast3, OptInt Fast4,
-                           OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt,
-                           OptInt) {
+QString TarnBDriver::Speed(int Axis, OptInt Fast1, OptInt Fast2, OptInt Fast3, OptInt Fast4, OptInt,
+                           OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt, OptInt) {
     if (!Fast1)
         return {};
     const std::array<int, 4> fast{*Fast1, Fast2.value_or(500000), Fast3.value_or(500000),
@@ -72,14 +45,6 @@ QString TarnBDriver::Speed(int Axis, OptInt Fast1, OptInt Fast2, OptInt Fast3, O
     return text;
 }
 
-QString TarnBDriver::StatusQ(OptInt) {
-    return QStringLiteral("Q:");
-}
-
-QString TarnBDriver::Status2(OptText) {
-    return QStringLiteral("!:");
-}
-
 QString TarnBDriver::Get_Coordinate_Value(const QString &Qstatus, int Axis) {
     return model::Get_TarnBPos(Qstatus, Max_Axis(), Axis);
 }
@@ -93,7 +58,7 @@ QString TarnBDriver::InputIO() {
 }
 
 QString TarnBDriver::OutputIO(int OutData) {
-    return QStringLiteral("O:") + (inRange(OutData, 0, 15) ? plain(OutData) : QStringLiteral("0"));
+    return outputIOCommand(OutData);
 }
 
 QString TarnBDriver::ResetAlarm(OptInt) {

@@ -3,24 +3,17 @@
 // command "G".
 #pragma once
 
-#include "stage/ControllerDriver.h"
+#include "stage/ColonDialect.h"
 
 namespace quenlo::stage {
 
 // The TARN-B dialect for a given axis count. Axis 0 ("W") addresses all axes, except in the
 // jog and acceleration commands, which have no all-axes form.
-class TarnBDriver : public ControllerDriver {
+class TarnBDriver : public ColonDialectDriver {
 public:
-    QString ReturnOrigin(int Axis, OptInt Dir = {}) override;
-    QString ReturnLogicalOrigin(int Axis, OptInt GrpNum = {}) override;
     QString LogicalOrigin(int Axis) override;
+    // "G", without a colon.
     QString Go() override;
-    QString MoveRelativity(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
-                           OptReal Value4 = {}) override;
-    QString MoveAbsolutely(int Axis, double Value1, OptReal Value2 = {}, OptReal Value3 = {},
-                           OptReal Value4 = {}) override;
-    QString StopStageEmergency() override;
-    QString StopStage(int Axis, OptInt GrpNum = {}) override;
     QString FreeHold(int Axis, int Mode) override;
     // (Axis, Dir, SPD = 1): "JY:" + axis + " " + direction + speed index 1-4.
     QString Jog(int Axis, int Dir, OptInt SPD = {}, OptInt = {}, OptInt = {}) override;
@@ -29,8 +22,7 @@ public:
     QString Speed(int Axis, OptInt Fast1 = {}, OptInt Fast2 = {}, OptInt Fast3 = {},
                   OptInt Fast4 = {}, OptInt = {}, OptInt = {}, OptInt = {}, OptInt = {},
                   OptInt = {}, OptInt = {}, OptInt = {}, OptInt = {}, OptInt = {}) override;
-    QString StatusQ(OptInt GrpNum = {}) override;
-    QString Status2(OptText PValue = {}) override;
+    // The TARN-B status reply (32 or 56 characters).
     QString Get_Coordinate_Value(const QString &Qstatus, int Axis) override;
     QString Get_Stage_Status(const QString &Qstatus, int ACKNumber) override;
     QString InputIO() override;
@@ -50,7 +42,7 @@ public:
     QString Stage_Mode(int Axis, int Mode) override;
 
 protected:
-    TarnBDriver(int initialType, int maxAxis) : ControllerDriver(initialType, maxAxis) {}
+    TarnBDriver(int initialType, int maxAxis) : ColonDialectDriver(initialType, maxAxis, true) {}
 };
 
 // TARN-B4(0.01) (65), TARN-B4(0.05) (66), TARN-B4(0.1) (67).

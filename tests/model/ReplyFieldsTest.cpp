@@ -37,8 +37,7 @@ struct FieldCase {
 
 void runFieldCases(const FieldCase *begin, const FieldCase *end) {
     for (const FieldCase *c = begin; c != end; ++c)
-        EXPECT_EQ(c->cut(c->reply, c->axisCount, c->number).toStdString(), c->expected)
-            << c->why;
+        EXPECT_EQ(c->cut(c->reply, c->axisCount, c->number).toStdString(), c->expected) << c->why;
 }
 
 } // namespace
@@ -209,8 +208,7 @@ TEST(ReplyFields, SpeedValue) {
 TEST(ReplyFields, ReadSpeedValueTellsFailureFromZero) {
     EXPECT_EQ(ReadSpeedValue(QStringLiteral("S20F200R0"), QStringLiteral("R"), 1, 1),
               std::optional<int>(0));
-    EXPECT_EQ(ReadSpeedValue(QStringLiteral("S20F200R"), QStringLiteral("R"), 1, 1),
-              std::nullopt);
+    EXPECT_EQ(ReadSpeedValue(QStringLiteral("S20F200R"), QStringLiteral("R"), 1, 1), std::nullopt);
     EXPECT_EQ(ReadSpeedValue(QStringLiteral("S20F200"), QStringLiteral("S"), 1, 1), std::nullopt);
 }
 

@@ -32,21 +32,21 @@ struct ClassRow {
 
 // Which class serves each type code, with the class's own initial VellType and axis count.
 const ClassRow kClassRows[] = {
-    {1, typeid(RiloG5), "RiloG5", 1, 2},     {2, typeid(RiloG5), "RiloG5", 1, 2},
-    {3, typeid(RiloG6), "RiloG6", 3, 2},     {4, typeid(DwelH5), "DwelH5", 4, 2},
-    {5, typeid(VellC1), "VellC1", 5, 2},     {6, typeid(VellD2), "VellD2", 6, 2},
-    {7, typeid(VellD2), "VellD2", 6, 2},     {24, typeid(VellD4), "VellD4", 24, 4},
-    {9, typeid(VellD4), "VellD4", 24, 4},    {10, typeid(VellD4), "VellD4", 24, 4},
-    {11, typeid(VellD4), "VellD4", 24, 4},   {12, typeid(VellE3), "VellE3", 12, 3},
-    {13, typeid(VellE1), "VellE1", 13, 1},   {14, typeid(VellE2), "VellE2", 14, 2},
-    {15, typeid(KeshK1), "KeshK1", 15, 1},   {31, typeid(QuorF1), "QuorF1", 31, 1},
-    {32, typeid(QuorF2), "QuorF2", 32, 2},   {33, typeid(QuorF3), "QuorF3", 33, 3},
-    {34, typeid(QuorF1), "QuorF1", 31, 1},   {50, typeid(UbexM2), "UbexM2", 50, 2},
-    {51, typeid(UbexM2), "UbexM2", 50, 2},   {52, typeid(UbexM4), "UbexM4", 52, 2},
-    {53, typeid(UbexM4), "UbexM4", 52, 2},   {60, typeid(TarnA2), "TarnA2", 60, 2},
-    {61, typeid(TarnA4), "TarnA4", 61, 4},   {62, typeid(TarnB2), "TarnB2", 62, 2},
-    {63, typeid(TarnB2), "TarnB2", 62, 2},   {64, typeid(TarnB2), "TarnB2", 62, 2},
-    {65, typeid(TarnB4), "TarnB4", 65, 4},   {66, typeid(TarnB4), "TarnB4", 65, 4},
+    {1, typeid(RiloG5), "RiloG5", 1, 2},   {2, typeid(RiloG5), "RiloG5", 1, 2},
+    {3, typeid(RiloG6), "RiloG6", 3, 2},   {4, typeid(DwelH5), "DwelH5", 4, 2},
+    {5, typeid(VellC1), "VellC1", 5, 2},   {6, typeid(VellD2), "VellD2", 6, 2},
+    {7, typeid(VellD2), "VellD2", 6, 2},   {24, typeid(VellD4), "VellD4", 24, 4},
+    {9, typeid(VellD4), "VellD4", 24, 4},  {10, typeid(VellD4), "VellD4", 24, 4},
+    {11, typeid(VellD4), "VellD4", 24, 4}, {12, typeid(VellE3), "VellE3", 12, 3},
+    {13, typeid(VellE1), "VellE1", 13, 1}, {14, typeid(VellE2), "VellE2", 14, 2},
+    {15, typeid(KeshK1), "KeshK1", 15, 1}, {31, typeid(QuorF1), "QuorF1", 31, 1},
+    {32, typeid(QuorF2), "QuorF2", 32, 2}, {33, typeid(QuorF3), "QuorF3", 33, 3},
+    {34, typeid(QuorF1), "QuorF1", 31, 1}, {50, typeid(UbexM2), "UbexM2", 50, 2},
+    {51, typeid(UbexM2), "UbexM2", 50, 2}, {52, typeid(UbexM4), "UbexM4", 52, 2},
+    {53, typeid(UbexM4), "UbexM4", 52, 2}, {60, typeid(TarnA2), "TarnA2", 60, 2},
+    {61, typeid(TarnA4), "TarnA4", 61, 4}, {62, typeid(TarnB2), "TarnB2", 62, 2},
+    {63, typeid(TarnB2), "TarnB2", 62, 2}, {64, typeid(TarnB2), "TarnB2", 62, 2},
+    {65, typeid(TarnB4), "TarnB4", 65, 4}, {66, typeid(TarnB4), "TarnB4", 65, 4},
     {67, typeid(TarnB4), "TarnB4", 65, 4},
 };
 
@@ -115,10 +115,10 @@ TEST(DriverTable, ModelListRowsInOrder) {
         bool needsB;
     };
     const Case cases[] = {
-        {1, "RILO-G52", 2, false, false},     {3, "TARN/RILO-G62", 2, false, false},
-        {5, "TARN/VELL-C1", 2, true, false},  {10, "TARN/VELL-D4MS", 4, true, false},
-        {15, "KESH-K1", 1, true, false},      {52, "UBEX-M4P", 4, false, false},
-        {34, "QUOR-F0", 1, true, false},      {61, "TARN-A4", 4, true, false},
+        {1, "RILO-G52", 2, false, false},      {3, "TARN/RILO-G62", 2, false, false},
+        {5, "TARN/VELL-C1", 2, true, false},   {10, "TARN/VELL-D4MS", 4, true, false},
+        {15, "KESH-K1", 1, true, false},       {52, "UBEX-M4P", 4, false, false},
+        {34, "QUOR-F0", 1, true, false},       {61, "TARN-A4", 4, true, false},
         {62, "TARN-B2(0.01)", 2, false, true}, {67, "TARN-B4(0.1)", 4, false, true},
         {4, "DWEL-H5", 2, false, false},
     };
