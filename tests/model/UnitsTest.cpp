@@ -84,8 +84,8 @@ TEST(Units, ExePointRoundsHalfToEven) {
         int points;
     };
     const Case cases[] = {
-        {2000, 1000, 2}, {0.45, 0.1, 4}, {0.55, 0.1, 6}, {-250, 100, 2},
-        {250, -100, 2},  {5, 0, 0},      {1, 3, 0},      {0.3, 0.1, 3},
+        {2000, 1000, 2}, {0.45, 0.1, 4}, {0.55, 0.1, 6}, {-250, 100, 2}, {250, -100, 2}, {5, 0, 0},
+        {1, 3, 0},       {0.3, 0.1, 3},  {3, 0.3, 10},   {5, 2, 2},      {7, 2, 4},      {3, -1, 3},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExePointCount(c.dist, c.pitch), c.points) << c.dist << " / " << c.pitch;
