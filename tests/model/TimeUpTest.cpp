@@ -14,7 +14,7 @@ protected:
     }
     void TearDown() override { setClock({}); }
     void at(const QDate &date, double seconds) {
-        now_ = QDateTime(date, QTime(0, 0).addMSecs(static_cast<int>(seconds * 1000)));
+        now_ = QDateTime(date, QTime(0, 0).addMSecs(qRound(seconds * 1000)));
     }
 
     QDateTime now_;
