@@ -29,7 +29,7 @@ using OptText = std::optional<QString>;
 // dialect; a family whose own argument list differs reads the positions by its own names,
 // as the comments below say, and a required argument left out gives "". Integer arguments
 // are range-tested as given: an out-of-range value never wraps into a valid one, and a
-// 16-bit argument that a command writes without a range test gives "" beyond 16 bits.
+// 16-bit argument that has no range test of its own gives "" beyond 16 bits.
 //
 // Real move amounts are written as a sign character ("-" when negative, else "+", so -0.0
 // gives "+0") and the magnitude in general form with at most 15 significant digits, always
