@@ -1,0 +1,142 @@
+// The shared spreadsheet application of the measurement engine and its small routines.
+#include "ExcelAutomation.h"
+
+#include "model/RuntimeError.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+namespace quenlo::measure {
+
+using platform::spreadsheet::SpreadsheetApp;
+
+std::shared_ptr<SpreadsheetApp> ExcelApp;
+bool ExcelStarted = false;
+bool ExcelMeasActive = false;
+short ExcelDisplayMode = 0;
+std::function<short()> PlanTypeReader;
+
+namespace {
+
+QPointer<QWidget> &mainWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+QPointer<QWidget> &progressWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+QPointer<QWidget> &stepWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Show without arguments: a modeless window comes forward.
+void bringForward(QWidget *window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+SpreadsheetApp &heldApp() {
+    if (!ExcelApp)
+        throw model::RuntimeError::ObjectNotSet();
+    return *ExcelApp;
+}
+
+} // namespace
+
+void RunWindows::setMainWindow(QWidget *window) { mainWindow() = window; }
+void RunWindows::setProgressWindow(QWidget *window) { progressWindow() = window; }
+void RunWindows::setStepWindow(QWidget *window) { stepWindow() = window; }
+
+void GetExcelApp() {
+    ExcelStarted = false;
+    if (auto running = SpreadsheetApp::GetObject()) {
+        ExcelApp = running;
+        return;
+    }
+    ExcelApp = SpreadsheetApp::CreateObject();
+    ExcelStarted = true;
+}
+
+void QuitExcel() {
+    try {
+        if (ExcelApp)
+            ExcelApp->Quit();
+    } catch (const model::RuntimeError &) {
+        // Quitting reports nothing; an application that is already gone needs no quitting.
+    }
+}
+
+void ReleaseExcel() { ExcelApp.reset(); }
+
+bool CheckExcel() {
+    // The application can always be started here, so the test only attaches or starts one
+    // and lets go of it again. An application it started ends with the reference.
+    ExcelApp = SpreadsheetApp::GetObject();
+    if (!ExcelApp)
+        ExcelApp = SpreadsheetApp::CreateObject();
+    const bool usable = ExcelApp != nullptr;
+    ExcelApp.reset();
+    return usable;
+}
+
+short ActivateExcelFile(const QString &FileName, QString &BookName) {
+    const qsizetype slash = FileName.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return 2;
+    BookName = FileName.mid(slash + 1);
+    if (!QFileInfo(FileName).isFile())
+        return 2;
+    const QString wanted = BookName.toUpper();
+    auto books = heldApp().Workbooks();
+    for (int i = 1; i <= books.Count(); ++i) {
+        const auto book = books.Item(i);
+        if (book->Name().toUpper() == wanted) {
+            book->Activate();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ExcelToIcon() {
+    if (ExcelDisplayMode == 2)
+        heldApp().setWindowState(platform::spreadsheet::xlMinimized);
+}
+
+void RestoreExcel() {
+    if (ExcelDisplayMode == 2)
+        heldApp().setWindowState(platform::spreadsheet::xlNormal);
+}
+
+void ScrollExcelRow(int Row) {
+    if (ExcelDisplayMode != 0)
+        return;
+    const auto window = heldApp().ActiveWindow();
+    if (!window)
+        throw model::RuntimeError::ObjectNotSet();
+    if (Row >= window->VisibleRange().RowsCount)
+        window->SmallScroll(1);
+}
+
+void DispMeasErrMsg(const QString &Msg) {
+    if (ExcelMeasActive) {
+        const short type = PlanTypeReader ? PlanTypeReader() : 0;
+        if (type == 1) {
+            if (QWidget *progress = progressWindow())
+                progress->close();
+            bringForward(mainWindow());
+        } else if (type == 2) {
+            bringForward(stepWindow());
+        }
+    }
+    platform::Dialogs::MsgBox(Msg, platform::MsgIcon::Critical, platform::MsgButtons::OK);
+}
+
+} // namespace quenlo::measure

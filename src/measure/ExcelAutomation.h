@@ -1,0 +1,53 @@
+// The one spreadsheet application that the whole measurement engine shares, and the routines
+// around it: attaching or starting it, quitting and releasing it, activating an open workbook
+// by its file, the application's window state during a run, keeping the last result row in
+// view, and the error message box of a run in progress.
+#pragma once
+
+#include "platform/spreadsheet/SpreadsheetApp.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace quenlo::measure {
+
+// The shared application reference; empty when none is held.
+extern std::shared_ptr<platform::spreadsheet::SpreadsheetApp> ExcelApp;
+// True when the last GetExcelApp had to start an application instead of attaching.
+extern bool ExcelStarted;
+// True while an Excel-instructed run is in progress.
+extern bool ExcelMeasActive;
+// The application's window during a run: 0 normal and scrolled down once the rows reach the
+// bottom, 1 normal and not scrolled, 2 reduced to an icon during the run.
+extern short ExcelDisplayMode;
+// The run kind of the plan (1 continuous, 2 step mode), as DispMeasErrMsg needs it. The plan
+// binds it; unbound it reads 0, and an error message then moves no window.
+extern std::function<short()> PlanTypeReader;
+
+// The windows that an error message of a run moves out of the way. The main window, the
+// progress window and the step window register themselves when they are created; a window
+// that is gone is simply skipped.
+struct RunWindows {
+    static void setMainWindow(QWidget *window);
+    static void setProgressWindow(QWidget *window); // closed before an error message
+    static void setStepWindow(QWidget *window);     // brought forward before an error message
+};
+
+void GetExcelApp();
+void QuitExcel();
+void ReleaseExcel();
+bool CheckExcel();
+// 1: the workbook of that file is open and now active; 0: the file exists but no open
+// workbook has its name; 2: FileName holds no folder or names no file. BookName receives the
+// file name without its folder (unchanged when FileName has no "/"). Throws the "object not
+// set" error (91) when a workbook must be looked for and no application is held.
+short ActivateExcelFile(const QString &FileName, QString &BookName);
+void ExcelToIcon();
+void RestoreExcel();
+void ScrollExcelRow(int Row);
+void DispMeasErrMsg(const QString &Msg);
+
+} // namespace quenlo::measure
