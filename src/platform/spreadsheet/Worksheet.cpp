@@ -506,7 +506,20 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
             }
         } else if (row && name == QLatin1String("c")) {
             const qsizetype start = r.tokenStart();
-            const QString ref = r.attribute(u"r");
+            // Views into this copy stay valid while the reader moves on to the children.
+            const QXmlStreamAttributes attributes = r.xml().attributes();
+            QStringView ref, type, style;
+            bool keepRaw = false;
+            for (const auto &a : attributes) {
+                if (a.name() == QLatin1String("r"))
+                    ref = a.value();
+                else if (a.name() == QLatin1String("t"))
+                    type = a.value();
+                else if (a.name() == QLatin1String("s"))
+                    style = a.value();
+                else
+                    keepRaw = true; // attributes the layer does not write itself
+            }
             int rr = rowNumber, cc = columnNumber + 1;
             if (!ref.isEmpty() && (!parseCellRef(ref, rr, cc) || rr != rowNumber)) {
                 r.rawElement(); // a cell that contradicts its row cannot be placed
@@ -514,13 +527,7 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
             }
             columnNumber = cc;
             Cell cell;
-            const QString type = r.attribute(u"t");
-            cell.style = r.attribute(u"s").toInt();
-            bool keepRaw = false;
-            for (const auto &a : r.xml().attributes())
-                if (a.name() != QLatin1String("r") && a.name() != QLatin1String("s") &&
-                    a.name() != QLatin1String("t"))
-                    keepRaw = true;
+            cell.style = style.toInt();
             QString v, inlineText;
             int depth = 1, phonetic = 0;
             while (depth > 0 && !r.xml().atEnd()) {
@@ -584,7 +591,10 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
                     cell.kind = CellValue::Kind::Number;
                     cell.number = number;
                     // Digits beyond what a double keeps stay as stored when the cell is kept.
-                    keepRaw = keepRaw || numberXml(number) != v.trimmed();
+                    int digits = 0;
+                    for (QChar ch : v)
+                        digits += ch.isDigit() ? 1 : 0;
+                    keepRaw = keepRaw || digits > 15;
                 }
             }
             if (cell.style < 0 || cell.style >= styles.count())
