@@ -66,6 +66,7 @@ void SimUsbBus::reset() {
     hotplug_ = true;
     scanIntervalMs_ = 1000;
     idleReadMs_ = 10;
+    afterListing_ = nullptr;
 }
 
 void SimUsbBus::setPresent(const std::string &path, bool present, bool announce) {
@@ -167,13 +168,24 @@ void SimUsbBus::setIdleRead(int ms) {
 }
 
 std::vector<std::string> SimUsbBus::presentDevices() {
-    std::lock_guard lock(mutex_);
     std::vector<std::string> paths;
-    for (const Device &dev : devices_) {
-        if (dev.present)
-            paths.push_back(dev.path);
+    std::function<void()> action;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Device &dev : devices_) {
+            if (dev.present)
+                paths.push_back(dev.path);
+        }
+        action = std::exchange(afterListing_, {});
     }
+    if (action)
+        action();
     return paths;
+}
+
+void SimUsbBus::afterNextListing(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    afterListing_ = std::move(action);
 }
 
 std::unique_ptr<UsbHandle> SimUsbBus::open(const std::string &path) {

@@ -48,6 +48,9 @@ public:
     void setHotplug(bool capable);
     void setScanInterval(int ms);
     void setIdleRead(int ms);
+    // Runs once, right after the next listing of the present devices: what happens on the bus
+    // while the library is taking the list.
+    void afterNextListing(std::function<void()> action);
 
     // The backend's side.
     std::vector<std::string> presentDevices();
@@ -74,6 +77,7 @@ private:
     bool hotplug_ = true;
     int scanIntervalMs_ = 1000;
     int idleReadMs_ = 10;
+    std::function<void()> afterListing_;
     std::mutex sinkMutex_; // held while reporting, so that no report outlives setSink(nullptr)
     HotplugSink sink_;
 };

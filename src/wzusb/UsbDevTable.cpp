@@ -124,6 +124,11 @@ int32_t UsbDevTable::driverConnect(WZ_Callback callback) {
     callback_ = callback;
     suspended_ = false; // a sleep that began under the old connection has no marks here
 
+    // Watching starts before the present controllers are listed: one plugged in between would
+    // otherwise be in neither. Its arrival may then come on top of the listing, and finds its
+    // slot taken.
+    watchDevices();
+
     std::vector<std::string> present;
     try {
         present = backend().presentDevices();
@@ -135,24 +140,30 @@ int32_t UsbDevTable::driverConnect(WZ_Callback callback) {
             break;
         fillSlot(slots_[slotCount_++], path);
     }
+    window_->watchSleep();
+    return 1;
+}
 
+void UsbDevTable::watchDevices() {
     UsbBackend &usb = backend();
     if (usb.hasHotplug()) {
         const uint64_t generation = generation_;
         UsbNotifyWindow *window = window_;
-        usb.startHotplug([this, window, generation](bool arrived, const std::string &path) {
-            NotifyMessage message{arrived ? NotifyMessage::DeviceArrival
-                                          : NotifyMessage::DeviceRemoveComplete,
-                                  0, 0, path};
-            QMetaObject::invokeMethod(
-                window, [this, generation, message] { deliver(generation, message); },
-                Qt::QueuedConnection);
-        });
-    } else {
-        window_->startScanning(usb.scanIntervalMs());
+        try {
+            usb.startHotplug([this, window, generation](bool arrived, const std::string &path) {
+                NotifyMessage message{arrived ? NotifyMessage::DeviceArrival
+                                              : NotifyMessage::DeviceRemoveComplete,
+                                      0, 0, path};
+                QMetaObject::invokeMethod(
+                    window, [this, generation, message] { deliver(generation, message); },
+                    Qt::QueuedConnection);
+            });
+            return;
+        } catch (...) {
+            // No thread for the stack's reports: the scan finds the same changes.
+        }
     }
-    window_->watchSleep();
-    return 1;
+    window_->startScanning(usb.scanIntervalMs());
 }
 
 void UsbDevTable::stopNotifications() {

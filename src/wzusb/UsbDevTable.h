@@ -92,6 +92,8 @@ private:
     void deviceArrival(const std::string &path);
     void deviceRemoval(const std::string &path);
     void powerBroadcast(int32_t event);
+    // Hot-plug reports to the hidden object, or the periodic scan where there are none.
+    void watchDevices();
     void stopNotifications();
 
     std::array<UsbDevSlot, kMaxSlots> slots_;

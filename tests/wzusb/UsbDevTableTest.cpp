@@ -1,5 +1,6 @@
 // The device table: IDs, enumeration, open and close, arrivals and removals, disconnect.
 #include "WzusbFixture.h"
+#include "wzusb/SimBackend.h"
 
 #include <thread>
 
@@ -170,6 +171,67 @@ TEST_F(WzusbTest, EventsReachTheConnectingThreadOnlyWhenItProcessesEvents) {
     EXPECT_EQ(waitFor(2), (std::vector<Event>{{4, 2000, 0}, {4, 2001, 0}}));
     for (QThread *thread : callbackThreads)
         EXPECT_EQ(thread, QThread::currentThread());
+}
+
+TEST_F(WzusbTest, PlugsAndUnplugsWhileConnectingAreNotLost) {
+    struct Case {
+        const char *name;
+        bool onTheList;      // present when the connect lists the controllers
+        void (*meanwhile)(); // right after the listing
+        std::vector<Event> events;
+        Devices devices;
+    };
+    const Case cases[] = {
+        {"plugged in after the listing: it arrives",
+         false,
+         [] { WZSim_Plug("sim:b"); },
+         {{4, 2001, 0}},
+         {{2000, 0}, {2001, 0}}},
+        {"listed and announced as well: one slot, no event",
+         true,
+         [] { WZSim_Plug("sim:b"); },
+         {},
+         {{2000, 0}, {2001, 0}}},
+        {"listed, then unplugged: it is removed",
+         true,
+         [] { WZSim_Unplug("sim:b"); },
+         {{5, 2001, 0}},
+         {{2000, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WZSim_Reset();
+        WZSim_AddDevice("sim:a");
+        if (c.onTheList)
+            WZSim_AddDevice("sim:b");
+        SimUsbBus::instance().afterNextListing(c.meanwhile);
+        connect();
+        EXPECT_EQ(deliver(), c.events);
+        EXPECT_EQ(enumerate(), c.devices);
+    }
+}
+
+TEST_F(WzusbTest, IdsAbove65535AreWholeExceptInTransferFailures) {
+    for (int i = 0; i < 127; ++i)
+        WZSim_AddDevice(("sim:" + std::to_string(i)).c_str());
+    // Every connect numbers the present controllers anew: 500 bring the counter to 65500.
+    for (int round = 0; round < 501; ++round)
+        connect();
+    const Devices devices = enumerate();
+    ASSERT_EQ(devices.at(37).first, 65537) << "sim:37";
+    ASSERT_EQ(WZ_Open(65537), 1);
+
+    char buffer[8];
+    WZSim_FailNextRead("sim:37", WZSIM_ERROR_PIPE);
+    EXPECT_EQ(WZ_Input(65537, buffer, 8, 500), 1);
+    WZSim_FailNextWrite("sim:37", WZSIM_ERROR_INTERRUPTED);
+    EXPECT_EQ(WZ_Output(65537, "Q:\r", 3, 500), 1);
+    EXPECT_EQ(WZ_Input(65537 + 65536, buffer, 8, 500), 0) << "not in the table";
+    EXPECT_EQ(deliver(), (std::vector<Event>{{7, 1, 0}, {8, 1, 0}, {10, 1, 0}}));
+
+    WZSim_Unplug("sim:37");
+    WZSim_Plug("sim:new");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{5, 65537, 0}, {4, 65627, 0}}));
 }
 
 TEST_F(WzusbTest, WithoutHotplugAPeriodicScanFindsArrivalsAndRemovals) {

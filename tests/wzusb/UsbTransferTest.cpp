@@ -1,12 +1,17 @@
 // Reads and writes: packets, padding and rounding, the untouched buffer, failures as events.
 #include "WzusbFixture.h"
 
+#include <gmock/gmock.h>
+
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace quenlo::wzusb::test {
 
 namespace {
 
+using Devices = std::vector<std::pair<int32_t, uint32_t>>;
 constexpr int32_t kId = 2000;
 const char *const kPath = "sim:ctl";
 
@@ -98,6 +103,7 @@ TEST_F(UsbTransferTest, Reads) {
         EXPECT_TRUE(take().empty()) << "reports are queued, not called inside the export";
         EXPECT_EQ(std::string(buffer, sizeof buffer), c.expected);
         EXPECT_EQ(deliver(), c.events);
+        EXPECT_EQ(enumerate(), (Devices{{kId, 1}})) << "a failed read leaves the device open";
     }
 }
 
@@ -132,7 +138,28 @@ TEST_F(UsbTransferTest, Writes) {
         EXPECT_STREQ(data, "1234567890ABCDEF") << "the caller's data stays as it was";
         EXPECT_EQ(received(kPath), c.received);
         EXPECT_EQ(deliver(), c.events);
+        EXPECT_EQ(enumerate(), (Devices{{kId, 1}})) << "a failed write leaves the device open";
     }
+}
+
+TEST_F(UsbTransferTest, AControllerUnpluggedDuringAReadEndsTheReadAndIsRemovedAfter) {
+    WZSim_SetIdleRead(5000);
+    std::thread unplug([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        WZSim_Unplug(kPath);
+    });
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(WZ_Input(kId, buffer, 8, 5000), 1) << "the read was carried out";
+    unplug.join();
+    EXPECT_EQ(std::string(buffer, 8), "########");
+    EXPECT_EQ(WZSim_OpenCount(kPath), 1) << "the handle outlives the read";
+    // The read's report and the removal are posted from two threads, in either order.
+    EXPECT_THAT(deliver(), ::testing::UnorderedElementsAre(Event{7, kId, 0}, Event{5, kId, 0}));
+    EXPECT_EQ(WZSim_OpenCount(kPath), 0);
+    EXPECT_TRUE(enumerate().empty());
+    EXPECT_EQ(WZ_Output(kId, "Q:\r", 3, 500), 0);
+    EXPECT_EQ(deliver(), (std::vector<Event>{{10, kId, 0}}));
 }
 
 TEST_F(UsbTransferTest, TheDeviceAnswersAWriteWithPackets) {
