@@ -7,6 +7,7 @@
 #include "model/RuntimeError.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace quenlo::platform::spreadsheet {
@@ -621,8 +622,36 @@ QString Worksheet::newPart() {
         R"(</worksheet>)");
 }
 
+namespace {
+
+const QRegularExpression &sharedFormula() {
+    static const QRegularExpression re(QStringLiteral(R"re(<(\w+:)?f\b[^>]*\bt="shared"[^>]*?(/>|>.*?</(\w+:)?f>))re"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    return re;
+}
+
+QString sharedIndex(const QString &formula) {
+    static const QRegularExpression si(QStringLiteral(R"re(\bsi="(\d+)")re"));
+    return si.match(formula).captured(1);
+}
+
+} // namespace
+
 void Worksheet::writeSheetData(QString &out, const QString &p) const {
     static const QRegularExpression styleAttr(QStringLiteral(R"re(^(<[^>]*?)\ss\s*=\s*"[^"]*")re"));
+    // A shared formula lives in its first cell; once that cell was overwritten, the cells that
+    // refer to it keep their last values as plain values instead of pointing at nothing.
+    QSet<QString> masters, orphans;
+    for (const auto &[number, row] : rows_)
+        for (const auto &[column, cell] : row.cells)
+            if (cell.raw.contains(QLatin1String("\"shared\""))) {
+                const auto m = sharedFormula().match(cell.raw);
+                if (m.hasMatch() && m.captured(0).contains(QLatin1String(" ref=")))
+                    masters.insert(sharedIndex(m.captured(0)));
+                else if (m.hasMatch())
+                    orphans.insert(sharedIndex(m.captured(0)));
+            }
+    orphans.subtract(masters);
     out += QLatin1Char('<') + p + QLatin1String("sheetData>");
     const QString rowOpen = QLatin1Char('<') + p + QLatin1String("row r=\"");
     const QString rowClose = QLatin1String("</") + p + QLatin1String("row>");
@@ -644,11 +673,16 @@ void Worksheet::writeSheetData(QString &out, const QString &p) const {
         out += QLatin1Char('>');
         for (const auto &[column, cell] : row.cells) {
             if (!cell.raw.isEmpty()) {
+                QString raw = cell.raw;
+                if (!orphans.isEmpty() && raw.contains(QLatin1String("\"shared\""))) {
+                    const auto m = sharedFormula().match(raw);
+                    if (m.hasMatch() && orphans.contains(sharedIndex(m.captured(0))))
+                        raw.remove(m.capturedStart(), m.capturedLength());
+                }
                 if (!cell.styleChanged) {
-                    out += cell.raw;
+                    out += raw;
                     continue;
                 }
-                QString raw = cell.raw;
                 const auto m = styleAttr.match(raw);
                 const QString s = QStringLiteral(" s=\"%1\"").arg(cell.style);
                 if (m.hasMatch())

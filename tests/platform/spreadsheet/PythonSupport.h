@@ -74,6 +74,13 @@ for info, body in parts:
         s = re.sub(r'<c r="A10"[^>]*>.*?</c>', '<c r="A10" t="inlineStr"><is><t>inline text</t></is></c>', s)
         s = s.replace("<f>A2*2</f><v></v>", "<f>A2*2</f><v>0.6</v>")
         body = s.encode()
+    if info.filename == "xl/worksheets/sheet2.xml":
+        # A shared formula, as spreadsheet programs store a filled-down formula.
+        s = body.decode()
+        for r in (1, 2, 3):
+            f = '<f t="shared" ref="D1:D3" si="0">A1*2</f>' if r == 1 else '<f t="shared" si="0"/>'
+            s = re.sub(r'(<row r="%d"[^>]*>.*?)(</row>)' % r, r'\g<1><c r="D%d">%s<v>%d</v></c>\2' % (r, f, 2 * r), s, count=1)
+        body = s.encode()
     if info.filename == "xl/_rels/workbook.xml.rels":
         body = body.decode().replace("</Relationships>", '<Relationship Type="' + ns +
             'officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml" Id="rId99"/></Relationships>').encode()

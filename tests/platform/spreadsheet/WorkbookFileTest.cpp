@@ -158,6 +158,22 @@ print(",".join(wb.sheetnames), wb["Result"]["A1"].value, wb["Title"]["B2"].value
               QStringLiteral("Sheet5,Sheet6,Instruction,Data,Title,Result head =Data!A1+1 row20"));
 }
 
+TEST_F(WorkbookFileTest, OverwritingASharedFormulaKeepsTheValuesThatReferToIt) {
+    const auto book = app_->Workbooks().Open(source_);
+    const auto data = book->Worksheets().Item(QStringLiteral("Data"));
+    EXPECT_EQ(data->Cells(3, 4).ValueText(), QStringLiteral("6"));
+    data->Cells(1, 4).setValue(QStringLiteral("replaced"));
+    const QString saved = dir_.filePath(QStringLiteral("shared.xlsx"));
+    book->SaveAs(saved);
+    const QString out = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Data"]
+print(ws["D1"].value, ws["D2"].value, ws["D3"].value)
+)PY"),
+                                  {saved});
+    EXPECT_EQ(out.trimmed(), QStringLiteral("replaced 4 6"));
+}
+
 TEST_F(WorkbookFileTest, SheetNamesAreCheckedAsTheFileFormatRequires) {
     const auto book = app_->Workbooks().Add();
     const auto sheet = book->Worksheets().Item(1);
