@@ -16,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QThread>
 #include <algorithm>
 
@@ -37,13 +36,7 @@ constexpr int kSerialTickMs = 50;
 // Sleep after a GPIB or USB turn without data: their calls already wait in the driver.
 constexpr int kIdleTickMs = 5;
 
-// The devices speak ASCII; anything else travels in the system code page of the program's
-// texts, the one the serial control uses too.
-QByteArray toSystemBytes(const QString &text) {
-    QStringEncoder encoder("CP932");
-    return encoder.encode(text);
-}
-
+// Replies are read back in the system code page the commands are sent in.
 QString fromSystemBytes(const QByteArray &bytes) {
     QStringDecoder decoder("CP932");
     return decoder.decode(bytes);
@@ -227,7 +220,7 @@ bool WZIOClass::closeGpib() {
 
 bool WZIOClass::writeGpib(const QString &text) {
     GPIBClass &owner = ownerAs<GPIBClass>(obj_);
-    const QByteArray bytes = toSystemBytes(text);
+    const QByteArray bytes = platform::toSystemCodePage(text);
     const int status = gpib::ibwrt(owner.Descriptor(), bytes.constData(), bytes.size());
     if (status & gpib::ERR) {
         error_ = statusWord(status);
@@ -282,7 +275,7 @@ bool WZIOClass::closeUsb() {
 
 bool WZIOClass::writeUsb(const QString &text) {
     USBClass &owner = ownerAs<USBClass>(obj_);
-    const QByteArray bytes = toSystemBytes(text);
+    const QByteArray bytes = platform::toSystemCodePage(text);
     if (WZ_Output(owner.Descriptor(), bytes.constData(), static_cast<int32_t>(bytes.size()),
                   kUsbTransferParam) == 0) {
         error_ = static_cast<short>(LastUSBEvent());

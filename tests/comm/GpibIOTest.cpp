@@ -102,6 +102,9 @@ TEST_F(GpibIO, WritePassesTheByteCountOfTheEncodedText) {
         // Two double-byte characters: seven bytes, although only five characters.
         {"non-ASCII command keeps its delimiter", QString::fromUtf8("温度?"), true,
          "\"\\x89\\xB7\\x93x?\\r\\n\",7)"},
+        // As the serial control sends it: "?", never a stray lead byte.
+        {"a character the code page lacks goes out as ?", QString::fromUtf8("A\u00e9B"), true,
+         "\"A?B\\r\\n\",5)"},
     };
     ASSERT_TRUE(obj_->WZIOOpen());
     for (const Case &c : cases) {

@@ -162,6 +162,9 @@ TEST_F(UsbIO, WriteSendsTheEncodedBytesWithCR) {
     // Two double-byte characters: the count covers every byte, so the CR still goes out.
     ASSERT_TRUE(obj->WZIOWrite(QString::fromUtf8("温度")));
     EXPECT_EQ(Sim::received("sim:1"), QByteArray("Q:\r\x89\xB7\x93x\r"));
+    // A character the code page lacks goes out as "?", as on the serial line.
+    ASSERT_TRUE(obj->WZIOWrite(QString::fromUtf8("A\u00e9")));
+    EXPECT_EQ(Sim::received("sim:1"), QByteArray("Q:\r\x89\xB7\x93x\rA?\r"));
 }
 
 TEST_F(UsbIO, ReplyIsGatheredFromEightBytePackets) {

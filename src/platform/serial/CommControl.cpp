@@ -32,7 +32,9 @@ constexpr const char *kCodePage = "CP932";
     fail(380, QStringLiteral("Invalid property value: %1").arg(what));
 }
 
-QByteArray encodeText(const QString &text) {
+} // namespace
+
+QByteArray toSystemCodePage(const QString &text) {
     bool ascii = true;
     for (QChar c : text)
         ascii = ascii && c.unicode() < 0x80;
@@ -54,8 +56,6 @@ QByteArray encodeText(const QString &text) {
     }
     return out;
 }
-
-} // namespace
 
 QString PortMap::configFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -136,6 +136,11 @@ void CommControl::checkCarried(const Parsed &p, const QString &settings) {
                        .arg(settings));
     if (p.stopTenths == 15 && p.dataBits != 5)
         fail(8015, QStringLiteral("Could not set comm state: 1.5 stop bits need 5 data bits "
+                                  "(Settings \"%1\")")
+                       .arg(settings));
+    // With 5 data bits the UART's "two stop bits" setting sends 1.5: two cannot be had.
+    if (p.stopTenths == 20 && p.dataBits == 5)
+        fail(8015, QStringLiteral("Could not set comm state: 2 stop bits need 6 to 8 data bits "
                                   "(Settings \"%1\")")
                        .arg(settings));
 }
@@ -396,7 +401,7 @@ void CommControl::pollPort() {
     if (raw.isEmpty())
         return;
     if (parityMarking_) {
-        const QByteArray rep = encodeText(parityReplace_);
+        const QByteArray rep = toSystemCodePage(parityReplace_);
         raw = decodeParityMarks(raw, parityCarry_, rep.isEmpty() ? '?' : rep[0]);
     }
     if (nullDiscard_)
@@ -420,7 +425,7 @@ void CommControl::Output(const QString &text) {
     pollPort();
     if (hangUp_)
         throwHungUp();
-    const QByteArray bytes = encodeText(text);
+    const QByteArray bytes = toSystemCodePage(text);
     if (bytes.isEmpty())
         return;
     if (port_->write(bytes) != bytes.size())

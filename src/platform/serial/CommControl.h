@@ -28,8 +28,8 @@ public:
 //   8002 Invalid port number (CommPort below 1; the mapped device does not exist)
 //   8005 Port already open (PortOpen = True twice)
 //   8010 The hardware is not available (busy, locked, or no permission: see the dialout group)
-//   8015 Could not set comm state (4 data bits; 1.5 stop bits with 6-8 data bits; a rate
-//        the driver refuses)
+//   8015 Could not set comm state (4 data bits; 1.5 stop bits with 6-8 data bits; 2 stop
+//        bits with 5 data bits; a rate the driver refuses)
 //   8018 Operation valid only when the port is open (Input, Output on a closed port)
 //   8020 Error reading or writing the comm device (adapter unplugged, other end hung up)
 //
@@ -37,7 +37,8 @@ public:
 // - Linux raises DTR and RTS while opening, so a short pulse appears even with DTREnable or
 //   RTSEnable False. Pseudo-terminals refuse the modem-line calls; that is not an error.
 // - 1.5 stop bits exist only with 5 data bits (the UART then sends 1.5 for its "two" setting);
-//   with 6-8 data bits the open fails, as it does on the Windows driver.
+//   with 6-8 data bits, and 2 stop bits with 5 data bits, the open fails, as it does on the
+//   Windows driver.
 // - InBufferSize and OutBufferSize are kept but not enforced: input is never lost to a full
 //   buffer. EOFEnable, RThreshold and SThreshold are kept only (no comm events are raised).
 // - ParityReplace: with parity on and a replacement character set, a byte received with a
@@ -141,6 +142,11 @@ private:
     QByteArray parityCarry_;     // an escape sequence split between two reads
     QStringDecoder textDecoder_;
 };
+
+// Text as every transport sends it: in the system code page of the program's texts
+// (Windows-31J), with "?" for a character the code page lacks, as the system's own conversion
+// does.
+QByteArray toSystemCodePage(const QString &text);
 
 // Turns the parity-marked byte stream of a tty in PARMRK mode back into data: 0xFF 0x00 x
 // (x received with a parity error) becomes `replacement`, 0xFF 0xFF becomes 0xFF. An
