@@ -25,6 +25,8 @@ public:
     // End-of-transfer mode: True (-1) also lets a read end at the device's END.
     short EOI() const { return eoi_; }
     void setEOI(int value);
+    // A Boolean is stored as the flag's own True (-1) or False (0): a 1 would count as not set.
+    void setEOI(bool value) { setEOI(value ? -1 : 0); }
     // End-of-string mode and byte, handed to the driver as they are.
     short EOS() const { return eos_; }
     void setEOS(int value);

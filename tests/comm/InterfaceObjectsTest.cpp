@@ -99,6 +99,15 @@ TEST(InterfaceObjects, SettersIgnoreValuesOutsideTheirRange) {
          [](auto &, auto &g, auto &) { return int(g.TimeOut()); }, 11},
         {"GPIB TimeOut 17 accepted", [](auto &, auto &g, auto &) { g.setTimeOut(17); },
          [](auto &, auto &g, auto &) { return int(g.TimeOut()); }, 17},
+        // A read ends at END only when EOI holds True (-1); a Boolean must arrive as that.
+        {"GPIB EOI set to True holds -1", [](auto &, auto &g, auto &) { g.setEOI(true); },
+         [](auto &, auto &g, auto &) { return int(g.EOI()); }, -1},
+        {"GPIB EOI set to False holds 0",
+         [](auto &, auto &g, auto &) {
+             g.setEOI(-1);
+             g.setEOI(false);
+         },
+         [](auto &, auto &g, auto &) { return int(g.EOI()); }, 0},
         {"USB TimeOut -1 ignored", [](auto &, auto &, auto &u) { u.setTimeOut(-1); },
          [](auto &, auto &, auto &u) { return int(u.TimeOut()); }, 10},
     };
