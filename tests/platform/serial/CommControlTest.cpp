@@ -260,6 +260,15 @@ TEST_F(CommControlTest, RefusesWhatTheControlRefuses) {
              c.setPortOpen(true);
          },
          8015},
+        // Refused before the device is looked for: the path does not exist either.
+        {"2 stop bits with 5 data bits",
+         [](CommControl &c) {
+             c.setSettings("9600,n,5,2");
+             c.setCommPort(kPort + 1);
+             qputenv("QUENLO_COM8", "/dev/quenlo-no-such-port");
+             c.setPortOpen(true);
+         },
+         8015},
         {"a port that does not exist",
          [](CommControl &c) {
              c.setCommPort(kPort + 1);
