@@ -173,8 +173,22 @@ QString applySplices(const QString &text, std::vector<Splice> splices) {
 }
 
 QXmlStreamReader::TokenType PartReader::next() {
-    start_ = reader_.characterOffset();
-    return reader_.readNext();
+    const qsizetype previousEnd = reader_.characterOffset();
+    const auto type = reader_.readNext();
+    const qsizetype end = reader_.characterOffset();
+    // The reader's offset is exact just after a tag, but after text it already counts the "<"
+    // of the next tag. A tag cannot hold a "<", so a tag starts at the last "<" before its end.
+    if (type == QXmlStreamReader::StartElement) {
+        start_ = text_.lastIndexOf(QLatin1Char('<'), end - 1);
+        selfClosing_ = end >= 2 && text_[end - 2] == QLatin1Char('/') && text_[end - 1] == QLatin1Char('>');
+        return type;
+    }
+    if (type == QXmlStreamReader::EndElement)
+        start_ = selfClosing_ ? end : text_.lastIndexOf(QLatin1Char('<'), end - 1); // "<x/>" ends at its end
+    else
+        start_ = previousEnd;
+    selfClosing_ = false;
+    return type;
 }
 
 QString PartReader::attribute(QStringView name) const {

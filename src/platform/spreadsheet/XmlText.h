@@ -59,6 +59,7 @@ private:
     const QString &text_;
     QXmlStreamReader reader_;
     qsizetype start_ = 0;
+    bool selfClosing_ = false; // the last start tag closed itself ("<x/>")
 };
 
 } // namespace quenlo::platform::spreadsheet

@@ -158,6 +158,39 @@ print(",".join(wb.sheetnames), wb["Result"]["A1"].value, wb["Title"]["B2"].value
               QStringLiteral("Sheet5,Sheet6,Instruction,Data,Title,Result head =Data!A1+1 row20"));
 }
 
+TEST_F(WorkbookFileTest, IndentedPartsAreEditedInPlace) {
+    // Parts written with line breaks and indentation between their elements.
+    runPython(QStringLiteral(R"PY(
+import sys, re, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+out = zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED)
+for info, body in parts:
+    if info.filename.endswith(".xml") and "theme" not in info.filename:
+        body = re.sub(r">(<)", ">\n  \\1", body.decode()).encode()
+    out.writestr(info, body)
+out.close()
+)PY"),
+              {source_});
+    const auto book = app_->Workbooks().Open(source_);
+    const auto sheet = book->Worksheets().Item(1);
+    EXPECT_EQ(sheet->Cells(9, 1).ValueText(), QStringLiteral("Rich"));
+    sheet->Cells(2, 2).setValue(QStringLiteral("42"));
+    sheet->Cells(1, 2).BorderAround(0);
+    sheet->Columns(QStringLiteral("C")).setColumnWidth(30);
+    book->Worksheets().Add(nullptr, book->Worksheets().Item(3))->setName(QStringLiteral("Result"));
+    const QString saved = dir_.filePath(QStringLiteral("indented.xlsx"));
+    book->SaveAs(saved);
+    EXPECT_EQ(compare(source_, saved, QStringLiteral("Instruction!B2,Instruction!B1")), QString());
+    const QString out = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb["Instruction"]
+print(wb.sheetnames[-1], ws["B2"].value, ws["B1"].border.left.style, round(ws.column_dimensions["C"].width, 2))
+)PY"),
+                                  {saved});
+    EXPECT_EQ(out.trimmed(), QStringLiteral("Result 42 thin 30.71"));
+}
+
 TEST_F(WorkbookFileTest, OverwritingASharedFormulaKeepsTheValuesThatReferToIt) {
     const auto book = app_->Workbooks().Open(source_);
     const auto data = book->Worksheets().Item(QStringLiteral("Data"));
