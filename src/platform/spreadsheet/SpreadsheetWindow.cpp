@@ -48,7 +48,7 @@ QVariant SheetModel::data(const QModelIndex &index, int role) const {
                    Qt::AlignVCenter);
     } else if (role == Qt::BackgroundRole) {
         const Cell *cell = sheet_->cellAt(row, column);
-        Workbook *book = cell ? sheet_->Parent() : nullptr;
+        Workbook *book = cell ? sheet_->book() : nullptr;
         const QColor color = book ? book->styles().fillColor(cell->style) : QColor();
         return color.isValid() ? QVariant(color) : QVariant();
     }
@@ -308,10 +308,13 @@ bool SpreadsheetWindow::eventFilter(QObject *watched, QEvent *event) {
     for (const auto &[book, sub] : subs_) {
         if (sub != watched)
             continue;
-        const auto held = app_->Workbooks().Item(book->Name());
-        bool closed = false;
+        std::shared_ptr<Workbook> held;
+        for (const auto &b : app_->books())
+            if (b.get() == book)
+                held = b;
+        bool closed = !held;
         try {
-            closed = held->askAndClose();
+            closed = closed || held->askAndClose();
         } catch (const model::RuntimeError &error) {
             Dialogs::MsgBox(error.Description(), MsgIcon::Critical);
         }

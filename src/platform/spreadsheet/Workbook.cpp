@@ -493,11 +493,11 @@ void Workbook::writeFile(const QString &path) {
             while (out.contains(part) ||
                    std::any_of(added.begin(), added.end(), [&](const NewSheet &a) { return a.part == part; }));
             const QString id = addRelationship(kWorksheetType, part, kWorksheetContent);
-            out.setPart(part, encodePart(sheet->save(Worksheet::newPart(), strings_)));
+            out.setPart(part, encodePart(sheet->save(Worksheet::newPart())));
             added.push_back({sheet.get(), part, id, {}});
         } else if (sheet->changed()) {
             out.setPart(sheet->partName,
-                        encodePart(sheet->save(decodePart(out.part(sheet->partName)), strings_)));
+                        encodePart(sheet->save(decodePart(out.part(sheet->partName)))));
         }
     }
     if (strings_.changed() || (stringsPart.isEmpty() && strings_.size() > 0)) {

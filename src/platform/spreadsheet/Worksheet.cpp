@@ -74,6 +74,8 @@ void Range::setValue(bool value) {
 }
 
 void Range::setValue(const QDateTime &moment) {
+    if (!moment.isValid())
+        throw objectError();
     CellValue v;
     v.kind = CellValue::Kind::Number;
     v.number = dateTimeToSerial(moment);
@@ -445,7 +447,7 @@ int Worksheet::sharedStringCells() const {
     int count = 0;
     for (const auto &[r, row] : rows_)
         for (const auto &[c, cell] : row.cells)
-            if (cell.sharedString >= 0 && (cell.raw.isEmpty()))
+            if (cell.sharedString >= 0)
                 ++count;
     return count;
 }
@@ -755,8 +757,7 @@ QString Worksheet::columnsXml(const QString &p) const {
     return out + QLatin1String("</") + p + QLatin1String("cols>");
 }
 
-QString Worksheet::save(const QString &part, SharedStrings &strings) const {
-    Q_UNUSED(strings);
+QString Worksheet::save(const QString &part) const {
     struct Found {
         qsizetype start = -1, end = -1;
     };

@@ -106,6 +106,7 @@ public:
     int Index() const;     // position among the workbook's worksheets, from 1
     int RowsCount() const; // Rows.Count: the number of rows of the sheet
     Workbook *Parent() const;
+    Workbook *book() const { return book_; } // nullptr once the workbook closed
 
     // Throws model::RuntimeError (1004) for a row or column outside the sheet.
     Range Cells(int row, int column);
@@ -124,7 +125,8 @@ public:
 
     // Loading and saving, for the workbook.
     void load(const QString &part, const SharedStrings &strings, const StyleTable &styles);
-    QString save(const QString &part, SharedStrings &strings) const;
+    // The part with this sheet's cells, columns and used range written in.
+    QString save(const QString &part) const;
     static QString newPart();
     bool changed() const { return cellsChanged_ || columnsChanged_; }
     void clearChanged() { cellsChanged_ = columnsChanged_ = false; }
