@@ -169,6 +169,37 @@ TEST_F(GpibIO, ReadEndings) {
     ASSERT_EQ(reads.size(), 3);
 }
 
+TEST_F(GpibIO, StopRequestEndsOnlyATurnWithoutData) {
+    struct Case {
+        const char *what;
+        QByteArray reply; // empty: the device stays silent
+        bool result;
+        QString data;
+    };
+    const Case cases[] = {
+        {"silent device: True, Data as it was", "", true, "before"},
+        {"a whole reply in that turn: the reply, and False", "1.23\r\n", false, "1.23\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        responder_.clear();
+        sim_.reset();
+        sim_.addInstrument(kPad, 0);
+        sim_.setTimeoutScale(0);
+        obj_->WZIOClose();
+        ASSERT_TRUE(obj_->WZIOOpen());
+        if (!c.reply.isEmpty())
+            sim_.queueReply(kPad, c.reply, true);
+        obj_->setIO_Read_Stop(true);
+        QString data = "before";
+        EXPECT_EQ(obj_->WZIORead(data), c.result);
+        EXPECT_EQ(data, c.data);
+        EXPECT_TRUE(responder_.messages().empty()); // a stop is no time-out
+        EXPECT_TRUE(obj_->IO_Read_Stop());          // and the engine never clears it
+        obj_->setIO_Read_Stop(false);
+    }
+}
+
 TEST_F(GpibIO, TimeOutZeroWaitsForTheReply) {
     obj_->setTimeOut(0); // no time-out in the driver, and none in the read
     ASSERT_TRUE(obj_->WZIOOpen());

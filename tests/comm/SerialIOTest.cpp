@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace quenlo::comm {
 namespace {
 
@@ -211,6 +213,41 @@ TEST_F(SerialIO, TimeOutZeroWaitsForTheReply) {
     QString data;
     EXPECT_TRUE(obj_->WZIORead(data));
     EXPECT_EQ(data, "LATE\r\n");
+}
+
+TEST_F(SerialIO, ChangesDuringAReadDoNotMoveItsDelimiterOrTimeOut) {
+    struct Case {
+        const char *what;
+        std::function<void(RS232CClass &)> change; // run by a handler while the read waits
+        QByteArray sent;                           // after the change; empty: none
+        bool result;
+        QString data;
+    };
+    const Case cases[] = {
+        {"a new delimiter is not searched for", [](auto &o) { o.setDelimiter("X"); }, "AXB\r\n",
+         true, "AXB\r\n"},
+        {"a time-out switched off still ends the read", [](auto &o) { o.setTimeOut(0); }, "", false,
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openFresh();
+        obj_->setTimeOut(1);
+        obj_->setIO_TmMsg(false);
+        QTimer::singleShot(100, [&] {
+            c.change(*obj_);
+            if (!c.sent.isEmpty())
+                device_->send(c.sent);
+        });
+        // Should the read follow the change, the stop request ends it instead of a hang.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this] { obj_->setIO_Read_Stop(true); });
+        guard.start(4000);
+        QString data = "before";
+        EXPECT_EQ(obj_->WZIORead(data), c.result);
+        EXPECT_EQ(data, c.data);
+    }
 }
 
 TEST_F(SerialIO, StopRequestEndsATurnWithoutData) {

@@ -201,6 +201,33 @@ TEST_F(UsbIO, ReplyIsGatheredFromEightBytePackets) {
     }
 }
 
+TEST_F(UsbIO, StopRequestEndsOnlyATurnWithoutAPacket) {
+    struct Case {
+        const char *what;
+        QByteArray packet; // empty: none arrives
+        bool result;
+        QString data;
+    };
+    const Case cases[] = {
+        {"no packet: True, Data as it was", "", true, "before"},
+        {"a whole reply in that turn: the reply, and False", "OK\r", false, "OK\r"},
+    };
+    connect({"sim:1"});
+    const auto obj = USBobj(1);
+    ASSERT_TRUE(obj->WZIOOpen());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.packet.isEmpty())
+            Sim::input("sim:1", c.packet);
+        obj->setIO_Read_Stop(true);
+        QString data = "before";
+        EXPECT_EQ(obj->WZIORead(data), c.result);
+        EXPECT_EQ(data, c.data);
+        EXPECT_TRUE(responder_.messages().empty());
+        obj->setIO_Read_Stop(false);
+    }
+}
+
 TEST_F(UsbIO, SilentDeviceTimesOutWithTheMessage) {
     connect({"sim:1"});
     const auto obj = USBobj(1);
@@ -222,6 +249,9 @@ TEST_F(UsbIO, ReadOnADeviceNotOpenIsAnError) {
     QString data = "unchanged";
     EXPECT_FALSE(USBobj(1)->WZIORead(data));
     EXPECT_EQ(data, "unchanged");
+    // The detail is the last event the library reported.
+    EXPECT_EQ(USBobj(1)->IO_Error(), LastUSBEvent());
+    EXPECT_NE(USBobj(1)->IO_Error(), 0);
     EXPECT_TRUE(responder_.messages().empty());
 }
 
