@@ -614,6 +614,24 @@ void Workbook::writeFile(const QString &path) {
             splices.push_back({from, to, QString::number(shownTab)});
         out.setPart(bookPart, encodePart(applySplices(text, splices)));
     }
+    // The calculation chain lists every formula cell; one that lists a cell without a formula
+    // makes the file look damaged, so it goes and is rebuilt when the workbook is next opened.
+    if (formulaRemoved_) {
+        for (const Relationship &rel : readRelationships(rels, folder)) {
+            if (!rel.type.endsWith(QLatin1String("/calcChain")))
+                continue;
+            out.removePart(rel.part);
+            const QRegularExpression relElement(
+                QStringLiteral(R"re(<(\w+:)?Relationship\b[^>]*\bId="%1"[^>]*/>)re").arg(QRegularExpression::escape(rel.id)));
+            rels.remove(relElement);
+            const QRegularExpression typeElement(
+                QStringLiteral(R"re(<(\w+:)?Override\b[^>]*\bPartName="/%1"[^>]*/>)re").arg(QRegularExpression::escape(rel.part)),
+                QRegularExpression::CaseInsensitiveOption);
+            types.remove(typeElement);
+            out.setPart(relsPart, encodePart(rels));
+            out.setPart(QStringLiteral("[Content_Types].xml"), encodePart(types));
+        }
+    }
     if (!newRels.isEmpty())
         out.setPart(relsPart, encodePart(appendToRoot(rels, newRels)));
     if (!newTypes.isEmpty())
@@ -639,6 +657,7 @@ void Workbook::writeFile(const QString &path) {
     strings_.markSaved();
     styles_.markSaved();
     sheetsChanged_ = false;
+    formulaRemoved_ = false;
     dirty_ = false;
     if (observer_)
         observer_->titleChanged();

@@ -93,6 +93,7 @@ public:
     bool nameTaken(const QString &name, const Worksheet *except) const;
     void contentChanged();
     void sheetListChanged(); // a sheet was renamed
+    void formulaRemoved() { formulaRemoved_ = true; }
     void setObserver(WorkbookObserver *observer) { observer_ = observer; }
     WorkbookObserver *observer() const { return observer_; }
     // Closes without any question; the viewer and the application call it.
@@ -119,6 +120,7 @@ private:
     bool dirty_ = false;
     bool open_ = true;
     bool sheetsChanged_ = false;
+    bool formulaRemoved_ = false;
     XlsxPackage package_;
     QString workbookPart_;
     QString stylesPart_;

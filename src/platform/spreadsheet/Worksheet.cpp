@@ -326,6 +326,8 @@ void Worksheet::setValue(int row, int column, const CellValue &value) {
     cell.kind = value.kind;
     cell.number = value.number;
     cell.text = value.text;
+    if (cell.raw.contains(QLatin1String("<f")) || cell.raw.contains(QLatin1String(":f")))
+        book_->formulaRemoved();
     cell.raw.clear(); // a written value replaces a formula too
     cell.styleChanged = false;
     cell.sharedString = value.kind == CellValue::Kind::Text && book_->usesSharedStrings()

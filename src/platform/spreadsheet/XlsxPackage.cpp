@@ -124,6 +124,16 @@ void XlsxPackage::setPart(const QString &name, const QByteArray &data) {
     parts_.push_back({name, data});
 }
 
+void XlsxPackage::removePart(const QString &name) {
+    const auto it = index_.constFind(name.toLower());
+    if (it == index_.cend())
+        return;
+    parts_.erase(parts_.begin() + qsizetype(*it));
+    index_.clear();
+    for (size_t i = 0; i < parts_.size(); ++i)
+        index_.insert(parts_[i].name.toLower(), i);
+}
+
 std::vector<QString> XlsxPackage::names() const {
     std::vector<QString> list;
     for (const Part &p : parts_)

@@ -25,6 +25,7 @@ public:
     bool contains(const QString &name) const;
     QByteArray part(const QString &name) const; // empty when missing
     void setPart(const QString &name, const QByteArray &data);
+    void removePart(const QString &name);
     std::vector<QString> names() const;
 
 private:

@@ -83,11 +83,16 @@ for info, body in parts:
         body = s.encode()
     if info.filename == "xl/_rels/workbook.xml.rels":
         body = body.decode().replace("</Relationships>", '<Relationship Type="' + ns +
-            'officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml" Id="rId99"/></Relationships>').encode()
+            'officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml" Id="rId99"/>' +
+            '<Relationship Type="' + ns + 'officeDocument/2006/relationships/calcChain" Target="calcChain.xml" Id="rId98"/>' +
+            '</Relationships>').encode()
     if info.filename == "[Content_Types].xml":
         body = body.decode().replace("</Types>", '<Override PartName="/xl/sharedStrings.xml" ContentType=' +
-            '"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>').encode()
+            '"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>' +
+            '<Override PartName="/xl/calcChain.xml" ContentType=' +
+            '"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/></Types>').encode()
     out.writestr(info, body)
+out.writestr("xl/calcChain.xml", '<calcChain xmlns="' + ns + 'spreadsheetml/2006/main"><c r="A6" i="1"/></calcChain>')
 out.writestr("xl/sharedStrings.xml", '<sst xmlns="' + ns + 'spreadsheetml/2006/main" count="2" uniqueCount="2">' +
     '<si><r><t>Ri</t></r><r><rPr><b/></rPr><t>ch</t></r><rPh sb="0" eb="2"><t>リッチ</t></rPh></si><si><t>X</t></si></sst>')
 out.close()

@@ -207,6 +207,24 @@ print(ws["D1"].value, ws["D2"].value, ws["D3"].value)
     EXPECT_EQ(out.trimmed(), QStringLiteral("replaced 4 6"));
 }
 
+TEST_F(WorkbookFileTest, OverwritingAFormulaDropsTheCalculationChain) {
+    const auto book = app_->Workbooks().Open(source_);
+    book->Worksheets().Item(1)->Cells(6, 1).setValue(QStringLiteral("1.2"));
+    const QString saved = dir_.filePath(QStringLiteral("chain.xlsx"));
+    book->SaveAs(saved);
+    const XlsxPackage after = XlsxPackage::read(saved);
+    EXPECT_FALSE(after.contains(QStringLiteral("xl/calcChain.xml")));
+    EXPECT_FALSE(after.part(QStringLiteral("xl/_rels/workbook.xml.rels")).contains("calcChain"));
+    EXPECT_FALSE(after.part(QStringLiteral("[Content_Types].xml")).contains("calcChain"));
+    EXPECT_TRUE(after.part(QStringLiteral("[Content_Types].xml")).contains("sharedStrings"));
+    const QString out = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+print(openpyxl.load_workbook(sys.argv[1])["Instruction"]["A6"].value)
+)PY"),
+                                  {saved});
+    EXPECT_EQ(out.trimmed(), QStringLiteral("1.2"));
+}
+
 TEST_F(WorkbookFileTest, SheetNamesAreCheckedAsTheFileFormatRequires) {
     const auto book = app_->Workbooks().Add();
     const auto sheet = book->Worksheets().Item(1);
