@@ -73,9 +73,9 @@ public:
     // is a speed index 1-4, not a direction.
     virtual QString Jog(int Axis, int Dir1, OptInt Dir2 = {}, OptInt Dir3 = {}, OptInt Dir4 = {});
     // Speed setting. Slow1, Fast1 and Rate1 are required; groups 2-4 default to 1000, 5000,
-    // 200 and Range to 2. QuorF1: Fast1 and Rate1 optional too. Group-prefixed family:
-    // (SValue): a table index 0-31 in the first position. TARN-B family:
-    // (Axis, Fast1, Fast2 = 500000, Fast3 = 500000, Fast4 = 500000) in the first five.
+    // 200 and Range to 2 (KeshK1: 200, not used). QuorF1 and VellE1: Fast1 and Rate1 optional
+    // too. Group-prefixed family: (SValue): a table index 0-31 in the first position. TARN-B
+    // family: (Axis, Fast1, Fast2 = 500000, Fast3 = 500000, Fast4 = 500000) in the first five.
     virtual QString Speed(int Axis, OptInt Slow1 = {}, OptInt Fast1 = {}, OptInt Rate1 = {},
                           OptInt Slow2 = {}, OptInt Fast2 = {}, OptInt Rate2 = {},
                           OptInt Slow3 = {}, OptInt Fast3 = {}, OptInt Rate3 = {},

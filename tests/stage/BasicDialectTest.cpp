@@ -99,6 +99,16 @@ TEST(BasicDialect, Commands) {
          [](D &d) { return d.Jog(2, kFalse); },
          {"J:2-", "J:2-", "J:2-", "J:2-", "J:2-"}},
         {"jog, axis 4", [](D &d) { return d.Jog(4, kTrue); }, {"", "", "", "", ""}},
+        {"axes 3, 4 and -1 in every axis-taking operation",
+         [](D &d) {
+             QString t;
+             for (int axis : {3, 4, -1})
+                 t += d.ReturnOrigin(axis, kTrue) + d.ReturnLogicalOrigin(axis) +
+                      d.MoveRelativity(axis, 1, 2) + d.StopStage(axis) + d.FreeHold(axis, kTrue) +
+                      d.Jog(axis, kTrue, kTrue);
+             return t;
+         },
+         {"", "", "", "", ""}},
 
         {"speed, range 1 with both groups",
          [](D &d) { return d.Speed(0, 10, 100, 50, 20, 200, 0, 1, 1, 1, 1, 1, 1, 1); },

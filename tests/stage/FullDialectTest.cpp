@@ -143,6 +143,35 @@ TEST(FullDialect, Commands) {
         {"speed, axis 3", [](D &d) { return d.Speed(3, 100, 5000, 200); },
          {"D:3S100F5000R200", "D:3S100F5000R200", "", ""}},
 
+        {"axes 3 and 4 in every axis-taking operation: two-axis classes refuse them",
+         [](D &d) {
+             QString t;
+             for (int axis : {3, 4})
+                 t += d.ReturnOrigin(axis) + d.ReturnLogicalOrigin(axis) +
+                      d.MoveRelativity(axis, 1) + d.MoveAbsolutely(axis, 1) + d.StopStage(axis) +
+                      d.FreeHold(axis, kTrue) + d.Jog(axis, kTrue) +
+                      d.Speed(axis, 100, 5000, 200) + d.ClearOrigin(axis, 1) +
+                      d.ResetAlarm(axis) + d.DivisionCount(axis, 2) + "|";
+             return t;
+         },
+         {"H:3R:3M:3+P1A:3+P1L:3C:31J:3+D:3S100F5000R200Z:3+P1U:3S:32|"
+          "H:4R:4M:4+P1A:4+P1L:4C:41J:4+D:4S100F5000R200Z:4+P1U:4S:42|",
+          "H:3R:3M:3+P1A:3+P1L:3C:31J:3+D:3S100F5000R200Z:3+P1U:3S:32|"
+          "H:4R:4M:4+P1A:4+P1L:4C:41J:4+D:4S100F5000R200Z:4+P1U:4S:42|",
+          "||", "||"}},
+        {"axes 5 and -1 in every axis-taking operation",
+         [](D &d) {
+             QString t;
+             for (int axis : {5, -1})
+                 t += d.ReturnOrigin(axis) + d.ReturnLogicalOrigin(axis) +
+                      d.MoveRelativity(axis, 1) + d.MoveAbsolutely(axis, 1) + d.StopStage(axis) +
+                      d.FreeHold(axis, kTrue) + d.Jog(axis, kTrue) +
+                      d.Speed(axis, 100, 5000, 200) + d.ClearOrigin(axis, 1) +
+                      d.ResetAlarm(axis) + d.DivisionCount(axis, 2);
+             return t;
+         },
+         {"", "", "", ""}},
+
         {"status query", [](D &d) { return d.StatusQ(); }, {"Q:", "Q:", "Q:", "Q:"}},
         {"ready query", [](D &d) { return d.Status2(); }, {"!:", "!:", "!:", "!:"}},
         {"position from the driver's own layout",

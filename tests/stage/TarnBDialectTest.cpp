@@ -128,6 +128,32 @@ TEST(TarnBDialect, Commands) {
          {"F:W2F:10", "F:W2F:10"}},
         {"stage mode 3", [](D &d) { return d.Stage_Mode(1, 3); }, {"", ""}},
         {"stage mode, axis 4", [](D &d) { return d.Stage_Mode(4, 1); }, {"F:41", ""}},
+        {"axes 3 and 4 in every axis-taking operation: TarnB2 refuses them",
+         [](D &d) {
+             QString t;
+             for (int axis : {3, 4})
+                 t += d.ReturnOrigin(axis) + d.ReturnLogicalOrigin(axis) + d.LogicalOrigin(axis) +
+                      d.MoveRelativity(axis, 1) + d.MoveAbsolutely(axis, 1) + d.StopStage(axis) +
+                      d.FreeHold(axis, kTrue) + d.Jog(axis, kTrue) + d.Speed(axis, 100) +
+                      d.MovePSRelativity(axis, 1) + d.Accele(axis, 10) + d.Get_Pos(axis) +
+                      d.Stage_Mode(axis, 1) + "|";
+             return t;
+         },
+         {"H:3R:3Z:3M:3+P1A:3+P1L:3C:31JY:3 +1D:3F100JG:3 +1ACC:3 10P:3F:31|"
+          "H:4R:4Z:4M:4+P1A:4+P1L:4C:41JY:4 +1D:4F100JG:4 +1ACC:4 10P:4F:41|",
+          "||"}},
+        {"axes 5 and -1 in every axis-taking operation",
+         [](D &d) {
+             QString t;
+             for (int axis : {5, -1})
+                 t += d.ReturnOrigin(axis) + d.ReturnLogicalOrigin(axis) + d.LogicalOrigin(axis) +
+                      d.MoveRelativity(axis, 1) + d.MoveAbsolutely(axis, 1) + d.StopStage(axis) +
+                      d.FreeHold(axis, kTrue) + d.Jog(axis, kTrue) + d.Speed(axis, 100) +
+                      d.MovePSRelativity(axis, 1) + d.Accele(axis, 10) + d.Get_Pos(axis) +
+                      d.Stage_Mode(axis, 1);
+             return t;
+         },
+         {"", ""}},
 
         {"positions",
          [](D &d) {
