@@ -98,17 +98,17 @@ std::shared_ptr<CommObject> GetCommObj(int kind, int number) {
     }
 }
 
-bool &RSPortBusy(int port) {
+bool &RSTermBusy(int port) {
     CheckSubscript(port, 1, 8);
     return module().rsBusy[static_cast<size_t>(port - 1)];
 }
 
-bool &GPPortBusy(int address) {
+bool &GPTermBusy(int address) {
     CheckSubscript(address, 0, 30);
     return module().gpBusy[static_cast<size_t>(address)];
 }
 
-bool &USBPortBusy(int position) {
+bool &USBTermBusy(int position) {
     CheckSubscript(position, 1, 8);
     return module().usbBusy[static_cast<size_t>(position - 1)];
 }

@@ -45,9 +45,9 @@ std::shared_ptr<CommObject> GetCommObj(int kind, int number);
 
 // True while a terminal window uses the port. A number outside the table raises the
 // subscript error.
-bool &RSPortBusy(int port);      // 1-8
-bool &GPPortBusy(int address);   // 0-30
-bool &USBPortBusy(int position); // 1-8
+bool &RSTermBusy(int port);      // 1-8
+bool &GPTermBusy(int address);   // 0-30
+bool &USBTermBusy(int position); // 1-8
 // True when any port-busy flag is set: RS-232C ports, then GPIB addresses, then USB positions.
 bool IsAnyPortBusy();
 

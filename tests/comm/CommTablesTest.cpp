@@ -80,9 +80,9 @@ TEST_F(CommTables, SecondInitKeepsObjectsAndSettingsButRenumbersAndClearsFlags) 
     rs->setTimeOut(9);
     GPobj(4)->setAddress(9);
     GPobj(4)->setEOI(-1);
-    RSPortBusy(2) = true;
-    GPPortBusy(0) = true;
-    USBPortBusy(8) = true;
+    RSTermBusy(2) = true;
+    GPTermBusy(0) = true;
+    USBTermBusy(8) = true;
     TerminalTable(0) = 1234;
     TerminalTable(46) = 99;
 
@@ -100,9 +100,9 @@ TEST_F(CommTables, SecondInitKeepsObjectsAndSettingsButRenumbersAndClearsFlags) 
 
 TEST_F(CommTables, AnyBusyPortOfAnyKindCounts) {
     const std::function<bool &()> flags[] = {
-        []() -> bool & { return RSPortBusy(1); },  []() -> bool & { return RSPortBusy(8); },
-        []() -> bool & { return GPPortBusy(0); },  []() -> bool & { return GPPortBusy(30); },
-        []() -> bool & { return USBPortBusy(1); }, []() -> bool & { return USBPortBusy(8); },
+        []() -> bool & { return RSTermBusy(1); },  []() -> bool & { return RSTermBusy(8); },
+        []() -> bool & { return GPTermBusy(0); },  []() -> bool & { return GPTermBusy(30); },
+        []() -> bool & { return USBTermBusy(1); }, []() -> bool & { return USBTermBusy(8); },
     };
     for (const auto &flag : flags) {
         EXPECT_FALSE(IsAnyPortBusy());
@@ -110,9 +110,9 @@ TEST_F(CommTables, AnyBusyPortOfAnyKindCounts) {
         EXPECT_TRUE(IsAnyPortBusy());
         flag() = false;
     }
-    EXPECT_EQ(errorNumber([] { RSPortBusy(0); }), 9);
-    EXPECT_EQ(errorNumber([] { GPPortBusy(31); }), 9);
-    EXPECT_EQ(errorNumber([] { USBPortBusy(9); }), 9);
+    EXPECT_EQ(errorNumber([] { RSTermBusy(0); }), 9);
+    EXPECT_EQ(errorNumber([] { GPTermBusy(31); }), 9);
+    EXPECT_EQ(errorNumber([] { USBTermBusy(9); }), 9);
     EXPECT_EQ(errorNumber([] { TerminalTable(47); }), 9);
 }
 
