@@ -2,7 +2,7 @@
 // Such a workbook is read-only in form: saving it asks for a new .xlsx name.
 #include "Workbook.h"
 
-#include "model/RuntimeError.h"
+#include "AutomationErrors.h"
 
 #include <QFile>
 #include <freexl.h>
@@ -39,7 +39,7 @@ void Workbook::loadLegacy(const QString &path) {
     if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
-        throw model::RuntimeError(1004, QStringLiteral("'%1' could not be read as a workbook.").arg(path));
+        throw objectDefinedError(QStringLiteral("'%1' could not be read as a workbook.").arg(path));
     }
     legacy_ = true;
     styles_.load(StyleTable::defaultPart());

@@ -3,7 +3,7 @@
 #include "SpreadsheetApp.h"
 
 #include "SpreadsheetWindow.h"
-#include "model/RuntimeError.h"
+#include "AutomationErrors.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -39,11 +39,6 @@ void keep(const std::shared_ptr<SpreadsheetApp> &app, bool on) {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [last]() mutable { last.reset(); }, Qt::QueuedConnection);
     }
-}
-
-model::RuntimeError goneError() {
-    return model::RuntimeError(
-        462, QStringLiteral("The remote server machine does not exist or is unavailable"));
 }
 
 } // namespace
@@ -135,7 +130,7 @@ SpreadsheetApp::~SpreadsheetApp() {
 
 void SpreadsheetApp::checkRunning() const {
     if (!running_)
-        throw goneError();
+        throw applicationGoneError();
 }
 
 bool SpreadsheetApp::Visible() const {
@@ -161,7 +156,7 @@ int SpreadsheetApp::WindowState() const {
 void SpreadsheetApp::setWindowState(int state) {
     checkRunning();
     if (state != xlMinimized && state != xlNormal && state != xlMaximized)
-        throw model::RuntimeError(1004, QStringLiteral("Unable to set the WindowState property"));
+        throw objectDefinedError(QStringLiteral("Unable to set the WindowState property"));
     state_ = state;
     if (viewer_)
         viewer_->followApplication();

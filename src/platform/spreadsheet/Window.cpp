@@ -2,14 +2,13 @@
 #include "Window.h"
 
 #include "Workbook.h"
-#include "model/RuntimeError.h"
+#include "AutomationErrors.h"
 
 namespace quenlo::platform::spreadsheet {
 
 Workbook *Window::checkedBook() const {
     if (!book_ || !book_->isOpen())
-        throw model::RuntimeError(
-            462, QStringLiteral("The remote server machine does not exist or is unavailable"));
+        throw applicationGoneError();
     return book_;
 }
 
@@ -25,7 +24,7 @@ int Window::WindowState() const {
 void Window::setWindowState(int state) {
     checkedBook();
     if (state != xlMinimized && state != xlNormal && state != xlMaximized)
-        throw model::RuntimeError(1004, QStringLiteral("Unable to set the WindowState property"));
+        throw objectDefinedError(QStringLiteral("Unable to set the WindowState property"));
     state_ = state;
     if (view_)
         view_->applyState();

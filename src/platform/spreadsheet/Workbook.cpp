@@ -4,7 +4,7 @@
 
 #include "SpreadsheetApp.h"
 #include "XmlText.h"
-#include "model/RuntimeError.h"
+#include "AutomationErrors.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDir>
@@ -25,8 +25,6 @@ const QString kStylesContent =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
 const QString kStringsContent =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
-
-model::RuntimeError objectError(const QString &text) { return model::RuntimeError(1004, text); }
 
 struct Relationship {
     QString id;
@@ -77,7 +75,7 @@ std::vector<Relationship> readRelationships(const QString &text, const QString &
 QString appendToRoot(const QString &part, const QString &text) {
     const qsizetype at = part.lastIndexOf(QLatin1String("</"));
     if (at < 0)
-        throw objectError(QStringLiteral("A part of the workbook is damaged."));
+        throw objectDefinedError(QStringLiteral("A part of the workbook is damaged."));
     QString out = part;
     return out.insert(at, text);
 }
@@ -146,7 +144,7 @@ std::shared_ptr<Worksheet> WorksheetCollection::Add(const std::shared_ptr<Worksh
     book->checkOpen();
     if (Count < 1 || (before && after) || (before && before->Parent() != book) ||
         (after && after->Parent() != book))
-        throw objectError(QStringLiteral("Add method of Sheets class failed"));
+        throw objectDefinedError(QStringLiteral("Add method of Sheets class failed"));
     size_t at;
     if (before)
         at = size_t(std::find(book->sheets_.begin(), book->sheets_.end(), before) - book->sheets_.begin());
@@ -194,7 +192,7 @@ std::shared_ptr<Workbook> Workbook::createNew(SpreadsheetApp *app, const QString
 std::shared_ptr<Workbook> Workbook::open(SpreadsheetApp *app, const QString &path) {
     const QFileInfo info(path);
     if (!info.isFile())
-        throw objectError(QStringLiteral("'%1' could not be found.").arg(path));
+        throw objectDefinedError(QStringLiteral("'%1' could not be found.").arg(path));
     std::shared_ptr<Workbook> book(new Workbook(app, info.fileName()));
     book->path_ = info.absoluteFilePath();
     if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
@@ -203,7 +201,7 @@ std::shared_ptr<Workbook> Workbook::open(SpreadsheetApp *app, const QString &pat
         book->loadPackage(book->path_);
     if (book->sheets_.empty() || std::all_of(book->sheets_.begin(), book->sheets_.end(),
                                              [](const auto &s) { return s->chartSheet; }))
-        throw objectError(QStringLiteral("'%1' holds no worksheet.").arg(path));
+        throw objectDefinedError(QStringLiteral("'%1' holds no worksheet.").arg(path));
     return book;
 }
 
@@ -213,7 +211,7 @@ void Workbook::loadPackage(const QString &path) {
         if (rel.type.endsWith(QLatin1String("/officeDocument")))
             workbookPart_ = rel.part;
     if (workbookPart_.isEmpty() || !package_.contains(workbookPart_))
-        throw objectError(QStringLiteral("'%1' is not a workbook.").arg(path));
+        throw objectDefinedError(QStringLiteral("'%1' is not a workbook.").arg(path));
     const QString folder = folderOf(workbookPart_);
     const auto rels = readRelationships(decodePart(package_.part(relsPartFor(workbookPart_))), folder);
     for (const Relationship &rel : rels) {
@@ -267,8 +265,7 @@ void Workbook::loadPackage(const QString &path) {
 
 void Workbook::checkOpen() const {
     if (!open_)
-        throw model::RuntimeError(
-            462, QStringLiteral("The remote server machine does not exist or is unavailable"));
+        throw applicationGoneError();
 }
 
 QString Workbook::Name() const {
@@ -421,11 +418,11 @@ void Workbook::SaveAs(const QString &path) {
     checkOpen();
     const QFileInfo info(path);
     if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        throw objectError(QStringLiteral("'%1': workbooks are saved as .xlsx, not in the old .xls form.")
+        throw objectDefinedError(QStringLiteral("'%1': workbooks are saved as .xlsx, not in the old .xls form.")
                               .arg(path));
     for (const auto &other : app_->books())
         if (other.get() != this && other->name_.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            throw objectError(QStringLiteral("A workbook named '%1' is open already.").arg(info.fileName()));
+            throw objectDefinedError(QStringLiteral("A workbook named '%1' is open already.").arg(info.fileName()));
     writeFile(info.absoluteFilePath());
     path_ = info.absoluteFilePath();
     name_ = info.fileName();
@@ -561,7 +558,7 @@ void Workbook::writeFile(const QString &path) {
         }
         r.checkError(QStringLiteral("workbook"));
         if (sheetsStart < 0)
-            throw objectError(QStringLiteral("The workbook part has no sheet list."));
+            throw objectDefinedError(QStringLiteral("The workbook part has no sheet list."));
         std::map<int, int> moved; // loaded position -> position now
         shownTab = activeSheet_;
         for (size_t i = 0; i < sheets_.size(); ++i) {

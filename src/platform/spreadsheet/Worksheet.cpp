@@ -4,7 +4,7 @@
 #include "Workbook.h"
 #include "XmlText.h"
 #include "model/NumberText.h"
-#include "model/RuntimeError.h"
+#include "AutomationErrors.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -13,15 +13,6 @@
 namespace quenlo::platform::spreadsheet {
 
 namespace {
-
-model::RuntimeError objectError() {
-    return model::RuntimeError(1004, QStringLiteral("Application-defined or object-defined error"));
-}
-
-model::RuntimeError goneError() {
-    return model::RuntimeError(
-        462, QStringLiteral("The remote server machine does not exist or is unavailable"));
-}
 
 // Column widths: characters of the standard font's digit width (7 pixels) plus padding, kept
 // in 1/256 of a character as the file stores them.
@@ -62,7 +53,7 @@ void Range::setValue(double number) {
     v.kind = CellValue::Kind::Number;
     v.number = number == 0 ? 0 : number;
     if (!std::isfinite(number))
-        throw objectError();
+        throw objectDefinedError();
     sheet_->setValue(row_, column_, v);
 }
 
@@ -75,7 +66,7 @@ void Range::setValue(bool value) {
 
 void Range::setValue(const QDateTime &moment) {
     if (!moment.isValid())
-        throw objectError();
+        throw objectDefinedError();
     CellValue v;
     v.kind = CellValue::Kind::Number;
     v.number = dateTimeToSerial(moment);
@@ -91,7 +82,7 @@ void Range::ClearContents() { sheet_->setValue(row_, column_, CellValue{}); }
 
 void Range::setInteriorColorIndex(int colorIndex) {
     if (colorIndex < 1 || colorIndex > 56)
-        throw objectError();
+        throw objectDefinedError();
     Workbook *book = sheet_->checkedBook();
     sheet_->setStyle(row_, column_,
                      book->styles().withFillColorIndex(sheet_->styleAt(row_, column_), colorIndex));
@@ -122,7 +113,7 @@ Range Range::End(int direction) const {
     case xlDown: dr = 1, limit = sheet_->RowsCount(); break;
     case xlToLeft: dc = -1; break;
     case xlToRight: dc = 1, limit = Worksheet::kMaxColumns; break;
-    default: throw objectError();
+    default: throw objectDefinedError();
     }
     const auto filled = [this](int r, int c) { return !sheet_->value(r, c).isEmpty(); };
     int r = row_, c = column_;
@@ -189,7 +180,7 @@ double ColumnRange::ColumnWidth() const {
 
 void ColumnRange::setColumnWidth(double characters) {
     if (characters < 0 || characters > 255 || !std::isfinite(characters))
-        throw objectError();
+        throw objectDefinedError();
     sheet_->checkedBook();
     sheet_->setWidth(first_, last_, fileWidthFor(characters));
 }
@@ -200,7 +191,7 @@ Worksheet::Worksheet(Workbook *book, const QString &name) : book_(book), name_(n
 
 Workbook *Worksheet::checkedBook() const {
     if (!book_ || !book_->isOpen())
-        throw goneError();
+        throw applicationGoneError();
     return book_;
 }
 
@@ -216,7 +207,7 @@ void Worksheet::setName(const QString &name) {
     static const QRegularExpression bad(QStringLiteral(R"([:\\/?*\[\]])"));
     if (name.isEmpty() || name.size() > 31 || name.contains(bad) || name.startsWith(QLatin1Char('\'')) ||
         name.endsWith(QLatin1Char('\'')) || book->nameTaken(name, this))
-        throw objectError();
+        throw objectDefinedError();
     name_ = name;
     for (auto &a : sheetAttributes)
         if (a.first == QLatin1String("name"))
@@ -248,7 +239,7 @@ Workbook *Worksheet::Parent() const { return checkedBook(); }
 void Worksheet::checkCell(int row, int column) const {
     checkedBook();
     if (row < 1 || row > RowsCount() || column < 1 || column > kMaxColumns)
-        throw objectError();
+        throw objectDefinedError();
 }
 
 Range Worksheet::Cells(int row, int column) {
@@ -262,7 +253,7 @@ ColumnRange Worksheet::Columns(const QString &letters) {
     const int first = parts.size() <= 2 ? columnNumber(parts.front()) : 0;
     const int last = parts.size() == 2 ? columnNumber(parts.back()) : first;
     if (first < 1 || last < first)
-        throw objectError();
+        throw objectDefinedError();
     return ColumnRange(shared_from_this(), first, last);
 }
 
@@ -791,7 +782,7 @@ QString Worksheet::save(const QString &part) const {
     }
     r.checkError(name_);
     if (sheetData.start < 0)
-        throw model::RuntimeError(1004, QStringLiteral("The sheet %1 has no cell data.").arg(name_));
+        throw objectDefinedError(QStringLiteral("The sheet %1 has no cell data.").arg(name_));
     std::vector<Splice> splices;
     QString data;
     data.reserve(qsizetype(rows_.size()) * 200);

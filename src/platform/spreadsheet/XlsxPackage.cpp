@@ -1,7 +1,7 @@
 // Reading and writing the zip container of a workbook with libzip.
 #include "XlsxPackage.h"
 
-#include "model/RuntimeError.h"
+#include "AutomationErrors.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -14,7 +14,7 @@ namespace {
 // A part larger than this is refused: a crafted container must not exhaust memory.
 constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
 
-model::RuntimeError fileError(const QString &text) { return model::RuntimeError(1004, text); }
+model::RuntimeError fileError(const QString &text) { return objectDefinedError(text); }
 
 } // namespace
 

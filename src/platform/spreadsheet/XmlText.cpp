@@ -1,7 +1,7 @@
 // Escaping, cell references, part decoding and in-place editing of workbook XML parts.
 #include "XmlText.h"
 
-#include "model/RuntimeError.h"
+#include "AutomationErrors.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -213,7 +213,7 @@ QString PartReader::rawElement() {
 
 void PartReader::checkError(const QString &partName) const {
     if (reader_.hasError())
-        throw model::RuntimeError(1004, QStringLiteral("The part %1 of the workbook is damaged: %2")
+        throw objectDefinedError(QStringLiteral("The part %1 of the workbook is damaged: %2")
                                             .arg(partName, reader_.errorString()));
 }
 
