@@ -142,8 +142,6 @@ void StyleTable::load(const QString &part) {
     r.checkError(QStringLiteral("styles"));
     if (xfs_.empty())
         xfs_.push_back(Xf{}); // a workbook without formats still has the default one
-    loadedXfs_ = xfs_.size();
-    loadedFills_ = int(fillColors_.size());
 }
 
 QString StyleTable::numberFormat(int xf) const {
@@ -310,7 +308,6 @@ int StyleTable::withNumberFormat(int xf, const QString &code) {
 
 void StyleTable::markSaved() {
     loadedBorders_ += int(newBorders_.size());
-    loadedXfs_ = xfs_.size();
     newFills_.clear();
     newBorders_.clear();
     newNumFmts_.clear();

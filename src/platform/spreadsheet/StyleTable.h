@@ -51,10 +51,8 @@ private:
 
     QString prefix_; // element prefix of the part, "x:" or ""
     std::vector<Xf> xfs_;
-    size_t loadedXfs_ = 0;
     std::map<int, QString> numFmts_;
     std::vector<QColor> fillColors_;
-    int loadedFills_ = 0;
     int loadedBorders_ = 0;
     std::vector<QString> newFills_;
     std::vector<QString> newBorders_;

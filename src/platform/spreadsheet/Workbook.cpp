@@ -243,11 +243,11 @@ void Workbook::loadPackage(const QString &path) {
                 if (a.name() == QLatin1String("id") && a.namespaceUri().contains(QLatin1String("relationships")))
                     sheet->relationId = a.value().toString();
             }
-            for (const Relationship &rel : rels)
-                if (rel.id == sheet->relationId)
-                    sheet->partName = rel.part;
             const auto rel = std::find_if(rels.begin(), rels.end(),
                                           [&](const Relationship &x) { return x.id == sheet->relationId; });
+            if (rel != rels.end())
+                sheet->partName = rel->part;
+            // Chart and dialog sheets are kept as they are but are not among the worksheets.
             sheet->chartSheet = rel == rels.end() || !rel->type.endsWith(QLatin1String("/worksheet")) ||
                                 !package_.contains(sheet->partName);
             sheet->loadedPosition = int(sheets_.size());
