@@ -56,7 +56,8 @@ void BM_Load10000Rows(benchmark::State &state) {
     }
     for (auto _ : state) {
         const auto book = app->Workbooks().Open(path);
-        benchmark::DoNotOptimize(book->Worksheets().Item(1)->Cells(kRows + 1, kColumns).ValueText());
+        benchmark::DoNotOptimize(
+            book->Worksheets().Item(1)->Cells(kRows + 1, kColumns).ValueText());
         book->Close(false);
     }
     app->setDisplayAlerts(false);
@@ -67,7 +68,8 @@ BENCHMARK(BM_Load10000Rows)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

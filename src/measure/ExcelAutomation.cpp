@@ -50,9 +50,15 @@ SpreadsheetApp &heldApp() {
 
 } // namespace
 
-void RunWindows::setMainWindow(QWidget *window) { mainWindow() = window; }
-void RunWindows::setProgressWindow(QWidget *window) { progressWindow() = window; }
-void RunWindows::setStepWindow(QWidget *window) { stepWindow() = window; }
+void RunWindows::setMainWindow(QWidget *window) {
+    mainWindow() = window;
+}
+void RunWindows::setProgressWindow(QWidget *window) {
+    progressWindow() = window;
+}
+void RunWindows::setStepWindow(QWidget *window) {
+    stepWindow() = window;
+}
 
 void GetExcelApp() {
     ExcelStarted = false;
@@ -73,7 +79,9 @@ void QuitExcel() {
     }
 }
 
-void ReleaseExcel() { ExcelApp.reset(); }
+void ReleaseExcel() {
+    ExcelApp.reset();
+}
 
 bool CheckExcel() {
     // The application can always be started here, so the test only attaches or starts one

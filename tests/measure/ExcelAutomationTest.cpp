@@ -49,7 +49,8 @@ TEST_F(ExcelAutomationTest, CheckKeepsNoReferenceAndStartsNothingLasting) {
     GetExcelApp();
     EXPECT_TRUE(CheckExcel());
     EXPECT_EQ(ExcelApp, nullptr) << "the check drops the shared reference too";
-    EXPECT_EQ(SpreadsheetApp::GetObject(), nullptr) << "an invisible application ends with its reference";
+    EXPECT_EQ(SpreadsheetApp::GetObject(), nullptr)
+        << "an invisible application ends with its reference";
     EXPECT_TRUE(CheckExcel());
     EXPECT_EQ(SpreadsheetApp::GetObject(), nullptr);
 }
@@ -84,10 +85,13 @@ TEST_F(ExcelAutomationTest, ActivatesAnOpenWorkbookByItsFileName) {
     const Case cases[] = {
         {"bare name", QStringLiteral("Inst.xlsx"), 2, QStringLiteral("unchanged")},
         {"no such file", dir.filePath(QStringLiteral("none.xlsx")), 2, QStringLiteral("none.xlsx")},
-        {"name differing in case", dir.filePath(QStringLiteral("inst.XLSX")), 1, QStringLiteral("inst.XLSX")},
-        {"file not open", dir.filePath(QStringLiteral("closed.xlsx")), 0, QStringLiteral("closed.xlsx")},
+        {"name differing in case", dir.filePath(QStringLiteral("inst.XLSX")), 1,
+         QStringLiteral("inst.XLSX")},
+        {"file not open", dir.filePath(QStringLiteral("closed.xlsx")), 0,
+         QStringLiteral("closed.xlsx")},
     };
-    QFile::copy(dir.filePath(QStringLiteral("Inst.xlsx")), dir.filePath(QStringLiteral("inst.XLSX")));
+    QFile::copy(dir.filePath(QStringLiteral("Inst.xlsx")),
+                dir.filePath(QStringLiteral("inst.XLSX")));
     for (const Case &c : cases) {
         other->Activate();
         QString bookName = QStringLiteral("unchanged");

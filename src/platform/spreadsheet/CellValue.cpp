@@ -26,13 +26,15 @@ QString dateText(double serial) {
 
 QString valueText(const CellValue &value) {
     switch (value.kind) {
-    case CellValue::Kind::Empty: return {};
+    case CellValue::Kind::Empty:
+        return {};
     case CellValue::Kind::Number:
         if (value.isDate && value.number >= 0 && value.number < 2958466)
             return dateText(value.number);
         return model::NumberToText(value.number);
     case CellValue::Kind::Text:
-    case CellValue::Kind::Error: return value.text;
+    case CellValue::Kind::Error:
+        return value.text;
     case CellValue::Kind::Boolean:
         return value.number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     }

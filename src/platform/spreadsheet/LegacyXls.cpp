@@ -78,10 +78,17 @@ void Workbook::loadLegacy(const QString &path) {
                     v.kind = CellValue::Kind::Text;
                     v.text = QString::fromUtf8(cell.value.text_value);
                     break;
-                case FREEXL_CELL_DATE: v = dateValue(cell.value.text_value, true, false); break;
-                case FREEXL_CELL_DATETIME: v = dateValue(cell.value.text_value, true, true); break;
-                case FREEXL_CELL_TIME: v = dateValue(cell.value.text_value, false, true); break;
-                default: continue;
+                case FREEXL_CELL_DATE:
+                    v = dateValue(cell.value.text_value, true, false);
+                    break;
+                case FREEXL_CELL_DATETIME:
+                    v = dateValue(cell.value.text_value, true, true);
+                    break;
+                case FREEXL_CELL_TIME:
+                    v = dateValue(cell.value.text_value, false, true);
+                    break;
+                default:
+                    continue;
                 }
                 sheet->setValueDirect(int(r) + 1, int(c) + 1, v);
                 if (v.kind == CellValue::Kind::Number &&

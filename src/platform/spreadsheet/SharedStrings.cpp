@@ -59,18 +59,20 @@ QString SharedStrings::save(const QString &part, int referenceCount) const {
     QString items;
     for (size_t i = loaded_; i < items_.size(); ++i) {
         const QString text = encodeCellText(items_[i]);
-        const bool keepBlanks = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace() ||
-                                                    text.contains(QLatin1Char('\n')));
-        items += keepBlanks ? QStringLiteral("<si><t xml:space=\"preserve\">") : QStringLiteral("<si><t>");
+        const bool keepBlanks =
+            !text.isEmpty() &&
+            (text.front().isSpace() || text.back().isSpace() || text.contains(QLatin1Char('\n')));
+        items += keepBlanks ? QStringLiteral("<si><t xml:space=\"preserve\">")
+                            : QStringLiteral("<si><t>");
         appendEscaped(items, text);
         items += QLatin1String("</t></si>");
     }
-    const QString counts = QStringLiteral(" count=\"%1\" uniqueCount=\"%2\"")
-                               .arg(referenceCount)
-                               .arg(items_.size());
+    const QString counts =
+        QStringLiteral(" count=\"%1\" uniqueCount=\"%2\"").arg(referenceCount).arg(items_.size());
     if (part.isEmpty())
-        return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                              "\n<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"") +
+        return QStringLiteral(
+                   R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                   "\n<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"") +
                counts + QLatin1Char('>') + items + QStringLiteral("</sst>");
     if (!changed())
         return part;
@@ -103,13 +105,15 @@ QString SharedStrings::save(const QString &part, int referenceCount) const {
     const bool selfClosing = rootEndTag == rootTagEnd;
     if (selfClosing)
         startTag.chop(2), startTag += QLatin1Char('>');
-    static const QRegularExpression countRe(QStringLiteral(R"(\s(count|uniqueCount)\s*=\s*(["'])[^"']*\2)"));
+    static const QRegularExpression countRe(
+        QStringLiteral(R"(\s(count|uniqueCount)\s*=\s*(["'])[^"']*\2)"));
     startTag.remove(countRe);
     startTag.insert(startTag.size() - 1, counts);
     std::vector<Splice> splices;
     if (selfClosing) {
-        splices.push_back({rootStart, rootEnd,
-                           startTag + items + QStringLiteral("</") + prefix + QLatin1String("sst>")});
+        splices.push_back(
+            {rootStart, rootEnd,
+             startTag + items + QStringLiteral("</") + prefix + QLatin1String("sst>")});
     } else {
         splices.push_back({rootStart, rootTagEnd, startTag});
         splices.push_back({rootEndTag, rootEndTag, items});

@@ -2,8 +2,8 @@
 // questions on quitting, and the viewer that a visible application shows.
 #include "SpreadsheetApp.h"
 
-#include "SpreadsheetWindow.h"
 #include "AutomationErrors.h"
+#include "SpreadsheetWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -37,7 +37,8 @@ void keep(const std::shared_ptr<SpreadsheetApp> &app, bool on) {
         kept.erase(it);
         if (QCoreApplication::instance())
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [last]() mutable { last.reset(); }, Qt::QueuedConnection);
+                QCoreApplication::instance(), [last]() mutable { last.reset(); },
+                Qt::QueuedConnection);
     }
 }
 
@@ -82,7 +83,8 @@ std::shared_ptr<Workbook> WorkbookCollection::Open(const QString &filename) {
         }
         if (book->Name().compare(info.fileName(), Qt::CaseInsensitive) == 0)
             throw model::RuntimeError(
-                1004, QStringLiteral("A workbook named '%1' is open already.").arg(info.fileName()));
+                1004,
+                QStringLiteral("A workbook named '%1' is open already.").arg(info.fileName()));
     }
     auto book = Workbook::open(app_, filename);
     app_->addBook(book);

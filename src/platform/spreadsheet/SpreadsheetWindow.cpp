@@ -27,7 +27,9 @@ SheetModel::SheetModel(std::shared_ptr<Worksheet> sheet, QObject *parent)
     columns_ = std::max(26, sheet_->lastColumn() + 5);
 }
 
-int SheetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : rows_; }
+int SheetModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
 
 int SheetModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : columns_;
@@ -58,7 +60,8 @@ QVariant SheetModel::data(const QModelIndex &index, int role) const {
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole)
         return {};
-    return orientation == Qt::Horizontal ? columnLetters(section + 1) : QString::number(section + 1);
+    return orientation == Qt::Horizontal ? columnLetters(section + 1)
+                                         : QString::number(section + 1);
 }
 
 void SheetModel::ensureRows(int rows) {
@@ -98,7 +101,9 @@ WorkbookView::WorkbookView(std::shared_ptr<Workbook> book, QWidget *parent)
     sheetsChanged();
 }
 
-WorkbookView::~WorkbookView() { release(); }
+WorkbookView::~WorkbookView() {
+    release();
+}
 
 void WorkbookView::release() {
     if (!book_)
@@ -125,7 +130,8 @@ void WorkbookView::sheetsChanged() {
         if (sheet->chartSheet)
             continue;
         auto *grid = new QTableView;
-        SheetModel *model = models_.count(sheet.get()) ? models_[sheet.get()] : new SheetModel(sheet, this);
+        SheetModel *model =
+            models_.count(sheet.get()) ? models_[sheet.get()] : new SheetModel(sheet, this);
         kept[sheet.get()] = model;
         grid->setModel(model);
         grid->verticalHeader()->setDefaultSectionSize(20);
@@ -190,9 +196,15 @@ void WorkbookView::applyState() {
     if (!sub_)
         return;
     switch (book_->window()->WindowState()) {
-    case xlMinimized: sub_->showMinimized(); break;
-    case xlMaximized: sub_->showMaximized(); break;
-    default: sub_->showNormal(); break;
+    case xlMinimized:
+        sub_->showMinimized();
+        break;
+    case xlMaximized:
+        sub_->showMaximized();
+        break;
+    default:
+        sub_->showNormal();
+        break;
     }
 }
 
@@ -233,8 +245,10 @@ SpreadsheetWindow::SpreadsheetWindow(SpreadsheetApp *app) : app_(app), area_(new
     setCentralWidget(area_);
     resize(960, 640);
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { saveActive(false); });
-    file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] { saveActive(true); });
+    file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
+                    [this] { saveActive(false); });
+    file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
+                    [this] { saveActive(true); });
     file->addSeparator();
     file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, [this] {
         if (QMdiSubWindow *sub = area_->activeSubWindow())
@@ -260,9 +274,15 @@ void SpreadsheetWindow::followApplication() {
         return;
     }
     switch (app_->WindowState()) {
-    case xlMinimized: showMinimized(); break;
-    case xlMaximized: showMaximized(); break;
-    default: showNormal(); break;
+    case xlMinimized:
+        showMinimized();
+        break;
+    case xlMaximized:
+        showMaximized();
+        break;
+    default:
+        showNormal();
+        break;
     }
 }
 
@@ -347,9 +367,11 @@ void SpreadsheetWindow::saveActive(bool choosePath) {
             book->Save();
             return;
         }
-        const QString start = book->path().isEmpty() ? book->Name() + QStringLiteral(".xlsx") : book->path();
-        QString path = Dialogs::GetSaveFileName(QStringLiteral("Save As"), start,
-                                                QStringLiteral("Workbook (*.xlsx);;Macro-enabled workbook (*.xlsm)"));
+        const QString start =
+            book->path().isEmpty() ? book->Name() + QStringLiteral(".xlsx") : book->path();
+        QString path = Dialogs::GetSaveFileName(
+            QStringLiteral("Save As"), start,
+            QStringLiteral("Workbook (*.xlsx);;Macro-enabled workbook (*.xlsm)"));
         if (path.isEmpty())
             return;
         if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&

@@ -16,12 +16,32 @@ struct BuiltinFormat {
 };
 // The built-in number formats every workbook knows without storing them.
 const BuiltinFormat kBuiltinFormats[] = {
-    {0, "General"},     {1, "0"},          {2, "0.00"},         {3, "#,##0"},
-    {4, "#,##0.00"},    {9, "0%"},         {10, "0.00%"},       {11, "0.00E+00"},
-    {12, "# ?/?"},      {13, "# ?" "?/?" "?"},   {14, "m/d/yyyy"},    {15, "d-mmm-yy"},
-    {16, "d-mmm"},      {17, "mmm-yy"},    {18, "h:mm AM/PM"},  {19, "h:mm:ss AM/PM"},
-    {20, "h:mm"},       {21, "h:mm:ss"},   {22, "m/d/yyyy h:mm"}, {45, "mm:ss"},
-    {46, "[h]:mm:ss"},  {47, "mmss.0"},    {48, "##0.0E+0"},    {49, "@"},
+    {0, "General"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13, "# ?"
+         "?/?"
+         "?"},
+    {14, "m/d/yyyy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "m/d/yyyy h:mm"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mmss.0"},
+    {48, "##0.0E+0"},
+    {49, "@"},
 };
 
 // Built-in ids that show dates or times, including the East Asian date formats.
@@ -30,21 +50,30 @@ bool isBuiltinDateId(int id) {
            (id >= 50 && id <= 58);
 }
 
-const char *const kListOrder[] = {"numFmts", "fonts",  "fills",      "borders",
+const char *const kListOrder[] = {"numFmts",      "fonts",   "fills",      "borders",
                                   "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
                                   "tableStyles",  "colors",  "extLst"};
 
 QColor paletteColor(int index) {
     switch (index) {
-    case 8: return QColor(0, 0, 0);
-    case 9: return QColor(255, 255, 255);
-    case 10: return QColor(255, 0, 0);
-    case 11: return QColor(0, 255, 0);
-    case 12: return QColor(0, 0, 255);
-    case 13: return QColor(255, 255, 0);
-    case 14: return QColor(255, 0, 255);
-    case 15: return QColor(0, 255, 255);
-    case 40: return QColor(255, 204, 153);
+    case 8:
+        return QColor(0, 0, 0);
+    case 9:
+        return QColor(255, 255, 255);
+    case 10:
+        return QColor(255, 0, 0);
+    case 11:
+        return QColor(0, 255, 0);
+    case 12:
+        return QColor(0, 0, 255);
+    case 13:
+        return QColor(255, 255, 0);
+    case 14:
+        return QColor(255, 0, 255);
+    case 15:
+        return QColor(0, 255, 255);
+    case 40:
+        return QColor(255, 204, 153);
     }
     return {};
 }
@@ -89,19 +118,22 @@ void StyleTable::load(const QString &part) {
             ++depth;
             const QStringView name = r.name();
             if (depth == 1) {
-                prefix_ = r.xml().prefix().isEmpty() ? QString()
-                                                     : r.xml().prefix().toString() + QLatin1Char(':');
+                prefix_ = r.xml().prefix().isEmpty()
+                              ? QString()
+                              : r.xml().prefix().toString() + QLatin1Char(':');
             } else if (depth == 2) {
                 list = name.toString();
-            } else if (depth == 3 && list == QLatin1String("numFmts") && name == QLatin1String("numFmt")) {
+            } else if (depth == 3 && list == QLatin1String("numFmts") &&
+                       name == QLatin1String("numFmt")) {
                 numFmts_[r.attribute(u"numFmtId").toInt()] = r.attribute(u"formatCode");
-            } else if (depth == 3 && list == QLatin1String("fills") && name == QLatin1String("fill")) {
+            } else if (depth == 3 && list == QLatin1String("fills") &&
+                       name == QLatin1String("fill")) {
                 const QString raw = r.rawElement();
                 --depth;
                 QColor color;
                 if (raw.contains(QLatin1String("\"solid\""))) {
-                    static const QRegularExpression fg(
-                        QStringLiteral(R"re(fgColor\s[^>]*?(rgb|indexed)\s*=\s*"([0-9A-Fa-f]+)")re"));
+                    static const QRegularExpression fg(QStringLiteral(
+                        R"re(fgColor\s[^>]*?(rgb|indexed)\s*=\s*"([0-9A-Fa-f]+)")re"));
                     const auto m = fg.match(raw);
                     if (m.hasMatch() && m.captured(1) == QLatin1String("rgb"))
                         color = QColor::fromRgb(m.captured(2).toUInt(nullptr, 16) | 0xFF000000u);
@@ -109,15 +141,18 @@ void StyleTable::load(const QString &part) {
                         color = paletteColor(m.captured(2).toInt());
                 }
                 fillColors_.push_back(color);
-            } else if (depth == 3 && list == QLatin1String("borders") && name == QLatin1String("border")) {
+            } else if (depth == 3 && list == QLatin1String("borders") &&
+                       name == QLatin1String("border")) {
                 ++loadedBorders_;
-            } else if (depth == 3 && list == QLatin1String("cellXfs") && name == QLatin1String("xf")) {
+            } else if (depth == 3 && list == QLatin1String("cellXfs") &&
+                       name == QLatin1String("xf")) {
                 Xf xf;
                 for (const auto &a : r.xml().attributes())
                     xf.attributes.append({a.qualifiedName().toString(), a.value().toString()});
                 for (const auto &a : r.xml().namespaceDeclarations())
-                    xf.attributes.append({a.prefix().isEmpty() ? QStringLiteral("xmlns")
-                                                               : QStringLiteral("xmlns:") + a.prefix().toString(),
+                    xf.attributes.append({a.prefix().isEmpty()
+                                              ? QStringLiteral("xmlns")
+                                              : QStringLiteral("xmlns:") + a.prefix().toString(),
                                           a.namespaceUri().toString()});
                 xf.numFmtId = r.attribute(u"numFmtId").toInt();
                 xf.fillId = r.attribute(u"fillId").toInt();
@@ -197,8 +232,9 @@ bool StyleTable::isDateFormatCode(const QString &code) {
             if (end < 0)
                 return false;
             const QString inside = code.mid(i + 1, end - i - 1).toLower();
-            if (!inside.isEmpty() && (inside[0] == QLatin1Char('h') || inside[0] == QLatin1Char('m') ||
-                                      inside[0] == QLatin1Char('s')) &&
+            if (!inside.isEmpty() &&
+                (inside[0] == QLatin1Char('h') || inside[0] == QLatin1Char('m') ||
+                 inside[0] == QLatin1Char('s')) &&
                 inside.count(inside[0]) == inside.size())
                 return true;
             i = end;
@@ -260,16 +296,18 @@ int StyleTable::derive(int xf, const QString &attribute, int value, const QStrin
 
 int StyleTable::withFillColorIndex(int xf, int colorIndex) {
     const QString p = prefix_;
-    const QString xml = QStringLiteral("<%1fill><%1patternFill patternType=\"solid\"><%1fgColor "
-                                       "indexed=\"%2\"/><%1bgColor indexed=\"64\"/></%1patternFill></%1fill>")
-                            .arg(p)
-                            .arg(colorIndex);
+    const QString xml =
+        QStringLiteral("<%1fill><%1patternFill patternType=\"solid\"><%1fgColor "
+                       "indexed=\"%2\"/><%1bgColor indexed=\"64\"/></%1patternFill></%1fill>")
+            .arg(p)
+            .arg(colorIndex);
     return derive(xf, QStringLiteral("fillId"), addFill(xml, paletteColor(colorIndex)),
                   QStringLiteral("applyFill"));
 }
 
 int StyleTable::withBoxBorder(int xf, QRgb color) {
-    const QString argb = QStringLiteral("FF%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    const QString argb =
+        QStringLiteral("FF%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
     QString xml = QStringLiteral("<%1border>").arg(prefix_);
     for (const char *side : {"left", "right", "top", "bottom"})
         xml += QStringLiteral("<%1%2 style=\"thin\"><%1color rgb=\"%3\"/></%1%2>")
@@ -326,9 +364,11 @@ QString StyleTable::save(const QString &part) const {
     for (const Xf &xf : newXfs_) {
         xfXml += QLatin1Char('<') + prefix_ + QLatin1String("xf");
         for (const auto &a : xf.attributes)
-            xfXml += QLatin1Char(' ') + a.first + QLatin1String("=\"") + escaped(a.second) + QLatin1Char('"');
+            xfXml += QLatin1Char(' ') + a.first + QLatin1String("=\"") + escaped(a.second) +
+                     QLatin1Char('"');
         xfXml += xf.inner.isEmpty() ? QStringLiteral("/>")
-                                    : QLatin1Char('>') + xf.inner + QStringLiteral("</") + prefix_ + QLatin1String("xf>");
+                                    : QLatin1Char('>') + xf.inner + QStringLiteral("</") + prefix_ +
+                                          QLatin1String("xf>");
     }
     struct Addition {
         QString list;
@@ -337,9 +377,12 @@ QString StyleTable::save(const QString &part) const {
     };
     const Addition additions[] = {
         {QStringLiteral("numFmts"), numFmtXml, int(numFmts_.size())},
-        {QStringLiteral("fills"), newFills_.empty() ? QString() : QStringList(newFills_.begin(), newFills_.end()).join(QString()),
+        {QStringLiteral("fills"),
+         newFills_.empty() ? QString()
+                           : QStringList(newFills_.begin(), newFills_.end()).join(QString()),
          int(fillColors_.size())},
-        {QStringLiteral("borders"), QStringList(newBorders_.begin(), newBorders_.end()).join(QString()),
+        {QStringLiteral("borders"),
+         QStringList(newBorders_.begin(), newBorders_.end()).join(QString()),
          loadedBorders_ + int(newBorders_.size())},
         {QStringLiteral("cellXfs"), xfXml, int(xfs_.size())},
     };

@@ -1,8 +1,8 @@
 // Workbook windows: state, visible cells and scrolling.
 #include "Window.h"
 
-#include "Workbook.h"
 #include "AutomationErrors.h"
+#include "Workbook.h"
 
 namespace quenlo::platform::spreadsheet {
 
@@ -12,9 +12,13 @@ Workbook *Window::checkedBook() const {
     return book_;
 }
 
-QString Window::Caption() const { return checkedBook()->Name(); }
+QString Window::Caption() const {
+    return checkedBook()->Name();
+}
 
-void Window::Activate() { checkedBook()->Activate(); }
+void Window::Activate() {
+    checkedBook()->Activate();
+}
 
 int Window::WindowState() const {
     checkedBook();

@@ -28,7 +28,7 @@ public:
     virtual ~WindowView() = default;
     virtual void applyState() = 0;
     virtual void applyScroll() = 0;
-    virtual int visibleRows() const = 0;    // rows shown, a partly shown one included
+    virtual int visibleRows() const = 0; // rows shown, a partly shown one included
     virtual int visibleColumns() const = 0;
 };
 
@@ -52,7 +52,10 @@ public:
     int ScrollColumn() const { return scrollColumn_; }
 
     void setView(WindowView *view) { view_ = view; }
-    void detach() { book_ = nullptr; view_ = nullptr; }
+    void detach() {
+        book_ = nullptr;
+        view_ = nullptr;
+    }
 
 private:
     Workbook *checkedBook() const;

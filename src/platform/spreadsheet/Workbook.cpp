@@ -2,9 +2,9 @@
 // the questions the operator expects, and saving that rewrites only what changed.
 #include "Workbook.h"
 
+#include "AutomationErrors.h"
 #include "SpreadsheetApp.h"
 #include "XmlText.h"
-#include "AutomationErrors.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDir>
@@ -15,7 +15,8 @@ namespace quenlo::platform::spreadsheet {
 
 namespace {
 
-const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kRelNs =
+    QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString kWorksheetType = kRelNs + QStringLiteral("/worksheet");
 const QString kStylesType = kRelNs + QStringLiteral("/styles");
 const QString kStringsType = kRelNs + QStringLiteral("/sharedStrings");
@@ -147,9 +148,12 @@ std::shared_ptr<Worksheet> WorksheetCollection::Add(const std::shared_ptr<Worksh
         throw objectDefinedError(QStringLiteral("Add method of Sheets class failed"));
     size_t at;
     if (before)
-        at = size_t(std::find(book->sheets_.begin(), book->sheets_.end(), before) - book->sheets_.begin());
+        at = size_t(std::find(book->sheets_.begin(), book->sheets_.end(), before) -
+                    book->sheets_.begin());
     else if (after)
-        at = size_t(std::find(book->sheets_.begin(), book->sheets_.end(), after) - book->sheets_.begin()) + 1;
+        at = size_t(std::find(book->sheets_.begin(), book->sheets_.end(), after) -
+                    book->sheets_.begin()) +
+             1;
     else
         at = size_t(book->activeSheet_);
     std::shared_ptr<Worksheet> added;
@@ -207,13 +211,15 @@ std::shared_ptr<Workbook> Workbook::open(SpreadsheetApp *app, const QString &pat
 
 void Workbook::loadPackage(const QString &path) {
     package_ = XlsxPackage::read(path);
-    for (const Relationship &rel : readRelationships(decodePart(package_.part(QStringLiteral("_rels/.rels"))), {}))
+    for (const Relationship &rel :
+         readRelationships(decodePart(package_.part(QStringLiteral("_rels/.rels"))), {}))
         if (rel.type.endsWith(QLatin1String("/officeDocument")))
             workbookPart_ = rel.part;
     if (workbookPart_.isEmpty() || !package_.contains(workbookPart_))
         throw objectDefinedError(QStringLiteral("'%1' is not a workbook.").arg(path));
     const QString folder = folderOf(workbookPart_);
-    const auto rels = readRelationships(decodePart(package_.part(relsPartFor(workbookPart_))), folder);
+    const auto rels =
+        readRelationships(decodePart(package_.part(relsPartFor(workbookPart_))), folder);
     for (const Relationship &rel : rels) {
         if (rel.type.endsWith(QLatin1String("/styles")))
             stylesPart_ = rel.part;
@@ -236,19 +242,23 @@ void Workbook::loadPackage(const QString &path) {
             auto sheet = std::make_shared<Worksheet>(this, r.attribute(u"name"));
             for (const auto &ns : r.xml().namespaceDeclarations())
                 sheet->sheetAttributes.append(
-                    {ns.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + ns.prefix().toString(),
+                    {ns.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                           : QStringLiteral("xmlns:") + ns.prefix().toString(),
                      ns.namespaceUri().toString()});
             for (const auto &a : r.xml().attributes()) {
                 sheet->sheetAttributes.append({a.qualifiedName().toString(), a.value().toString()});
-                if (a.name() == QLatin1String("id") && a.namespaceUri().contains(QLatin1String("relationships")))
+                if (a.name() == QLatin1String("id") &&
+                    a.namespaceUri().contains(QLatin1String("relationships")))
                     sheet->relationId = a.value().toString();
             }
-            const auto rel = std::find_if(rels.begin(), rels.end(),
-                                          [&](const Relationship &x) { return x.id == sheet->relationId; });
+            const auto rel = std::find_if(rels.begin(), rels.end(), [&](const Relationship &x) {
+                return x.id == sheet->relationId;
+            });
             if (rel != rels.end())
                 sheet->partName = rel->part;
             // Chart and dialog sheets are kept as they are but are not among the worksheets.
-            sheet->chartSheet = rel == rels.end() || !rel->type.endsWith(QLatin1String("/worksheet")) ||
+            sheet->chartSheet = rel == rels.end() ||
+                                !rel->type.endsWith(QLatin1String("/worksheet")) ||
                                 !package_.contains(sheet->partName);
             sheet->loadedPosition = int(sheets_.size());
             sheets_.push_back(sheet);
@@ -418,11 +428,13 @@ void Workbook::SaveAs(const QString &path) {
     checkOpen();
     const QFileInfo info(path);
     if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        throw objectDefinedError(QStringLiteral("'%1': workbooks are saved as .xlsx, not in the old .xls form.")
-                              .arg(path));
+        throw objectDefinedError(
+            QStringLiteral("'%1': workbooks are saved as .xlsx, not in the old .xls form.")
+                .arg(path));
     for (const auto &other : app_->books())
         if (other.get() != this && other->name_.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            throw objectDefinedError(QStringLiteral("A workbook named '%1' is open already.").arg(info.fileName()));
+            throw objectDefinedError(
+                QStringLiteral("A workbook named '%1' is open already.").arg(info.fileName()));
     writeFile(info.absoluteFilePath());
     path_ = info.absoluteFilePath();
     name_ = info.fileName();
@@ -456,7 +468,8 @@ void Workbook::writeFile(const QString &path) {
     QSet<QString> relIds;
     for (const Relationship &rel : readRelationships(rels, folder))
         relIds.insert(rel.id);
-    const auto addRelationship = [&](const QString &type, const QString &part, const QString &content) {
+    const auto addRelationship = [&](const QString &type, const QString &part,
+                                     const QString &content) {
         int n = 1;
         while (relIds.contains(QStringLiteral("rId%1").arg(n)))
             ++n;
@@ -464,7 +477,8 @@ void Workbook::writeFile(const QString &path) {
         relIds.insert(id);
         newRels += QStringLiteral(R"(<Relationship Id="%1" Type="%2" Target="%3"/>)")
                        .arg(id, type, escaped(relativeTarget(folder, part)));
-        newTypes += QStringLiteral(R"(<Override PartName="/%1" ContentType="%2"/>)").arg(escaped(part), content);
+        newTypes += QStringLiteral(R"(<Override PartName="/%1" ContentType="%2"/>)")
+                        .arg(escaped(part), content);
         return id;
     };
 
@@ -488,7 +502,8 @@ void Workbook::writeFile(const QString &path) {
                 part = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
                        QStringLiteral("worksheets/sheet%1.xml").arg(n++);
             while (out.contains(part) ||
-                   std::any_of(added.begin(), added.end(), [&](const NewSheet &a) { return a.part == part; }));
+                   std::any_of(added.begin(), added.end(),
+                               [&](const NewSheet &a) { return a.part == part; }));
             const QString id = addRelationship(kWorksheetType, part, kWorksheetContent);
             out.setPart(part, encodePart(sheet->save(Worksheet::newPart())));
             added.push_back({sheet.get(), part, id, {}});
@@ -504,12 +519,14 @@ void Workbook::writeFile(const QString &path) {
             addRelationship(kStringsType, stringsPart, kStringsContent);
             out.setPart(stringsPart, encodePart(strings_.save(QString(), stringCells)));
         } else {
-            out.setPart(stringsPart, encodePart(strings_.save(decodePart(out.part(stringsPart)), stringCells)));
+            out.setPart(stringsPart,
+                        encodePart(strings_.save(decodePart(out.part(stringsPart)), stringCells)));
         }
     }
     if (styles_.changed()) {
         if (stylesPart.isEmpty()) {
-            stylesPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("styles.xml");
+            stylesPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
+                         QStringLiteral("styles.xml");
             addRelationship(kStylesType, stylesPart, kStylesContent);
             out.setPart(stylesPart, encodePart(styles_.save(StyleTable::defaultPart())));
         } else {
@@ -542,18 +559,21 @@ void Workbook::writeFile(const QString &path) {
                     if (ns.namespaceUri().toString().endsWith(QLatin1String("relationships")) &&
                         !ns.prefix().isEmpty())
                         relPrefix = ns.prefix().toString();
-            } else if (depth == 2 && (r.name() == QLatin1String("sheets") || r.name() == QLatin1String("definedNames"))) {
+            } else if (depth == 2 && (r.name() == QLatin1String("sheets") ||
+                                      r.name() == QLatin1String("definedNames"))) {
                 const bool isSheets = r.name() == QLatin1String("sheets");
                 (isSheets ? sheetsStart : namesStart) = r.tokenStart();
                 r.rawElement();
                 --depth;
                 (isSheets ? sheetsEnd : namesEnd) = r.tokenEnd();
             } else if (r.name() == QLatin1String("workbookView")) {
-                static const QRegularExpression tab(QStringLiteral(R"re(\sactiveTab\s*=\s*"(\d*)")re"));
+                static const QRegularExpression tab(
+                    QStringLiteral(R"re(\sactiveTab\s*=\s*"(\d*)")re"));
                 const QString tag = text.mid(r.tokenStart(), r.tokenEnd() - r.tokenStart());
                 const auto m = tab.match(tag);
                 if (m.hasMatch())
-                    activeTabs.push_back({r.tokenStart() + m.capturedStart(1), r.tokenStart() + m.capturedEnd(1)});
+                    activeTabs.push_back(
+                        {r.tokenStart() + m.capturedStart(1), r.tokenStart() + m.capturedEnd(1)});
             }
         }
         r.checkError(QStringLiteral("workbook"));
@@ -577,23 +597,26 @@ void Workbook::writeFile(const QString &path) {
             a.attributes.append({QStringLiteral("sheetId"), QString::number(nextSheetId++)});
             if (relPrefix.isEmpty())
                 a.attributes.append({QStringLiteral("xmlns:r"), kRelNs});
-            a.attributes.append({(relPrefix.isEmpty() ? QStringLiteral("r") : relPrefix) +
-                                     QStringLiteral(":id"),
-                                 a.id});
+            a.attributes.append(
+                {(relPrefix.isEmpty() ? QStringLiteral("r") : relPrefix) + QStringLiteral(":id"),
+                 a.id});
         }
         QString list = QLatin1Char('<') + prefix + QLatin1String("sheets>");
         for (const auto &sheet : sheets_) {
-            const auto fresh = std::find_if(added.begin(), added.end(),
-                                            [&](const NewSheet &a) { return a.sheet == sheet.get(); });
+            const auto fresh = std::find_if(added.begin(), added.end(), [&](const NewSheet &a) {
+                return a.sheet == sheet.get();
+            });
             list += QLatin1Char('<') + prefix + QLatin1String("sheet");
             for (const auto &a : fresh != added.end() ? fresh->attributes : sheet->sheetAttributes)
-                list += QLatin1Char(' ') + a.first + QLatin1String("=\"") + escaped(a.second) + QLatin1Char('"');
+                list += QLatin1Char(' ') + a.first + QLatin1String("=\"") + escaped(a.second) +
+                        QLatin1Char('"');
             list += QLatin1String("/>");
         }
         list += QLatin1String("</") + prefix + QLatin1String("sheets>");
         std::vector<Splice> splices{{sheetsStart, sheetsEnd, list}};
         if (namesStart >= 0) {
-            static const QRegularExpression local(QStringLiteral(R"re((\slocalSheetId\s*=\s*")(\d+)")re"));
+            static const QRegularExpression local(
+                QStringLiteral(R"re((\slocalSheetId\s*=\s*")(\d+)")re"));
             QString names = text.mid(namesStart, namesEnd - namesStart);
             QString shifted;
             qsizetype at = 0;
@@ -619,10 +642,12 @@ void Workbook::writeFile(const QString &path) {
                 continue;
             out.removePart(rel.part);
             const QRegularExpression relElement(
-                QStringLiteral(R"re(<(\w+:)?Relationship\b[^>]*\bId="%1"[^>]*/>)re").arg(QRegularExpression::escape(rel.id)));
+                QStringLiteral(R"re(<(\w+:)?Relationship\b[^>]*\bId="%1"[^>]*/>)re")
+                    .arg(QRegularExpression::escape(rel.id)));
             rels.remove(relElement);
             const QRegularExpression typeElement(
-                QStringLiteral(R"re(<(\w+:)?Override\b[^>]*\bPartName="/%1"[^>]*/>)re").arg(QRegularExpression::escape(rel.part)),
+                QStringLiteral(R"re(<(\w+:)?Override\b[^>]*\bPartName="/%1"[^>]*/>)re")
+                    .arg(QRegularExpression::escape(rel.part)),
                 QRegularExpression::CaseInsensitiveOption);
             types.remove(typeElement);
             out.setPart(relsPart, encodePart(rels));
@@ -632,7 +657,8 @@ void Workbook::writeFile(const QString &path) {
     if (!newRels.isEmpty())
         out.setPart(relsPart, encodePart(appendToRoot(rels, newRels)));
     if (!newTypes.isEmpty())
-        out.setPart(QStringLiteral("[Content_Types].xml"), encodePart(appendToRoot(types, newTypes)));
+        out.setPart(QStringLiteral("[Content_Types].xml"),
+                    encodePart(appendToRoot(types, newTypes)));
 
     out.write(path);
 

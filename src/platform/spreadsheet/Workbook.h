@@ -126,7 +126,7 @@ private:
     QString stylesPart_;
     QString stringsPart_;
     std::vector<std::shared_ptr<Worksheet>> sheets_; // every sheet entry, in workbook order
-    int activeSheet_ = 0;                             // index in sheets_
+    int activeSheet_ = 0;                            // index in sheets_
     int loadedActiveTab_ = 0;
     StyleTable styles_;
     SharedStrings strings_;

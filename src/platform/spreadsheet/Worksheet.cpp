@@ -1,10 +1,10 @@
 // Worksheet cells and columns, and reading and writing a worksheet part.
 #include "Worksheet.h"
 
+#include "AutomationErrors.h"
 #include "Workbook.h"
 #include "XmlText.h"
 #include "model/NumberText.h"
-#include "AutomationErrors.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -44,9 +44,13 @@ CellValue Range::Value() const {
     return sheet_->value(row_, column_);
 }
 
-QString Range::ValueText() const { return valueText(Value()); }
+QString Range::ValueText() const {
+    return valueText(Value());
+}
 
-void Range::setValue(const QString &text) { sheet_->setValue(row_, column_, valueFromText(text)); }
+void Range::setValue(const QString &text) {
+    sheet_->setValue(row_, column_, valueFromText(text));
+}
 
 void Range::setValue(double number) {
     CellValue v;
@@ -78,7 +82,9 @@ void Range::setValue(const QDateTime &moment) {
                          book->styles().withNumberFormat(style, QStringLiteral("yyyy/m/d h:mm")));
 }
 
-void Range::ClearContents() { sheet_->setValue(row_, column_, CellValue{}); }
+void Range::ClearContents() {
+    sheet_->setValue(row_, column_, CellValue{});
+}
 
 void Range::setInteriorColorIndex(int colorIndex) {
     if (colorIndex < 1 || colorIndex > 56)
@@ -109,11 +115,20 @@ Range Range::End(int direction) const {
     sheet_->checkedBook();
     int dr = 0, dc = 0, limit = 1;
     switch (direction) {
-    case xlUp: dr = -1; break;
-    case xlDown: dr = 1, limit = sheet_->RowsCount(); break;
-    case xlToLeft: dc = -1; break;
-    case xlToRight: dc = 1, limit = Worksheet::kMaxColumns; break;
-    default: throw objectDefinedError();
+    case xlUp:
+        dr = -1;
+        break;
+    case xlDown:
+        dr = 1, limit = sheet_->RowsCount();
+        break;
+    case xlToLeft:
+        dc = -1;
+        break;
+    case xlToRight:
+        dc = 1, limit = Worksheet::kMaxColumns;
+        break;
+    default:
+        throw objectDefinedError();
     }
     const auto filled = [this](int r, int c) { return !sheet_->value(r, c).isEmpty(); };
     int r = row_, c = column_;
@@ -205,8 +220,9 @@ void Worksheet::setName(const QString &name) {
     if (name == name_)
         return;
     static const QRegularExpression bad(QStringLiteral(R"([:\\/?*\[\]])"));
-    if (name.isEmpty() || name.size() > 31 || name.contains(bad) || name.startsWith(QLatin1Char('\'')) ||
-        name.endsWith(QLatin1Char('\'')) || book->nameTaken(name, this))
+    if (name.isEmpty() || name.size() > 31 || name.contains(bad) ||
+        name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')) ||
+        book->nameTaken(name, this))
         throw objectDefinedError();
     name_ = name;
     for (auto &a : sheetAttributes)
@@ -215,7 +231,9 @@ void Worksheet::setName(const QString &name) {
     book->sheetListChanged();
 }
 
-void Worksheet::Activate() { checkedBook()->activateSheet(this); }
+void Worksheet::Activate() {
+    checkedBook()->activateSheet(this);
+}
 
 int Worksheet::Index() const {
     const Workbook *book = checkedBook();
@@ -234,7 +252,9 @@ int Worksheet::RowsCount() const {
     return legacy_ ? kLegacyMaxRows : kMaxRows;
 }
 
-Workbook *Worksheet::Parent() const { return checkedBook(); }
+Workbook *Worksheet::Parent() const {
+    return checkedBook();
+}
 
 void Worksheet::checkCell(int row, int column) const {
     checkedBook();
@@ -283,7 +303,9 @@ CellValue Worksheet::value(int row, int column) const {
     return v;
 }
 
-int Worksheet::lastRow() const { return rows_.empty() ? 0 : rows_.rbegin()->first; }
+int Worksheet::lastRow() const {
+    return rows_.empty() ? 0 : rows_.rbegin()->first;
+}
 
 int Worksheet::lastColumn() const {
     int last = 0;
@@ -302,7 +324,9 @@ double Worksheet::columnWidth(int column) const {
     return -1;
 }
 
-Cell &Worksheet::cellForWrite(int row, int column) { return rows_[row].cells[column]; }
+Cell &Worksheet::cellForWrite(int row, int column) {
+    return rows_[row].cells[column];
+}
 
 void Worksheet::changedCell(int row, int column) {
     cellsChanged_ = true;
@@ -496,7 +520,8 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
             for (const auto &a : r.xml().attributes()) {
                 if (a.name() == QLatin1String("r") || a.name() == QLatin1String("spans"))
                     continue;
-                row->attributes += QLatin1Char(' ') + a.qualifiedName().toString() + QLatin1String("=\"");
+                row->attributes +=
+                    QLatin1Char(' ') + a.qualifiedName().toString() + QLatin1String("=\"");
                 appendEscaped(row->attributes, a.value());
                 row->attributes += QLatin1Char('"');
             }
@@ -538,7 +563,8 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
                     } else if (n == QLatin1String("rPh")) {
                         ++phonetic, ++depth;
                     } else if (n == QLatin1String("t") && phonetic == 0) {
-                        inlineText += r.xml().readElementText(QXmlStreamReader::IncludeChildElements);
+                        inlineText +=
+                            r.xml().readElementText(QXmlStreamReader::IncludeChildElements);
                     } else {
                         ++depth;
                     }
@@ -620,8 +646,9 @@ QString Worksheet::newPart() {
 namespace {
 
 const QRegularExpression &sharedFormula() {
-    static const QRegularExpression re(QStringLiteral(R"re(<(\w+:)?f\b[^>]*\bt="shared"[^>]*?(/>|>.*?</(\w+:)?f>))re"),
-                                       QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression re(
+        QStringLiteral(R"re(<(\w+:)?f\b[^>]*\bt="shared"[^>]*?(/>|>.*?</(\w+:)?f>))re"),
+        QRegularExpression::DotMatchesEverythingOption);
     return re;
 }
 
@@ -699,7 +726,9 @@ void Worksheet::writeSheetData(QString &out, const QString &p) const {
                 out += QLatin1Char('"');
             }
             switch (cell.kind) {
-            case CellValue::Kind::Empty: out += QLatin1String("/>"); continue;
+            case CellValue::Kind::Empty:
+                out += QLatin1String("/>");
+                continue;
             case CellValue::Kind::Number:
                 out += QLatin1Char('>') + valueOpen + numberXml(cell.number);
                 break;
@@ -708,10 +737,12 @@ void Worksheet::writeSheetData(QString &out, const QString &p) const {
                     const QString text = encodeCellText(cell.text);
                     const bool blanks = text.front().isSpace() || text.back().isSpace() ||
                                         text.contains(QLatin1Char('\n'));
-                    out += QLatin1String(" t=\"inlineStr\"><") + p + QLatin1String("is><") + p +
-                           (blanks ? QLatin1String("t xml:space=\"preserve\">") : QLatin1String("t>"));
+                    out +=
+                        QLatin1String(" t=\"inlineStr\"><") + p + QLatin1String("is><") + p +
+                        (blanks ? QLatin1String("t xml:space=\"preserve\">") : QLatin1String("t>"));
                     appendEscaped(out, text);
-                    out += QLatin1String("</") + p + QLatin1String("t></") + p + QLatin1String("is>");
+                    out +=
+                        QLatin1String("</") + p + QLatin1String("t></") + p + QLatin1String("is>");
                     out += cellClose;
                     continue;
                 }
@@ -766,10 +797,10 @@ QString Worksheet::save(const QString &part) const {
                 prefix = r.xml().prefix().toString() + QLatin1Char(':');
             if (depth != 2)
                 continue;
-            Found *f = r.name() == QLatin1String("sheetData") ? &sheetData
-                       : r.name() == QLatin1String("cols")    ? &cols
+            Found *f = r.name() == QLatin1String("sheetData")   ? &sheetData
+                       : r.name() == QLatin1String("cols")      ? &cols
                        : r.name() == QLatin1String("dimension") ? &dimension
-                                                                 : nullptr;
+                                                                : nullptr;
             if (!f)
                 continue;
             f->start = r.tokenStart();

@@ -117,8 +117,8 @@ public:
     // What the layer and the viewer read.
     CellValue value(int row, int column) const;
     const Cell *cellAt(int row, int column) const;
-    int lastRow() const;    // 0 when the sheet has no cell
-    int lastColumn() const; // 0 when the sheet has no cell
+    int lastRow() const;                  // 0 when the sheet has no cell
+    int lastColumn() const;               // 0 when the sheet has no cell
     double columnWidth(int column) const; // in characters; < 0 when the column has no width
     int selectedRow() const { return selectedRow_; }
     int selectedColumn() const { return selectedColumn_; }
@@ -137,8 +137,8 @@ public:
     void setStyleDirect(int row, int column, int style) { rows_[row].cells[column].style = style; }
     void detach() { book_ = nullptr; }
 
-    QString partName;     // the part in the container; empty until first saved
-    QString relationId;   // its relationship from the workbook part
+    QString partName;   // the part in the container; empty until first saved
+    QString relationId; // its relationship from the workbook part
     QList<QPair<QString, QString>> sheetAttributes; // its entry in the workbook part
     int loadedPosition = -1; // its place among the sheets when loaded, -1 when new
     bool chartSheet = false; // a chart sheet: kept as it is, not among the worksheets

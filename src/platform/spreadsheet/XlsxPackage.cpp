@@ -14,7 +14,9 @@ namespace {
 // A part larger than this is refused: a crafted container must not exhaust memory.
 constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
 
-model::RuntimeError fileError(const QString &text) { return objectDefinedError(text); }
+model::RuntimeError fileError(const QString &text) {
+    return objectDefinedError(text);
+}
 
 } // namespace
 
@@ -106,7 +108,9 @@ void XlsxPackage::write(const QString &path) const {
             QStringLiteral("'%1' could not be saved: %2").arg(path, file.errorString()));
 }
 
-bool XlsxPackage::contains(const QString &name) const { return index_.contains(name.toLower()); }
+bool XlsxPackage::contains(const QString &name) const {
+    return index_.contains(name.toLower());
+}
 
 QByteArray XlsxPackage::part(const QString &name) const {
     const auto it = index_.constFind(name.toLower());

@@ -32,13 +32,26 @@ bool isEncodedAt(const QString &text, qsizetype i) {
 void appendEscaped(QString &out, QStringView text) {
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\n': out += QLatin1String("&#10;"); break;
-        case '\t': out += QLatin1String("&#9;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\n':
+            out += QLatin1String("&#10;");
+            break;
+        case '\t':
+            out += QLatin1String("&#9;");
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -134,7 +147,9 @@ int columnNumber(QStringView letters) {
     return col;
 }
 
-QString cellRef(int row, int column) { return columnLetters(column) + QString::number(row); }
+QString cellRef(int row, int column) {
+    return columnLetters(column) + QString::number(row);
+}
 
 QString decodePart(const QByteArray &bytes) {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -142,9 +157,12 @@ QString decodePart(const QByteArray &bytes) {
                                                             : QStringConverter::Utf16BE);
         QString text = decoder(bytes.mid(2));
         // Written back as UTF-8: the declaration must say so.
-        const qsizetype end = text.startsWith(QLatin1String("<?xml")) ? text.indexOf(QLatin1String("?>")) : -1;
+        const qsizetype end =
+            text.startsWith(QLatin1String("<?xml")) ? text.indexOf(QLatin1String("?>")) : -1;
         if (end > 0)
-            text.replace(0, end + 2, QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"));
+            text.replace(
+                0, end + 2,
+                QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"));
         return text;
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -152,14 +170,15 @@ QString decodePart(const QByteArray &bytes) {
     return QString::fromUtf8(bytes);
 }
 
-QByteArray encodePart(const QString &text) { return text.toUtf8(); }
+QByteArray encodePart(const QString &text) {
+    return text.toUtf8();
+}
 
 QString applySplices(const QString &text, std::vector<Splice> splices) {
-    std::sort(splices.begin(), splices.end(),
-              [](const Splice &a, const Splice &b) {
-                  // An insertion goes before a replacement that starts at the same place.
-                  return a.from != b.from ? a.from < b.from : a.to < b.to;
-              });
+    std::sort(splices.begin(), splices.end(), [](const Splice &a, const Splice &b) {
+        // An insertion goes before a replacement that starts at the same place.
+        return a.from != b.from ? a.from < b.from : a.to < b.to;
+    });
     QString out;
     out.reserve(text.size() + 1024);
     qsizetype at = 0;
@@ -180,11 +199,14 @@ QXmlStreamReader::TokenType PartReader::next() {
     // of the next tag. A tag cannot hold a "<", so a tag starts at the last "<" before its end.
     if (type == QXmlStreamReader::StartElement) {
         start_ = text_.lastIndexOf(QLatin1Char('<'), end - 1);
-        selfClosing_ = end >= 2 && text_[end - 2] == QLatin1Char('/') && text_[end - 1] == QLatin1Char('>');
+        selfClosing_ =
+            end >= 2 && text_[end - 2] == QLatin1Char('/') && text_[end - 1] == QLatin1Char('>');
         return type;
     }
     if (type == QXmlStreamReader::EndElement)
-        start_ = selfClosing_ ? end : text_.lastIndexOf(QLatin1Char('<'), end - 1); // "<x/>" ends at its end
+        start_ = selfClosing_
+                     ? end
+                     : text_.lastIndexOf(QLatin1Char('<'), end - 1); // "<x/>" ends at its end
     else
         start_ = previousEnd;
     selfClosing_ = false;
@@ -214,7 +236,7 @@ QString PartReader::rawElement() {
 void PartReader::checkError(const QString &partName) const {
     if (reader_.hasError())
         throw objectDefinedError(QStringLiteral("The part %1 of the workbook is damaged: %2")
-                                            .arg(partName, reader_.errorString()));
+                                     .arg(partName, reader_.errorString()));
 }
 
 } // namespace quenlo::platform::spreadsheet

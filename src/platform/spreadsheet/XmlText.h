@@ -45,7 +45,7 @@ public:
     explicit PartReader(const QString &text) : text_(text), reader_(text) {}
     QXmlStreamReader::TokenType next();
     QXmlStreamReader &xml() { return reader_; }
-    qsizetype tokenStart() const { return start_; }         // where the last token began
+    qsizetype tokenStart() const { return start_; }                  // where the last token began
     qsizetype tokenEnd() const { return reader_.characterOffset(); } // just after it
     QStringView name() const { return reader_.name(); }
     QString attribute(QStringView name) const;

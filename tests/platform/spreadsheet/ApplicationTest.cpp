@@ -35,7 +35,11 @@ protected:
         return book;
     }
     QString fileText(const QString &name) {
-        return Workbook::open(app_.get(), dir_.filePath(name))->Worksheets().Item(1)->Cells(1, 1).ValueText();
+        return Workbook::open(app_.get(), dir_.filePath(name))
+            ->Worksheets()
+            .Item(1)
+            ->Cells(1, 1)
+            .ValueText();
     }
 
     QTemporaryDir dir_;
@@ -122,7 +126,8 @@ TEST_F(ApplicationTest, ClosingAChangedWorkbookAsksAndActsOnTheAnswer) {
         EXPECT_EQ(book->Close(), c.closed) << c.what;
         ASSERT_EQ(responder_.messages().size(), 1u) << c.what;
         const ShownDialog &shown = responder_.messages().front();
-        EXPECT_EQ(shown.text, QStringLiteral("Do you want to save the changes you made to '%1'?").arg(name));
+        EXPECT_EQ(shown.text,
+                  QStringLiteral("Do you want to save the changes you made to '%1'?").arg(name));
         EXPECT_EQ(shown.buttons, MsgButtons::YesNoCancel);
         EXPECT_EQ(shown.icon, MsgIcon::Exclamation);
         EXPECT_EQ(book->isOpen(), !c.closed) << c.what;
@@ -215,7 +220,8 @@ TEST_F(ApplicationTest, EndUpFindsTheLastFilledRowOfAColumn) {
     for (const Case &c : cases)
         EXPECT_EQ(sheet->Cells(c.from, 1).End(xlUp).Row(), c.row) << c.what;
     sheet->Cells(bottom, 1).setValue(QStringLiteral("at the bottom"));
-    EXPECT_EQ(sheet->Cells(bottom, 1).End(xlUp).Row(), 7) << "a filled bottom cell jumps over the gap";
+    EXPECT_EQ(sheet->Cells(bottom, 1).End(xlUp).Row(), 7)
+        << "a filled bottom cell jumps over the gap";
     sheet->Cells(9, 1).End(xlUp).Select();
     ASSERT_TRUE(app_->Selection().has_value());
     EXPECT_EQ(app_->Selection()->Row(), 7);

@@ -101,9 +101,9 @@ TEST(LegacyXlsTest, ReadsAnOldInstructionWorkbookAndSavesItOnlyAsXlsx) {
         int row, column;
         QString text;
     };
-    const Case cases[] = {{1, 1, QStringLiteral("X")},         {1, 2, QStringLiteral("Meas")},
-                          {2, 1, QStringLiteral("0.3")},       {2, 2, QStringLiteral("W5#1")},
-                          {3, 1, QStringLiteral("1E-05")},     {3, 2, QStringLiteral("測定")},
+    const Case cases[] = {{1, 1, QStringLiteral("X")},          {1, 2, QStringLiteral("Meas")},
+                          {2, 1, QStringLiteral("0.3")},        {2, 2, QStringLiteral("W5#1")},
+                          {3, 1, QStringLiteral("1E-05")},      {3, 2, QStringLiteral("測定")},
                           {4, 1, QStringLiteral("2026/12/16")}, {4, 2, QString()}};
     for (const Case &c : cases)
         EXPECT_EQ(sheet->Cells(c.row, c.column).ValueText(), c.text) << c.row << "," << c.column;

@@ -25,7 +25,8 @@ TEST(ResultWorkbookTest, OpensInOpenpyxlWithFillBorderFormatsAndWidths) {
     title->Columns(QStringLiteral("A")).setColumnWidth(18);
     title->Columns(QStringLiteral("B")).setColumnWidth(60);
     const auto result = sheets.Item(2);
-    const QStringList headers{QStringLiteral("Stage:X"), QStringLiteral("DMM:Data1"), QStringLiteral("Data1")};
+    const QStringList headers{QStringLiteral("Stage:X"), QStringLiteral("DMM:Data1"),
+                              QStringLiteral("Data1")};
     for (int i = 0; i < headers.size(); ++i) {
         auto cell = result->Cells(1, i + 1);
         cell.setValue(headers[i]);
@@ -68,7 +69,7 @@ print(r["A2"].value, r["B2"].value, r["C2"].value, r["A3"].value)
 print(t["B1"].number_format, t["B1"].value, t["B15"].number_format, t["B15"].value.time())
 print(t["B17"].number_format, round(t.column_dimensions["A"].width, 4), round(t.column_dimensions["B"].width, 4))
 )PY"),
-                                     {path});
+                                  {path});
     EXPECT_EQ(out, QStringLiteral("Title,Result,Sheet1 Result\n"
                                   "A1 Stage:X solid 40 ['thin', 'thin', 'thin', 'thin'] FF000000\n"
                                   "C1 Data1 solid 40 ['thin', 'thin', 'thin', 'thin'] FF000000\n"

@@ -73,7 +73,8 @@ TEST_F(ViewerWindowTest, ShowsSheetsCellsAndChangedTitle) {
     sheets.Item(2)->Cells(1, 1).setInteriorColorIndex(40);
     QTableView *grid = view->currentGrid();
     EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QStringLiteral("0.3"));
-    EXPECT_EQ(grid->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 204, 153));
+    EXPECT_EQ(grid->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(),
+              QColor(255, 204, 153));
     EXPECT_TRUE(view->parentWidget()->windowTitle().endsWith(QStringLiteral(" *")));
     view->tabs()->setCurrentIndex(0); // the operator picks another sheet
     EXPECT_EQ(book_->ActiveSheet()->Name(), QStringLiteral("Title"));

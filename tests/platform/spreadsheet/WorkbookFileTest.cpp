@@ -30,7 +30,8 @@ protected:
         app_->Quit();
     }
     QString compare(const QString &a, const QString &b, const QString &skip = {}) {
-        return runPython(QString::fromUtf8(quenlo::test::kCompareWorkbooks), {a, b, skip}).trimmed();
+        return runPython(QString::fromUtf8(quenlo::test::kCompareWorkbooks), {a, b, skip})
+            .trimmed();
     }
 
     QTemporaryDir dir_;
@@ -74,7 +75,10 @@ TEST_F(WorkbookFileTest, ReadsValuesAsTextByTheirKind) {
         {"formula without cached value", "Notes", 2, 2, QString()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(book->Worksheets().Item(QString::fromLatin1(c.sheet))->Cells(c.row, c.column).ValueText(),
+        EXPECT_EQ(book->Worksheets()
+                      .Item(QString::fromLatin1(c.sheet))
+                      ->Cells(c.row, c.column)
+                      .ValueText(),
                   c.text)
             << c.what;
     EXPECT_TRUE(book->Saved()) << "reading changes nothing";
@@ -84,7 +88,7 @@ TEST_F(WorkbookFileTest, SavingKeepsEveryUntouchedPartAndCell) {
     const auto book = app_->Workbooks().Open(source_);
     const auto sheet = book->Worksheets().Item(1);
     sheet->Cells(2, 2).setValue(QStringLiteral("42"));
-    sheet->Cells(2, 3).setValue(QStringLiteral("=A1"));   // stays text, no formula
+    sheet->Cells(2, 3).setValue(QStringLiteral("=A1")); // stays text, no formula
     sheet->Cells(12, 1).setValue(QStringLiteral("new row"));
     sheet->Cells(12, 2).setValue(QStringLiteral("2026/1/2")); // no date guessing
     sheet->Cells(12, 3).setInteriorColorIndex(40);
@@ -95,9 +99,10 @@ TEST_F(WorkbookFileTest, SavingKeepsEveryUntouchedPartAndCell) {
     EXPECT_TRUE(book->Saved());
     EXPECT_EQ(book->Name(), QStringLiteral("saved.xlsx"));
 
-    EXPECT_EQ(compare(source_, saved,
-                      QStringLiteral("Instruction!B2,Instruction!C2,Instruction!A6,Instruction!A9")),
-              QString());
+    EXPECT_EQ(
+        compare(source_, saved,
+                QStringLiteral("Instruction!B2,Instruction!C2,Instruction!A6,Instruction!A9")),
+        QString());
     const QString check = runPython(QStringLiteral(R"PY(
 import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1])["Instruction"]
@@ -105,14 +110,14 @@ print(repr(ws["B2"].value), ws["C2"].data_type, repr(ws["C2"].value), ws["A6"].v
       ws["A6"].number_format, ws["A12"].value, repr(ws["B12"].value), ws["C12"].fill.fgColor.indexed)
 )PY"),
                                     {saved});
-    EXPECT_EQ(check.trimmed(),
-              QStringLiteral("42 s '=A1' =A2*2 0.000 new row '2026/1/2' 40"));
+    EXPECT_EQ(check.trimmed(), QStringLiteral("42 s '=A1' =A2*2 0.000 new row '2026/1/2' 40"));
 
     // Byte for byte: only the changed sheet, the string table and the styles were rewritten.
     const XlsxPackage before = XlsxPackage::read(source_);
     const XlsxPackage after = XlsxPackage::read(saved);
     const QStringList rewritten{QStringLiteral("xl/worksheets/sheet1.xml"),
-                                QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/styles.xml")};
+                                QStringLiteral("xl/sharedStrings.xml"),
+                                QStringLiteral("xl/styles.xml")};
     EXPECT_EQ(after.names(), before.names());
     for (const QString &name : before.names())
         if (!rewritten.contains(name))
@@ -122,7 +127,8 @@ print(repr(ws["B2"].value), ws["C2"].data_type, repr(ws["C2"].value), ws["A6"].v
 TEST_F(WorkbookFileTest, ReopenedSaveReadsBackTheSameText) {
     // A file without a shared string table gets its new texts inside the cells.
     const QString plain = dir_.filePath(QStringLiteral("plain.xlsx"));
-    runPython(QString::fromUtf8(quenlo::test::kMakeSourceWorkbook), {plain, QStringLiteral("plain")});
+    runPython(QString::fromUtf8(quenlo::test::kMakeSourceWorkbook),
+              {plain, QStringLiteral("plain")});
     auto book = app_->Workbooks().Open(plain);
     const auto sheet = book->Worksheets().Item(QStringLiteral("data")); // any letter case
     sheet->Cells(21, 1).setValue(QStringLiteral("-1.5e-3"));
