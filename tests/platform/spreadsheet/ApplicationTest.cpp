@@ -6,8 +6,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -175,21 +177,51 @@ TEST_F(ApplicationTest, QuitAsksPerChangedWorkbookAndCancelKeepsItRunning) {
     EXPECT_EQ(responder_.messages().size(), 2u);
 }
 
+// Makes replacing the file impossible for a while: a read-only folder, or for the superuser
+// (whom folder rights do not bind) an immutable file.
+class ReplaceBlocker {
+public:
+    ReplaceBlocker(const QString &folder, const QString &file) : folder_(folder), file_(file) {
+        if (geteuid() != 0) {
+            permissions_ = QFile(folder_).permissions();
+            blocked_ =
+                QFile(folder_).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        } else {
+            blocked_ =
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file_}) == 0;
+        }
+    }
+    ~ReplaceBlocker() { release(); }
+    void release() {
+        if (!blocked_)
+            return;
+        if (geteuid() != 0)
+            QFile(folder_).setPermissions(permissions_);
+        else
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file_});
+        blocked_ = false;
+    }
+    bool blocked() const { return blocked_; }
+
+private:
+    QString folder_, file_;
+    QFileDevice::Permissions permissions_;
+    bool blocked_ = false;
+};
+
 TEST_F(ApplicationTest, AFailedSaveLeavesThePreviousFileWhole) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     const auto book = savedBook(QStringLiteral("keep.xlsx"));
-    const QString path = dir_.filePath(QStringLiteral("keep.xlsx"));
-    QFile folder(dir_.path());
-    const auto permissions = folder.permissions();
-    ASSERT_TRUE(folder.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    ReplaceBlocker blocker(dir_.path(), dir_.filePath(QStringLiteral("keep.xlsx")));
+    if (!blocker.blocked())
+        GTEST_SKIP() << "this file system cannot refuse the replacement";
     book->Worksheets().Item(1)->Cells(1, 1).setValue(QStringLiteral("changed"));
     EXPECT_THROW(book->Save(), RuntimeError);
-    folder.setPermissions(permissions);
+    blocker.release();
     EXPECT_FALSE(book->Saved()) << "the change is still unsaved";
     EXPECT_EQ(fileText(QStringLiteral("keep.xlsx")), QStringLiteral("stored"));
     EXPECT_TRUE(book->Save()) << "and a later save still works";
     EXPECT_EQ(fileText(QStringLiteral("keep.xlsx")), QStringLiteral("changed"));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
 }
 
 TEST_F(ApplicationTest, LegacyNamesAreNeverWritten) {
