@@ -513,8 +513,12 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
 }
 
 void AxisCtlClass::stopAfterFailure() {
-    const QString command =
+    QString command =
         isUbex() ? driver()->StopStage(axisNo_, ubexGroup()) : driver()->StopStage(axisNo_);
+    // A model without a deceleration stop for this axis (a TARN/VELL-C1 addressed as a whole)
+    // still has its immediate stop: the stage must not be left moving.
+    if (command.isEmpty())
+        command = driver()->StopStageEmergency();
     if (command.isEmpty() || !io_ || !io_->WZIOWrite(command))
         return;
     if (ansMode_) {
@@ -688,15 +692,22 @@ bool AxisCtlClass::FreeHold(bool Mode) {
                   [&] { return exchange(driver()->FreeHold(axisNo_, flag(Mode))); });
 }
 
-bool AxisCtlClass::SetSpeed(int S1, int F1, int R1, int S2, int F2, int R2, int S3, int F3, int R3,
-                            int S4, int F4, int R4, int Range) {
+bool AxisCtlClass::SetSpeed(int S1, int F1, int R1, std::optional<int> S2, std::optional<int> F2,
+                            std::optional<int> R2, std::optional<int> S3, std::optional<int> F3,
+                            std::optional<int> R3, std::optional<int> S4, std::optional<int> F4,
+                            std::optional<int> R4, std::optional<int> Range) {
     if (isTarnB())
         return SetZephSpeed(F1, R1);
     return framed({true, false, false}, [&] {
         ControllerDriver *d = driver();
         if (isUbex())
             return exchange(d->Speed(model::CheckedInt16(S1)));
-        return exchange(d->Speed(axisNo_, S1, F1, R1, S2, F2, R2, S3, F3, R3, S4, F4, R4, Range));
+        // Every group reaches the driver, with this object's own defaults for the ones left
+        // out: the driver's defaults differ.
+        return exchange(d->Speed(axisNo_, S1, F1, R1, S2.value_or(500), F2.value_or(5000),
+                                 R2.value_or(200), S3.value_or(750), F3.value_or(7500),
+                                 R3.value_or(200), S4.value_or(1000), F4.value_or(10000),
+                                 R4.value_or(200), Range.value_or(2)));
     });
 }
 

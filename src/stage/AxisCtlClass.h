@@ -79,9 +79,14 @@ public:
     bool StopStage();
     bool FreeHold(bool Mode);
     bool JogDrive(bool Dir);
-    bool SetSpeed(int S1, int F1, int R1, int S2 = 500, int F2 = 5000, int R2 = 200, int S3 = 750,
-                  int F3 = 7500, int R3 = 200, int S4 = 1000, int F4 = 10000, int R4 = 200,
-                  int Range = 2);
+    // An argument left out ({}) takes its default: 500/5000/200, 750/7500/200, 1000/10000/200
+    // for the groups of axes 2-4 and 2 for Range, so a caller may pass a Range while leaving
+    // the groups before it out.
+    bool SetSpeed(int S1, int F1, int R1, std::optional<int> S2 = {}, std::optional<int> F2 = {},
+                  std::optional<int> R2 = {}, std::optional<int> S3 = {},
+                  std::optional<int> F3 = {}, std::optional<int> R3 = {},
+                  std::optional<int> S4 = {}, std::optional<int> F4 = {},
+                  std::optional<int> R4 = {}, std::optional<int> Range = {});
     bool SetZephSpeed(int D1, int A1 = -1);
     bool Trigger();
     bool OutputIO(int data);

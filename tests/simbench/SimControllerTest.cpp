@@ -185,6 +185,13 @@ TEST(SimController, FaultsAScriptCanSet) {
     EXPECT_EQ(reply(sim, "Q:").right(1), "B");
     sim.setNeverReady(false);
 
+    sim.setReadyWhileMoving(true);
+    sim.handleLine(QStringLiteral("M:1+P10"));
+    sim.handleLine(QStringLiteral("G:"));
+    EXPECT_EQ(reply(sim, "Q:").right(5), "K,X,R") << "ready, but the stop field says moving";
+    sim.handleLine(QStringLiteral("L:1"));
+    sim.setReadyWhileMoving(false);
+
     sim.dropReplyTo(QStringLiteral("G:"));
     EXPECT_EQ(reply(sim, "M:1+P1"), "OK");
     EXPECT_EQ(reply(sim, "G:"), "<none>");

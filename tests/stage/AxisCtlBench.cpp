@@ -3,7 +3,9 @@
 
 #include "stage/DriverTable.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,17 @@ void AxisBench::rebind() {
 void AxisBench::instant() {
     for (int a = 1; a <= simbench::SimController::kMaxAxes; ++a)
         sim().setSpeed(a, 0);
+}
+
+bool AxisBench::received(const QString &command, int timeoutMs) const {
+    QElapsedTimer clock;
+    clock.start();
+    while (!device_.controller().commandLog().contains(command)) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 QStringList AxisBench::log() const {

@@ -44,6 +44,9 @@ public:
     void instant();
     // The commands the controller received, with repeated status polls counted once.
     QStringList log() const;
+    // Waits (without events) until the controller has received `command`: a command that
+    // expects no reply may still be on its way when the operation returns.
+    bool received(const QString &command, int timeoutMs = 5000) const;
     void clearLog() { device_.controller().clearLog(); }
 
 private:

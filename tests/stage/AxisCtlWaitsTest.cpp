@@ -2,10 +2,13 @@
 // from the screens, the busy guards and what happens after a failure.
 #include "AxisCtlBench.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace quenlo::stage::testing {
 namespace {
@@ -32,13 +35,35 @@ TEST(AxisCtlWaits, ControllerThatNeverBecomesReadyFailsWithinCmdTimeOut) {
 }
 
 TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage) {
-    AxisBench bench(24);
-    pulseAxes(bench);
-    bench.env().setCmdTimeOut(1, 1);
-    bench.sim().setStalled(true);
-    EXPECT_FALSE(bench.axis(0).Move(10));
-    EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P10", "G:", "Q:", "L:1"}));
-    EXPECT_FALSE(bench.sim().anyMoving());
+    struct Case {
+        const char *what;
+        int type;
+        int slot;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"full dialect: deceleration stop of the axis",
+         24,
+         0,
+         {"Q:", "M:1+P10", "G:", "Q:", "L:1"}},
+        {"TARN/VELL-C1 as a whole has no deceleration stop: the immediate one",
+         5,
+         4,
+         {"Q:", "M:W+P10+P10", "G:", "Q:", "L:E"}},
+        {"TARN-B", 62, 0, {"Q:", "M:1+P10", "G", "Q:", "L:1"}},
+        {"UBEX", 50, 0, {"Q1", "M1:+10", "Q1", "L1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type);
+        pulseAxes(bench);
+        bench.env().setCmdTimeOut(1, 1);
+        bench.sim().setStalled(true);
+        EXPECT_FALSE(bench.axis(c.slot).MoveAllAxis(10, 10));
+        EXPECT_TRUE(bench.received(c.log.last()));
+        EXPECT_EQ(bench.log(), c.log);
+        EXPECT_FALSE(bench.sim().anyMoving());
+    }
 }
 
 TEST(AxisCtlWaits, ZeroTimeOutsSkipThePolls) {
@@ -109,6 +134,63 @@ TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage) {
     }
 }
 
+// A controller that reports ready while it still moves: the stop wait sees the stop request.
+// The stop wait of the piezo and TARN-B controllers sends the deceleration stop and needs its
+// "OK"; the others send the immediate stop, whose reply is read but not judged.
+TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
+    struct Case {
+        const char *what;
+        int type;
+        const char *refused; // a command the controller answers "NG" to, or nullptr
+        bool result;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"full dialect: immediate stop", 24, nullptr, true, {"Q:", "M:1+P1000", "G:", "Q:", "L:E"}},
+        {"full dialect: the immediate stop's reply is not judged",
+         24,
+         "L:E",
+         true,
+         {"Q:", "M:1+P1000", "G:", "Q:", "L:E"}},
+        {"TARN-B: deceleration stop", 62, nullptr, true, {"Q:", "M:1+P1000", "G", "Q:", "L:1"}},
+        {"TARN-B: a refused deceleration stop fails the wait, and the stage is stopped again",
+         62,
+         "L:",
+         false,
+         {"Q:", "M:1+P1000", "G", "Q:", "L:1", "L:1"}},
+        {"piezo: deceleration stop", 33, nullptr, true, {"Q:", "M:1+P1000", "G:", "Q:", "L:1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type, true);
+        pulseAxes(bench);
+        bench.sim().setSpeed(1, 10);
+        bench.sim().setReadyWhileMoving(true);
+        if (c.refused)
+            bench.sim().refuseCommand(QString::fromLatin1(c.refused));
+        AxisCtlClass &axis = bench.axis(0);
+        QTimer::singleShot(300, [&] { axis.StopFlg = true; });
+        EXPECT_EQ(axis.Move(1000), c.result);
+        EXPECT_EQ(bench.log(), c.log);
+        EXPECT_FALSE(bench.sim().anyMoving());
+        EXPECT_FALSE(axis.StopFlg);
+    }
+}
+
+// On a TARN-B controller the ready wait stops with the substitute of the immediate stop: its
+// reply is not judged, and the wait then waits for the stage to stand.
+TEST(AxisCtlWaits, TarnBReadyWaitDoesNotJudgeTheStopReply) {
+    AxisBench bench(62, true);
+    pulseAxes(bench);
+    bench.sim().setSpeed(1, 10);
+    bench.sim().refuseCommand(QStringLiteral("L:"));
+    AxisCtlClass &axis = bench.axis(0);
+    QTimer::singleShot(300, [&] { axis.StopFlg = true; });
+    EXPECT_TRUE(axis.Move(1000));
+    EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G", "Q:", "L:1", "Q:"}));
+    EXPECT_FALSE(bench.sim().anyMoving());
+}
+
 TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait) {
     AxisBench bench(33);
     pulseAxes(bench);
@@ -134,16 +216,60 @@ TEST(AxisCtlWaits, StopRequestBeforeTheMotionSendsNoMotion) {
     EXPECT_FALSE(bench.sim().anyMoving());
 }
 
-TEST(AxisCtlWaits, JogRunsUntilTheButtonIsReleased) {
+// A stop request left over from an earlier wait: an operation that moves nothing stops the
+// idle stage once and goes on with its own command.
+TEST(AxisCtlWaits, StaleStopRequestBeforeASettingStopsOnceAndGoesOn) {
     AxisBench bench(24);
     pulseAxes(bench);
-    bench.sim().setSpeed(1, 100);
+    bench.instant();
     AxisCtlClass &axis = bench.axis(0);
-    QTimer::singleShot(300, [&] { axis.StopFlg = true; });
-    EXPECT_TRUE(axis.JogDrive(true));
-    EXPECT_EQ(bench.log(), QStringList({"Q:", "J:1+", "G:", "Q:", "L:E", "Q:"}));
-    EXPECT_GT(bench.sim().position(1), 0);
-    EXPECT_FALSE(bench.sim().anyMoving());
+    axis.StopFlg = true;
+    EXPECT_TRUE(axis.SetSpeed(100, 1000, 50));
+    EXPECT_EQ(bench.log(), QStringList({"L:E", "D:1S100F1000R50", "Q:"}));
+    EXPECT_FALSE(axis.StopFlg);
+}
+
+TEST(AxisCtlWaits, JogRunsUntilTheButtonIsReleased) {
+    struct Case {
+        const char *what;
+        int type;
+        bool dir;
+        bool result;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"full dialect: jog, drive, immediate stop",
+         24,
+         true,
+         true,
+         {"Q:", "J:1+", "G:", "Q:", "L:E", "Q:"}},
+        {"basic dialect: minus jog and the plain drive command",
+         1,
+         false,
+         true,
+         {"Q:", "J:1-", "G", "Q:", "L:E", "Q:"}},
+        {"piezo: deceleration stop", 33, true, true, {"Q:", "J:1+", "G:", "Q:", "L:1", "Q:"}},
+        {"TARN-B: the jog starts without a drive command",
+         62,
+         true,
+         true,
+         {"Q:", "JY:1 +1", "Q:", "L:1", "Q:"}},
+        {"UBEX has no jog", 50, true, false, {"Q1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type);
+        pulseAxes(bench);
+        bench.sim().setSpeed(1, 100);
+        AxisCtlClass &axis = bench.axis(0);
+        QTimer::singleShot(300, [&] { axis.StopFlg = true; });
+        EXPECT_EQ(axis.JogDrive(c.dir), c.result);
+        EXPECT_EQ(bench.log(), c.log);
+        EXPECT_FALSE(bench.sim().anyMoving());
+        if (c.result)
+            EXPECT_GT(std::abs(bench.sim().position(1)), 0);
+        QCoreApplication::processEvents(); // a request left unseen goes with the bench
+    }
 }
 
 TEST(AxisCtlWaits, BusyObjectAnswersAtOnce) {

@@ -381,6 +381,8 @@ void SimController::update() {
 bool SimController::readyFor(const std::vector<int> &axes) const {
     if (neverReady_)
         return false;
+    if (readyWhileMoving_)
+        return true;
     if (axes.empty())
         return std::none_of(axes_.begin(), axes_.end(), [](const Axis &a) { return a.moving; });
     return std::none_of(axes.begin(), axes.end(), [this](int a) { return axes_[a].moving; });
@@ -493,6 +495,11 @@ void SimController::setStalled(bool on) {
 void SimController::setNeverReady(bool on) {
     std::lock_guard lock(mutex_);
     neverReady_ = on;
+}
+
+void SimController::setReadyWhileMoving(bool on) {
+    std::lock_guard lock(mutex_);
+    readyWhileMoving_ = on;
 }
 
 void SimController::dropReplies(int count) {

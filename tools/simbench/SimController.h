@@ -64,10 +64,11 @@ public:
     double speed(int axis) const;
     void setPosition(int axis, double position);
     double position(int axis);
-    void setLimits(int axis, double low, double high);      // a move past a limit stops with "L"
-    void setStalled(bool on);                               // motion makes no progress
-    void setNeverReady(bool on);                            // the ready field never reads ready
-    void dropReplies(int count);                            // the next replies are not sent
+    void setLimits(int axis, double low, double high); // a move past a limit stops with "L"
+    void setStalled(bool on);                          // motion makes no progress
+    void setNeverReady(bool on);                       // the ready field never reads ready
+    void setReadyWhileMoving(bool on); // ready during motion; only the stop field tells the end
+    void dropReplies(int count);       // the next replies are not sent
     void dropReplyTo(const QString &prefix, int count = 1); // silence toward one command
     void refuseCommand(const QString &prefix);              // answer "NG" instead of "OK"
     void setStatusOverride(const QString &reply);           // fixed status reply; empty restores
@@ -125,6 +126,7 @@ private:
     QChar lastStop_ = QLatin1Char('K');
     bool stalled_ = false;
     bool neverReady_ = false;
+    bool readyWhileMoving_ = false;
     int dropCount_ = 0;
     QHash<QString, int> dropPrefixes_;
     QStringList refused_;
