@@ -1,8 +1,10 @@
 // Result workbooks at full size: writing 10,000 rows of 10 columns and saving them, and
-// loading the saved file back. Each should take well under a second.
+// loading the saved file back. Each should take well under a second; the resident memory of
+// the process with such a workbook open is reported beside them.
 #include "platform/spreadsheet/SpreadsheetApp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,14 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kColumns = 10;
+
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+}
 
 // One result row as a run writes it: positions, readings and a control string.
 void writeRows(Worksheet &sheet) {
@@ -37,6 +47,7 @@ void BM_WriteAndSave10000Rows(benchmark::State &state) {
         }
         writeRows(*sheet);
         book->SaveAs(path);
+        state.counters["resident_MB"] = residentMegabytes();
         book->Close(false);
     }
     app->setDisplayAlerts(false);
@@ -58,6 +69,7 @@ void BM_Load10000Rows(benchmark::State &state) {
         const auto book = app->Workbooks().Open(path);
         benchmark::DoNotOptimize(
             book->Worksheets().Item(1)->Cells(kRows + 1, kColumns).ValueText());
+        state.counters["resident_MB"] = residentMegabytes();
         book->Close(false);
     }
     app->setDisplayAlerts(false);
