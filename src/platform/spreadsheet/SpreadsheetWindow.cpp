@@ -242,6 +242,9 @@ int WorkbookView::visibleColumns() const {
 
 SpreadsheetWindow::SpreadsheetWindow(SpreadsheetApp *app) : app_(app), area_(new QMdiArea(this)) {
     setWindowTitle(QStringLiteral("Workbooks"));
+    // The program ends with its main window, whether or not workbooks are shown; closing
+    // this window only hides the application.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setCentralWidget(area_);
     resize(960, 640);
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
