@@ -209,6 +209,22 @@ TEST(SimController, FaultsAScriptCanSet) {
     EXPECT_EQ(reply(sim, "Q:"), "+000001000,K,K,R");
 }
 
+TEST(SimController, StopDelayKeepsTheAxisMovingForAWhile) {
+    ManualClock clock;
+    SimController sim(24, clock.fn());
+    sim.setStopDelay(0.5);
+    sim.setSpeed(1, 100);
+    sim.handleLine(QStringLiteral("J:1+"));
+    sim.handleLine(QStringLiteral("G:"));
+    clock.now += 1;
+    sim.handleLine(QStringLiteral("L:E"));
+    clock.now += 0.25;
+    EXPECT_EQ(reply(sim, "Q:").right(5), "K,X,B") << "still decelerating";
+    clock.now += 0.5;
+    EXPECT_EQ(reply(sim, "Q:").right(5), "K,E,R");
+    EXPECT_FALSE(sim.isMoving(1));
+}
+
 TEST(SimController, PiezoAnswersVoltage) {
     SimController sim(33);
     EXPECT_EQ(reply(sim, "V:1"), "12.5");

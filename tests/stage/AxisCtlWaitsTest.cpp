@@ -294,6 +294,41 @@ TEST(AxisCtlWaits, BusyObjectAnswersAtOnce) {
     EXPECT_EQ(axis.GetPosition(), "+000000500") << "the guard is free again";
 }
 
+// A stop sent from inside a wait leaves the interrupted operation holding its guard: while the
+// stage decelerates, a second press on the same object is still refused.
+TEST(AxisCtlWaits, StopFromAWaitKeepsTheOperationsGuard) {
+    struct Case {
+        const char *what;
+        int type;
+        const char *stop;
+    };
+    const Case cases[] = {
+        {"immediate stop", 24, "L:E"},
+        {"piezo deceleration stop", 33, "L:1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type);
+        pulseAxes(bench);
+        bench.sim().setSpeed(1, 10);
+        bench.sim().setStopDelay(0.6);
+        AxisCtlClass &axis = bench.axis(0);
+        bool second = false;
+        QString position = QStringLiteral("unset");
+        QTimer::singleShot(200, [&] { axis.StopFlg = true; });
+        QTimer::singleShot(450, [&] {
+            second = axis.Move(5);
+            position = axis.GetPosition();
+        });
+        EXPECT_TRUE(axis.Move(1000));
+        EXPECT_TRUE(bench.sim().commandLog().contains(QString::fromLatin1(c.stop)));
+        EXPECT_TRUE(second) << "a refused operation reports the busy result";
+        EXPECT_EQ(position, "") << "the guard was still taken";
+        EXPECT_FALSE(bench.sim().commandLog().contains(QStringLiteral("M:1+P5")));
+        EXPECT_FALSE(bench.sim().anyMoving());
+    }
+}
+
 TEST(AxisCtlWaits, OverflowFailsTheOperationAndFreesTheGuard) {
     AxisBench bench(24);
     pulseAxes(bench);

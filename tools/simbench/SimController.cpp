@@ -251,6 +251,7 @@ QString SimController::execute(SimOp op, const QRegularExpressionMatch &m, bool 
             else if (axis.pendingJog != 0) {
                 axis.jogDir = axis.pendingJog;
                 axis.moving = true;
+                axis.stopAt.reset();
             }
             axis.pendingRel.reset();
             axis.pendingAbs.reset();
@@ -282,6 +283,7 @@ QString SimController::execute(SimOp op, const QRegularExpressionMatch &m, bool 
         for (int a : axes) {
             axes_[a].jogDir = args.startsWith(QLatin1Char('-')) ? -1 : 1;
             axes_[a].moving = true;
+            axes_[a].stopAt.reset();
         }
         return ok;
     case SimOp::Speed: {
@@ -330,17 +332,28 @@ void SimController::startMove(int axis, double target) {
     a.target = target;
     a.jogDir = 0;
     a.moving = true;
+    a.stopAt.reset();
     if (a.speed <= 0 && !stalled_)
         update();
 }
 
 void SimController::stopAxes(const std::vector<int> &axes, QChar cause) {
     for (int a : axes) {
-        axes_[a].moving = false;
-        axes_[a].jogDir = 0;
-        axes_[a].pendingJog = 0;
+        Axis &axis = axes_[a];
+        axis.pendingJog = 0;
+        if (stopDelay_ > 0 && axis.moving) {
+            // Decelerating: the axis goes on for a while and comes to rest later.
+            if (!axis.stopAt) {
+                axis.stopAt = clock_() + stopDelay_;
+                axis.stopCause = cause;
+            }
+            continue;
+        }
+        axis.moving = false;
+        axis.jogDir = 0;
+        axis.stopAt.reset();
+        lastStop_ = cause;
     }
-    lastStop_ = cause;
 }
 
 // Advances every moving axis to where its speed has taken it since the last look.
@@ -353,6 +366,13 @@ void SimController::update() {
     for (Axis &a : axes_) {
         if (!a.moving)
             continue;
+        if (a.stopAt && now >= *a.stopAt) {
+            a.moving = false;
+            a.jogDir = 0;
+            a.stopAt.reset();
+            lastStop_ = a.stopCause;
+            continue;
+        }
         double next;
         if (a.jogDir != 0) {
             next = a.pos + a.jogDir * a.speed * dt;
@@ -367,12 +387,14 @@ void SimController::update() {
             a.pos = std::clamp(next, a.low, a.high);
             a.moving = false;
             a.jogDir = 0;
+            a.stopAt.reset();
             lastStop_ = QLatin1Char('L');
             continue;
         }
         a.pos = next;
         if (a.jogDir == 0 && a.pos == a.target) {
             a.moving = false;
+            a.stopAt.reset();
             lastStop_ = QLatin1Char('K');
         }
     }
@@ -500,6 +522,11 @@ void SimController::setNeverReady(bool on) {
 void SimController::setReadyWhileMoving(bool on) {
     std::lock_guard lock(mutex_);
     readyWhileMoving_ = on;
+}
+
+void SimController::setStopDelay(double seconds) {
+    std::lock_guard lock(mutex_);
+    stopDelay_ = seconds;
 }
 
 void SimController::dropReplies(int count) {

@@ -68,6 +68,7 @@ public:
     void setStalled(bool on);                          // motion makes no progress
     void setNeverReady(bool on);                       // the ready field never reads ready
     void setReadyWhileMoving(bool on); // ready during motion; only the stop field tells the end
+    void setStopDelay(double seconds); // a stop command takes this long to bring axes to rest
     void dropReplies(int count);       // the next replies are not sent
     void dropReplyTo(const QString &prefix, int count = 1); // silence toward one command
     void refuseCommand(const QString &prefix);              // answer "NG" instead of "OK"
@@ -93,6 +94,8 @@ private:
         std::optional<double> pendingRel;
         std::optional<double> pendingAbs;
         int pendingJog = 0;
+        std::optional<double> stopAt; // a stop under way: the axis rests from then on
+        QChar stopCause;
     };
     struct Rule {
         QRegularExpression pattern;
@@ -127,6 +130,7 @@ private:
     bool stalled_ = false;
     bool neverReady_ = false;
     bool readyWhileMoving_ = false;
+    double stopDelay_ = 0;
     int dropCount_ = 0;
     QHash<QString, int> dropPrefixes_;
     QStringList refused_;
