@@ -11,8 +11,10 @@ namespace quenlo::platform::spreadsheet {
 
 namespace {
 
-// A part larger than this is refused: a crafted container must not exhaust memory.
+// Parts larger than this, alone or together, are refused: a crafted container must not
+// exhaust memory.
 constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
+constexpr zip_uint64_t kMaxTotalSize = 1024ull * 1024 * 1024;
 
 model::RuntimeError fileError(const QString &text) {
     return objectDefinedError(text);
@@ -27,6 +29,7 @@ XlsxPackage XlsxPackage::read(const QString &path) {
         throw fileError(QStringLiteral("'%1' could not be opened as a workbook.").arg(path));
     XlsxPackage package;
     const zip_int64_t count = zip_get_num_entries(zip, 0);
+    zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
@@ -35,7 +38,8 @@ XlsxPackage XlsxPackage::read(const QString &path) {
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(QLatin1Char('/')))
             continue; // a folder entry holds no part
-        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize) {
+        total += (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize || total > kMaxTotalSize) {
             zip_discard(zip);
             throw fileError(QStringLiteral("'%1' holds a part that is too large.").arg(path));
         }
