@@ -227,7 +227,10 @@ int WorkbookView::visibleRows() const {
         return Window::kNominalRows;
     const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
     const int height = grid->viewport()->height();
-    return std::max(1, (height + rowHeight - 1) / rowHeight);
+    // A grid not shown yet (or reduced to an icon) has no real size: count as a window would.
+    if (!grid->isVisible() || height < rowHeight)
+        return Window::kNominalRows;
+    return (height + rowHeight - 1) / rowHeight;
 }
 
 int WorkbookView::visibleColumns() const {
@@ -235,7 +238,9 @@ int WorkbookView::visibleColumns() const {
     if (!grid)
         return Window::kNominalColumns;
     const int width = std::max(1, grid->horizontalHeader()->defaultSectionSize());
-    return std::max(1, (grid->viewport()->width() + width - 1) / width);
+    if (!grid->isVisible() || grid->viewport()->width() < width)
+        return Window::kNominalColumns;
+    return (grid->viewport()->width() + width - 1) / width;
 }
 
 // ---- SpreadsheetWindow ----
