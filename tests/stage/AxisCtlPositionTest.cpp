@@ -36,6 +36,10 @@ TEST(AxisCtlPosition, GetPositionByUnitCorrectionAndScale) {
          -250},
         {"pulses into mm", 24, 0, "mm", 0.002, true, 100, 5000, 1, "10", 10},
         {"UBEX-M4 axis 2 of group 2", 52, 3, "Pulse", 1, true, 100, 70, 4, "+00070", 70},
+        {"UBEX-M2 axis 2 reads the one position of its own reply", 50, 1, "Pulse", 1, true, 100,
+         -35, 2, "-00035", -35},
+        {"the correction applies only without LsLev", 10, 0, "Pulse", 1, true, 2, 1000, 1,
+         "+000001000", 1000},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,6 +69,18 @@ TEST(AxisCtlPosition, ShortReplyKeepsTheLastPosition) {
     EXPECT_EQ(axis.CurrentPosition(), 42);
     axis.Set_Cpos(QStringLiteral("+000000007,+000000000,+000000000,+000000000,K,K,R"), true, false);
     EXPECT_EQ(axis.CurrentPosition(), 7);
+}
+
+TEST(AxisCtlPosition, PositionFieldThatIsNoNumber) {
+    AxisBench bench(24);
+    AxisCtlClass &axis = bench.axis(0);
+    axis.setCurrentPosition(42);
+    const QString reply = QStringLiteral("+00000ABCD,+000000000,+000000000,+000000000,K,K,R");
+    bench.sim().setStatusOverride(reply);
+    EXPECT_EQ(axis.GetPosition(), "0");
+    EXPECT_EQ(axis.CurrentPosition(), 42) << "no reading, no new position";
+    axis.Set_Cpos(reply, true, false);
+    EXPECT_EQ(axis.CurrentPosition(), 0) << "a complete reply whose field is no number reads 0";
 }
 
 // Stands in for a stage screen's four position boxes.
@@ -128,6 +144,39 @@ TEST(AxisCtlPosition, AllAxesObjectRefreshesItsAxisTable) {
     EXPECT_EQ(perAxis[0]->CurrentPosition(), 30);
     EXPECT_EQ(perAxis[1]->CurrentPosition(), 4) << "8 pulses of 0.5 mm";
     EXPECT_EQ(boxes.texts, (std::map<int, QString>{{0, "30"}, {1, "4"}}));
+    model::StageFormOpen(1) = false;
+}
+
+// The two-axis UBEX controllers answer one axis per query: the both-groups wait refreshes each
+// axis from its own reply, converted with that axis's own settings.
+TEST(AxisCtlPosition, UbexBothGroupsRefreshEachAxisFromItsReply) {
+    AxisBench bench(51);
+    bench.instant();
+    bench.env().setUnit(1, 1, QStringLiteral("Pulse"));
+    bench.env().setUnit(1, 2, QStringLiteral("mm"));
+    bench.env().setPulseRate(1, 2, 0.5);
+    model::StageFormOpen(1) = true;
+    PositionBoxes boxes;
+    std::array<std::shared_ptr<AxisCtlClass>, 2> perAxis;
+    AxisCtlClass all;
+    for (int i = 0; i < 2; ++i) {
+        perAxis[i] = std::make_shared<AxisCtlClass>();
+        perAxis[i]->setTextCurrentPosIndex(i);
+        perAxis[i]->setAxisNo(i + 1);
+        perAxis[i]->setIOobj(bench.port());
+        perAxis[i]->setFormObj(&boxes);
+        perAxis[i]->setDevListNo(1);
+        all.SetAllAxisTbl(i + 1, perAxis[i]);
+    }
+    all.setAxisNo(0);
+    all.setIOobj(bench.port());
+    all.setFormObj(&boxes);
+    all.setDevListNo(1);
+    EXPECT_TRUE(all.MoveAllAxis(30, -40));
+    EXPECT_EQ(bench.log(), QStringList({"Q1", "Q2", "M3:+30,-40", "Q1", "Q2"}));
+    EXPECT_EQ(perAxis[0]->CurrentPosition(), 30);
+    EXPECT_EQ(perAxis[1]->CurrentPosition(), -20) << "40 pulses of 0.5 mm";
+    EXPECT_EQ(boxes.texts, (std::map<int, QString>{{0, "30"}, {1, "-20"}}));
     model::StageFormOpen(1) = false;
 }
 
