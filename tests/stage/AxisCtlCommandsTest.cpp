@@ -2,6 +2,8 @@
 // what it returns. Repeated status polls count once in the logs.
 #include "AxisCtlBench.h"
 
+#include "stage/DriverTable.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -251,6 +253,27 @@ TEST(AxisCtlCommands, OriginsAndPositionResets) {
          [](AxisCtlClass &a) { return a.ReturnOrigin(); },
          true,
          {"Q:", "H:W-+", "Q:"}},
+        {"TARN/VELL-C1 as a whole: one direction flag for both axes",
+         5,
+         4,
+         [](AxisBench &b) { b.env().setRevOrigin(1, 1, false); },
+         [](AxisCtlClass &a) { return a.ReturnOrigin(); },
+         true,
+         {"Q:", "H:W+", "Q:"}},
+        {"DWEL-H5 has no origin direction",
+         4,
+         1,
+         none,
+         [](AxisCtlClass &a) { return a.ReturnOrigin(); },
+         true,
+         {"Q:", "H:2", "Q:"}},
+        {"TARN-B origin return",
+         65,
+         3,
+         none,
+         [](AxisCtlClass &a) { return a.ReturnOrigin(); },
+         true,
+         {"Q:", "H:4", "Q:"}},
         {"UBEX origin return",
          52,
          4,
@@ -310,6 +333,33 @@ TEST(AxisCtlCommands, SpeedsTriggersAndOutputs) {
          },
          true,
          {"Q:", "D:1F10F20", "Q:"}},
+        {"TARN/VELL-C1 in the DWEL-J5 protocol writes both groups after the range",
+         5,
+         0,
+         [](AxisBench &b) {
+             b.env().setAnsMode(1, false);
+             b.sim().setAnswerMode(false);
+             createControllerDriver(1, 5, false);
+         },
+         [](AxisCtlClass &a) {
+             return a.SetSpeed(100, 1000, 50, 200, 2000, 60, {}, {}, {}, {}, {}, {}, 1);
+         },
+         true,
+         {"Q:", "D:1S100F1000R50S200F2000R60", "Q:"}},
+        {"KESH",
+         15,
+         0,
+         none,
+         [](AxisCtlClass &a) { return a.SetSpeed(100, 1000, 50); },
+         true,
+         {"Q:", "D:1S100F1000R50", "Q:"}},
+        {"piezo takes the drive step count",
+         33,
+         1,
+         none,
+         [](AxisCtlClass &a) { return a.SetSpeed(100, 1000, 50); },
+         true,
+         {"Q:", "D:2100S", "Q:"}},
         {"an invalid speed sends nothing",
          24,
          0,
@@ -366,6 +416,20 @@ TEST(AxisCtlCommands, SpeedsTriggersAndOutputs) {
          [](AxisCtlClass &a) { return a.OutputIO(16); },
          true,
          {"Q:", "O:0", "Q:"}},
+        {"KESH I/O output",
+         15,
+         0,
+         none,
+         [](AxisCtlClass &a) { return a.OutputIO(15); },
+         true,
+         {"Q:", "O:15", "Q:"}},
+        {"KESH has no trigger",
+         15,
+         0,
+         none,
+         [](AxisCtlClass &a) { return a.Trigger(); },
+         false,
+         {"Q:"}},
         {"free/hold",
          24,
          0,
