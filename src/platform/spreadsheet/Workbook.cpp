@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -24,6 +25,10 @@ const QString kWorksheetContent =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
 const QString kStylesContent =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
+const QString kBookContent =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
+const QString kMacroBookContent =
+    QStringLiteral("application/vnd.ms-excel.sheet.macroEnabled.main+xml");
 const QString kStringsContent =
     QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
 
@@ -199,7 +204,11 @@ std::shared_ptr<Workbook> Workbook::open(SpreadsheetApp *app, const QString &pat
         throw objectDefinedError(QStringLiteral("'%1' could not be found.").arg(path));
     std::shared_ptr<Workbook> book(new Workbook(app, info.fileName()));
     book->path_ = info.absoluteFilePath();
-    if (info.suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+    // The content decides the reader, whatever the file's name claims.
+    QFile file(book->path_);
+    const QByteArray magic = file.open(QIODevice::ReadOnly) ? file.read(8) : QByteArray();
+    file.close();
+    if (magic == QByteArray::fromHex("D0CF11E0A1B11AE1"))
         book->loadLegacy(book->path_);
     else
         book->loadPackage(book->path_);
@@ -400,7 +409,9 @@ void Workbook::orphan() {
 
 bool Workbook::Save() {
     checkOpen();
-    if (path_.isEmpty() || legacy_)
+    // Nothing is ever written under an .xls name: that form is only read.
+    if (path_.isEmpty() || legacy_ ||
+        QFileInfo(path_).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
         return saveWithDialog();
     writeFile(path_);
     return true;
@@ -634,31 +645,53 @@ void Workbook::writeFile(const QString &path) {
             splices.push_back({from, to, QString::number(shownTab)});
         out.setPart(bookPart, encodePart(applySplices(text, splices)));
     }
-    // The calculation chain lists every formula cell; one that lists a cell without a formula
-    // makes the file look damaged, so it goes and is rebuilt when the workbook is next opened.
-    if (formulaRemoved_) {
+    bool relsChanged = !newRels.isEmpty(), typesChanged = !newTypes.isEmpty();
+    const auto dropRelated = [&](QLatin1String typeSuffix) {
         for (const Relationship &rel : readRelationships(rels, folder)) {
-            if (!rel.type.endsWith(QLatin1String("/calcChain")))
+            if (!rel.type.endsWith(typeSuffix))
                 continue;
             out.removePart(rel.part);
-            const QRegularExpression relElement(
+            rels.remove(QRegularExpression(
                 QStringLiteral(R"re(<(\w+:)?Relationship\b[^>]*\bId="%1"[^>]*/>)re")
-                    .arg(QRegularExpression::escape(rel.id)));
-            rels.remove(relElement);
-            const QRegularExpression typeElement(
+                    .arg(QRegularExpression::escape(rel.id))));
+            types.remove(QRegularExpression(
                 QStringLiteral(R"re(<(\w+:)?Override\b[^>]*\bPartName="/%1"[^>]*/>)re")
                     .arg(QRegularExpression::escape(rel.part)),
-                QRegularExpression::CaseInsensitiveOption);
-            types.remove(typeElement);
-            out.setPart(relsPart, encodePart(rels));
-            out.setPart(QStringLiteral("[Content_Types].xml"), encodePart(types));
+                QRegularExpression::CaseInsensitiveOption));
+            relsChanged = typesChanged = true;
+        }
+    };
+    // The calculation chain lists every formula cell; one that lists a cell without a formula
+    // makes the file look damaged, so it goes and is rebuilt when the workbook is next opened.
+    if (formulaRemoved_)
+        dropRelated(QLatin1String("/calcChain"));
+    // The file name says whether the workbook may hold macros, and the workbook part's type
+    // must agree with it, or the file will not open: an .xlsx loses its macros.
+    const bool macros =
+        QFileInfo(path).suffix().compare(QLatin1String("xlsm"), Qt::CaseInsensitive) == 0;
+    if (!macros)
+        dropRelated(QLatin1String("/vbaProject"));
+    const auto mainOverride =
+        QRegularExpression(QStringLiteral(R"re(<(\w+:)?Override\b[^>]*\bPartName="/%1"[^>]*/>)re")
+                               .arg(QRegularExpression::escape(bookPart)),
+                           QRegularExpression::CaseInsensitiveOption)
+            .match(types);
+    if (mainOverride.hasMatch()) {
+        static const QRegularExpression contentType(
+            QStringLiteral(R"re(\bContentType="([^"]*)")re"));
+        const auto m = contentType.match(mainOverride.captured(0));
+        const QString wanted = macros ? kMacroBookContent : kBookContent;
+        if (m.hasMatch() && m.captured(1) != wanted) {
+            types.replace(mainOverride.capturedStart() + m.capturedStart(1), m.capturedLength(1),
+                          wanted);
+            typesChanged = true;
         }
     }
-    if (!newRels.isEmpty())
-        out.setPart(relsPart, encodePart(appendToRoot(rels, newRels)));
-    if (!newTypes.isEmpty())
+    if (relsChanged)
+        out.setPart(relsPart, encodePart(newRels.isEmpty() ? rels : appendToRoot(rels, newRels)));
+    if (typesChanged)
         out.setPart(QStringLiteral("[Content_Types].xml"),
-                    encodePart(appendToRoot(types, newTypes)));
+                    encodePart(newTypes.isEmpty() ? types : appendToRoot(types, newTypes)));
 
     out.write(path);
 

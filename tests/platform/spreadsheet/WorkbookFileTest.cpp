@@ -2,6 +2,7 @@
 // every untouched part kept, the result readable by openpyxl.
 #include "PythonSupport.h"
 #include "model/RuntimeError.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "platform/spreadsheet/XlsxPackage.h"
 
@@ -229,6 +230,55 @@ print(openpyxl.load_workbook(sys.argv[1])["Instruction"]["A6"].value)
 )PY"),
                                   {saved});
     EXPECT_EQ(out.trimmed(), QStringLiteral("1.2"));
+}
+
+TEST_F(WorkbookFileTest, TheFileNameDecidesWhetherMacrosStay) {
+    // The source turned into a macro-enabled workbook with a (dummy) macro project.
+    const QString macro = dir_.filePath(QStringLiteral("macro.xlsm"));
+    runPython(QStringLiteral(R"PY(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for info, body in parts:
+    s = body.decode() if info.filename.endswith((".xml", ".rels")) else None
+    if info.filename == "[Content_Types].xml":
+        s = s.replace("spreadsheetml.sheet.main+xml", "x").replace(
+            "application/vnd.openxmlformats-officedocument.x", "application/vnd.ms-excel.sheet.macroEnabled.main+xml")
+        s = s.replace("</Types>", '<Default Extension="bin" ContentType="application/vnd.ms-office.vbaProject"/></Types>')
+    if info.filename == "xl/_rels/workbook.xml.rels":
+        s = s.replace("</Relationships>", '<Relationship Id="rId97" Type="http://schemas.microsoft.com/office/2006/' +
+                      'relationships/vbaProject" Target="vbaProject.bin"/></Relationships>')
+    out.writestr(info, s.encode() if s is not None else body)
+out.writestr("xl/vbaProject.bin", b"macro bytes")
+out.close()
+)PY"),
+              {source_, macro});
+    const auto book = app_->Workbooks().Open(macro);
+    book->Worksheets().Item(1)->Cells(2, 2).setValue(QStringLiteral("7"));
+    book->SaveAs(dir_.filePath(QStringLiteral("kept.xlsm")));
+    const XlsxPackage kept = XlsxPackage::read(dir_.filePath(QStringLiteral("kept.xlsm")));
+    EXPECT_EQ(kept.part(QStringLiteral("xl/vbaProject.bin")), QByteArray("macro bytes"));
+    EXPECT_TRUE(kept.part(QStringLiteral("[Content_Types].xml")).contains("macroEnabled.main"));
+    book->SaveAs(dir_.filePath(QStringLiteral("plain.xlsx")));
+    const XlsxPackage plain = XlsxPackage::read(dir_.filePath(QStringLiteral("plain.xlsx")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("xl/vbaProject.bin")));
+    EXPECT_FALSE(plain.part(QStringLiteral("xl/_rels/workbook.xml.rels")).contains("vbaProject"));
+    EXPECT_TRUE(
+        plain.part(QStringLiteral("[Content_Types].xml")).contains("spreadsheetml.sheet.main+xml"));
+    EXPECT_EQ(compare(source_, dir_.filePath(QStringLiteral("plain.xlsx")),
+                      QStringLiteral("Instruction!B2")),
+              QString());
+}
+
+TEST_F(WorkbookFileTest, AWorkbookIsReadByItsContentNotItsName) {
+    const QString renamed = dir_.filePath(QStringLiteral("really-new.xls"));
+    ASSERT_TRUE(QFile::copy(source_, renamed));
+    const auto book = app_->Workbooks().Open(renamed);
+    EXPECT_EQ(book->Worksheets().Item(2)->Cells(20, 3).ValueText(), QStringLiteral("row20"));
+    book->Worksheets().Item(2)->Cells(21, 3).setValue(QStringLiteral("more"));
+    quenlo::platform::ScriptedResponder responder;
+    EXPECT_FALSE(book->Save()) << "no .xls name is written: the operator is asked for another";
+    EXPECT_EQ(responder.shown().size(), 1u);
 }
 
 TEST_F(WorkbookFileTest, SheetNamesAreCheckedAsTheFileFormatRequires) {
