@@ -311,14 +311,17 @@ TEST(AxisCtlWaits, StopFromAWaitKeepsTheOperationsGuard) {
         AxisBench bench(c.type);
         pulseAxes(bench);
         bench.sim().setSpeed(1, 10);
-        bench.sim().setStopDelay(0.6);
+        bench.sim().setStopDelay(1.5);
         AxisCtlClass &axis = bench.axis(0);
         bool second = false;
         QString position = QStringLiteral("unset");
-        QTimer::singleShot(200, [&] { axis.StopFlg = true; });
-        QTimer::singleShot(450, [&] {
-            second = axis.Move(5);
-            position = axis.GetPosition();
+        QTimer::singleShot(200, [&] {
+            axis.StopFlg = true;
+            // Well inside the deceleration that follows the stop.
+            QTimer::singleShot(300, [&] {
+                second = axis.Move(5);
+                position = axis.GetPosition();
+            });
         });
         EXPECT_TRUE(axis.Move(1000));
         EXPECT_TRUE(bench.sim().commandLog().contains(QString::fromLatin1(c.stop)));
