@@ -34,6 +34,21 @@ TEST(AxisCtlWaits, ControllerThatNeverBecomesReadyFailsWithinCmdTimeOut) {
     EXPECT_EQ(bench.log(), QStringList({"Q:"})) << "nothing is sent to a busy controller";
 }
 
+TEST(AxisCtlWaits, MoveThatNeverEndsFailsWithinStopTimeOut) {
+    AxisBench bench(24);
+    pulseAxes(bench);
+    bench.env().setStopTimeOut(1, 1);
+    bench.sim().setSpeed(1, 10);
+    bench.sim().setReadyWhileMoving(true);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(bench.axis(0).Move(1000));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G:", "Q:", "L:1"}));
+    EXPECT_FALSE(bench.sim().anyMoving()) << "the stage is stopped before the failure";
+}
+
 TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage) {
     struct Case {
         const char *what;
