@@ -167,7 +167,7 @@ TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
         EXPECT_EQ(main.isVisible(), c.mainShown) << c.what;
         EXPECT_EQ(step.isVisible(), c.stepShown) << c.what;
         ASSERT_EQ(responder_.messages().size(), 1u) << c.what;
-        const ShownDialog &shown = responder_.messages().front();
+        const ShownDialog shown = responder_.messages().front();
         EXPECT_EQ(shown.text, QStringLiteral("計測処理でエラーが発生しました。"));
         EXPECT_EQ(shown.icon, MsgIcon::Critical);
         EXPECT_EQ(shown.buttons, MsgButtons::OK);

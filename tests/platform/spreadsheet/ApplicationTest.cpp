@@ -127,7 +127,7 @@ TEST_F(ApplicationTest, ClosingAChangedWorkbookAsksAndActsOnTheAnswer) {
         responder_.queueAnswer(c.answer);
         EXPECT_EQ(book->Close(), c.closed) << c.what;
         ASSERT_EQ(responder_.messages().size(), 1u) << c.what;
-        const ShownDialog &shown = responder_.messages().front();
+        const ShownDialog shown = responder_.messages().front();
         EXPECT_EQ(shown.text,
                   QStringLiteral("Do you want to save the changes you made to '%1'?").arg(name));
         EXPECT_EQ(shown.buttons, MsgButtons::YesNoCancel);
