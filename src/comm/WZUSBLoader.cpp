@@ -1,10 +1,8 @@
 // Run-time binding of libwzusb.so.
 #include "comm/WZUSBLoader.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QStringList>
+#include "platform/system/SharedLibrary.h"
+
 
 #include <dlfcn.h>
 
@@ -26,20 +24,6 @@ struct Binding {
     WZ_Output_t output = nullptr;
 };
 
-// The program's folder first (the library is installed beside the executable), then the
-// build's bin folder that tests name, then the system's search path.
-QStringList candidates() {
-    QStringList paths;
-    if (QCoreApplication::instance() != nullptr)
-        paths << QDir(QCoreApplication::applicationDirPath())
-                     .filePath(QString::fromLatin1(kLibraryName));
-    const QString binDir = qEnvironmentVariable("QUENLO_BIN_DIR");
-    if (!binDir.isEmpty())
-        paths << QDir(binDir).filePath(QString::fromLatin1(kLibraryName));
-    paths << QString::fromLatin1(kLibraryName);
-    return paths;
-}
-
 template <typename F> bool bindSymbol(void *handle, const char *name, F &target) {
     target = reinterpret_cast<F>(dlsym(handle, name));
     return target != nullptr;
@@ -47,34 +31,26 @@ template <typename F> bool bindSymbol(void *handle, const char *name, F &target)
 
 Binding load() {
     Binding b;
-    QStringList failures;
-    for (const QString &path : candidates()) {
-        if (path.contains(u'/') && !QFile::exists(path))
-            continue;
-        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            failures << QString::fromLocal8Bit(dlerror());
-            continue;
-        }
+    const QString path = QString::fromLatin1(kLibraryName);
+    QString reason;
+    void *handle = platform::openSharedLibrary(path, &reason);
+    if (handle != nullptr) {
         const bool complete =
             bindSymbol(handle, "WZ_DriverConnect", b.connect) &&
             bindSymbol(handle, "WZ_DriverDisconnect", b.disconnect) &&
             bindSymbol(handle, "WZ_EnumDevices", b.enumDevices) &&
             bindSymbol(handle, "WZ_Open", b.open) && bindSymbol(handle, "WZ_Close", b.close) &&
             bindSymbol(handle, "WZ_Input", b.input) && bindSymbol(handle, "WZ_Output", b.output);
-        if (!complete) {
-            failures << path + QStringLiteral(": a function is missing");
-            dlclose(handle);
-            b = Binding();
-            continue;
+        if (complete) {
+            b.handle = handle;
+            b.description = path;
+            return b;
         }
-        b.handle = handle;
-        b.description = path;
-        return b;
+        reason = QStringLiteral("a function is missing");
+        dlclose(handle);
+        b = Binding();
     }
-    b.description =
-        QStringLiteral("%1 not loaded: %2")
-            .arg(QString::fromLatin1(kLibraryName), failures.join(QStringLiteral("; ")));
+    b.description = QStringLiteral("%1 not loaded: %2").arg(path, reason);
     return b;
 }
 

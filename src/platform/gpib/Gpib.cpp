@@ -2,9 +2,8 @@
 // library.
 #include "platform/gpib/Gpib.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "platform/system/SharedLibrary.h"
+
 #include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
@@ -48,18 +47,6 @@ int lastStatus_ = 0;
 int lastError_ = 0;
 long lastCount_ = 0;
 
-// A bare file name is looked for beside the program first, then where the loader looks.
-void *openLibrary(const QString &name) {
-    if (!name.contains(QLatin1Char('/')) && QCoreApplication::instance() != nullptr) {
-        const QString local = QDir(QCoreApplication::applicationDirPath()).filePath(name);
-        if (QFileInfo::exists(local)) {
-            if (void *h = dlopen(QFile::encodeName(local).constData(), RTLD_NOW | RTLD_LOCAL))
-                return h;
-        }
-    }
-    return dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
-}
-
 Binding &bound() {
     if (binding.tried)
         return binding;
@@ -69,10 +56,10 @@ Binding &bound() {
     QString name = qEnvironmentVariable("QUENLO_GPIB_LIBRARY");
     if (name.isEmpty())
         name = QString::fromLatin1(kDefaultLibrary);
-    void *h = openLibrary(name);
+    QString reason;
+    void *h = platform::openSharedLibrary(name, &reason);
     if (h == nullptr) {
-        binding.description = QStringLiteral("GPIB library %1 not loaded: %2")
-                                  .arg(name, QString::fromLocal8Bit(dlerror()));
+        binding.description = QStringLiteral("GPIB library %1 not loaded: %2").arg(name, reason);
         return binding;
     }
     Binding b;
