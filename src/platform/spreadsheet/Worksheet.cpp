@@ -471,6 +471,172 @@ int Worksheet::sharedStringCells() const {
 
 // ---- reading a worksheet part ----
 
+namespace {
+
+// Gives a read cell its value from its type and stored texts. True when the cell must keep
+// its stored form because its value has more digits than a number holds.
+bool finishCell(Cell &cell, QStringView type, const QString &v, const QString &inlineText,
+                const SharedStrings &strings) {
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = v.toInt(&ok);
+        if (ok && index >= 0 && index < strings.size()) {
+            cell.kind = CellValue::Kind::Text;
+            cell.text = strings.at(index);
+            cell.sharedString = index;
+        }
+    } else if (type == QLatin1String("inlineStr")) {
+        cell.kind = CellValue::Kind::Text;
+        cell.text = decodeCellText(inlineText);
+    } else if (type == QLatin1String("str")) {
+        if (!v.isEmpty()) {
+            cell.kind = CellValue::Kind::Text;
+            cell.text = decodeCellText(v);
+        }
+    } else if (type == QLatin1String("b")) {
+        if (!v.isEmpty()) {
+            cell.kind = CellValue::Kind::Boolean;
+            cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
+        }
+    } else if (type == QLatin1String("e")) {
+        if (!v.isEmpty()) {
+            cell.kind = CellValue::Kind::Error;
+            cell.text = v;
+        }
+    } else if (type == QLatin1String("d")) {
+        const QDateTime moment = QDateTime::fromString(v, Qt::ISODateWithMs);
+        if (moment.isValid()) {
+            cell.kind = CellValue::Kind::Number;
+            cell.number = dateTimeToSerial(moment);
+        }
+    } else if (!v.isEmpty()) {
+        bool ok = false;
+        const double number = v.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(number)) {
+            cell.kind = CellValue::Kind::Number;
+            cell.number = number;
+            // Digits beyond what a double keeps stay as stored when the cell is kept.
+            int digits = 0;
+            for (QChar ch : v)
+                digits += ch.isDigit() ? 1 : 0;
+            return digits > 15;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool Worksheet::loadCellData(const QString &part, qsizetype from, const SharedStrings &strings,
+                             const StyleTable &styles) {
+    QuickScanner x(part, from);
+    int rowNumber = 0, columnNumber = 0;
+    Row *row = nullptr;
+    for (;;) {
+        const auto token = x.next();
+        if (token == QuickScanner::Fail || token == QuickScanner::End)
+            return false;
+        if (token == QuickScanner::Text)
+            continue;
+        if (token == QuickScanner::EndTag) {
+            if (x.localName() == QLatin1String("sheetData"))
+                return true;
+            if (x.localName() == QLatin1String("row"))
+                row = nullptr;
+            continue;
+        }
+        if (x.localName() == QLatin1String("row")) {
+            QStringView number;
+            QString attributes;
+            QuickScanner::forEachAttribute(
+                x.attributeText(), [&](QStringView qname, QStringView value, QStringView local) {
+                    if (local == QLatin1String("r"))
+                        number = value;
+                    else if (local != QLatin1String("spans")) // stored escaped, kept so
+                        attributes.append(QLatin1Char(' '))
+                            .append(qname)
+                            .append(QLatin1String("=\""))
+                            .append(value)
+                            .append(QLatin1Char('"'));
+                });
+            rowNumber = number.isEmpty() ? rowNumber + 1 : number.toInt();
+            columnNumber = 0;
+            if (rowNumber < 1 || rowNumber > kMaxRows) {
+                row = nullptr;
+                if (!x.skipElement()) // a row outside the sheet cannot be kept
+                    return false;
+                continue;
+            }
+            row = &rows_[rowNumber];
+            row->attributes = attributes;
+            if (x.selfClosing())
+                row = nullptr;
+            continue;
+        }
+        if (!row || x.localName() != QLatin1String("c")) {
+            if (!x.skipElement())
+                return false;
+            continue;
+        }
+        const qsizetype start = x.tagStart();
+        QStringView ref, type, style;
+        bool keepRaw = false;
+        QuickScanner::forEachAttribute(
+            x.attributeText(), [&](QStringView, QStringView value, QStringView local) {
+                if (local == QLatin1String("r"))
+                    ref = value;
+                else if (local == QLatin1String("t"))
+                    type = value;
+                else if (local == QLatin1String("s"))
+                    style = value;
+                else
+                    keepRaw = true; // attributes the layer does not write itself
+            });
+        int rr = rowNumber, cc = columnNumber + 1;
+        if (!ref.isEmpty() && (!parseCellRef(ref, rr, cc) || rr != rowNumber)) {
+            if (!x.skipElement()) // a cell that contradicts its row cannot be placed
+                return false;
+            continue;
+        }
+        columnNumber = cc;
+        Cell cell;
+        cell.style = style.toInt();
+        QString v, inlineText;
+        int depth = x.selfClosing() ? 0 : 1, phonetic = 0;
+        while (depth > 0) {
+            const auto u = x.next();
+            if (u == QuickScanner::Fail || u == QuickScanner::End)
+                return false;
+            if (u == QuickScanner::EndTag) {
+                if (x.localName() == QLatin1String("rPh"))
+                    --phonetic;
+                --depth;
+            } else if (u == QuickScanner::StartTag) {
+                const QStringView n = x.localName();
+                if (n == QLatin1String("v")) {
+                    if (!x.elementText(v))
+                        return false;
+                } else if (n == QLatin1String("t") && phonetic == 0) {
+                    if (!x.elementText(inlineText))
+                        return false;
+                } else if (!x.selfClosing()) {
+                    ++depth;
+                    phonetic += n == QLatin1String("rPh") ? 1 : 0;
+                    keepRaw = true; // a formula, an inline text or anything else stays as stored
+                } else {
+                    keepRaw = keepRaw || n != QLatin1String("rPh");
+                }
+            }
+        }
+        keepRaw = finishCell(cell, type, v, inlineText, strings) || keepRaw;
+        if (cell.style < 0 || cell.style >= styles.count())
+            cell.style = 0;
+        if (keepRaw || type == QLatin1String("inlineStr") || type == QLatin1String("d"))
+            cell.raw = part.mid(start, x.tagEnd() - start);
+        row->cells[cc] = std::move(cell);
+    }
+}
+
 void Worksheet::load(const QString &part, const SharedStrings &strings, const StyleTable &styles) {
     PartReader r(part);
     int rowNumber = 0, columnNumber = 0;
@@ -491,6 +657,12 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
             continue;
         const QStringView name = r.name();
         if (name == QLatin1String("sheetData")) {
+            // The cells are most of a sheet: the quick reader takes them, and only what it
+            // cannot read sends the part back to the general reader. Nothing after the cells
+            // matters for reading.
+            if (!r.selfClosing() && loadCellData(part, r.tokenEnd(), strings, styles))
+                return;
+            rows_.clear();
             inSheetData = true;
         } else if (name == QLatin1String("cols")) {
             inColumns = true;
@@ -557,16 +729,14 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
                     const QStringView n = r.name();
                     if (n == QLatin1String("v")) {
                         v = r.xml().readElementText();
-                    } else if (n == QLatin1String("f") || n == QLatin1String("is")) {
-                        keepRaw = true;
-                        ++depth;
-                    } else if (n == QLatin1String("rPh")) {
-                        ++phonetic, ++depth;
                     } else if (n == QLatin1String("t") && phonetic == 0) {
                         inlineText +=
                             r.xml().readElementText(QXmlStreamReader::IncludeChildElements);
                     } else {
                         ++depth;
+                        phonetic += n == QLatin1String("rPh") ? 1 : 0;
+                        keepRaw =
+                            true; // a formula, an inline text or anything else stays as stored
                     }
                 } else if (u == QXmlStreamReader::EndElement) {
                     if (r.name() == QLatin1String("rPh"))
@@ -574,51 +744,7 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
                     --depth;
                 }
             }
-            if (type == QLatin1String("s")) {
-                bool ok = false;
-                const int index = v.toInt(&ok);
-                if (ok && index >= 0 && index < strings.size()) {
-                    cell.kind = CellValue::Kind::Text;
-                    cell.text = strings.at(index);
-                    cell.sharedString = index;
-                }
-            } else if (type == QLatin1String("inlineStr")) {
-                cell.kind = CellValue::Kind::Text;
-                cell.text = decodeCellText(inlineText);
-            } else if (type == QLatin1String("str")) {
-                if (!v.isEmpty() || keepRaw) {
-                    cell.kind = v.isEmpty() ? CellValue::Kind::Empty : CellValue::Kind::Text;
-                    cell.text = decodeCellText(v);
-                }
-            } else if (type == QLatin1String("b")) {
-                if (!v.isEmpty()) {
-                    cell.kind = CellValue::Kind::Boolean;
-                    cell.number = v.trimmed() == QLatin1String("1") ? 1 : 0;
-                }
-            } else if (type == QLatin1String("e")) {
-                if (!v.isEmpty()) {
-                    cell.kind = CellValue::Kind::Error;
-                    cell.text = v;
-                }
-            } else if (type == QLatin1String("d")) {
-                const QDateTime moment = QDateTime::fromString(v, Qt::ISODateWithMs);
-                if (moment.isValid()) {
-                    cell.kind = CellValue::Kind::Number;
-                    cell.number = dateTimeToSerial(moment);
-                }
-            } else if (!v.isEmpty()) {
-                bool ok = false;
-                const double number = v.trimmed().toDouble(&ok);
-                if (ok && std::isfinite(number)) {
-                    cell.kind = CellValue::Kind::Number;
-                    cell.number = number;
-                    // Digits beyond what a double keeps stay as stored when the cell is kept.
-                    int digits = 0;
-                    for (QChar ch : v)
-                        digits += ch.isDigit() ? 1 : 0;
-                    keepRaw = keepRaw || digits > 15;
-                }
-            }
+            keepRaw = finishCell(cell, type, v, inlineText, strings) || keepRaw;
             if (cell.style < 0 || cell.style >= styles.count())
                 cell.style = 0;
             if (keepRaw || type == QLatin1String("inlineStr") || type == QLatin1String("d"))

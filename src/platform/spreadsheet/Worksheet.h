@@ -165,6 +165,8 @@ private:
     void changedCell(int row, int column);
     void setWidth(int first, int last, double fileWidth);
     void writeSheetData(QString &out, const QString &prefix) const;
+    bool loadCellData(const QString &part, qsizetype from, const SharedStrings &strings,
+                      const StyleTable &styles);
     QString columnsXml(const QString &prefix) const;
 
     Workbook *book_;

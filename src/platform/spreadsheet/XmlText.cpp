@@ -233,6 +233,160 @@ QString PartReader::rawElement() {
     return text_.mid(from, tokenEnd() - from);
 }
 
+QuickScanner::Token QuickScanner::next() {
+    if (at_ >= text_.size())
+        return End;
+    if (text_[at_] != QLatin1Char('<')) {
+        const qsizetype lt = text_.indexOf(QLatin1Char('<'), at_);
+        const qsizetype end = lt < 0 ? text_.size() : lt;
+        rawText_ = QStringView(text_).mid(at_, end - at_);
+        at_ = end;
+        return Text;
+    }
+    tagStart_ = at_;
+    const QStringView rest = QStringView(text_).mid(at_);
+    if (rest.startsWith(QLatin1String("<!--"))) {
+        const qsizetype end = text_.indexOf(QLatin1String("-->"), at_ + 4);
+        if (end < 0)
+            return Fail;
+        at_ = end + 3;
+        return next();
+    }
+    if (rest.startsWith(QLatin1String("<?"))) {
+        const qsizetype end = text_.indexOf(QLatin1String("?>"), at_ + 2);
+        if (end < 0)
+            return Fail;
+        at_ = end + 2;
+        return next();
+    }
+    if (rest.startsWith(QLatin1String("<!")))
+        return Fail; // CDATA or a declaration: left to the general reader
+    const bool endTag = rest.size() > 1 && rest[1] == QLatin1Char('/');
+    qsizetype i = at_ + (endTag ? 2 : 1);
+    const qsizetype nameStart = i;
+    while (i < text_.size() && !text_[i].isSpace() && text_[i] != QLatin1Char('>') &&
+           text_[i] != QLatin1Char('/'))
+        ++i;
+    const QStringView name = QStringView(text_).mid(nameStart, i - nameStart);
+    if (name.isEmpty())
+        return Fail;
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    localName_ = colon < 0 ? name : name.mid(colon + 1);
+    const qsizetype attributesStart = i;
+    QChar quote;
+    for (; i < text_.size(); ++i) {
+        const QChar c = text_[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('<')) {
+            return Fail;
+        } else if (c == QLatin1Char('>')) {
+            break;
+        }
+    }
+    if (i >= text_.size())
+        return Fail;
+    selfClosing_ = !endTag && text_[i - 1] == QLatin1Char('/');
+    attributes_ =
+        QStringView(text_).mid(attributesStart, i - attributesStart - (selfClosing_ ? 1 : 0));
+    at_ = i + 1;
+    return endTag ? EndTag : StartTag;
+}
+
+bool QuickScanner::decode(QStringView raw, QString &out) {
+    if (!raw.contains(QLatin1Char('&'))) {
+        out += raw;
+        return true;
+    }
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != QLatin1Char('&')) {
+            out += raw[i];
+            continue;
+        }
+        const qsizetype semi = raw.indexOf(QLatin1Char(';'), i);
+        if (semi < 0)
+            return false;
+        const QStringView entity = raw.mid(i + 1, semi - i - 1);
+        if (entity == QLatin1String("lt"))
+            out += QLatin1Char('<');
+        else if (entity == QLatin1String("gt"))
+            out += QLatin1Char('>');
+        else if (entity == QLatin1String("amp"))
+            out += QLatin1Char('&');
+        else if (entity == QLatin1String("quot"))
+            out += QLatin1Char('"');
+        else if (entity == QLatin1String("apos"))
+            out += QLatin1Char('\'');
+        else if (entity.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const uint code = entity.size() > 1 && (entity[1] == QLatin1Char('x') ||
+                                                    entity[1] == QLatin1Char('X'))
+                                  ? entity.mid(2).toUInt(&ok, 16)
+                                  : entity.mid(1).toUInt(&ok, 10);
+            if (!ok || code == 0 || code > 0x10FFFF)
+                return false;
+            out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        } else {
+            return false;
+        }
+        i = semi;
+    }
+    return true;
+}
+
+bool QuickScanner::text(QString &out) const {
+    return decode(rawText_, out);
+}
+
+bool QuickScanner::elementText(QString &out) {
+    if (selfClosing_)
+        return true;
+    int depth = 1;
+    while (depth > 0) {
+        switch (next()) {
+        case Text:
+            if (!text(out))
+                return false;
+            break;
+        case StartTag:
+            depth += selfClosing_ ? 0 : 1;
+            break;
+        case EndTag:
+            --depth;
+            break;
+        case Fail:
+        case End:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool QuickScanner::skipElement() {
+    if (selfClosing_)
+        return true;
+    int depth = 1;
+    while (depth > 0) {
+        switch (next()) {
+        case StartTag:
+            depth += selfClosing_ ? 0 : 1;
+            break;
+        case EndTag:
+            --depth;
+            break;
+        case Text:
+            break;
+        case Fail:
+        case End:
+            return false;
+        }
+    }
+    return true;
+}
+
 void PartReader::checkError(const QString &partName) const {
     if (reader_.hasError())
         throw objectDefinedError(QStringLiteral("The part %1 of the workbook is damaged: %2")

@@ -49,6 +49,7 @@ public:
     qsizetype tokenEnd() const { return reader_.characterOffset(); } // just after it
     QStringView name() const { return reader_.name(); }
     QString attribute(QStringView name) const;
+    bool selfClosing() const { return selfClosing_; } // the last start tag was "<x/>"
     // The raw text of the element whose start tag was the last token, up to and including its
     // end tag; the reader is left on the end tag.
     QString rawElement();
@@ -61,5 +62,65 @@ private:
     qsizetype start_ = 0;
     bool selfClosing_ = false; // the last start tag closed itself ("<x/>")
 };
+
+// A small, fast reader for the bulk of a part (a sheet's cell data): tags with their
+// attributes, text with the predefined entities and character references, comments and
+// processing instructions. Anything else (CDATA, document type declarations, other entities,
+// broken markup) stops it with Fail, and the caller reads the part with PartReader instead.
+class QuickScanner {
+public:
+    enum Token { StartTag, EndTag, Text, Fail, End };
+    QuickScanner(const QString &text, qsizetype from) : text_(text), at_(from) {}
+
+    Token next();
+    QStringView localName() const { return localName_; }      // of a tag
+    QStringView attributeText() const { return attributes_; } // raw, of a start tag
+    bool selfClosing() const { return selfClosing_; }
+    qsizetype tagStart() const { return tagStart_; }
+    qsizetype tagEnd() const { return at_; }
+    // The decoded text of the last Text token; false when it held an unknown entity.
+    bool text(QString &out) const;
+    // The text inside the element whose start tag was the last token, child elements'
+    // text included; the scanner is left after its end tag. False on Fail.
+    bool elementText(QString &out);
+    // Passes over the element whose start tag was the last token. False on Fail.
+    bool skipElement();
+
+    // Calls f(qualifiedName, rawValue, localName) for each attribute of a start tag.
+    template <typename F> static void forEachAttribute(QStringView attributes, F f);
+    static bool decode(QStringView raw, QString &out);
+
+private:
+    const QString &text_;
+    qsizetype at_;
+    qsizetype tagStart_ = 0;
+    QStringView localName_;
+    QStringView attributes_;
+    QStringView rawText_;
+    bool selfClosing_ = false;
+};
+
+template <typename F> void QuickScanner::forEachAttribute(QStringView a, F f) {
+    qsizetype i = 0;
+    while (i < a.size()) {
+        while (i < a.size() && a[i].isSpace())
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < a.size() && a[i] != QLatin1Char('=') && !a[i].isSpace())
+            ++i;
+        const QStringView name = a.mid(nameStart, i - nameStart);
+        while (i < a.size() && (a[i].isSpace() || a[i] == QLatin1Char('=')))
+            ++i;
+        if (i >= a.size() || name.isEmpty())
+            return;
+        const QChar quote = a[i++];
+        const qsizetype valueStart = i;
+        while (i < a.size() && a[i] != quote)
+            ++i;
+        const qsizetype colon = name.indexOf(QLatin1Char(':'));
+        f(name, a.mid(valueStart, i - valueStart), colon < 0 ? name : name.mid(colon + 1));
+        ++i;
+    }
+}
 
 } // namespace quenlo::platform::spreadsheet

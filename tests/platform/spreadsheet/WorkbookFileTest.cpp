@@ -281,6 +281,39 @@ TEST_F(WorkbookFileTest, AWorkbookIsReadByItsContentNotItsName) {
     EXPECT_EQ(responder.shown().size(), 1u);
 }
 
+TEST_F(WorkbookFileTest, EscapedTextAndCdataReadAlike) {
+    // Cells written with character references, and a second form with a CDATA section that
+    // only the general reader reads: both give the same texts.
+    const QString escapedForm = dir_.filePath(QStringLiteral("escaped.xlsx"));
+    const QString cdataForm = dir_.filePath(QStringLiteral("cdata.xlsx"));
+    runPython(QStringLiteral(R"PY(
+import sys, re, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+for target, inline, number in ((sys.argv[2], "a &amp; b &lt;&#x41;&#66;&gt;", "<v>1.5</v>"),
+                               (sys.argv[3], "<![CDATA[a & b <AB>]]>", "<v><![CDATA[1.5]]></v>")):
+    out = zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED)
+    for info, body in parts:
+        if info.filename == "xl/worksheets/sheet1.xml":
+            s = body.decode()
+            s = re.sub(r'<c r="A10"[^>]*>.*?</c>', '<c r="A10" t="inlineStr"><is><t>' + inline + '</t></is></c>', s)
+            s = re.sub(r'<c r="B2"[^>]*>.*?</c>', '<c r="B2">' + number + '</c>', s)
+            body = s.encode()
+        out.writestr(info, body)
+    out.close()
+)PY"),
+              {source_, escapedForm, cdataForm});
+    for (const QString &path : {escapedForm, cdataForm}) {
+        const auto book = app_->Workbooks().Open(path);
+        const auto sheet = book->Worksheets().Item(1);
+        EXPECT_EQ(sheet->Cells(10, 1).ValueText(), QStringLiteral("a & b <AB>"))
+            << path.toStdString();
+        EXPECT_EQ(sheet->Cells(2, 2).ValueText(), QStringLiteral("1.5")) << path.toStdString();
+        EXPECT_EQ(sheet->Cells(9, 1).ValueText(), QStringLiteral("Rich")) << path.toStdString();
+        EXPECT_EQ(sheet->Cells(6, 1).ValueText(), QStringLiteral("0.6")) << path.toStdString();
+        book->Close(false);
+    }
+}
+
 TEST_F(WorkbookFileTest, SheetNamesAreCheckedAsTheFileFormatRequires) {
     const auto book = app_->Workbooks().Add();
     const auto sheet = book->Worksheets().Item(1);
