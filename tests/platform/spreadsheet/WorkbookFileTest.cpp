@@ -351,7 +351,20 @@ TEST_F(WorkbookFileTest, DamagedOrMissingFilesAreRefused) {
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a zip container");
     junk.close();
-    for (const QString &path : {junk.fileName(), dir_.filePath(QStringLiteral("missing.xlsx"))}) {
+    const QString cut = dir_.filePath(QStringLiteral("cut.xlsx"));
+    runPython(QStringLiteral(R"PY(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for info, body in parts:
+    if info.filename == "xl/worksheets/sheet2.xml":
+        body = body[: len(body) // 2]  # the sheet's cells end in the middle of a tag
+    out.writestr(info, body)
+out.close()
+)PY"),
+              {source_, cut});
+    for (const QString &path :
+         {junk.fileName(), cut, dir_.filePath(QStringLiteral("missing.xlsx"))}) {
         try {
             app_->Workbooks().Open(path);
             ADD_FAILURE() << path.toStdString();
