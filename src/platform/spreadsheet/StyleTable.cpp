@@ -5,6 +5,7 @@
 #include "model/RuntimeError.h"
 
 #include <QRegularExpression>
+#include <iterator>
 
 namespace quenlo::platform::spreadsheet {
 
@@ -54,28 +55,24 @@ const char *const kListOrder[] = {"numFmts",      "fonts",   "fills",      "bord
                                   "cellStyleXfs", "cellXfs", "cellStyles", "dxfs",
                                   "tableStyles",  "colors",  "extLst"};
 
-QColor paletteColor(int index) {
-    switch (index) {
-    case 8:
-        return QColor(0, 0, 0);
-    case 9:
-        return QColor(255, 255, 255);
-    case 10:
-        return QColor(255, 0, 0);
-    case 11:
-        return QColor(0, 255, 0);
-    case 12:
-        return QColor(0, 0, 255);
-    case 13:
-        return QColor(255, 255, 0);
-    case 14:
-        return QColor(255, 0, 255);
-    case 15:
-        return QColor(0, 255, 255);
-    case 40:
-        return QColor(255, 204, 153);
-    }
-    return {};
+// The indexed colours of the file format. Entries 8 to 63 are the application's 56-colour
+// palette: its ColorIndex n is stored as indexed n + 7 (ColorIndex 40, tan, is indexed 47).
+constexpr QRgb kIndexedColors[] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+};
+constexpr int kColorIndexOffset = 7;
+
+QColor paletteColor(int indexed) {
+    if (indexed < 0 || indexed >= int(std::size(kIndexedColors)))
+        return {};
+    return QColor::fromRgb(kIndexedColors[indexed]);
 }
 
 QString withCount(QString startTag, int count) {
@@ -300,8 +297,9 @@ int StyleTable::withFillColorIndex(int xf, int colorIndex) {
         QStringLiteral("<%1fill><%1patternFill patternType=\"solid\"><%1fgColor "
                        "indexed=\"%2\"/><%1bgColor indexed=\"64\"/></%1patternFill></%1fill>")
             .arg(p)
-            .arg(colorIndex);
-    return derive(xf, QStringLiteral("fillId"), addFill(xml, paletteColor(colorIndex)),
+            .arg(colorIndex + kColorIndexOffset);
+    return derive(xf, QStringLiteral("fillId"),
+                  addFill(xml, paletteColor(colorIndex + kColorIndexOffset)),
                   QStringLiteral("applyFill"));
 }
 

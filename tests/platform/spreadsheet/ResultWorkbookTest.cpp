@@ -57,12 +57,13 @@ TEST(ResultWorkbookTest, OpensInOpenpyxlWithFillBorderFormatsAndWidths) {
     book->SaveAs(path);
     const QString out = runPython(QStringLiteral(R"PY(
 import sys, openpyxl
+from openpyxl.styles.colors import COLOR_INDEX
 wb = openpyxl.load_workbook(sys.argv[1])
 print(",".join(wb.sheetnames), wb.active.title)
 r, t = wb["Result"], wb["Title"]
 for c in ("A1", "C1"):
     x = r[c]
-    print(c, x.value, x.fill.fill_type, x.fill.fgColor.indexed,
+    print(c, x.value, x.fill.fill_type, COLOR_INDEX[x.fill.fgColor.indexed][2:],
           [getattr(x.border, s).style for s in ("left", "right", "top", "bottom")],
           x.border.left.color.rgb)
 print(r["A2"].value, r["B2"].value, r["C2"].value, r["A3"].value)
@@ -70,12 +71,13 @@ print(t["B1"].number_format, t["B1"].value, t["B15"].number_format, t["B15"].val
 print(t["B17"].number_format, round(t.column_dimensions["A"].width, 4), round(t.column_dimensions["B"].width, 4))
 )PY"),
                                   {path});
-    EXPECT_EQ(out, QStringLiteral("Title,Result,Sheet1 Result\n"
-                                  "A1 Stage:X solid 40 ['thin', 'thin', 'thin', 'thin'] FF000000\n"
-                                  "C1 Data1 solid 40 ['thin', 'thin', 'thin', 'thin'] FF000000\n"
-                                  "1.5 0.001234 OVER None\n"
-                                  "yyyy/m/d 2026-12-16 09:05:30 h:mm:ss 09:05:30\n"
-                                  "h:mm:ss 18.7109 60.7109\n"));
+    EXPECT_EQ(out,
+              QStringLiteral("Title,Result,Sheet1 Result\n"
+                             "A1 Stage:X solid FFCC99 ['thin', 'thin', 'thin', 'thin'] FF000000\n"
+                             "C1 Data1 solid FFCC99 ['thin', 'thin', 'thin', 'thin'] FF000000\n"
+                             "1.5 0.001234 OVER None\n"
+                             "yyyy/m/d 2026-12-16 09:05:30 h:mm:ss 09:05:30\n"
+                             "h:mm:ss 18.7109 60.7109\n"));
     app->Quit();
 }
 

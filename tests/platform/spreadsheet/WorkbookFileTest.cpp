@@ -106,12 +106,15 @@ TEST_F(WorkbookFileTest, SavingKeepsEveryUntouchedPartAndCell) {
         QString());
     const QString check = runPython(QStringLiteral(R"PY(
 import sys, openpyxl
+from openpyxl.styles.colors import COLOR_INDEX
 ws = openpyxl.load_workbook(sys.argv[1])["Instruction"]
 print(repr(ws["B2"].value), ws["C2"].data_type, repr(ws["C2"].value), ws["A6"].value,
-      ws["A6"].number_format, ws["A12"].value, repr(ws["B12"].value), ws["C12"].fill.fgColor.indexed)
+      ws["A6"].number_format, ws["A12"].value, repr(ws["B12"].value),
+      COLOR_INDEX[ws["C12"].fill.fgColor.indexed][2:])
 )PY"),
                                     {saved});
-    EXPECT_EQ(check.trimmed(), QStringLiteral("42 s '=A1' =A2*2 0.000 new row '2026/1/2' 40"));
+    EXPECT_EQ(check.trimmed(), QStringLiteral("42 s '=A1' =A2*2 0.000 new row '2026/1/2' FFCC99"))
+        << "colour index 40 is the tan of RGB 255, 204, 153";
 
     // Byte for byte: only the changed sheet, the string table and the styles were rewritten.
     const XlsxPackage before = XlsxPackage::read(source_);
