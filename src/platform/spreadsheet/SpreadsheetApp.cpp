@@ -237,6 +237,8 @@ void SpreadsheetApp::addBook(const std::shared_ptr<Workbook> &book) {
 
 void SpreadsheetApp::activate(Workbook *book) {
     active_ = book;
+    recent_.erase(std::remove(recent_.begin(), recent_.end(), book), recent_.end());
+    recent_.insert(recent_.begin(), book);
     if (viewer_)
         viewer_->showActive();
 }
@@ -248,12 +250,21 @@ void SpreadsheetApp::bookClosed(Workbook *book) {
         return;
     const auto keepAlive = *it; // the book may be the caller
     books_.erase(it);
+    recent_.erase(std::remove(recent_.begin(), recent_.end(), book), recent_.end());
     if (viewer_)
         viewer_->removeBook(book);
     if (active_ == book)
         active_ = books_.empty() ? nullptr : books_.back().get();
     if (viewer_)
         viewer_->showActive();
+}
+
+void SpreadsheetApp::activateNextWindow(Workbook *book) {
+    for (Workbook *next : recent_)
+        if (next != book && next->window()->WindowState() != xlMinimized) {
+            activate(next);
+            return;
+        }
 }
 
 void SpreadsheetApp::ensureViewer() {

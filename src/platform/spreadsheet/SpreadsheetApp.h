@@ -77,6 +77,9 @@ public:
     bool isRunning() const { return running_; }
     const std::vector<std::shared_ptr<Workbook>> &books() const { return books_; }
     void activate(Workbook *book);
+    // The most recently active other workbook whose window is not an icon becomes active;
+    // without one the activation stays where it is.
+    void activateNextWindow(Workbook *book);
     void bookClosed(Workbook *book);
     SpreadsheetWindow *viewer() const { return viewer_; }
     // The operator closed the viewer: like Quit with every question asked, but the
@@ -92,6 +95,7 @@ private:
 
     std::vector<std::shared_ptr<Workbook>> books_;
     Workbook *active_ = nullptr;
+    std::vector<Workbook *> recent_; // the open workbooks, the most recently active first
     bool running_ = true;
     bool visible_ = false;
     bool alerts_ = true;

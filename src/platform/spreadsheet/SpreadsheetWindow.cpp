@@ -195,17 +195,10 @@ void WorkbookView::applyWidths(Worksheet *sheet, QTableView *grid) {
 void WorkbookView::applyState() {
     if (!sub_)
         return;
-    switch (book_->window()->WindowState()) {
-    case xlMinimized:
-        sub_->showMinimized();
-        break;
-    case xlMaximized:
-        sub_->showMaximized();
-        break;
-    default:
-        sub_->showNormal();
-        break;
-    }
+    if (auto *viewer = qobject_cast<SpreadsheetWindow *>(window()))
+        viewer->applySubWindowState(sub_, book_->window()->WindowState());
+    else
+        SpreadsheetWindow::showInState(sub_, book_->window()->WindowState());
 }
 
 void WorkbookView::applyScroll() {
@@ -317,6 +310,29 @@ void SpreadsheetWindow::removeBook(Workbook *book) {
     sub->hide();
     area_->removeSubWindow(sub);
     sub->deleteLater(); // the caller may be running inside this sub-window's own handler
+}
+
+void SpreadsheetWindow::showInState(QWidget *widget, int state) {
+    switch (state) {
+    case xlMinimized:
+        widget->showMinimized();
+        break;
+    case xlMaximized:
+        widget->showMaximized();
+        break;
+    default:
+        widget->showNormal();
+        break;
+    }
+}
+
+void SpreadsheetWindow::applySubWindowState(QMdiSubWindow *sub, int state) {
+    // Reducing a sub-window to an icon makes the area activate another one of its own
+    // choosing; the application has already chosen, so the area follows it instead.
+    syncing_ = true;
+    showInState(sub, state);
+    syncing_ = false;
+    showActive();
 }
 
 void SpreadsheetWindow::showActive() {

@@ -84,6 +84,10 @@ public:
     void addBook(const std::shared_ptr<Workbook> &book);
     void removeBook(Workbook *book);
     void showActive();
+    // Shows a workbook's sub-window in a window state, keeping the application's choice of
+    // the active workbook.
+    void applySubWindowState(QMdiSubWindow *sub, int state);
+    static void showInState(QWidget *widget, int state);
 
     QMdiArea *area() const { return area_; }
     WorkbookView *viewOf(const Workbook *book) const;

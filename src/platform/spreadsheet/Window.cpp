@@ -2,6 +2,7 @@
 #include "Window.h"
 
 #include "AutomationErrors.h"
+#include "SpreadsheetApp.h"
 #include "Workbook.h"
 
 namespace quenlo::platform::spreadsheet {
@@ -29,16 +30,32 @@ void Window::setWindowState(int state) {
     checkedBook();
     if (state != xlMinimized && state != xlNormal && state != xlMaximized)
         throw objectDefinedError(QStringLiteral("Unable to set the WindowState property"));
+    const int before = state_;
     state_ = state;
+    SpreadsheetApp *app = book_->application();
+    if (state == xlMinimized && app->ActiveWorkbook().get() == book_)
+        app->activateNextWindow(book_);
+    else if (before == xlMinimized && state != xlMinimized)
+        book_->Activate();
     if (view_)
         view_->applyState();
+}
+
+const Worksheet *Window::activeSheet() const {
+    return book_ && book_->isOpen() ? book_->ActiveSheet().get() : nullptr;
+}
+
+Window::Scroll Window::scroll() const {
+    const auto it = scrolls_.find(activeSheet());
+    return it == scrolls_.end() ? Scroll{} : it->second;
 }
 
 VisibleCells Window::VisibleRange() const {
     checkedBook();
     VisibleCells cells;
-    cells.Row = scrollRow_;
-    cells.Column = scrollColumn_;
+    const Scroll at = scroll();
+    cells.Row = at.row;
+    cells.Column = at.column;
     cells.RowsCount = view_ ? std::max(1, view_->visibleRows()) : kNominalRows;
     cells.ColumnsCount = view_ ? std::max(1, view_->visibleColumns()) : kNominalColumns;
     return cells;
@@ -46,10 +63,11 @@ VisibleCells Window::VisibleRange() const {
 
 void Window::SmallScroll(int Down, int Up, int ToRight, int ToLeft) {
     checkedBook();
-    const long long row = (long long)scrollRow_ + Down - Up;
-    const long long column = (long long)scrollColumn_ + ToRight - ToLeft;
-    scrollRow_ = int(std::clamp<long long>(row, 1, Worksheet::kMaxRows));
-    scrollColumn_ = int(std::clamp<long long>(column, 1, Worksheet::kMaxColumns));
+    Scroll &at = scrolls_[activeSheet()];
+    const long long row = (long long)at.row + Down - Up;
+    const long long column = (long long)at.column + ToRight - ToLeft;
+    at.row = int(std::clamp<long long>(row, 1, Worksheet::kMaxRows));
+    at.column = int(std::clamp<long long>(column, 1, Worksheet::kMaxColumns));
     if (view_)
         view_->applyScroll();
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QString>
+#include <map>
 
 namespace quenlo::platform::spreadsheet {
 
 class Workbook;
+class Worksheet;
 
 // Window states, with the values the program stores.
 constexpr int xlMinimized = -4140;
@@ -43,13 +45,17 @@ public:
     QString Caption() const;
     void Activate();
     int WindowState() const;
-    // xlMinimized, xlNormal or xlMaximized; anything else is refused (1004).
+    // xlMinimized, xlNormal or xlMaximized; anything else is refused (1004). As in any
+    // window holding several documents, the active workbook's window reduced to an icon hands
+    // the activation to the next workbook window that is not an icon, and a window brought
+    // back from an icon becomes the active one.
     void setWindowState(int state);
     VisibleCells VisibleRange() const;
-    // Scrolls the active sheet by rows and columns; never before row or column 1.
+    // Scrolls the active sheet by rows and columns; never before row or column 1. Each sheet
+    // keeps its own position, so a sheet shown again is where it was left.
     void SmallScroll(int Down = 0, int Up = 0, int ToRight = 0, int ToLeft = 0);
-    int ScrollRow() const { return scrollRow_; }
-    int ScrollColumn() const { return scrollColumn_; }
+    int ScrollRow() const { return scroll().row; }
+    int ScrollColumn() const { return scroll().column; }
 
     void setView(WindowView *view) { view_ = view; }
     void detach() {
@@ -58,13 +64,18 @@ public:
     }
 
 private:
+    struct Scroll {
+        int row = 1;
+        int column = 1;
+    };
     Workbook *checkedBook() const;
+    const Worksheet *activeSheet() const; // nullptr once the workbook closed
+    Scroll scroll() const;
 
     Workbook *book_;
     WindowView *view_ = nullptr;
     int state_ = xlMaximized;
-    int scrollRow_ = 1;
-    int scrollColumn_ = 1;
+    std::map<const Worksheet *, Scroll> scrolls_;
 };
 
 } // namespace quenlo::platform::spreadsheet

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,64 @@ TEST_F(ApplicationTest, WorkbooksByPositionAndNameInAnyLetterCase) {
     EXPECT_EQ(app_->Windows(QStringLiteral("book1")), first->window());
     EXPECT_THROW(app_->Workbooks()(3), RuntimeError);
     EXPECT_THROW(app_->Windows(QStringLiteral("Book9")), RuntimeError);
+}
+
+TEST_F(ApplicationTest, AnIconHandsTheActivationToTheNextWorkbookWindow) {
+    // The run's way: the instruction workbook's window goes to an icon and the result
+    // workbook's is maximised; the rows that follow work on the active workbook and window.
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible ? "with the viewer" : "without the viewer");
+        app_->setVisible(visible);
+        const auto operators = app_->Workbooks().Add();
+        const auto inst = app_->Workbooks().Add();
+        const auto result = app_->Workbooks().Add();
+        app_->Windows(inst->Name())->Activate();
+        app_->ActiveWindow()->setWindowState(xlMinimized);
+        QApplication::processEvents();
+        EXPECT_EQ(app_->ActiveWorkbook(), result) << "the most recently active other window";
+        app_->Windows(result->Name())->setWindowState(xlMaximized);
+        QApplication::processEvents();
+        EXPECT_EQ(app_->ActiveWorkbook(), result);
+        EXPECT_EQ(app_->ActiveWindow(), result->window());
+
+        // One workbook both instruction and result: maximised again, it is active again.
+        result->Activate();
+        app_->ActiveWindow()->setWindowState(xlMinimized);
+        QApplication::processEvents();
+        EXPECT_EQ(app_->ActiveWorkbook(), operators) << "an icon is never handed the activation";
+        app_->Windows(result->Name())->setWindowState(xlMaximized);
+        QApplication::processEvents();
+        EXPECT_EQ(app_->ActiveWorkbook(), result) << "a window back from an icon is active";
+
+        app_->Windows(operators->Name())->setWindowState(xlMinimized);
+        QApplication::processEvents();
+        inst->Close(false);
+        operators->Close(false);
+        app_->ActiveWindow()->setWindowState(xlMinimized);
+        QApplication::processEvents();
+        EXPECT_EQ(app_->ActiveWorkbook(), result) << "with no other window it stays";
+        result->Close(false);
+        EXPECT_TRUE(responder_.shown().empty());
+    }
+}
+
+TEST_F(ApplicationTest, EachSheetKeepsItsOwnScrollPosition) {
+    const auto book = app_->Workbooks().Add();
+    auto sheets = book->Worksheets();
+    const auto first = sheets.Item(1);
+    const auto second = sheets.Add(nullptr, first);
+    first->Activate();
+    const auto window = book->window();
+    window->SmallScroll(40);
+    EXPECT_EQ(window->ScrollRow(), 41);
+    second->Activate();
+    EXPECT_EQ(window->ScrollRow(), 1) << "the next result sheet shows its first rows";
+    EXPECT_EQ(window->VisibleRange().Row, 1);
+    window->SmallScroll(3);
+    first->Activate();
+    EXPECT_EQ(window->VisibleRange().Row, 41) << "a sheet shown again is where it was left";
+    second->Activate();
+    EXPECT_EQ(window->ScrollRow(), 4);
 }
 
 TEST_F(ApplicationTest, OpeningTheSameFileAgainActivatesIt) {
