@@ -139,6 +139,29 @@ TEST_F(ExcelAutomationTest, ScrollsOneRowOnceTheRowsReachTheBottom) {
     EXPECT_EQ(window->ScrollRow(), 3) << "every further row scrolls by one";
 }
 
+TEST_F(ExcelAutomationTest, ResultRowsScrollTheResultWindowOnceTheInstructionsAreAnIcon) {
+    // The run's way: the result workbook is prepared last, then the instruction workbook's
+    // window is activated and reduced to an icon and the result workbook's maximised.
+    QTemporaryDir dir;
+    GetExcelApp();
+    ExcelApp->setVisible(true);
+    const auto inst = ExcelApp->Workbooks().Add();
+    inst->SaveAs(dir.filePath(QStringLiteral("Inst.xlsx")));
+    const auto result = ExcelApp->Workbooks().Add();
+    result->Worksheets().Item(1)->Activate();
+    ExcelApp->Windows(inst->Name())->Activate();
+    ExcelApp->ActiveWindow()->setWindowState(xlMinimized);
+    ExcelApp->Windows(result->Name())->setWindowState(xlMaximized);
+    QApplication::processEvents();
+    ASSERT_EQ(ExcelApp->ActiveWorkbook(), result);
+    ExcelDisplayMode = 0;
+    const int visible = result->window()->VisibleRange().RowsCount;
+    for (int row = 2; row <= visible + 1; ++row)
+        ScrollExcelRow(row);
+    EXPECT_EQ(result->window()->ScrollRow(), 3) << "the last rows written stay in view";
+    EXPECT_EQ(inst->window()->ScrollRow(), 1) << "the instructions are not scrolled";
+}
+
 TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
     QWidget main, progress, step;
     RunWindows::setMainWindow(&main);
