@@ -10,7 +10,7 @@ namespace quenlo::platform::spreadsheet {
 void SharedStrings::load(const QString &part) {
     PartReader r(part);
     QString current;
-    bool inItem = false;
+    bool inItem = false, formatted = false;
     int phonetic = 0; // depth inside a phonetic guide, whose text is not part of the cell's
     while (!r.xml().atEnd()) {
         const auto t = r.next();
@@ -18,9 +18,11 @@ void SharedStrings::load(const QString &part) {
             const QStringView name = r.name();
             if (name == QLatin1String("si")) {
                 inItem = true;
+                formatted = false;
                 current.clear();
-            } else if (name == QLatin1String("rPh")) {
-                ++phonetic;
+            } else if (name == QLatin1String("rPh") || name == QLatin1String("r")) {
+                formatted = true;
+                phonetic += name == QLatin1String("rPh") ? 1 : 0;
             } else if (name == QLatin1String("t") && inItem && phonetic == 0) {
                 current += r.xml().readElementText(QXmlStreamReader::IncludeChildElements);
             }
@@ -30,6 +32,7 @@ void SharedStrings::load(const QString &part) {
                 --phonetic;
             } else if (name == QLatin1String("si")) {
                 items_.push_back(decodeCellText(current));
+                formatted_.push_back(formatted);
                 inItem = false;
             }
         }
@@ -45,12 +48,14 @@ QString SharedStrings::at(int index) const {
 int SharedStrings::add(const QString &text) {
     if (index_.isEmpty() && !items_.empty())
         for (int i = int(items_.size()) - 1; i >= 0; --i)
-            index_.insert(items_[i], i); // the first of equal texts wins
+            if (!formatted_[size_t(i)])
+                index_.insert(items_[i], i); // the first of equal texts wins
     const auto it = index_.constFind(text);
     if (it != index_.cend())
         return *it;
     const int at = int(items_.size());
     items_.push_back(text);
+    formatted_.push_back(false);
     index_.insert(text, at);
     return at;
 }

@@ -19,10 +19,13 @@ public:
 
     int size() const { return int(items_.size()); }
     QString at(int index) const;
+    // The index of a plain item with this text, appended when there is none. A stored item
+    // with formatted runs is never reused: the written cell would take on its formatting.
     int add(const QString &text);
 
 private:
     std::vector<QString> items_;
+    std::vector<bool> formatted_; // per item: stored with runs or a phonetic guide
     size_t loaded_ = 0;
     QHash<QString, int> index_; // built on the first add
 };

@@ -149,6 +149,26 @@ TEST_F(WorkbookFileTest, ReopenedSaveReadsBackTheSameText) {
     EXPECT_EQ(again->Cells(20, 3).ValueText(), QStringLiteral("row20"));
 }
 
+TEST_F(WorkbookFileTest, WrittenTextNeverTakesOnAStoredItemsFormattedRuns) {
+    // The table holds "Rich" as runs (part of it bold, with a phonetic guide) and "X" plain.
+    const auto book = app_->Workbooks().Open(source_);
+    const auto sheet = book->Worksheets().Item(1);
+    sheet->Cells(13, 1).setValue(QStringLiteral("Rich"));
+    sheet->Cells(13, 2).setValue(QStringLiteral("X"));
+    book->Save();
+    const QString items = runPython(QStringLiteral(R"PY(
+import sys, re, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+sheet = z.read("xl/worksheets/sheet1.xml").decode()
+table = re.findall(r"<si>.*?</si>", z.read("xl/sharedStrings.xml").decode(), re.S)
+for ref in ("A13", "B13"):
+    print(ref, table[int(re.search(r'<c r="%s"[^>]*t="s"[^>]*><v>(\d+)</v>' % ref, sheet).group(1))])
+)PY"),
+                                    {source_});
+    EXPECT_EQ(items, QStringLiteral("A13 <si><t>Rich</t></si>\nB13 <si><t>X</t></si>\n"))
+        << "a plain item is reused, a formatted one never";
+}
+
 TEST_F(WorkbookFileTest, AddedSheetsAndRenamesKeepTheSheetLocalNames) {
     const auto book = app_->Workbooks().Open(source_);
     const auto sheets = book->Worksheets();
