@@ -116,17 +116,11 @@ TEST(AxisCtlPosition, WaitsShowPositionsOnAnOpenScreen) {
     }
 }
 
-TEST(AxisCtlPosition, AllAxesObjectRefreshesItsAxisTable) {
-    AxisBench bench(24);
-    bench.instant();
-    for (int a = 1; a <= 4; ++a)
-        bench.env().setUnit(1, a, QStringLiteral("Pulse"));
-    bench.env().setUnit(1, 2, QStringLiteral("mm"));
-    bench.env().setPulseRate(1, 2, 0.5);
-    model::StageFormOpen(1) = true;
-    PositionBoxes boxes;
-    std::array<std::shared_ptr<AxisCtlClass>, 2> perAxis;
-    AxisCtlClass all;
+// Binds two per-axis objects and an all-axes object to one screen, as the graphic stage
+// screen does, so the all-axes object refreshes the per-axis objects' positions.
+void bindAllAxesToScreen(AxisBench &bench, PositionBoxes &boxes,
+                         std::array<std::shared_ptr<AxisCtlClass>, 2> &perAxis,
+                         AxisCtlClass &all) {
     for (int i = 0; i < 2; ++i) {
         perAxis[i] = std::make_shared<AxisCtlClass>();
         perAxis[i]->setTextCurrentPosIndex(i);
@@ -140,6 +134,20 @@ TEST(AxisCtlPosition, AllAxesObjectRefreshesItsAxisTable) {
     all.setIOobj(bench.port());
     all.setFormObj(&boxes);
     all.setDevListNo(1);
+}
+
+TEST(AxisCtlPosition, AllAxesObjectRefreshesItsAxisTable) {
+    AxisBench bench(24);
+    bench.instant();
+    for (int a = 1; a <= 4; ++a)
+        bench.env().setUnit(1, a, QStringLiteral("Pulse"));
+    bench.env().setUnit(1, 2, QStringLiteral("mm"));
+    bench.env().setPulseRate(1, 2, 0.5);
+    model::StageFormOpen(1) = true;
+    PositionBoxes boxes;
+    std::array<std::shared_ptr<AxisCtlClass>, 2> perAxis;
+    AxisCtlClass all;
+    bindAllAxesToScreen(bench, boxes, perAxis, all);
     EXPECT_TRUE(all.MoveAllAxis(30, 4));
     EXPECT_EQ(perAxis[0]->CurrentPosition(), 30);
     EXPECT_EQ(perAxis[1]->CurrentPosition(), 4) << "8 pulses of 0.5 mm";
@@ -159,19 +167,7 @@ TEST(AxisCtlPosition, UbexBothGroupsRefreshEachAxisFromItsReply) {
     PositionBoxes boxes;
     std::array<std::shared_ptr<AxisCtlClass>, 2> perAxis;
     AxisCtlClass all;
-    for (int i = 0; i < 2; ++i) {
-        perAxis[i] = std::make_shared<AxisCtlClass>();
-        perAxis[i]->setTextCurrentPosIndex(i);
-        perAxis[i]->setAxisNo(i + 1);
-        perAxis[i]->setIOobj(bench.port());
-        perAxis[i]->setFormObj(&boxes);
-        perAxis[i]->setDevListNo(1);
-        all.SetAllAxisTbl(i + 1, perAxis[i]);
-    }
-    all.setAxisNo(0);
-    all.setIOobj(bench.port());
-    all.setFormObj(&boxes);
-    all.setDevListNo(1);
+    bindAllAxesToScreen(bench, boxes, perAxis, all);
     EXPECT_TRUE(all.MoveAllAxis(30, -40));
     EXPECT_EQ(bench.log(), QStringList({"Q1", "Q2", "M3:+30,-40", "Q1", "Q2"}));
     EXPECT_EQ(perAxis[0]->CurrentPosition(), 30);
