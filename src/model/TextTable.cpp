@@ -1,31 +1,11 @@
-// The English texts by number. New texts are new rows.
+// The language flag and the lookup of the English texts.
 #include "model/TextTable.h"
-
-#include <algorithm>
 
 namespace quenlo::model {
 
 namespace {
-
 bool japaneseMode = false;
-
-struct TextRow {
-    int id;
-    const char *text;
-};
-
-// Sorted by number.
-constexpr TextRow kTexts[] = {
-    {194, "Pulse"},
-    {195, "Micron"},
-    {200, "Axis"},
-    {1105, "Communication timeout"},
-};
-static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
-                             [](const TextRow &a, const TextRow &b) { return a.id < b.id; }),
-              "the text table is searched by number and must stay sorted");
-
-} // namespace
+}
 
 bool JapaneseMode() {
     return japaneseMode;
@@ -35,12 +15,17 @@ void setJapaneseMode(bool japanese) {
     japaneseMode = japanese;
 }
 
-QString TextTable(int id) {
-    const auto *row = std::lower_bound(std::begin(kTexts), std::end(kTexts), id,
-                                       [](const TextRow &r, int key) { return r.id < key; });
-    if (row == std::end(kTexts) || row->id != id)
-        return QString();
-    return QString::fromUtf8(row->text);
+QString TextTable(TextId id) {
+    return TextTableAt(id.value());
+}
+
+QString TextTableAt(int id) {
+    const auto *row = text_table_detail::find(id);
+    return row ? QString::fromUtf8(row->text) : QString();
+}
+
+bool HasText(int id) {
+    return text_table_detail::find(id) != nullptr;
 }
 
 } // namespace quenlo::model
