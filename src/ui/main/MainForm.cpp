@@ -94,7 +94,8 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
     connect(ComboFuncMain, &QComboBox::currentIndexChanged, this,
             [this] { ComboFuncMain_Click(); });
     connect(CommandEnd, &QPushButton::clicked, this, &MainForm::CommandEnd_Click);
-    connect(Timer1, &QTimer::timeout, this, [this] { LabelMsg->setVisible(!LabelMsg->isVisible()); });
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { LabelMsg->setVisible(!LabelMsg->isVisible()); });
     resize(kDesignWidth, kDesignHeight);
 }
 
@@ -296,9 +297,9 @@ void MainForm::ComboFuncMain_Click() {
         SSTab1->setTabVisible(1, false);
         SSTab1->setTabVisible(2, true);
     } else {
-        Dialogs::MsgBox(jpOrEn("Excelがインストールされていないため、Excel指示計測は実行できません。",
-                               1036),
-                        MsgIcon::Critical);
+        Dialogs::MsgBox(
+            jpOrEn("Excelがインストールされていないため、Excel指示計測は実行できません。", 1036),
+            MsgIcon::Critical);
         {
             const QSignalBlocker quiet(ComboFuncMain);
             ComboFuncMain->removeItem(1);
@@ -408,8 +409,8 @@ void MainForm::showMain() {
 // --- Menus, exit and closing --------------------------------------------------------------
 
 void MainForm::CommandEnd_Click() {
-    const MsgResult answer = Dialogs::MsgBox(jpOrEn("終了しますか？", 1003), MsgIcon::Exclamation,
-                                             MsgButtons::OKCancel);
+    const MsgResult answer =
+        Dialogs::MsgBox(jpOrEn("終了しますか？", 1003), MsgIcon::Exclamation, MsgButtons::OKCancel);
     if (answer == MsgResult::Cancel)
         return;
     close();

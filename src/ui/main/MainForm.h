@@ -29,8 +29,6 @@ class QTreeWidget;
 
 namespace quenlo::ui {
 
-
-
 // What the command line asks for. "/JP" and "/B" are whole arguments in any letter case;
 // the last other argument names the settings file, a relative one from the working folder.
 struct StartOptions {

@@ -84,7 +84,8 @@ void MainForm::buildMenus() {
     Mnu_DeviceFile_Save = named(Mnu_File->addAction(QStringLiteral("装置ファイルの保存")),
                                 QStringLiteral("Mnu_DeviceFile_Save"));
     Mnu_File->addSeparator();
-    Mnu_File_End = named(Mnu_File->addAction(QStringLiteral("終了")), QStringLiteral("Mnu_File_End"));
+    Mnu_File_End =
+        named(Mnu_File->addAction(QStringLiteral("終了")), QStringLiteral("Mnu_File_End"));
     connect(Mnu_File_End, &QAction::triggered, this, &MainForm::Mnu_File_End_Click);
 
     Mnu_Env = named(bar->addAction(QStringLiteral("動作環境")), QStringLiteral("Mnu_Env"));
@@ -121,8 +122,8 @@ QWidget *MainForm::buildDeviceTab() {
     CommandSet = button(QStringLiteral("CommandSet"), QStringLiteral("設定"));
     CommandCtl = button(QStringLiteral("CommandCtl"), QStringLiteral("操作"));
     CommandTerm = button(QStringLiteral("CommandTerm"), QStringLiteral("ﾀｰﾐﾅﾙ"));
-    for (QPushButton *b : {CommandAdd, CommandDel, CommandClear, CommandSet, CommandCtl,
-                           CommandTerm})
+    for (QPushButton *b :
+         {CommandAdd, CommandDel, CommandClear, CommandSet, CommandCtl, CommandTerm})
         buttons->addWidget(b);
     buttons->addStretch();
     grid->addLayout(buttons, 1, 1, 3, 1);
@@ -149,13 +150,13 @@ QWidget *MainForm::buildDeviceTab() {
                         Label19, QStringLiteral("Label19"), TextCntEnableVell,
                         QStringLiteral("TextCntEnableVell"));
     Frame14 = kindFrame(QStringLiteral("Frame14"), QStringLiteral("計測器"), Label17,
-                        QStringLiteral("Label17"), TextCntKeisoku,
-                        QStringLiteral("TextCntKeisoku"), Label20, QStringLiteral("Label20"),
-                        TextCntEnableKeisoku, QStringLiteral("TextCntEnableKeisoku"));
+                        QStringLiteral("Label17"), TextCntKeisoku, QStringLiteral("TextCntKeisoku"),
+                        Label20, QStringLiteral("Label20"), TextCntEnableKeisoku,
+                        QStringLiteral("TextCntEnableKeisoku"));
     Frame15 = kindFrame(QStringLiteral("Frame15"), QStringLiteral("制御器"), Label18,
-                        QStringLiteral("Label18"), TextCntSeigyo,
-                        QStringLiteral("TextCntSeigyo"), Label22, QStringLiteral("Label22"),
-                        TextCntEnableSeigyo, QStringLiteral("TextCntEnableSeigyo"));
+                        QStringLiteral("Label18"), TextCntSeigyo, QStringLiteral("TextCntSeigyo"),
+                        Label22, QStringLiteral("Label22"), TextCntEnableSeigyo,
+                        QStringLiteral("TextCntEnableSeigyo"));
 
     // Counters by interface: connected devices.
     auto ifFrame = [](const QString &name, const QString &caption, QLabel *&l,
@@ -168,8 +169,9 @@ QWidget *MainForm::buildDeviceTab() {
         h->addWidget(box);
         return frame;
     };
-    FrameRS232C = ifFrame(QStringLiteral("FrameRS232C"), QStringLiteral("RS232C"), Label21,
-                          QStringLiteral("Label21"), TextCntRS232C, QStringLiteral("TextCntRS232C"));
+    FrameRS232C =
+        ifFrame(QStringLiteral("FrameRS232C"), QStringLiteral("RS232C"), Label21,
+                QStringLiteral("Label21"), TextCntRS232C, QStringLiteral("TextCntRS232C"));
     FrameGPIB = ifFrame(QStringLiteral("FrameGPIB"), QStringLiteral("GPIB"), Label23,
                         QStringLiteral("Label23"), TextCntGPIB, QStringLiteral("TextCntGPIB"));
     FrameUSB = ifFrame(QStringLiteral("FrameUSB"), QStringLiteral("USB"), Label24,
@@ -223,8 +225,8 @@ QWidget *MainForm::buildProgramTab() {
     auto *infoStack = new QGridLayout;
     const char *infoCaptions[] = {"ｺﾝﾄﾛｰﾗの情報", "計測器の情報", "制御器の情報", "情報"};
     for (int i = 0; i < 4; ++i) {
-        FrameInfo[i] = named(new QGroupBox(QString::fromUtf8(infoCaptions[i])),
-                             element("FrameInfo", i));
+        FrameInfo[i] =
+            named(new QGroupBox(QString::fromUtf8(infoCaptions[i])), element("FrameInfo", i));
         infoStack->addWidget(FrameInfo[i], 0, 0);
     }
     {
@@ -277,8 +279,8 @@ QWidget *MainForm::buildProgramTab() {
     auto *fmt = new QHBoxLayout(Frame2);
     const char *formats[] = {"出力しない", "Text", "Excel"};
     for (int i = 0; i < 3; ++i) {
-        OptionForm[i] = named(new QRadioButton(QString::fromUtf8(formats[i])),
-                              element("OptionForm", i));
+        OptionForm[i] =
+            named(new QRadioButton(QString::fromUtf8(formats[i])), element("OptionForm", i));
         fmt->addWidget(OptionForm[i]);
     }
     Frame4 = named(new QGroupBox(QStringLiteral("結果出力先")), QStringLiteral("Frame4"));
@@ -308,14 +310,14 @@ QWidget *MainForm::buildExcelTab() {
                               QStringLiteral("ChkMultiSheet"));
         ChkReturnStartPos = named(new QCheckBox(QStringLiteral("計測終了後に計測開始座標に戻る")),
                                   QStringLiteral("ChkReturnStartPos"));
-        LblClearStartPos =
-            label(QStringLiteral("LblClearStartPos"), QStringLiteral("（Rコマンドで計測開始座標を0に"));
+        LblClearStartPos = label(QStringLiteral("LblClearStartPos"),
+                                 QStringLiteral("（Rコマンドで計測開始座標を0に"));
         OptClearStartPos[0] =
             named(new QRadioButton(QStringLiteral("する")), element("OptClearStartPos", 0));
         OptClearStartPos[1] =
             named(new QRadioButton(QStringLiteral("しない)")), element("OptClearStartPos", 1));
-        ChkDispErrMsg = named(new QCheckBox(QStringLiteral("ｴﾗｰを表示する")),
-                              QStringLiteral("ChkDispErrMsg"));
+        ChkDispErrMsg =
+            named(new QCheckBox(QStringLiteral("ｴﾗｰを表示する")), QStringLiteral("ChkDispErrMsg"));
         ChkInstStartMsg = named(new QCheckBox(QStringLiteral("ｼｰﾄ毎に確認ﾒｯｾｰｼﾞを表示する")),
                                 QStringLiteral("ChkInstStartMsg"));
         g->addWidget(TxtInstFile, 0, 0, 1, 4);
@@ -400,7 +402,8 @@ QWidget *MainForm::buildExcelTab() {
     CmbMeasType = named(new QComboBox, QStringLiteral("CmbMeasType"));
     CmbMeasType->addItem(QStringLiteral("通常計測"));
     CmbMeasType->addItem(QStringLiteral("ステップ計測"));
-    FrameMarkDev = named(new QGroupBox(QStringLiteral("ステップ制御")), QStringLiteral("FrameMarkDev"));
+    FrameMarkDev =
+        named(new QGroupBox(QStringLiteral("ステップ制御")), QStringLiteral("FrameMarkDev"));
     {
         auto *g = new QGridLayout(FrameMarkDev);
         LblMarkDev = label(QStringLiteral("LblMarkDev"), QString());

@@ -65,7 +65,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent) {
     Line1[0]->setGeometry(16, 122, 388, 4);
     Label2 = makeLabel(this, "Label2", QStringLiteral("for Windows 95/98/Me/NT/2000/XP/Vista"),
                        QRect(82, 132, 320, 20));
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Japanese version "), QRect(82, 154, 320, 20));
+    Label4 =
+        makeLabel(this, "Label4", QStringLiteral("Japanese version "), QRect(82, 154, 320, 20));
     Label3 = makeLabel(this, "Label3", QStringLiteral("https://quenlo.example/"),
                        QRect(82, 176, 320, 20));
     Line1[1] = new QFrame(this);

@@ -73,30 +73,30 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent) {
     }
 
     lblVersion = makeLabel(Frame1, "lblVersion", QString(), QRect(150, 92, 330, 20));
-    lblPlatform = makeLabel(Frame1, "lblPlatform",
-                            QStringLiteral("for Windows 95/98/Me/2000/XP/Vista"),
-                            QRect(150, 114, 330, 20));
+    lblPlatform =
+        makeLabel(Frame1, "lblPlatform", QStringLiteral("for Windows 95/98/Me/2000/XP/Vista"),
+                  QRect(150, 114, 330, 20));
     lblLicenseTo = makeLabel(Frame1, "lblLicenseTo", QString(), QRect(24, 150, 460, 20));
     lblWarning = makeLabel(Frame1, "lblWarning",
                            QStringLiteral("このプログラムは著作権法により保護されています。"),
                            QRect(24, 182, 460, 20));
     LblWarning2 = makeLabel(Frame1, "LblWarning2", QString(), QRect(24, 202, 460, 20));
-    lblCopyright = makeLabel(Frame1, "lblCopyright",
-                             QStringLiteral("Copyright (C) Quenlo Instruments"),
-                             QRect(24, 236, 460, 20));
+    lblCopyright =
+        makeLabel(Frame1, "lblCopyright", QStringLiteral("Copyright (C) Quenlo Instruments"),
+                  QRect(24, 236, 460, 20));
     lblCompany = makeLabel(Frame1, "lblCompany",
                            QStringLiteral("Quenlo Instruments, Measurement Systems Division"),
                            QRect(24, 256, 460, 20));
     for (QLabel *l : {lblWarning, LblWarning2})
         l->setWordWrap(true);
 
-    for (QObject *o : {static_cast<QObject *>(Frame1), static_cast<QObject *>(imgLogo),
-                       static_cast<QObject *>(lblProductName[0]),
-                       static_cast<QObject *>(lblProductName[1]),
-                       static_cast<QObject *>(lblVersion), static_cast<QObject *>(lblPlatform),
-                       static_cast<QObject *>(lblLicenseTo), static_cast<QObject *>(lblWarning),
-                       static_cast<QObject *>(LblWarning2), static_cast<QObject *>(lblCopyright),
-                       static_cast<QObject *>(lblCompany)})
+    for (QObject *o :
+         {static_cast<QObject *>(Frame1), static_cast<QObject *>(imgLogo),
+          static_cast<QObject *>(lblProductName[0]), static_cast<QObject *>(lblProductName[1]),
+          static_cast<QObject *>(lblVersion), static_cast<QObject *>(lblPlatform),
+          static_cast<QObject *>(lblLicenseTo), static_cast<QObject *>(lblWarning),
+          static_cast<QObject *>(LblWarning2), static_cast<QObject *>(lblCopyright),
+          static_cast<QObject *>(lblCompany)})
         o->installEventFilter(this);
 
     // Load step.
