@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace quenlo::platform {
@@ -91,8 +92,12 @@ void FieldValidation::onFocusChanged(QWidget *old, QWidget *now) {
         acceptedForPress_.clear();
         return;
     }
-    if (old && now)
-        runFor(old, now);
+    if (old && now && !runFor(old, now)) {
+        // A click gives the focus before the press itself arrives: that press must not act
+        // (nor ask again). Only the press of this same event is meant.
+        refusedTarget_ = now;
+        QTimer::singleShot(0, this, [this] { refusedTarget_.clear(); });
+    }
 }
 
 bool FieldValidation::eventFilter(QObject *watched, QEvent *event) {
@@ -104,6 +109,11 @@ bool FieldValidation::eventFilter(QObject *watched, QEvent *event) {
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
+    if (target && refusedTarget_ &&
+        (target == refusedTarget_ || refusedTarget_->isAncestorOf(target))) {
+        refusedTarget_.clear();
+        return true;
+    }
     QWidget *field = QApplication::focusWidget();
     if (!target || !hasCheck(field) || running_ || restoring_)
         return false;

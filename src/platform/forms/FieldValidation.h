@@ -39,6 +39,7 @@ private:
     bool running_ = false;   // a check (and its message box) is under way
     bool restoring_ = false; // the focus is being put back into a refused field
     QPointer<QWidget> acceptedForPress_;
+    QPointer<QWidget> refusedTarget_;
 };
 
 } // namespace quenlo::platform
