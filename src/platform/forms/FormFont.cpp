@@ -18,9 +18,10 @@ void SetFormFont(QWidget *window) {
     };
     apply(window);
     // Children that inherit their font follow the window; those with a font of their own
-    // (a smaller label) keep their size and take the family.
+    // (a smaller label) keep their size and take the family, and so do the windows inside
+    // (the menus), which inherit nothing.
     for (QWidget *child : window->findChildren<QWidget *>()) {
-        if (child->testAttribute(Qt::WA_SetFont))
+        if (child->testAttribute(Qt::WA_SetFont) || child->isWindow())
             apply(child);
     }
 }

@@ -13,6 +13,7 @@
 #include "model/SystemInfo.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/forms/ColumnShares.h"
 #include "platform/forms/FormFont.h"
 #include "platform/serial/CommControl.h"
 #include "platform/system/EndProgram.h"
@@ -230,36 +231,38 @@ void MainForm::connectUsbLibrary() {
 }
 
 void MainForm::LoadCommandLineSettings(const QString &path) {
-    // The settings-file reader with its check of the controllers, the serial settings, the
-    // automatic connection test and the refresh comes with the settings files; until it is
-    // here the path is only remembered for the file dialogs.
+    try {
+        // COMMAND-LINE LOAD: the settings-file reader with its check of the controllers, the
+        // serial settings, the automatic connection test and the refresh of this window.
+        // It is called here once the settings files provide it:
+        //     files::LoadSetupFile(path, *this, false);
+    } catch (const model::RuntimeError &e) {
+        // A setup half read and half shown is not left without a word.
+        Dialogs::MsgBox(
+            jpOrEn("設定ファイルの読み込みでエラーが発生しました。", 1061) +
+                QStringLiteral("\r\n\r\n(Form_Load %1 %2)").arg(e.Number()).arg(e.Description()),
+            MsgIcon::Critical);
+    }
+    // The next settings-file dialog proposes the file the command line named.
     measure::ProgState().DefSetFileName = QFileInfo(path).fileName();
     measure::ProgState().DefSetFilePath = path;
 }
 
 void MainForm::setListView1Columns() {
-    const int w = ListView1->viewport()->width();
     ListView1->setColumnCount(4);
     ListView1->setHeaderLabels({jpOrEn("機器名称", 131), jpOrEn("ｲﾝﾀｰﾌｪｲｽ", 132),
                                 jpOrEn("接続先", 133), jpOrEn("状態", 134)});
-    ListView1->setColumnWidth(0, w / 3);
-    for (int c = 1; c < 4; ++c)
-        ListView1->setColumnWidth(c, 2 * w / 9);
     for (int c = 0; c < 4; ++c)
         ListView1->headerItem()->setTextAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
+    platform::setColumnShares(ListView1, {3, 2, 2, 2}); // a third, then two ninths each
 }
 
 void MainForm::setListViewUseColumns() {
-    const int w = ListViewUse->viewport()->width();
     ListViewUse->setColumnCount(5);
     ListViewUse->setHeaderLabels({jpOrEn("機器名", 131), jpOrEn("ｲﾝﾀｰﾌｪｲｽ", 132),
                                   jpOrEn("接続先", 133), jpOrEn("実行場所", 135),
                                   jpOrEn("ｲﾝﾀｰﾊﾞﾙ", 136)});
-    ListViewUse->setColumnWidth(0, 3 * w / 10);
-    ListViewUse->setColumnWidth(1, 2 * w / 10);
-    ListViewUse->setColumnWidth(2, 2 * w / 10);
-    ListViewUse->setColumnWidth(3, int(1.5 * w / 10));
-    ListViewUse->setColumnWidth(4, int(1.5 * w / 10));
+    platform::setColumnShares(ListViewUse, {3, 2, 2, 1.5, 1.5});
 }
 
 // --- Tabs ----------------------------------------------------------------------------

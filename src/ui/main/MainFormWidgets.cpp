@@ -446,7 +446,14 @@ void MainForm::buildTabs() {
     for (QPushButton *b : {StartMes, StopMes})
         b->setMinimumSize(110, 36);
     LabelMsg = label(QStringLiteral("LabelMsg"), QStringLiteral("計測中"));
-    LabelMsg->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    {
+        QPalette pal = LabelMsg->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        LabelMsg->setPalette(pal);
+        QFont bold = LabelMsg->font();
+        bold.setBold(true);
+        LabelMsg->setFont(bold);
+    }
     LabelMesTitle = label(QStringLiteral("LabelMesTitle"), QStringLiteral("計測数"));
     LabelMesCnt = label(QStringLiteral("LabelMesCnt"), QStringLiteral("0"));
     LabelMesTitle->hide();

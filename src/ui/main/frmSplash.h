@@ -23,6 +23,8 @@ public:
     // The length of one tick; the splash closes on the 11th.
     void setTickMs(int ms);
     int ticks() const { return ticks_; }
+    // One tick of the close timer; the 11th closes the splash.
+    void Timer1_Timer();
 
     QFrame *Frame1 = nullptr;
     QLabel *imgLogo = nullptr;
@@ -42,8 +44,6 @@ protected:
     void done(int result) override;
 
 private:
-    void Timer1_Timer();
-
     short ticks_ = 0;
 };
 
