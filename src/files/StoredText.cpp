@@ -69,15 +69,15 @@ void WriteLines(const QString &path, const QStringList &lines) {
     // The temporary file would replace a read-only file; the operator made it read-only.
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         throw accessError();
-    QString text;
+    // Line by line: most lines are ASCII and pass through untouched.
+    QByteArray bytes;
     for (const QString &line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
+        bytes += model::toCp932(line);
+        bytes += "\r\n";
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw accessError();
-    const QByteArray bytes = model::toCp932(text);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         throw deviceIO();
