@@ -116,10 +116,17 @@ void storeLine(Staging &s, int DevNo, const QStringList &parts, const QString &v
             return;
         if (field == QLatin1String("Dev_kind")) {
             switch (s.devices.Dev_kind(DevNo)) {
-            case 1: s.devices.setDev_Env(DevNo, static_cast<short>(s.controllers.Get_Num())); break;
-            case 2: s.devices.setDev_Env(DevNo, static_cast<short>(s.instruments.Get_Num())); break;
-            case 3: s.devices.setDev_Env(DevNo, static_cast<short>(s.controls.Get_Num())); break;
-            default: break;
+            case 1:
+                s.devices.setDev_Env(DevNo, static_cast<short>(s.controllers.Get_Num()));
+                break;
+            case 2:
+                s.devices.setDev_Env(DevNo, static_cast<short>(s.instruments.Get_Num()));
+                break;
+            case 3:
+                s.devices.setDev_Env(DevNo, static_cast<short>(s.controls.Get_Num()));
+                break;
+            default:
+                break;
             }
             s.EnvNo = s.devices.Dev_Env(DevNo);
         }
@@ -152,19 +159,27 @@ void storeLine(Staging &s, int DevNo, const QStringList &parts, const QString &v
 
 bool portInTable(int kind, int no) {
     switch (kind) {
-    case comm::kRS232C: return no >= 1 && no <= 8;
-    case comm::kGPIB: return no >= 0 && no <= 30;
-    case comm::kUSB: return no >= 1 && no <= 8;
-    default: return false;
+    case comm::kRS232C:
+        return no >= 1 && no <= 8;
+    case comm::kGPIB:
+        return no >= 0 && no <= 30;
+    case comm::kUSB:
+        return no >= 1 && no <= 8;
+    default:
+        return false;
     }
 }
 
 bool terminalHolds(int kind, int no) {
     switch (kind) {
-    case comm::kRS232C: return comm::RSTermBusy(no);
-    case comm::kGPIB: return comm::GPTermBusy(no);
-    case comm::kUSB: return comm::USBTermBusy(no);
-    default: return false;
+    case comm::kRS232C:
+        return comm::RSTermBusy(no);
+    case comm::kGPIB:
+        return comm::GPTermBusy(no);
+    case comm::kUSB:
+        return comm::USBTermBusy(no);
+    default:
+        return false;
     }
 }
 
@@ -369,9 +384,10 @@ bool ReadDeviceFile(const QString &FileName, int DevNo) {
         if (s.devices.Dev_No(i) == port && s.devices.Dev_IF(i) == iface) {
             s.devices.setDev_State(DevNo, s.devices.Dev_State(i));
             const auto answer = Dialogs::MsgBox(
-                japaneseOr("インターフェイス、接続先は既に使用されています。通信設定を上書きしますか？",
-                           "The interface and the port are already used. Is a communication setup "
-                           "overwritten?"),
+                japaneseOr(
+                    "インターフェイス、接続先は既に使用されています。通信設定を上書きしますか？",
+                    "The interface and the port are already used. Is a communication setup "
+                    "overwritten?"),
                 MsgIcon::Question, MsgButtons::YesNo, AppTitle());
             overwrite = answer != platform::MsgResult::No;
             break;
@@ -382,10 +398,11 @@ bool ReadDeviceFile(const QString &FileName, int DevNo) {
     // Closing a port under an open stage screen or terminal would pull it from under them.
     if (overwrite && (model::IsAnyStageFormOpen() || comm::IsAnyPortBusy()) &&
         (target->IO_Open_State() || terminalHolds(iface, port))) {
-        Dialogs::MsgBox(model::JapaneseMode()
-                            ? QStringLiteral("ステージ操作画面またはターミナルが使用中のため初期化できません。")
-                            : model::TextTable(1047),
-                        MsgIcon::Critical, MsgButtons::OK, AppTitle());
+        Dialogs::MsgBox(
+            model::JapaneseMode()
+                ? QStringLiteral("ステージ操作画面またはターミナルが使用中のため初期化できません。")
+                : model::TextTable(1047),
+            MsgIcon::Critical, MsgButtons::OK, AppTitle());
         return false;
     }
 

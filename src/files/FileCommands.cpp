@@ -61,9 +61,12 @@ QString deviceFilter() {
     return japaneseOr("装置ファイル", QStringLiteral("Device File")) + QStringLiteral("(*.wzv)");
 }
 
+bool openPortOnly(comm::CommObject &io, const QString &, const QString &, short, short) {
+    return io.IO_Open_State() || io.WZIOOpen();
+}
+
 ConnectTestFn &connectTest() {
-    static ConnectTestFn test = [](comm::CommObject &io, const QString &, const QString &, short,
-                                   short) { return io.IO_Open_State() || io.WZIOOpen(); };
+    static ConnectTestFn test = openPortOnly;
     return test;
 }
 
@@ -113,7 +116,7 @@ bool CheckUsableController() {
 }
 
 void setConnectTest(ConnectTestFn test) {
-    connectTest() = std::move(test);
+    connectTest() = test ? std::move(test) : ConnectTestFn(openPortOnly);
 }
 
 void OpenAllDevice(MainView &view) {
@@ -249,8 +252,9 @@ bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
     step([&] { usable = CheckUsableController(); });
     if (!usable) {
         step([&] { ClearAllDevice(view); });
-        Dialogs::MsgBox(japaneseOr("使用できない機器があるため読み込めません。", model::TextTable(1112)),
-                        MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
+        Dialogs::MsgBox(
+            japaneseOr("使用できない機器があるため読み込めません。", model::TextTable(1112)),
+            MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
         return false;
     }
     step([] { comm::RS232CSettings::SetMSComm(); });
@@ -267,9 +271,9 @@ void Mnu_File_Save_Click(MainView &view) {
     bool cancel = false;
     view.TextCnt_Validate(cancel);
     RememberedFiles &f = Remembered();
-    const QString path = Dialogs::GetSaveFileName(
-        japaneseOr("設定ファイルの保存", model::TextTable(102)), folderOf(f.SetFilePath) + f.SetFileTitle,
-        settingsFilter());
+    const QString path =
+        Dialogs::GetSaveFileName(japaneseOr("設定ファイルの保存", model::TextTable(102)),
+                                 folderOf(f.SetFilePath) + f.SetFileTitle, settingsFilter());
     if (path.isEmpty())
         return;
     if (WriteSetFile(path)) {
@@ -282,9 +286,9 @@ void Mnu_File_Load_Click(MainView &view) {
     if (RefuseWhileInUse())
         return;
     RememberedFiles &f = Remembered();
-    const QString path = Dialogs::GetOpenFileName(
-        japaneseOr("設定ファイルの読込", model::TextTable(103)), folderOf(f.SetFilePath) + f.SetFileTitle,
-        settingsFilter());
+    const QString path =
+        Dialogs::GetOpenFileName(japaneseOr("設定ファイルの読込", model::TextTable(103)),
+                                 folderOf(f.SetFilePath) + f.SetFileTitle, settingsFilter());
     if (path.isEmpty())
         return;
     view.setBusyPointer(true);
@@ -298,7 +302,8 @@ void Mnu_DeviceFile_Save_Click(MainView &view) {
     view.TextCnt_Validate(cancel);
     const short devNo = view.SelDevNo();
     if (devNo < 1) {
-        Dialogs::MsgBox(japaneseOr("保存する装置を選択してください。", QStringLiteral("Choose the device to save.")),
+        Dialogs::MsgBox(japaneseOr("保存する装置を選択してください。",
+                                   QStringLiteral("Choose the device to save.")),
                         MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
         return;
     }
@@ -315,7 +320,8 @@ void Mnu_DeviceFile_Save_Click(MainView &view) {
 
 void Mnu_DeviceFile_Load_Click(MainView &view) {
     const auto refuseFull = [] {
-        Dialogs::MsgBox(japaneseOr("これ以上機器を追加できません。", QStringLiteral("Can not add the Device more.")),
+        Dialogs::MsgBox(japaneseOr("これ以上機器を追加できません。",
+                                   QStringLiteral("Can not add the Device more.")),
                         MsgIcon::Critical, MsgButtons::OK, AppTitle());
     };
     if (view.ListView1Count() >= 32) {
@@ -354,7 +360,8 @@ void Mnu_DeviceFile_Load_Click(MainView &view) {
     if (list.Dev_kind(n) == 1) {
         const int env = list.Dev_Env(n);
         step([&] {
-            stage::createControllerDriver(env, list.Dev_Vell(n), model::EnvController().AnsMode(env));
+            stage::createControllerDriver(env, list.Dev_Vell(n),
+                                          model::EnvController().AnsMode(env));
         });
         step([&] { stage::CreateAxisCtlObjects(n); });
     }

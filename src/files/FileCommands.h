@@ -35,7 +35,8 @@ bool CheckUsableController();
 // string and judges the reply by the check mode; True when the device passed.
 using ConnectTestFn = std::function<bool(comm::CommObject &io, const QString &test,
                                          const QString &check, short checkMode, short waitSec)>;
-// The test OpenAllDevice runs; by default one that only opens the port.
+// The test OpenAllDevice runs; by default (and after an empty one) one that only opens the
+// port.
 void setConnectTest(ConnectTestFn test);
 
 // With Auto_Test set: tests every enabled device and records whether its port is open.

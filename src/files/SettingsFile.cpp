@@ -216,7 +216,8 @@ const Tables &tables() {
               [](int p, const QString &v) { model::ExeProc(p).Exe_Cnt = readInRange(v, 0, 32); }},
              {QStringLiteral("[Exe_Tbl]"),
               [](int p) {
-                  return QStringList{list32([p](int i) { return IntText(model::ExeProc(p).Exe_Tbl(i)); })};
+                  return QStringList{
+                      list32([p](int i) { return IntText(model::ExeProc(p).Exe_Tbl(i)); })};
               },
               [](int p, const QString &v) {
                   read32(v, [p](int i, const QString &s) {
@@ -225,10 +226,13 @@ const Tables &tables() {
               }},
              {QStringLiteral("[Exe_Wait]"),
               [](int p) {
-                  return QStringList{list32([p](int i) { return IntText(model::ExeProc(p).Exe_Wait(i)); })};
+                  return QStringList{
+                      list32([p](int i) { return IntText(model::ExeProc(p).Exe_Wait(i)); })};
               },
               [](int p, const QString &v) {
-                  read32(v, [p](int i, const QString &s) { model::ExeProc(p).Exe_Wait(i) = ReadInt16(s); });
+                  read32(v, [p](int i, const QString &s) {
+                      model::ExeProc(p).Exe_Wait(i) = ReadInt16(s);
+                  });
               }}});
 
         auto toolAt = [](int n) -> measure::PlanTool & {
@@ -239,14 +243,13 @@ const Tables &tables() {
             model::CheckSubscript(n, 0, measure::PlanRecord::kColumns - 1);
             return Plan().Axis[n];
         };
-        t.planMT = makeBlock(
-            "Plan.MT",
-            {{QStringLiteral("[Plan.MT.DevIx]"),
-              [=](int n) { return QStringList{IntText(toolAt(n).DevIx)}; },
-              [=](int n, const QString &v) { toolAt(n).DevIx = readDevRef(v); }},
-             {QStringLiteral("[Plan.MT.EnvIx]"),
-              [=](int n) { return QStringList{IntText(toolAt(n).EnvIx)}; },
-              [=](int n, const QString &v) { toolAt(n).EnvIx = readDevRef(v); }}});
+        t.planMT = makeBlock("Plan.MT",
+                             {{QStringLiteral("[Plan.MT.DevIx]"),
+                               [=](int n) { return QStringList{IntText(toolAt(n).DevIx)}; },
+                               [=](int n, const QString &v) { toolAt(n).DevIx = readDevRef(v); }},
+                              {QStringLiteral("[Plan.MT.EnvIx]"),
+                               [=](int n) { return QStringList{IntText(toolAt(n).EnvIx)}; },
+                               [=](int n, const QString &v) { toolAt(n).EnvIx = readDevRef(v); }}});
         t.planAxis = makeBlock(
             "Plan.Axis",
             {{QStringLiteral("[Plan.Axis.DevIx]"),
@@ -284,9 +287,9 @@ const Tables &tables() {
         t.graphic = makeBlock("GraphicAxisCtl", std::move(lines),
                               [](int n) { model::GraphicAxisCtl().setEnable(n, true); });
 
-        t.all = {&t.rs232c,  &t.gpib,     &t.usb,      &t.device,   &t.keisoku,
-                 &t.seigyo,  &t.controller, &t.exeProc, &t.planMT,  &t.planAxis,
-                 &t.keisoku2, &t.keisoku3, &t.controller2, &t.graphic};
+        t.all = {&t.rs232c,   &t.gpib,       &t.usb,         &t.device, &t.keisoku,
+                 &t.seigyo,   &t.controller, &t.exeProc,     &t.planMT, &t.planAxis,
+                 &t.keisoku2, &t.keisoku3,   &t.controller2, &t.graphic};
 
         using measure::PlanDispErrFlg;
         using measure::PlanInstStartMsgFlg;
@@ -297,7 +300,8 @@ const Tables &tables() {
         };
 #define QUENLO_RUN(KEY, FMT, PARSE)                                                                \
     TopLine {                                                                                      \
-        bracket(#KEY), [=] { return FMT(rs()->KEY); }, [=](const QString &v) { rs()->KEY = PARSE(v); } \
+        bracket(#KEY), [=] { return FMT(rs()->KEY); },                                             \
+            [=](const QString &v) { rs()->KEY = PARSE(v); }                                        \
     }
 #define QUENLO_PLAN(KEY, FMT, PARSE)                                                               \
     TopLine {                                                                                      \
@@ -310,12 +314,16 @@ const Tables &tables() {
             {QStringLiteral("[Vell_Tbl]"),
              [] { return list32([](int i) { return IntText(model::Vell_Tbl(i)); }); },
              [](const QString &v) {
-                 read32(v, [](int i, const QString &s) { model::Vell_Tbl(i) = readInRange(s, 0, 32); });
+                 read32(v, [](int i, const QString &s) {
+                     model::Vell_Tbl(i) = readInRange(s, 0, 32);
+                 });
              }},
             {QStringLiteral("[Vell_Stat]"),
              [] { return list32([](int i) { return BoolText(model::Vell_Stat(i) != 0); }); },
              [](const QString &v) {
-                 read32(v, [](int i, const QString &s) { model::Vell_Stat(i) = ReadBool(s) ? -1 : 0; });
+                 read32(v, [](int i, const QString &s) {
+                     model::Vell_Stat(i) = ReadBool(s) ? -1 : 0;
+                 });
              }},
             QUENLO_RUN(OutputFormat, IntText, ReadInt16),
             QUENLO_RUN(OutputFile, sameText, sameText),
@@ -323,7 +331,9 @@ const Tables &tables() {
             QUENLO_RUN(Mes_Cnt, IntText, ReadInt16),
             QUENLO_PLAN(Type, IntText, ReadInt16),
             {QStringLiteral("[Plan.MTsCount]"), [] { return IntText(Plan().MTsCount); },
-             [](const QString &v) { Plan().MTsCount = readInRange(v, 0, measure::PlanRecord::kTools); }},
+             [](const QString &v) {
+                 Plan().MTsCount = readInRange(v, 0, measure::PlanRecord::kTools);
+             }},
             {QStringLiteral("[Plan.AxesCount]"), [] { return IntText(Plan().AxesCount); },
              [](const QString &v) {
                  Plan().AxesCount = readInRange(v, 0, measure::PlanRecord::kColumns);
@@ -384,8 +394,9 @@ void showReadError(int number, const QString &description) {
     const QString msg = model::JapaneseMode()
                             ? QStringLiteral("設定ファイルの読み込みでエラーが発生しました。")
                             : model::TextTable(1061);
-    platform::Dialogs::MsgBox(TrappedErrorText(msg, QStringLiteral("ReadSetFile"), number, description),
-                              platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
+    platform::Dialogs::MsgBox(
+        TrappedErrorText(msg, QStringLiteral("ReadSetFile"), number, description),
+        platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
 }
 
 } // namespace
@@ -520,11 +531,10 @@ bool ReadSetFile(const QString &path) {
         QString key, value;
         SeparateReadStr(lines.first(), key, value);
         if (key != QLatin1String("[Program]") || !value.contains(AppTitle())) {
-            platform::Dialogs::MsgBox(model::JapaneseMode()
-                                          ? QStringLiteral("設定ファイルの形式が正しくありません")
-                                          : model::TextTable(1060),
-                                      platform::MsgIcon::Critical, platform::MsgButtons::OK,
-                                      AppTitle());
+            platform::Dialogs::MsgBox(
+                model::JapaneseMode() ? QStringLiteral("設定ファイルの形式が正しくありません")
+                                      : model::TextTable(1060),
+                platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
             return false;
         }
         qsizetype i = 1;

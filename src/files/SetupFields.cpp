@@ -13,29 +13,41 @@ using comm::USBClass;
 
 namespace {
 
-QString SameText(const QString &s) { return s; }
+QString SameText(const QString &s) {
+    return s;
+}
 
 // Rows of a table whose getters take (Num) or (Num, Axis).
 #define QUENLO_ENTRY(T, NAME, FMT, PARSE)                                                          \
     Field<T> {                                                                                     \
-        #NAME, Per::Entry, [](const T &t, int n, int) { return FMT(t.NAME(n)); },                  \
-            [](T &t, int n, int, const QString &v) { t.set##NAME(n, PARSE(v)); }                   \
+#NAME, Per::Entry,                                                                         \
+            [](const T &t, int n,                                                                  \
+               int) { return FMT(t.NAME(n)); }, [](T & t, int n, int,                              \
+                                                   const QString &v) { t.set##NAME(n, PARSE(v)); } \
     }
 #define QUENLO_AXIS(T, NAME, FMT, PARSE)                                                           \
     Field<T> {                                                                                     \
-        #NAME, Per::Axis, [](const T &t, int n, int a) { return FMT(t.NAME(n, a)); },              \
-            [](T &t, int n, int a, const QString &v) { t.set##NAME(n, a, PARSE(v)); }              \
+#NAME, Per::Axis,                                                                          \
+            [](const T &t, int n,                                                                  \
+               int a) { return FMT(t.NAME(n, a)); }, [](T & t, int n, int a,                       \
+                                                        const QString                              \
+                                                            &v) { t.set##NAME(n, a, PARSE(v)); }   \
     }
 #define QUENLO_SCREEN(T, NAME, FMT, PARSE)                                                         \
     Field<T> {                                                                                     \
-        #NAME, Per::ScreenAxis, [](const T &t, int n, int a) { return FMT(t.NAME(n, a)); },        \
-            [](T &t, int n, int a, const QString &v) { t.set##NAME(n, a, PARSE(v)); }              \
+#NAME, Per::ScreenAxis,                                                                    \
+            [](const T &t, int n,                                                                  \
+               int a) { return FMT(t.NAME(n, a)); }, [](T & t, int n, int a,                       \
+                                                        const QString                              \
+                                                            &v) { t.set##NAME(n, a, PARSE(v)); }   \
     }
 // Rows of an interface object.
 #define QUENLO_IF(T, NAME, FMT, PARSE)                                                             \
     IfField<T> {                                                                                   \
-        #NAME, [](const T &o) { return FMT(o.NAME()); },                                           \
-            [](T &o, const QString &v) { o.set##NAME(PARSE(v)); }                                  \
+#NAME,                                                                                     \
+            [](const T &o) { return FMT(o.NAME()); },                                              \
+                                                   [](T & o,                                       \
+                                                      const QString &v) { o.set##NAME(PARSE(v)); } \
     }
 
 using DL = DevListClass;
@@ -205,14 +217,30 @@ const IfField<USBClass> kUSB[] = {
 
 } // namespace
 
-std::span<const Field<DevListClass>> DeviceListFields() { return kDeviceList; }
-std::span<const Field<EnvControllerClass>> ControllerFields() { return kController; }
-std::span<const Field<GraphicAxisCtlClass>> GraphicFields() { return kGraphic; }
-std::span<const Field<EnvKeisokuClass>> KeisokuFields() { return kKeisoku; }
-std::span<const Field<EnvSeigyoClass>> SeigyoFields() { return kSeigyo; }
-std::span<const IfField<RS232CClass>> RS232CFields() { return kRS232C; }
-std::span<const IfField<GPIBClass>> GPIBFields() { return kGPIB; }
-std::span<const IfField<USBClass>> USBFields() { return kUSB; }
+std::span<const Field<DevListClass>> DeviceListFields() {
+    return kDeviceList;
+}
+std::span<const Field<EnvControllerClass>> ControllerFields() {
+    return kController;
+}
+std::span<const Field<GraphicAxisCtlClass>> GraphicFields() {
+    return kGraphic;
+}
+std::span<const Field<EnvKeisokuClass>> KeisokuFields() {
+    return kKeisoku;
+}
+std::span<const Field<EnvSeigyoClass>> SeigyoFields() {
+    return kSeigyo;
+}
+std::span<const IfField<RS232CClass>> RS232CFields() {
+    return kRS232C;
+}
+std::span<const IfField<GPIBClass>> GPIBFields() {
+    return kGPIB;
+}
+std::span<const IfField<USBClass>> USBFields() {
+    return kUSB;
+}
 
 short ReadEnvRef(const QString &text) {
     const short v = ReadInt16(text);

@@ -18,10 +18,18 @@ constexpr int kVersionMajor = 4;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionRevision = 1;
 
-RuntimeError fileNotFound() { return {53, QStringLiteral("File not found")}; }
-RuntimeError deviceIO() { return {57, QStringLiteral("Device I/O error")}; }
-RuntimeError accessError() { return {75, QStringLiteral("Path/File access error")}; }
-RuntimeError pathNotFound() { return {76, QStringLiteral("Path not found")}; }
+RuntimeError fileNotFound() {
+    return {53, QStringLiteral("File not found")};
+}
+RuntimeError deviceIO() {
+    return {57, QStringLiteral("Device I/O error")};
+}
+RuntimeError accessError() {
+    return {75, QStringLiteral("Path/File access error")};
+}
+RuntimeError pathNotFound() {
+    return {76, QStringLiteral("Path not found")};
+}
 } // namespace
 
 QString AppTitle() {
@@ -92,7 +100,11 @@ QString TrappedErrorText(const QString &msg, const QString &routine, int number,
            description + u')';
 }
 
-int InputPastEndNumber() { return 62; }
-QString InputPastEndText() { return QStringLiteral("Input past end of file"); }
+int InputPastEndNumber() {
+    return 62;
+}
+QString InputPastEndText() {
+    return QStringLiteral("Input past end of file");
+}
 
 } // namespace quenlo::files

@@ -3,8 +3,8 @@
 
 #include "measure/RunSettings.h"
 #include "model/DevListClass.h"
-#include "platform/serial/CommControl.h"
 #include "model/EnvControllerClass.h"
+#include "platform/serial/CommControl.h"
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 
@@ -63,7 +63,11 @@ comm::CommControlArray MainView::MSComm1() const {
     return controls;
 }
 
-MainView *mainView() { return attached; }
-void setMainView(MainView *view) { attached = view; }
+MainView *mainView() {
+    return attached;
+}
+void setMainView(MainView *view) {
+    attached = view;
+}
 
 } // namespace quenlo::measure

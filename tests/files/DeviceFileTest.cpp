@@ -54,7 +54,8 @@ protected:
 };
 
 QString readError(int number, const char *description) {
-    return QStringLiteral("The error occurred in loading a device file.\r\n\r\n(ReadDeviceFile %1 %2)")
+    return QStringLiteral(
+               "The error occurred in loading a device file.\r\n\r\n(ReadDeviceFile %1 %2)")
         .arg(number)
         .arg(description);
 }
@@ -195,7 +196,8 @@ TEST_F(DeviceFileTest, ReaderRulesLineByLine) {
              EXPECT_EQ(comm::GPobj(7)->EOI(), -1);
          },
          ""},
-        {"other delimiter stored as its characters", instrument + QStringList{"[GPobj,7,Delimiter];"},
+        {"other delimiter stored as its characters",
+         instrument + QStringList{"[GPobj,7,Delimiter];"},
          [] { EXPECT_EQ(comm::GPobj(7)->Delimiter(), ";"); }, ""},
         {"axis 0 sets all four axes",
          QStringList{"[DeviceList.Enable,1]True", "[DeviceList.Dev_kind,1]1",
@@ -206,10 +208,10 @@ TEST_F(DeviceFileTest, ReaderRulesLineByLine) {
                  EXPECT_FALSE(model::EnvController().Connect(1, a));
          },
          ""},
-        {"empty bracket", instrument + QStringList{"[]x"}, [] {}, readError(9, "Subscript out of range")},
-        {"per-axis key without its axis",
-         instrument + QStringList{"[EnvController.Connect,5]True"}, [] {},
+        {"empty bracket", instrument + QStringList{"[]x"}, [] {},
          readError(9, "Subscript out of range")},
+        {"per-axis key without its axis", instrument + QStringList{"[EnvController.Connect,5]True"},
+         [] {}, readError(9, "Subscript out of range")},
         {"above 16 bits", instrument + QStringList{"[EnvKeisoku.Retry_Num,1]32768"}, [] {},
          readError(6, "Overflow")},
         {"not a flag", instrument + QStringList{"[GPobj,7,EOI]maybe"}, [] {},
@@ -217,10 +219,12 @@ TEST_F(DeviceFileTest, ReaderRulesLineByLine) {
         {"no kind", QStringList{"[DeviceList.Enable,1]True", "[DeviceList.Dev_IF,1]1"}, [] {},
          readError(9, "Subscript out of range")},
         {"interface 4",
-         QStringList{"[DeviceList.Dev_kind,1]2", "[DeviceList.Dev_IF,1]4", "[DeviceList.Dev_No,1]1"},
+         QStringList{"[DeviceList.Dev_kind,1]2", "[DeviceList.Dev_IF,1]4",
+                     "[DeviceList.Dev_No,1]1"},
          [] {}, readError(9, "Subscript out of range")},
         {"serial port 9",
-         QStringList{"[DeviceList.Dev_kind,1]2", "[DeviceList.Dev_IF,1]1", "[DeviceList.Dev_No,1]9"},
+         QStringList{"[DeviceList.Dev_kind,1]2", "[DeviceList.Dev_IF,1]1",
+                     "[DeviceList.Dev_No,1]9"},
          [] {}, readError(9, "Subscript out of range")},
         {"strict controller field before the kind",
          QStringList{"[EnvController.Hosei,1]2"} + instrument, [] {},
@@ -261,10 +265,10 @@ TEST_F(DeviceFileTest, FullEnvironmentTableRefusesTheDevice) {
     for (int i = 0; i < 32; ++i)
         model::EnvSeigyo().Get_Num();
     const QStringList before = SettingsFileLines();
-    EXPECT_FALSE(ReadDeviceFile(deviceFile({"[DeviceList.Enable,1]True", "[DeviceList.Dev_kind,1]3",
-                                            "[DeviceList.Dev_IF,1]3", "[DeviceList.Dev_No,1]1",
-                                            "[EnvSeigyo.Wrt_Str,1]x"}),
-                                1));
+    EXPECT_FALSE(ReadDeviceFile(
+        deviceFile({"[DeviceList.Enable,1]True", "[DeviceList.Dev_kind,1]3",
+                    "[DeviceList.Dev_IF,1]3", "[DeviceList.Dev_No,1]1", "[EnvSeigyo.Wrt_Str,1]x"}),
+        1));
     EXPECT_EQ(SettingsFileLines(), before);
 }
 

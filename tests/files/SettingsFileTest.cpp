@@ -55,7 +55,8 @@ protected:
 };
 
 QString readError(int number, const char *description) {
-    return model::TextTable(1061) + QStringLiteral("\r\n\r\n(ReadSetFile %1 %2)").arg(number).arg(description);
+    return model::TextTable(1061) +
+           QStringLiteral("\r\n\r\n(ReadSetFile %1 %2)").arg(number).arg(description);
 }
 
 TEST_F(SettingsFileTest, EmptySetupGivesTheFortySixLines) {
@@ -79,9 +80,8 @@ TEST_F(SettingsFileTest, FullSetupWrittenReadAndWrittenAgainGivesTheSameBytes) {
     const QStringList lines = model::fromCp932(first).split("\r\n");
     // 4 serial ports, 14 GPIB addresses, 8 USB positions, 32 devices, 12 instruments,
     // 8 control devices, 12 controllers, 2 tools, 3 columns, 3 comment lines, 12 screens.
-    EXPECT_EQ(lines.size() - 1,
-              46 + 18 * 4 + 10 * 14 + 7 * 8 + 8 * 32 + 17 * 12 + 7 * 8 + 47 * 12 + 3 * 2 + 4 * 3 +
-                  3 + 12 * 12);
+    EXPECT_EQ(lines.size() - 1, 46 + 18 * 4 + 10 * 14 + 7 * 8 + 8 * 32 + 17 * 12 + 7 * 8 + 47 * 12 +
+                                    3 * 2 + 4 * 3 + 3 + 12 * 12);
 
     ClearAllDevice(view_);
     ASSERT_TRUE(ReadSetFile(path("a.wzs")));
@@ -174,7 +174,8 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
     const Case cases[] = {
         {"junk, blank, stray block entries and a second header are skipped",
          {"junk", "", "--[Wrt_Str]x", "[Program]QUENLO", "[Unknown]1", "[Mes_Cnt]7"},
-         [] { EXPECT_EQ(measure::RunSet().Mes_Cnt, 7); }, ""},
+         [] { EXPECT_EQ(measure::RunSet().Mes_Cnt, 7); },
+         ""},
         {"a later line overwrites an earlier one",
          {"[Mes_Cnt]7", "[Mes_Cnt]9", "[Device]2", "--[Dev_Name]a", "x", "x", "x", "x", "x", "x",
           "[Device]2", "--[Dev_Name]b"},
@@ -237,27 +238,40 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
          ""},
         {"comment lines: a leading empty line is lost, a trailing one kept",
          {"[Plan.Comment]", "[Plan.Comment]a", "[Plan.Comment]b", "[Plan.Comment]"},
-         [] { EXPECT_EQ(measure::Plan().Comment, "a\r\nb\r\n"); }, ""},
+         [] { EXPECT_EQ(measure::Plan().Comment, "a\r\nb\r\n"); },
+         ""},
         {"instrument block out of range is read through silently",
          {"[Keisoku]40", "--[Wrt_Str]x", "--[Red_Str]", "--[Data_Div]0", "--[Edit_Enable]False",
           "--[Edit_Start]1", "--[Edit_Length]1", "--[Retry_Num]0", "--[Retry_Interval]1",
           "--[Dummy_Num]0", "--[Test_Str]", "--[Check_Mode]0", "--[Check_Str]", "[Mes_Cnt]5"},
-         [] { EXPECT_EQ(measure::RunSet().Mes_Cnt, 5); }, ""},
+         [] { EXPECT_EQ(measure::RunSet().Mes_Cnt, 5); },
+         ""},
         {"device block out of range stops on its header",
-         {"[Device]40"}, [] {}, readError(9, "Subscript out of range")},
+         {"[Device]40"},
+         [] {},
+         readError(9, "Subscript out of range")},
         {"plan column 256 is the last one",
          {"[Plan.Axis]256", "--[Plan.Axis.DevIx]1"},
-         [] { EXPECT_EQ(measure::Plan().Axis[256].DevIx, 1); }, ""},
+         [] { EXPECT_EQ(measure::Plan().Axis[256].DevIx, 1); },
+         ""},
         {"plan tool 32 is past the table",
-         {"[Plan.MT]32", "--[Plan.MT.DevIx]1"}, [] {}, readError(9, "Subscript out of range")},
+         {"[Plan.MT]32", "--[Plan.MT.DevIx]1"},
+         [] {},
+         readError(9, "Subscript out of range")},
         {"a mode the window does not know is stored as read",
-         {"[Mes_Mode]3"}, [] { EXPECT_EQ(measure::RunSet().Mes_Mode, 3); }, ""},
-        {"execution position 4", {"[ExeProc]4", "--[Exe_Cnt]0"}, [] {},
+         {"[Mes_Mode]3"},
+         [] { EXPECT_EQ(measure::RunSet().Mes_Mode, 3); },
+         ""},
+        {"execution position 4",
+         {"[ExeProc]4", "--[Exe_Cnt]0"},
+         [] {},
          readError(9, "Subscript out of range")},
         {"not a number", {"[Mes_Cnt]abc"}, [] {}, readError(13, "Type mismatch")},
         {"beyond 16 bits", {"[Mes_Cnt]40000"}, [] {}, readError(6, "Overflow")},
         {"not a flag", {"[Auto_Test]maybe"}, [] {}, readError(13, "Type mismatch")},
-        {"flag as a number", {"[Auto_Test]-1"}, [] { EXPECT_TRUE(measure::RunSet().Auto_Test); },
+        {"flag as a number",
+         {"[Auto_Test]-1"},
+         [] { EXPECT_TRUE(measure::RunSet().Auto_Test); },
          ""},
         {"block number not a number", {"[Device]x"}, [] {}, readError(13, "Type mismatch")},
         {"32-list too short", {"[Vell_Tbl]1,2,3"}, [] {}, readError(9, "Subscript out of range")},
@@ -358,8 +372,9 @@ TEST_F(SettingsFileTest, ReadErrorMessageInJapanese) {
     model::setJapaneseMode(true);
     load({"[Mes_Cnt]x"});
     ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_EQ(responder_.messages()[0].text,
-              "設定ファイルの読み込みでエラーが発生しました。\r\n\r\n(ReadSetFile 13 Type mismatch)");
+    EXPECT_EQ(
+        responder_.messages()[0].text,
+        "設定ファイルの読み込みでエラーが発生しました。\r\n\r\n(ReadSetFile 13 Type mismatch)");
 }
 
 TEST_F(SettingsFileTest, FailedSaveLeavesThePreviousFileWholeAndSaysSo) {

@@ -30,8 +30,12 @@ inline int addDevice(short kind, short type, const QString &name, short iface, s
         model::EnvController().setEnable(env, true);
         model::GraphicAxisCtl().setEnable(env, true);
         break;
-    case 2: env = model::EnvKeisoku().Get_Num(); break;
-    case 3: env = model::EnvSeigyo().Get_Num(); break;
+    case 2:
+        env = model::EnvKeisoku().Get_Num();
+        break;
+    case 3:
+        env = model::EnvSeigyo().Get_Num();
+        break;
     }
     list.setEnable(n, true);
     list.setDev_kind(n, kind);
@@ -75,8 +79,8 @@ inline void buildFullSetup() {
         GraphicAxisCtl().setGridColor(e, 255);
     }
     for (int i = 0; i < 12; ++i) {
-        const int n = addDevice(2, 0, QStringLiteral("計測器%1").arg(i + 1), 2,
-                                static_cast<short>(i * 2));
+        const int n =
+            addDevice(2, 0, QStringLiteral("計測器%1").arg(i + 1), 2, static_cast<short>(i * 2));
         const int e = DeviceList().Dev_Env(n);
         EnvKeisoku().setWrt_Str(e, QStringLiteral("READ?"));
         EnvKeisoku().setRed_Str(e, QStringLiteral("+1.00E-3"));
@@ -85,8 +89,8 @@ inline void buildFullSetup() {
         EnvKeisoku().setRead_Wait(e, static_cast<short>(i));
     }
     for (int i = 0; i < 8; ++i) {
-        const int n = addDevice(3, 0, QStringLiteral("制御器%1").arg(i + 1), 3,
-                                static_cast<short>(i + 1));
+        const int n =
+            addDevice(3, 0, QStringLiteral("制御器%1").arg(i + 1), 3, static_cast<short>(i + 1));
         const int e = DeviceList().Dev_Env(n);
         EnvSeigyo().setWrt_Str(e, QStringLiteral("OUT 1"));
         EnvSeigyo().setWait_Time(e, 15);
