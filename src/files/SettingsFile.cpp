@@ -84,15 +84,18 @@ void read32(const QString &value, const std::function<void(int, const QString &)
         store(i, piece(pieces, i - 1));
 }
 
-// Block lines of a table's field rows, leaving out the named ones.
+enum class Pick { AllBut, Only };
+
+// Block lines of a table's field rows: all but the named ones, or only those.
 template <class Table>
 void addFieldLines(std::vector<BlockLine> &out, std::span<const Field<Table>> fields,
-                   Table &(*table)(), std::initializer_list<const char *> leaveOut) {
+                   Table &(*table)(), std::initializer_list<const char *> names,
+                   Pick pick = Pick::AllBut) {
     for (const Field<Table> &f : fields) {
-        bool skip = false;
-        for (const char *name : leaveOut)
-            skip = skip || qstrcmp(name, f.name) == 0;
-        if (skip)
+        bool named = false;
+        for (const char *name : names)
+            named = named || qstrcmp(name, f.name) == 0;
+        if (named != (pick == Pick::Only))
             continue;
         BlockLine line;
         line.key = bracket(f.name);
@@ -262,26 +265,15 @@ const Tables &tables() {
               [=](int n) { return QStringList{IntText(columnAt(n).AxisIx)}; },
               [=](int n, const QString &v) { columnAt(n).AxisIx = readInRange(v, -1, 4); }}});
 
-        {
-            std::vector<BlockLine> k2, k3;
-            std::vector<BlockLine> all;
-            addFieldLines(all, KeisokuFields(), &model::EnvKeisoku, {});
-            for (BlockLine &l : all) {
-                if (l.key == QLatin1String("[Sep_Str]"))
-                    k2.push_back(l);
-                if (l.key == QLatin1String("[Read_Wait]"))
-                    k3.push_back(l);
-            }
-            t.keisoku2 = makeBlock("Keisoku2", std::move(k2));
-            t.keisoku3 = makeBlock("Keisoku3", std::move(k3));
-            std::vector<BlockLine> c2;
-            all.clear();
-            addFieldLines(all, ControllerFields(), &model::EnvController, {});
-            for (BlockLine &l : all)
-                if (l.key == QLatin1String("[Hokan]"))
-                    c2.push_back(l);
-            t.controller2 = makeBlock("Controller2", std::move(c2));
-        }
+        lines = {};
+        addFieldLines(lines, KeisokuFields(), &model::EnvKeisoku, {"Sep_Str"}, Pick::Only);
+        t.keisoku2 = makeBlock("Keisoku2", std::move(lines));
+        lines = {};
+        addFieldLines(lines, KeisokuFields(), &model::EnvKeisoku, {"Read_Wait"}, Pick::Only);
+        t.keisoku3 = makeBlock("Keisoku3", std::move(lines));
+        lines = {};
+        addFieldLines(lines, ControllerFields(), &model::EnvController, {"Hokan"}, Pick::Only);
+        t.controller2 = makeBlock("Controller2", std::move(lines));
         lines = {};
         addFieldLines(lines, GraphicFields(), &model::GraphicAxisCtl, {"Enable"});
         t.graphic = makeBlock("GraphicAxisCtl", std::move(lines),
