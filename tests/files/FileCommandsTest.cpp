@@ -386,3 +386,73 @@ TEST_F(FileCommandsTest, BrokenImportAddsNoRowAndNoObjects) {
 
 } // namespace
 } // namespace quenlo::files
+
+namespace quenlo::files {
+namespace {
+
+TEST_F(FileCommandsTest, DialogsCarryTheirTitlesAndFiltersInBothLanguages) {
+    struct Case {
+        const char *what;
+        bool japanese;
+        void (*command)(measure::MainView &);
+        DialogKind kind;
+        const char *title;
+        const char *filter;
+    };
+    const Case cases[] = {
+        {"save, English", false, Mnu_File_Save_Click, DialogKind::SaveFile, "Save Settings As...",
+         "Setting File(*.wzs)"},
+        {"save, Japanese", true, Mnu_File_Save_Click, DialogKind::SaveFile, "設定ファイルの保存",
+         "設定ファイル(*.wzs)"},
+        {"load, English", false, Mnu_File_Load_Click, DialogKind::OpenFile, "Load Settings",
+         "Setting File(*.wzs)"},
+        {"load, Japanese", true, Mnu_File_Load_Click, DialogKind::OpenFile, "設定ファイルの読込",
+         "設定ファイル(*.wzs)"},
+        {"export, Japanese", true, Mnu_DeviceFile_Save_Click, DialogKind::SaveFile,
+         "装置ファイルの保存", "装置ファイル(*.wzv)"},
+        {"import, English", false, Mnu_DeviceFile_Load_Click, DialogKind::OpenFile,
+         "Load Device File", "Device File(*.wzv)"},
+        {"import, Japanese", true, Mnu_DeviceFile_Load_Click, DialogKind::OpenFile,
+         "装置ファイルの読込", "装置ファイル(*.wzv)"},
+    };
+    view_.selDevNo = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        model::setJapaneseMode(c.japanese);
+        responder_.clear();
+        c.command(view_); // the dialog is cancelled: nothing else happens
+        ASSERT_EQ(responder_.shown().size(), 1u);
+        EXPECT_EQ(responder_.shown()[0].kind, c.kind);
+        EXPECT_EQ(responder_.shown()[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(responder_.shown()[0].text, QString::fromUtf8(c.filter));
+    }
+    EXPECT_EQ(Remembered().SetFileTitle, "QUENLO.wzs");
+    EXPECT_EQ(Remembered().DevFileTitle, "*.wzv");
+}
+
+TEST_F(FileCommandsTest, SameControllerImportedTwiceGetsItsOwnEntriesAndObjects) {
+    const int n = test::addDevice(1, 6, "stage", 1, 1);
+    ASSERT_TRUE(WriteDeviceFile(path("stage.wzv"), n));
+    ClearAllDevice(view_);
+    for (int round = 1; round <= 2; ++round) {
+        responder_.queueFile(path("stage.wzv"));
+        if (round == 2)
+            responder_.queueAnswer(MsgResult::Yes);
+        Mnu_DeviceFile_Load_Click(view_);
+    }
+    const auto shown = responder_.messages();
+    ASSERT_EQ(shown.size(), 1u) << "the second import asks about the shared port";
+    EXPECT_EQ(shown[0].buttons, MsgButtons::YesNo);
+    const model::DevListClass &list = model::DeviceList();
+    EXPECT_EQ(list.Dev_Env(1), 1);
+    EXPECT_EQ(list.Dev_Env(2), 2);
+    EXPECT_EQ(view_.rows, 2);
+    ASSERT_NE(stage::CtlObj().driver(1), nullptr);
+    ASSERT_NE(stage::CtlObj().driver(2), nullptr);
+    EXPECT_NE(stage::CtlObj().driver(1), stage::CtlObj().driver(2));
+    EXPECT_EQ(stage::AxisCtlObj(1, 0)->DevListNo(), 2);
+    EXPECT_EQ(stage::AxisCtlObj(0, 0)->DevListNo(), 1);
+}
+
+} // namespace
+} // namespace quenlo::files
