@@ -1,5 +1,5 @@
 // The settings file on disk: its exact layout, byte-for-byte round trips of our own and the
-// original program's files, and the reader's rules and refusals line kind by line kind.
+// hand-made files in the stored layout, and the reader's rules and refusals line kind by line kind.
 #include "files/SettingsFile.h"
 
 #include "files/FileCommands.h"
@@ -135,9 +135,9 @@ TEST_F(SettingsFileTest, FullSetupLinesKeepTheirForms) {
     EXPECT_TRUE(lines.at(i + 1).startsWith("[Plan.InstructionFileName]"));
 }
 
-TEST_F(SettingsFileTest, OriginalFileLoadsAndSavesBackByteForByte) {
-    const QString original = QStringLiteral(QUENLO_FIXTURES "/files/original.wzs");
-    ASSERT_TRUE(ReadSetFile(original));
+TEST_F(SettingsFileTest, HandMadeFileLoadsAndSavesBackByteForByte) {
+    const QString handmade = QStringLiteral(QUENLO_FIXTURES "/files/handmade.wzs");
+    ASSERT_TRUE(ReadSetFile(handmade));
     EXPECT_TRUE(responder_.messages().empty());
     EXPECT_EQ(model::DeviceList().Dev_Name(1), "ＸＹステージ");
     EXPECT_EQ(model::EnvController().unit(1, 1), "μｍ");
@@ -147,7 +147,7 @@ TEST_F(SettingsFileTest, OriginalFileLoadsAndSavesBackByteForByte) {
     EXPECT_EQ(measure::Plan().Comment, "試料Ａ\r\n温度 23℃");
     EXPECT_EQ(measure::Plan().Axis[1].AxisIx, 2);
     ASSERT_TRUE(WriteSetFile(path("out.wzs")));
-    EXPECT_EQ(test::fileBytes(path("out.wzs")), test::fileBytes(original));
+    EXPECT_EQ(test::fileBytes(path("out.wzs")), test::fileBytes(handmade));
 }
 
 TEST_F(SettingsFileTest, OlderFileWithoutTheLastSectionsLoadsWithDefaults) {
