@@ -1,5 +1,5 @@
-// The settings file on disk: its exact layout, byte-for-byte round trips of our own and the
-// hand-made files in the stored layout, and the reader's rules and refusals line kind by line kind.
+// The settings file on disk: its exact layout, byte-for-byte round trips of our own files and
+// of hand-made ones in the stored layout, and the reader's rules and refusals line by line.
 #include "files/SettingsFile.h"
 
 #include "files/FileCommands.h"
