@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 
 #include "comm/StdCommModule.h"
+#include "files/FileCommands.h"
 #include "measure/MainView.h"
 #include "measure/ProgramState.h"
 #include "measure/RunSettings.h"
@@ -288,13 +289,13 @@ TEST_F(MainFormTest, StartUpDefaults) {
     EXPECT_EQ(run.KeisokuType, 0);
 
     const QString folder = QCoreApplication::applicationDirPath();
-    const measure::ProgramState &state = measure::ProgState();
-    EXPECT_EQ(state.DefSetFileName, QStringLiteral("QUENLO.wzs"));
-    EXPECT_EQ(state.DefSetFilePath, folder + QStringLiteral("/QUENLO.wzs"));
-    EXPECT_EQ(state.DefDevFileName, QStringLiteral("*.wzv"));
-    EXPECT_EQ(state.DefDevFilePath, folder + QStringLiteral("/*.wzv"));
-    EXPECT_TRUE(state.TermEndOK);
-    EXPECT_EQ(f.SelDevNo, 0);
+    const files::RememberedFiles &files = files::Remembered();
+    EXPECT_EQ(files.SetFileTitle, QStringLiteral("QUENLO.wzs"));
+    EXPECT_EQ(files.SetFilePath, folder + QStringLiteral("/QUENLO.wzs"));
+    EXPECT_EQ(files.DevFileTitle, QStringLiteral("*.wzv"));
+    EXPECT_EQ(files.DevFilePath, folder + QStringLiteral("/*.wzv"));
+    EXPECT_TRUE(measure::ProgState().TermEndOK);
+    EXPECT_EQ(f.SelDevNo(), 0);
     EXPECT_EQ(f.LastExePosition, 2);
     EXPECT_EQ(f.LastInterval, 0);
     EXPECT_FALSE(f.ProgConnectCheck);
@@ -303,7 +304,7 @@ TEST_F(MainFormTest, StartUpDefaults) {
 
     // The eight serial controls carry their ports' settings.
     for (int i = 1; i <= 8; ++i)
-        EXPECT_EQ(comm::CommControlTable(i), f.MSComm1[i - 1]) << i;
+        EXPECT_EQ(comm::CommControlTable(i), f.MSComm1()[i - 1]) << i;
     EXPECT_TRUE(responder_.messages().empty()) << "an empty command line asks nothing";
 }
 
@@ -438,8 +439,8 @@ TEST_F(MainFormTest, RunHooksReachTheWindow) {
 
 TEST_F(MainFormTest, SettingsDialogsProposeTheFileOfTheCommandLine) {
     start({QStringLiteral("/JP"), QStringLiteral("/data/bench/setup one.wzs")});
-    EXPECT_EQ(measure::ProgState().DefSetFileName, QStringLiteral("setup one.wzs"));
-    EXPECT_EQ(measure::ProgState().DefSetFilePath, QStringLiteral("/data/bench/setup one.wzs"));
+    EXPECT_EQ(files::Remembered().SetFileTitle, QStringLiteral("setup one.wzs"));
+    EXPECT_EQ(files::Remembered().SetFilePath, QStringLiteral("/data/bench/setup one.wzs"));
 }
 
 TEST(CommandLine, Forms) {
