@@ -1,38 +1,51 @@
 // The program runs once per user: a second start returns at once and shows nothing.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
+
+namespace {
+
+const QString kExe = QStringLiteral(QUENLO_BINARY_DIR "/bin/quenlo");
+
+QProcessEnvironment programEnvironment(const QString &runtimeDir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUENLO_USB_SIM"), QStringLiteral("1"));
+    return env;
+}
 
 TEST(Program, SecondInstanceReturnsAtOnce) {
     QTemporaryDir runtime;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString exe = QStringLiteral(QUENLO_BINARY_DIR "/bin/quenlo");
+    const QString lock = QDir(runtime.path()).filePath(QStringLiteral("quenlo.lock"));
 
     QProcess first;
-    first.setProcessEnvironment(env);
-    first.start(exe, {});
+    first.setProcessEnvironment(programEnvironment(runtime.path()));
+    first.start(kExe, {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    // Give the first instance time to take its lock.
+    // The first instance holds the lock once its start has gone that far.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 10000));
+
     QProcess second;
-    second.setProcessEnvironment(env);
-    bool secondEnded = false;
-    for (int attempt = 0; attempt < 50 && !secondEnded; ++attempt) {
-        QThread::msleep(100);
-        second.start(exe, {});
-        ASSERT_TRUE(second.waitForStarted(10000));
-        secondEnded = second.waitForFinished(3000);
-        if (!secondEnded) {
-            second.kill();
-            second.waitForFinished();
-        }
-    }
-    EXPECT_TRUE(secondEnded) << "the second instance kept running";
+    second.setProcessEnvironment(programEnvironment(runtime.path()));
+    second.start(kExe, {QStringLiteral("/JP")});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(second.waitForFinished(5000)) << "the second instance kept running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
-    first.kill();
-    first.waitForFinished();
+
+    first.terminate();
+    first.waitForFinished(5000);
+    if (first.state() != QProcess::NotRunning) {
+        first.kill();
+        first.waitForFinished();
+    }
 }
+
+} // namespace
