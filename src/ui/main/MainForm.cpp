@@ -104,6 +104,18 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
     connect(ComboFuncMain, &QComboBox::currentIndexChanged, this,
             [this] { ComboFuncMain_Click(); });
     connect(CommandEnd, &QPushButton::clicked, this, &MainForm::CommandEnd_Click);
+    connect(Mnu_File_Load, &QAction::triggered, this,
+            [this] { files::Mnu_File_Load_Click(*this); });
+    connect(Mnu_File_Save, &QAction::triggered, this,
+            [this] { files::Mnu_File_Save_Click(*this); });
+    connect(Mnu_DeviceFile_Load, &QAction::triggered, this,
+            [this] { files::Mnu_DeviceFile_Load_Click(*this); });
+    connect(Mnu_DeviceFile_Save, &QAction::triggered, this,
+            [this] { files::Mnu_DeviceFile_Save_Click(*this); });
+    // The row clicked names the device the device commands act on.
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        selDevNo_ = short(ListView1->indexOfTopLevelItem(item) + 1);
+    });
     connect(ComboFunc, &QComboBox::activated, this, [this] { ComboFunc_Click(); });
     for (int i = 0; i < 3; ++i)
         connect(OptionForm[i], &QRadioButton::clicked, this, [this, i] { OptionForm_Click(i); });

@@ -187,3 +187,23 @@ TEST_F(CommandLineLoad, AMissingFileLoadsNothingAndSaysSo) {
 
 } // namespace
 } // namespace quenlo::ui::testing
+
+namespace quenlo::ui::testing {
+namespace {
+
+TEST_F(CommandLineLoad, TheFileMenuLoadsASetupIntoTheWindow) {
+    MainForm &f = start();
+    ASSERT_EQ(f.ListView1->topLevelItemCount(), 0);
+    const QString path = exampleWith({});
+    responder_.queueFile(path);
+    f.Mnu_File_Load->trigger();
+    EXPECT_EQ(f.ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(f.TextCntVell->text(), QStringLiteral("2"));
+    EXPECT_EQ(files::Remembered().SetFilePath, path);
+    // A click on a row selects that device for the device commands.
+    f.ListView1->itemClicked(f.ListView1->topLevelItem(2), 0);
+    EXPECT_EQ(f.SelDevNo(), 3);
+}
+
+} // namespace
+} // namespace quenlo::ui::testing
