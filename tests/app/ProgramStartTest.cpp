@@ -1,0 +1,58 @@
+// The whole program started from outside: its command line reaches the load of the settings
+// file, whose complaint goes through the dialog service into the dialog log.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Program, CommandLineFileIsReadRelativeToTheWorkingFolderInTheChosenLanguage) {
+    QTemporaryDir runtime, work;
+    const QString log = QDir(work.path()).filePath(QStringLiteral("dialogs.jsonl"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUENLO_USB_SIM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QUENLO_DIALOG_LOG"), log);
+    // Boxes are answered from outside (an empty list: each gets its default button).
+    const QString answers = QDir(work.path()).filePath(QStringLiteral("answers.txt"));
+    QFile(answers).open(QIODevice::WriteOnly);
+    env.insert(QStringLiteral("QUENLO_DIALOG_ANSWERS"), answers);
+
+    // A file that is not a settings file, named relative to the working folder.
+    QFile bad(QDir(work.path()).filePath(QStringLiteral("setup.wzs")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a settings file\r\n");
+    bad.close();
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(work.path());
+    program.start(QStringLiteral(QUENLO_BINARY_DIR "/bin/quenlo"),
+                  {QStringLiteral("setup.wzs"), QStringLiteral("/jp")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The splash stands for its 5.5 s first; then the reader finds the file and refuses it.
+    const auto logText = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const bool complained = QTest::qWaitFor(
+        [&] { return logText().contains(QStringLiteral("設定ファイルの形式が正しくありません")); },
+        20000);
+    program.terminate();
+    program.waitForFinished(5000);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(complained) << logText().toStdString();
+    EXPECT_FALSE(logText().contains(QStringLiteral("(ReadSetFile "))) << "the file was found";
+    EXPECT_TRUE(logText().contains(QStringLiteral("QUENLO")));
+}
+
+} // namespace
