@@ -473,6 +473,97 @@ int Worksheet::sharedStringCells() const {
 
 namespace {
 
+// Where the elements that a save rewrites sit in a sheet part.
+struct SheetLayout {
+    qsizetype dataStart = -1, dataEnd = -1; // the cells, <sheetData> to </sheetData>
+    qsizetype colsStart = -1, colsEnd = -1;
+    qsizetype dimensionStart = -1, dimensionEnd = -1;
+    // Where cells go in a part without any: after the elements that precede them.
+    qsizetype insertAt = -1, insertEnd = -1;
+    QString rootEnd; // the root's end tag when the root closed itself ("<worksheet/>")
+    QString prefix;  // element prefix of the part, "x:" or ""
+};
+
+// Everything of a part but its cells [start, end), read with the general reader: what reading
+// passed over quickly must still be well-formed, or the part could not be saved again.
+SheetLayout layoutAround(const QString &part, qsizetype start, qsizetype end,
+                         const QString &sheetName) {
+    const bool cut = start >= 0;
+    const QString rest = cut ? part.left(start) + part.mid(end) : part;
+    // A position in the rest, as a position in the part.
+    const auto inPart = [&](qsizetype at, bool isEnd) {
+        return cut && (isEnd ? at > start : at >= start) ? at + (end - start) : at;
+    };
+    SheetLayout layout;
+    layout.dataStart = start;
+    layout.dataEnd = end;
+    PartReader r(rest);
+    int depth = 0;
+    qsizetype childStart = -1;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 1) {
+                if (!r.xml().prefix().isEmpty())
+                    layout.prefix = r.xml().prefix().toString() + QLatin1Char(':');
+                layout.insertAt = layout.insertEnd = inPart(r.tokenEnd(), true);
+                if (r.selfClosing()) {
+                    layout.insertAt = inPart(r.tokenEnd() - 2, true);
+                    layout.rootEnd =
+                        QLatin1String("</") + r.xml().qualifiedName().toString() + QLatin1Char('>');
+                }
+            } else if (depth == 2) {
+                childStart = inPart(r.tokenStart(), false);
+            }
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (depth == 2) {
+                static const char *const kBeforeCells[] = {"sheetPr", "dimension", "sheetViews",
+                                                           "sheetFormatPr", "cols"};
+                const qsizetype childEnd = inPart(r.tokenEnd(), true);
+                const QStringView name = r.name();
+                if (name == QLatin1String("cols"))
+                    layout.colsStart = childStart, layout.colsEnd = childEnd;
+                else if (name == QLatin1String("dimension"))
+                    layout.dimensionStart = childStart, layout.dimensionEnd = childEnd;
+                for (const char *before : kBeforeCells)
+                    if (name == QLatin1String(before) && layout.rootEnd.isEmpty())
+                        layout.insertAt = layout.insertEnd = childEnd;
+            }
+            --depth;
+        }
+    }
+    r.checkError(sheetName);
+    return layout;
+}
+
+// The layout of a stored part. The cells are passed over by the quick scanner, as reading takes
+// them, and by the general reader only where reading needed it too.
+SheetLayout layoutOf(const QString &part, const QString &sheetName) {
+    PartReader r(part);
+    int depth = 0;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::EndElement) {
+            --depth;
+            continue;
+        }
+        if (t != QXmlStreamReader::StartElement || ++depth != 2 ||
+            r.name() != QLatin1String("sheetData"))
+            continue;
+        const qsizetype start = r.tokenStart();
+        if (r.selfClosing())
+            return layoutAround(part, start, r.tokenEnd(), sheetName);
+        QuickScanner x(part, start);
+        if (x.next() == QuickScanner::StartTag && x.skipElement())
+            return layoutAround(part, start, x.tagEnd(), sheetName);
+        r.rawElement();
+        r.checkError(sheetName);
+        return layoutAround(part, start, r.tokenEnd(), sheetName);
+    }
+    return layoutAround(part, -1, -1, sheetName); // a sheet without cells
+}
+
 // Gives a read cell its value from its type and stored texts. True when the cell must keep
 // its stored form because its value has more digits than a number holds.
 bool finishCell(Cell &cell, QStringView type, const QString &v, const QString &inlineText,
@@ -528,7 +619,7 @@ bool finishCell(Cell &cell, QStringView type, const QString &v, const QString &i
 } // namespace
 
 bool Worksheet::loadCellData(const QString &part, qsizetype from, const SharedStrings &strings,
-                             const StyleTable &styles) {
+                             const StyleTable &styles, qsizetype &end) {
     QuickScanner x(part, from);
     int rowNumber = 0, columnNumber = 0;
     Row *row = nullptr;
@@ -539,8 +630,10 @@ bool Worksheet::loadCellData(const QString &part, qsizetype from, const SharedSt
         if (token == QuickScanner::Text)
             continue;
         if (token == QuickScanner::EndTag) {
-            if (x.localName() == QLatin1String("sheetData"))
+            if (x.localName() == QLatin1String("sheetData")) {
+                end = x.tagEnd();
                 return true;
+            }
             if (x.localName() == QLatin1String("row"))
                 row = nullptr;
             continue;
@@ -658,10 +751,13 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
         const QStringView name = r.name();
         if (name == QLatin1String("sheetData")) {
             // The cells are most of a sheet: the quick reader takes them, and only what it
-            // cannot read sends the part back to the general reader. Nothing after the cells
-            // matters for reading.
-            if (!r.selfClosing() && loadCellData(part, r.tokenEnd(), strings, styles))
+            // cannot read sends the part back to the general reader. What lies around the
+            // cells is still checked, since saving must be able to read it again.
+            qsizetype end = 0;
+            if (!r.selfClosing() && loadCellData(part, r.tokenEnd(), strings, styles, end)) {
+                layoutAround(part, r.tokenStart(), end, name_);
                 return;
+            }
             rows_.clear();
             inSheetData = true;
         } else if (name == QLatin1String("cols")) {
@@ -908,56 +1004,28 @@ QString Worksheet::columnsXml(const QString &p) const {
 }
 
 QString Worksheet::save(const QString &part) const {
-    struct Found {
-        qsizetype start = -1, end = -1;
-    };
-    Found sheetData, cols, dimension;
-    QString prefix;
-    PartReader r(part);
-    int depth = 0;
-    while (!r.xml().atEnd()) {
-        const auto t = r.next();
-        if (t == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (depth == 1 && !r.xml().prefix().isEmpty())
-                prefix = r.xml().prefix().toString() + QLatin1Char(':');
-            if (depth != 2)
-                continue;
-            Found *f = r.name() == QLatin1String("sheetData")   ? &sheetData
-                       : r.name() == QLatin1String("cols")      ? &cols
-                       : r.name() == QLatin1String("dimension") ? &dimension
-                                                                : nullptr;
-            if (!f)
-                continue;
-            f->start = r.tokenStart();
-            r.rawElement();
-            --depth;
-            f->end = r.tokenEnd();
-        } else if (t == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    r.checkError(name_);
-    if (sheetData.start < 0)
-        throw objectDefinedError(QStringLiteral("The sheet %1 has no cell data.").arg(name_));
-    std::vector<Splice> splices;
+    const SheetLayout at = layoutOf(part, name_);
     QString data;
     data.reserve(qsizetype(rows_.size()) * 200);
-    writeSheetData(data, prefix);
-    splices.push_back({sheetData.start, sheetData.end, data});
-    if (columnsChanged_) {
-        if (cols.start >= 0)
-            splices.push_back({cols.start, cols.end, columnsXml(prefix)});
-        else
-            splices.push_back({sheetData.start, sheetData.start, columnsXml(prefix)});
-    }
-    if (dimension.start >= 0) {
+    if (columnsChanged_ && at.colsStart < 0)
+        data += columnsXml(at.prefix);
+    writeSheetData(data, at.prefix);
+    std::vector<Splice> splices;
+    if (at.dataStart >= 0)
+        splices.push_back({at.dataStart, at.dataEnd, data});
+    else if (at.rootEnd.isEmpty())
+        splices.push_back({at.insertAt, at.insertEnd, data});
+    else
+        splices.push_back({at.insertAt, at.insertEnd, QLatin1Char('>') + data + at.rootEnd});
+    if (columnsChanged_ && at.colsStart >= 0)
+        splices.push_back({at.colsStart, at.colsEnd, columnsXml(at.prefix)});
+    if (at.dimensionStart >= 0) {
         const int lastR = lastRow(), lastC = lastColumn();
         const QString ref = lastR == 0 || lastC == 0
                                 ? QStringLiteral("A1")
                                 : QStringLiteral("A1:") + cellRef(lastR, lastC);
-        splices.push_back({dimension.start, dimension.end,
-                           QStringLiteral("<%1dimension ref=\"%2\"/>").arg(prefix, ref)});
+        splices.push_back({at.dimensionStart, at.dimensionEnd,
+                           QStringLiteral("<%1dimension ref=\"%2\"/>").arg(at.prefix, ref)});
     }
     return applySplices(part, splices);
 }

@@ -166,7 +166,7 @@ private:
     void setWidth(int first, int last, double fileWidth);
     void writeSheetData(QString &out, const QString &prefix) const;
     bool loadCellData(const QString &part, qsizetype from, const SharedStrings &strings,
-                      const StyleTable &styles);
+                      const StyleTable &styles, qsizetype &end);
     QString columnsXml(const QString &prefix) const;
 
     Workbook *book_;

@@ -369,6 +369,75 @@ TEST_F(WorkbookFileTest, SheetNamesAreCheckedAsTheFileFormatRequires) {
         << "names are unique in any letter case";
 }
 
+TEST_F(WorkbookFileTest, AWorkbookThatOpensCanBeSaved) {
+    // Odd sheet parts: no cells at all (the rest of the part around where they would go), and
+    // a root that closes itself. Both open, take values and save.
+    const QString odd = dir_.filePath(QStringLiteral("odd.xlsx"));
+    runPython(QStringLiteral(R"PY(
+import sys, re, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for info, body in parts:
+    if info.filename == "xl/worksheets/sheet2.xml":
+        body = re.sub(r"<sheetData>.*</sheetData>|<sheetData/>", "", body.decode(), flags=re.S).encode()
+    if info.filename == "xl/worksheets/sheet3.xml":
+        body = re.sub(r"(<worksheet[^>]*?)>.*</worksheet>", r"\1/>", body.decode(), flags=re.S).encode()
+    out.writestr(info, body)
+out.close()
+)PY"),
+              {source_, odd});
+    ASSERT_FALSE(XlsxPackage::read(odd)
+                     .part(QStringLiteral("xl/worksheets/sheet2.xml"))
+                     .contains("sheetData"));
+    const auto book = app_->Workbooks().Open(odd);
+    const auto data = book->Worksheets().Item(QStringLiteral("Data"));
+    const auto notes = book->Worksheets().Item(QStringLiteral("Notes"));
+    EXPECT_EQ(data->Cells(1, 1).ValueText(), QString());
+    data->Cells(2, 1).setValue(QStringLiteral("1.5"));
+    data->Columns(QStringLiteral("B")).setColumnWidth(20);
+    notes->Cells(1, 2).setValue(QStringLiteral("note"));
+    book->Save();
+    book->SaveAs(dir_.filePath(QStringLiteral("odd-copy.xlsx")));
+    for (const QString &path : {odd, dir_.filePath(QStringLiteral("odd-copy.xlsx"))}) {
+        const QString out = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(wb["Data"]["A2"].value, round(wb["Data"].column_dimensions["B"].width, 2), wb["Notes"]["B1"].value,
+      wb["Instruction"]["C3"].value)
+)PY"),
+                                      {path});
+        EXPECT_EQ(out.trimmed(), QStringLiteral("1.5 20.71 note W5#2")) << path.toStdString();
+    }
+}
+
+TEST_F(WorkbookFileTest, BrokenMarkupAfterTheCellsIsRefusedAtOpen) {
+    // The cells read well, but what follows them does not: saving could not read the part
+    // again, so the file is refused at once instead of after a run wrote into it.
+    const QString broken = dir_.filePath(QStringLiteral("broken.xlsx"));
+    runPython(QStringLiteral(R"PY(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for info, body in parts:
+    if info.filename == "xl/worksheets/sheet2.xml":
+        body = body.replace(b"</sheetData>", b"</sheetData><pageMargins left=\"0.7\"<broken/>")
+    out.writestr(info, body)
+out.close()
+)PY"),
+              {source_, broken});
+    try {
+        app_->Workbooks().Open(broken);
+        ADD_FAILURE() << "opened";
+    } catch (const quenlo::model::RuntimeError &e) {
+        EXPECT_EQ(e.Number(), 1004);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Data")))
+            << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("damaged")))
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(app_->Workbooks().Count(), 0);
+}
+
 TEST_F(WorkbookFileTest, DamagedOrMissingFilesAreRefused) {
     QFile junk(dir_.filePath(QStringLiteral("junk.xlsx")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
