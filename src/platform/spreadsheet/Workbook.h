@@ -109,7 +109,19 @@ private:
     void checkOpen() const;
     void loadPackage(const QString &path);
     void loadLegacy(const QString &path);
+    // Saving, step by step: each step adds its parts to the draft, and only a draft that
+    // reached the disk becomes the workbook's record of its file.
+    struct SaveDraft;
     void writeFile(const QString &path);
+    SaveDraft startDraft() const;
+    static QString addRelationship(SaveDraft &draft, const QString &type, const QString &part,
+                                   const QString &content);
+    void writeSheets(SaveDraft &draft) const;
+    void writeStringsAndStyles(SaveDraft &draft) const;
+    void writeSheetList(SaveDraft &draft) const;
+    static void dropRelated(SaveDraft &draft, QLatin1String typeSuffix);
+    void writeRelationsAndTypes(SaveDraft &draft, const QString &path) const;
+    void commitSave(const SaveDraft &draft);
     bool saveWithDialog();
     QString newSheetName() const;
 
