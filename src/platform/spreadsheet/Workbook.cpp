@@ -350,6 +350,21 @@ void Workbook::sheetListChanged() {
         observer_->sheetsChanged();
 }
 
+void Workbook::valueWritten(Worksheet *sheet) {
+    // Results of the written sheet's own formulas may have changed, and so may those of any
+    // formula elsewhere that reaches into another sheet. Each sheet is looked at once: a sheet
+    // whose results went has none left to lose, and the program writes no formulas.
+    if (!sheet->formulaResultsDropped() && sheet->dropFormulaResults())
+        calculateOnLoad_ = true;
+    if (otherSheetsChecked_)
+        return;
+    otherSheetsChecked_ = true;
+    for (const auto &other : sheets_)
+        if (!other->chartSheet && !other->formulaResultsDropped() &&
+            !other->formulasStayInSheet() && other->dropFormulaResults())
+            calculateOnLoad_ = true;
+}
+
 void Workbook::contentChanged() {
     if (dirty_)
         return;
@@ -490,6 +505,8 @@ void Workbook::writeFile(const QString &path) {
     writeStringsAndStyles(draft);
     if (sheetsChanged_ || !draft.added.empty())
         writeSheetList(draft);
+    if (calculateOnLoad_)
+        writeCalculateOnLoad(draft);
     writeRelationsAndTypes(draft, path);
     draft.out.write(path);
     commitSave(draft);
@@ -686,6 +703,58 @@ void Workbook::writeSheetList(SaveDraft &draft) const {
     draft.out.setPart(draft.bookPart, encodePart(applySplices(text, splices)));
 }
 
+void Workbook::writeCalculateOnLoad(SaveDraft &draft) const {
+    // Formulas whose results went are calculated by whoever opens the file next; the other
+    // calculation settings stay as they were.
+    const QString text = decodePart(draft.out.part(draft.bookPart));
+    PartReader r(text);
+    qsizetype calcStart = -1, calcEnd = -1, insertAt = -1;
+    QString prefix;
+    int depth = 0;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::EndElement) {
+            if (depth-- == 1 && insertAt < 0)
+                insertAt = r.tokenStart();
+            continue;
+        }
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        if (++depth == 1 && !r.xml().prefix().isEmpty())
+            prefix = r.xml().prefix().toString() + QLatin1Char(':');
+        if (depth != 2)
+            continue;
+        // The elements that follow the calculation settings in a workbook part.
+        static const char *const kAfterCalcPr[] = {
+            "oleSize",        "customWorkbookViews", "pivotCaches",
+            "smartTagPr",     "smartTagTypes",       "webPublishing",
+            "fileRecoveryPr", "webPublishObjects",   "extLst"};
+        const QStringView name = r.name();
+        if (name == QLatin1String("calcPr")) {
+            calcStart = r.tokenStart();
+            calcEnd = r.tokenEnd();
+        }
+        for (const char *after : kAfterCalcPr)
+            if (name == QLatin1String(after) && insertAt < 0)
+                insertAt = r.tokenStart();
+    }
+    r.checkError(QStringLiteral("workbook"));
+    std::vector<Splice> splices;
+    if (calcStart >= 0) {
+        static const QRegularExpression fullCalc(
+            QStringLiteral(R"re(\sfullCalcOnLoad\s*=\s*("[^"]*"|'[^']*'))re"));
+        QString tag = text.mid(calcStart, calcEnd - calcStart);
+        tag.remove(fullCalc);
+        const qsizetype nameEnd = tag.indexOf(QLatin1String("calcPr")) + 6;
+        tag.insert(nameEnd, QLatin1String(" fullCalcOnLoad=\"1\""));
+        splices.push_back({calcStart, calcEnd, tag});
+    } else if (insertAt >= 0) {
+        splices.push_back(
+            {insertAt, insertAt, QStringLiteral("<%1calcPr fullCalcOnLoad=\"1\"/>").arg(prefix)});
+    }
+    draft.out.setPart(draft.bookPart, encodePart(applySplices(text, splices)));
+}
+
 void Workbook::dropRelated(SaveDraft &draft, QLatin1String typeSuffix) {
     for (const Relationship &rel : readRelationships(draft.rels, draft.folder)) {
         if (!rel.type.endsWith(typeSuffix))
@@ -763,6 +832,7 @@ void Workbook::commitSave(const SaveDraft &draft) {
     styles_.markSaved();
     sheetsChanged_ = false;
     formulaRemoved_ = false;
+    calculateOnLoad_ = false;
     dirty_ = false;
     if (observer_)
         observer_->titleChanged();

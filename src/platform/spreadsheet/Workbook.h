@@ -94,6 +94,9 @@ public:
     void contentChanged();
     void sheetListChanged(); // a sheet was renamed
     void formulaRemoved() { formulaRemoved_ = true; }
+    // A value was written into the sheet: the stored results of the formulas that may depend
+    // on it go, and the saved file asks to be calculated when it is opened.
+    void valueWritten(Worksheet *sheet);
     void setObserver(WorkbookObserver *observer) { observer_ = observer; }
     WorkbookObserver *observer() const { return observer_; }
     // Closes without any question; the viewer and the application call it.
@@ -119,6 +122,7 @@ private:
     void writeSheets(SaveDraft &draft) const;
     void writeStringsAndStyles(SaveDraft &draft) const;
     void writeSheetList(SaveDraft &draft) const;
+    void writeCalculateOnLoad(SaveDraft &draft) const;
     static void dropRelated(SaveDraft &draft, QLatin1String typeSuffix);
     void writeRelationsAndTypes(SaveDraft &draft, const QString &path) const;
     void commitSave(const SaveDraft &draft);
@@ -133,6 +137,8 @@ private:
     bool open_ = true;
     bool sheetsChanged_ = false;
     bool formulaRemoved_ = false;
+    bool otherSheetsChecked_ = false; // formulas that reach into other sheets lost their results
+    bool calculateOnLoad_ = false;    // the next save asks for a full calculation on opening
     XlsxPackage package_;
     QString workbookPart_;
     QString stylesPart_;

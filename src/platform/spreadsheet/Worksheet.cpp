@@ -130,7 +130,10 @@ Range Range::End(int direction) const {
     default:
         throw objectDefinedError();
     }
-    const auto filled = [this](int r, int c) { return !sheet_->value(r, c).isEmpty(); };
+    const auto filled = [this](int r, int c) {
+        const Cell *cell = sheet_->cellAt(r, c);
+        return cell && cell->filled();
+    };
     int r = row_, c = column_;
     const auto atLimit = [&](int rr, int cc) { return dr != 0 ? rr == limit : cc == limit; };
     if (atLimit(r, c))
@@ -155,7 +158,7 @@ Range Range::End(int direction) const {
         const auto row = sheet_->rows_.find(r);
         if (row != sheet_->rows_.end())
             for (const auto &[col, cell] : row->second.cells)
-                if (col < c && cell.kind != CellValue::Kind::Empty)
+                if (col < c && cell.filled())
                     best = col;
         return Range(sheet_, r, best);
     }
@@ -168,7 +171,7 @@ Range Range::End(int direction) const {
     const auto row = sheet_->rows_.find(r);
     if (row != sheet_->rows_.end())
         for (auto it = row->second.cells.upper_bound(c); it != row->second.cells.end(); ++it)
-            if (it->second.kind != CellValue::Kind::Empty)
+            if (it->second.filled())
                 return Range(sheet_, r, it->first);
     return Range(sheet_, r, limit);
 }
@@ -341,14 +344,16 @@ void Worksheet::setValue(int row, int column, const CellValue &value) {
     cell.kind = value.kind;
     cell.number = value.number;
     cell.text = value.text;
-    if (cell.raw.contains(QLatin1String("<f")) || cell.raw.contains(QLatin1String(":f")))
+    if (cell.formula)
         book_->formulaRemoved();
     cell.raw.clear(); // a written value replaces a formula too
+    cell.formula = false;
     cell.styleChanged = false;
     cell.sharedString = value.kind == CellValue::Kind::Text && book_->usesSharedStrings()
                             ? book_->strings().add(value.text)
                             : -1;
     changedCell(row, column);
+    book_->valueWritten(this);
 }
 
 void Worksheet::setValueDirect(int row, int column, const CellValue &value) {
@@ -706,6 +711,7 @@ bool Worksheet::loadCellData(const QString &part, qsizetype from, const SharedSt
                 --depth;
             } else if (u == QuickScanner::StartTag) {
                 const QStringView n = x.localName();
+                cell.formula = cell.formula || n == QLatin1String("f");
                 if (n == QLatin1String("v")) {
                     if (!x.elementText(v))
                         return false;
@@ -823,6 +829,7 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
                 const auto u = r.next();
                 if (u == QXmlStreamReader::StartElement) {
                     const QStringView n = r.name();
+                    cell.formula = cell.formula || n == QLatin1String("f");
                     if (n == QLatin1String("v")) {
                         v = r.xml().readElementText();
                     } else if (n == QLatin1String("t") && phonetic == 0) {
@@ -881,10 +888,7 @@ QString sharedIndex(const QString &formula) {
 
 } // namespace
 
-void Worksheet::writeSheetData(QString &out, const QString &p) const {
-    static const QRegularExpression styleAttr(QStringLiteral(R"re(^(<[^>]*?)\ss\s*=\s*"[^"]*")re"));
-    // A shared formula lives in its first cell; once that cell was overwritten, the cells that
-    // refer to it keep their last values as plain values instead of pointing at nothing.
+QSet<QString> Worksheet::orphanedSharedFormulas() const {
     QSet<QString> masters, orphans;
     for (const auto &[number, row] : rows_)
         for (const auto &[column, cell] : row.cells)
@@ -895,7 +899,145 @@ void Worksheet::writeSheetData(QString &out, const QString &p) const {
                 else if (m.hasMatch())
                     orphans.insert(sharedIndex(m.captured(0)));
             }
-    orphans.subtract(masters);
+    return orphans.subtract(masters);
+}
+
+bool Worksheet::dropFormulaResults() {
+    static const QRegularExpression result(
+        QStringLiteral(R"re(<(\w+:)?v\s*/>|<(\w+:)?v\b[^>]*>.*?</(\w+:)?v>)re"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression resultType(
+        QStringLiteral(R"re(^(<[^>]*?)\st\s*=\s*"[^"]*")re"));
+    resultsDropped_ = true;
+    const QSet<QString> orphans = orphanedSharedFormulas();
+    bool any = false;
+    for (auto &[number, row] : rows_)
+        for (auto &[column, cell] : row.cells) {
+            if (!cell.formula)
+                continue;
+            any = true;
+            if (!orphans.isEmpty() && cell.raw.contains(QLatin1String("\"shared\""))) {
+                const auto m = sharedFormula().match(cell.raw);
+                if (m.hasMatch() && orphans.contains(sharedIndex(m.captured(0))))
+                    continue; // about to be a plain value: it keeps the one it has
+            }
+            cell.raw.remove(result);
+            const auto t = resultType.match(cell.raw);
+            if (t.hasMatch())
+                cell.raw.replace(t.capturedStart(), t.capturedLength(), t.captured(1));
+            cell.kind = CellValue::Kind::Empty;
+            cell.number = 0;
+            cell.text.clear();
+            cell.sharedString = -1;
+            cellsChanged_ = true;
+            if (book_ && book_->observer())
+                book_->observer()->cellChanged(this, number, column);
+        }
+    return any;
+}
+
+namespace {
+
+// Whether a formula refers only to cells of its own sheet: no sheet or workbook in front of a
+// reference, no defined name, no reference built from text. In doubt, it does not.
+bool staysInSheet(const QString &formula) {
+    static const QRegularExpression cellRef(QStringLiteral(R"re(^\$?[A-Za-z]{1,3}\$?\d+$)re"));
+    static const QRegularExpression columnRef(QStringLiteral(R"re(^\$?[A-Za-z]{1,3}$)re"));
+    const qsizetype n = formula.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = formula[i];
+        if (c == QLatin1Char('"')) { // a text constant, "" inside it being a quote
+            for (++i; i < n; ++i)
+                if (formula[i] == QLatin1Char('"') &&
+                    (i + 1 >= n || formula[++i] != QLatin1Char('"')))
+                    break;
+            continue;
+        }
+        if (c == QLatin1Char('!') || c == QLatin1Char('\'') || c == QLatin1Char('['))
+            return false; // another sheet, a quoted sheet name, another workbook or a table
+        if (c == QLatin1Char('#')) { // an error constant such as #N/A or #DIV/0!
+            for (++i; i < n && (formula[i].isLetterOrNumber() || formula[i] == QLatin1Char('/') ||
+                                formula[i] == QLatin1Char('_'));)
+                ++i;
+            if (i < n && (formula[i] == QLatin1Char('!') || formula[i] == QLatin1Char('?')))
+                ++i;
+            continue;
+        }
+        if (c.isDigit() || c == QLatin1Char('.')) { // a number, or the rows of "1:3"
+            while (i < n && (formula[i].isDigit() || formula[i] == QLatin1Char('.')))
+                ++i;
+            if (i + 1 < n && (formula[i] == QLatin1Char('E') || formula[i] == QLatin1Char('e')) &&
+                (formula[i + 1].isDigit() || formula[i + 1] == QLatin1Char('+') ||
+                 formula[i + 1] == QLatin1Char('-')))
+                for (i += 2; i < n && formula[i].isDigit();)
+                    ++i;
+            continue;
+        }
+        if (!c.isLetter() && c != QLatin1Char('_') && c != QLatin1Char('\\') &&
+            c != QLatin1Char('$')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && (formula[i].isLetterOrNumber() || formula[i] == QLatin1Char('_') ||
+                         formula[i] == QLatin1Char('.') || formula[i] == QLatin1Char('$') ||
+                         formula[i] == QLatin1Char('\\')))
+            ++i;
+        const QString word = formula.mid(start, i - start);
+        qsizetype next = i;
+        while (next < n && formula[next].isSpace())
+            ++next;
+        if (next < n && formula[next] == QLatin1Char('(')) {
+            // A function; only one that makes a reference out of text can leave the sheet.
+            const QString name = word.toUpper();
+            if (name.endsWith(QLatin1String("INDIRECT")) || name.startsWith(QLatin1String("_XLL.")))
+                return false;
+            continue;
+        }
+        if (word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 ||
+            cellRef.match(word).hasMatch())
+            continue;
+        // Whole columns ("A:C") are references; any other word is a defined name.
+        const bool besideColon = (start > 0 && formula[start - 1] == QLatin1Char(':')) ||
+                                 (i < n && formula[i] == QLatin1Char(':'));
+        if (besideColon && columnRef.match(word).hasMatch())
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QString unescapedXml(QString text) {
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    return text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+} // namespace
+
+bool Worksheet::formulasStayInSheet() const {
+    static const QRegularExpression formulaText(
+        QStringLiteral(R"re(<(\w+:)?f\b[^>]*?(/>|>(.*?)</(\w+:)?f>))re"),
+        QRegularExpression::DotMatchesEverythingOption);
+    for (const auto &[number, row] : rows_)
+        for (const auto &[column, cell] : row.cells) {
+            if (!cell.formula)
+                continue;
+            const auto m = formulaText.match(cell.raw);
+            if (!m.hasMatch() || !staysInSheet(unescapedXml(m.captured(3))))
+                return false;
+        }
+    return true;
+}
+
+void Worksheet::writeSheetData(QString &out, const QString &p) const {
+    static const QRegularExpression styleAttr(QStringLiteral(R"re(^(<[^>]*?)\ss\s*=\s*"[^"]*")re"));
+    // A shared formula lives in its first cell; once that cell was overwritten, the cells that
+    // refer to it keep their last values as plain values instead of pointing at nothing.
+    const QSet<QString> orphans = orphanedSharedFormulas();
     out += QLatin1Char('<') + p + QLatin1String("sheetData>");
     const QString rowOpen = QLatin1Char('<') + p + QLatin1String("row r=\"");
     const QString rowClose = QLatin1String("</") + p + QLatin1String("row>");

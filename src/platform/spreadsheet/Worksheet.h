@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QRgb>
+#include <QSet>
 #include <QString>
 #include <map>
 #include <memory>
@@ -35,6 +36,9 @@ struct Cell {
     int sharedString = -1;     // index in the shared strings when the text came from there
     QString raw;               // the stored element, for a cell kept as it was (formulas...)
     bool styleChanged = false; // raw kept, but with another format
+    bool formula = false;      // raw holds a formula; its value is the stored result, if any
+
+    bool filled() const { return kind != CellValue::Kind::Empty || formula; }
 };
 
 // One cell of a worksheet (Excel's Range of a single cell).
@@ -114,7 +118,9 @@ public:
     ColumnRange Columns(const QString &letters);
     ColumnRange Columns(int column);
 
-    // What the layer and the viewer read.
+    // What the layer and the viewer read. A formula gives the result stored with it; once a
+    // value it may depend on was written, it has none (reads as empty), since the layer
+    // cannot calculate: the saved file asks the spreadsheet program to calculate it.
     CellValue value(int row, int column) const;
     const Cell *cellAt(int row, int column) const;
     int lastRow() const;                  // 0 when the sheet has no cell
@@ -129,6 +135,13 @@ public:
     QString save(const QString &part) const;
     static QString newPart();
     bool changed() const { return cellsChanged_ || columnsChanged_; }
+    // Forgets the stored results of this sheet's formulas, once a value they may depend on
+    // changed; true when the sheet holds any formula.
+    bool dropFormulaResults();
+    bool formulaResultsDropped() const { return resultsDropped_; }
+    // True when every formula of the sheet refers only to cells of this sheet, so values
+    // written into other sheets cannot change its results.
+    bool formulasStayInSheet() const;
     void clearChanged() { cellsChanged_ = columnsChanged_ = false; }
     int sharedStringCells() const;
     void setLegacy(bool legacy) { legacy_ = legacy; }
@@ -168,6 +181,7 @@ private:
     bool loadCellData(const QString &part, qsizetype from, const SharedStrings &strings,
                       const StyleTable &styles, qsizetype &end);
     QString columnsXml(const QString &prefix) const;
+    QSet<QString> orphanedSharedFormulas() const;
 
     Workbook *book_;
     QString name_;
@@ -176,6 +190,7 @@ private:
     std::vector<ColumnSpan> columns_;
     bool cellsChanged_ = false;
     bool columnsChanged_ = false;
+    bool resultsDropped_ = false;
     int selectedRow_ = 1;
     int selectedColumn_ = 1;
 };
