@@ -123,6 +123,11 @@ public:
     // cannot calculate: the saved file asks the spreadsheet program to calculate it.
     CellValue value(int row, int column) const;
     const Cell *cellAt(int row, int column) const;
+    template <typename F> void forEachCell(F f) const {
+        for (const auto &[row, cells] : rows_)
+            for (const auto &[column, cell] : cells.cells)
+                f(row, column, cell);
+    }
     int lastRow() const;                  // 0 when the sheet has no cell
     int lastColumn() const;               // 0 when the sheet has no cell
     double columnWidth(int column) const; // in characters; < 0 when the column has no width
