@@ -246,9 +246,24 @@ QTableView *WorkbookView::gridOf(const Worksheet *sheet) const {
 }
 
 int WorkbookView::numberWidth(const QTableView *grid, const QString &text) {
+    // Numbers are plain characters: adding up their widths spares laying out every number
+    // written, and never comes out narrower than the laid-out text.
+    if (textMargin_ < 0) {
+        textMargin_ = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const QFontMetricsF metrics(grid->font());
+        for (size_t c = 0; c < asciiWidths_.size(); ++c)
+            asciiWidths_[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+    }
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= asciiWidths_.size()) {
+            width = QFontMetricsF(grid->font()).horizontalAdvance(text);
+            break;
+        }
+        width += asciiWidths_[c.unicode()];
+    }
     // The item's text margins on both sides, and a pixel to spare.
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    return grid->fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
+    return int(std::ceil(width)) + 2 * textMargin_ + 2;
 }
 
 void WorkbookView::columnsChanged(Worksheet *sheet) {

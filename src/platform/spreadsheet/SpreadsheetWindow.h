@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -73,13 +74,15 @@ private:
     // A column is as wide as stored, or as its widest number needs.
     void applyWidths(Worksheet *sheet, QTableView *grid);
     QTableView *gridOf(const Worksheet *sheet) const;
-    static int numberWidth(const QTableView *grid, const QString &text);
+    int numberWidth(const QTableView *grid, const QString &text);
 
     std::shared_ptr<Workbook> book_;
     QTabWidget *tabs_;
     QPointer<QMdiSubWindow> sub_;
     std::map<Worksheet *, SheetModel *> models_;
     std::map<Worksheet *, std::map<int, int>> numberWidths_; // widest number per column, pixels
+    std::array<qreal, 128> asciiWidths_{};
+    int textMargin_ = -1; // not measured yet
     bool syncing_ = false;
 };
 
