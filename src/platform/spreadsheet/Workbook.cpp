@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 namespace quenlo::platform::spreadsheet {
 
@@ -350,19 +351,39 @@ void Workbook::sheetListChanged() {
         observer_->sheetsChanged();
 }
 
-void Workbook::valueWritten(Worksheet *sheet) {
-    // Results of the written sheet's own formulas may have changed, and so may those of any
-    // formula elsewhere that reaches into another sheet. Each sheet is looked at once: a sheet
-    // whose results went has none left to lose, and the program writes no formulas.
-    if (!sheet->formulaResultsDropped() && sheet->dropFormulaResults())
-        calculateOnLoad_ = true;
-    if (otherSheetsChecked_)
-        return;
-    otherSheetsChecked_ = true;
-    for (const auto &other : sheets_)
-        if (!other->chartSheet && !other->formulaResultsDropped() &&
-            !other->formulasStayInSheet() && other->dropFormulaResults())
-            calculateOnLoad_ = true;
+void Workbook::valueWritten() {
+    // A sheet's formula results go when the sheet had values written, or when its formulas
+    // read a sheet whose values or results changed, or cells they do not name. Sheet by sheet
+    // until nothing more changes; a sheet whose results went has none left to lose.
+    std::map<Worksheet *, std::optional<QStringList>> reads; // nothing: may read anything
+    for (const auto &sheet : sheets_) {
+        QStringList names;
+        if (!sheet->chartSheet)
+            reads[sheet.get()] = sheet->sheetsReadByFormulas(names)
+                                     ? std::optional<QStringList>(names)
+                                     : std::nullopt;
+    }
+    const auto changed = [&](const QString &name) {
+        for (const auto &sheet : sheets_)
+            if (!sheet->chartSheet && sheet->Name().compare(name, Qt::CaseInsensitive) == 0)
+                return sheet->valuesWritten() || sheet->formulaResultsDropped();
+        return true; // a sheet that is not there: its cells are anyone's guess
+    };
+    for (bool more = true; more;) {
+        more = false;
+        for (auto &[sheet, names] : reads) {
+            if (sheet->formulaResultsDropped())
+                continue;
+            bool stale = sheet->valuesWritten() || !names;
+            for (qsizetype i = 0; !stale && i < names->size(); ++i)
+                stale = changed(names->at(i));
+            if (!stale)
+                continue;
+            if (sheet->dropFormulaResults())
+                calculateOnLoad_ = true;
+            more = true;
+        }
+    }
 }
 
 void Workbook::contentChanged() {

@@ -94,9 +94,9 @@ public:
     void contentChanged();
     void sheetListChanged(); // a sheet was renamed
     void formulaRemoved() { formulaRemoved_ = true; }
-    // A value was written into the sheet: the stored results of the formulas that may depend
-    // on it go, and the saved file asks to be calculated when it is opened.
-    void valueWritten(Worksheet *sheet);
+    // A value was written into a sheet that had none written yet: the stored results of the
+    // formulas that may depend on it go, and the saved file asks to be calculated on opening.
+    void valueWritten();
     void setObserver(WorkbookObserver *observer) { observer_ = observer; }
     WorkbookObserver *observer() const { return observer_; }
     // Closes without any question; the viewer and the application call it.
@@ -137,8 +137,7 @@ private:
     bool open_ = true;
     bool sheetsChanged_ = false;
     bool formulaRemoved_ = false;
-    bool otherSheetsChecked_ = false; // formulas that reach into other sheets lost their results
-    bool calculateOnLoad_ = false;    // the next save asks for a full calculation on opening
+    bool calculateOnLoad_ = false; // the next save asks for a full calculation on opening
     XlsxPackage package_;
     QString workbookPart_;
     QString stylesPart_;

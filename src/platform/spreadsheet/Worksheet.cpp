@@ -353,7 +353,10 @@ void Worksheet::setValue(int row, int column, const CellValue &value) {
                             ? book_->strings().add(value.text)
                             : -1;
     changedCell(row, column);
-    book_->valueWritten(this);
+    if (!valuesWritten_) {
+        valuesWritten_ = true;
+        book_->valueWritten();
+    }
 }
 
 void Worksheet::setValueDirect(int row, int column, const CellValue &value) {
@@ -938,9 +941,9 @@ bool Worksheet::dropFormulaResults() {
 
 namespace {
 
-// Whether a formula refers only to cells of its own sheet: no sheet or workbook in front of a
-// reference, no defined name, no reference built from text. In doubt, it does not.
-bool staysInSheet(const QString &formula) {
+// Adds the sheets a formula names to `sheets`; false when it may read cells it does not name
+// (a defined name, a reference built from text, a range of sheets, another workbook, a table).
+bool namedSheets(const QString &formula, QStringList &sheets) {
     static const QRegularExpression cellRef(QStringLiteral(R"re(^\$?[A-Za-z]{1,3}\$?\d+$)re"));
     static const QRegularExpression columnRef(QStringLiteral(R"re(^\$?[A-Za-z]{1,3}$)re"));
     const qsizetype n = formula.size();
@@ -953,8 +956,27 @@ bool staysInSheet(const QString &formula) {
                     break;
             continue;
         }
-        if (c == QLatin1Char('!') || c == QLatin1Char('\'') || c == QLatin1Char('['))
-            return false; // another sheet, a quoted sheet name, another workbook or a table
+        if (c == QLatin1Char('\'')) { // a quoted sheet name, '' inside it being a quote
+            QString name;
+            for (++i; i < n; ++i) {
+                if (formula[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && formula[i + 1] == QLatin1Char('\'')) {
+                        name += formula[++i];
+                        continue;
+                    }
+                    break;
+                }
+                name += formula[i];
+            }
+            if (++i >= n || formula[i] != QLatin1Char('!') || name.contains(QLatin1Char(':')) ||
+                name.startsWith(QLatin1Char('[')))
+                return false;
+            sheets.append(name);
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('!') || c == QLatin1Char('['))
+            return false;
         if (c == QLatin1Char('#')) { // an error constant such as #N/A or #DIV/0!
             for (++i; i < n && (formula[i].isLetterOrNumber() || formula[i] == QLatin1Char('/') ||
                                 formula[i] == QLatin1Char('_'));)
@@ -984,11 +1006,16 @@ bool staysInSheet(const QString &formula) {
                          formula[i] == QLatin1Char('\\')))
             ++i;
         const QString word = formula.mid(start, i - start);
+        if (i < n && formula[i] == QLatin1Char('!')) { // a sheet name
+            sheets.append(word);
+            ++i;
+            continue;
+        }
         qsizetype next = i;
         while (next < n && formula[next].isSpace())
             ++next;
         if (next < n && formula[next] == QLatin1Char('(')) {
-            // A function; only one that makes a reference out of text can leave the sheet.
+            // A function; only one that makes a reference out of text reads unnamed cells.
             const QString name = word.toUpper();
             if (name.endsWith(QLatin1String("INDIRECT")) || name.startsWith(QLatin1String("_XLL.")))
                 return false;
@@ -1018,18 +1045,22 @@ QString unescapedXml(QString text) {
 
 } // namespace
 
-bool Worksheet::formulasStayInSheet() const {
+bool Worksheet::sheetsReadByFormulas(QStringList &sheets) const {
     static const QRegularExpression formulaText(
         QStringLiteral(R"re(<(\w+:)?f\b[^>]*?(/>|>(.*?)</(\w+:)?f>))re"),
         QRegularExpression::DotMatchesEverythingOption);
+    bool any = false;
     for (const auto &[number, row] : rows_)
         for (const auto &[column, cell] : row.cells) {
             if (!cell.formula)
                 continue;
+            any = true;
             const auto m = formulaText.match(cell.raw);
-            if (!m.hasMatch() || !staysInSheet(unescapedXml(m.captured(3))))
+            if (!m.hasMatch() || !namedSheets(unescapedXml(m.captured(3)), sheets))
                 return false;
         }
+    if (any)
+        sheets.append(name_);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QRgb>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <vector>
@@ -144,9 +145,11 @@ public:
     // changed; true when the sheet holds any formula.
     bool dropFormulaResults();
     bool formulaResultsDropped() const { return resultsDropped_; }
-    // True when every formula of the sheet refers only to cells of this sheet, so values
-    // written into other sheets cannot change its results.
-    bool formulasStayInSheet() const;
+    // Adds the names of the sheets whose cells this sheet's formulas read (its own included);
+    // false when a formula may read cells it does not name (a defined name, INDIRECT ...).
+    bool sheetsReadByFormulas(QStringList &sheets) const;
+    // Whether the program wrote a value into the sheet since it was loaded or made.
+    bool valuesWritten() const { return valuesWritten_; }
     void clearChanged() { cellsChanged_ = columnsChanged_ = false; }
     int sharedStringCells() const;
     void setLegacy(bool legacy) { legacy_ = legacy; }
@@ -196,6 +199,7 @@ private:
     bool cellsChanged_ = false;
     bool columnsChanged_ = false;
     bool resultsDropped_ = false;
+    bool valuesWritten_ = false;
     int selectedRow_ = 1;
     int selectedColumn_ = 1;
 };

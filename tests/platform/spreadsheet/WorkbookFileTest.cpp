@@ -117,14 +117,12 @@ print(repr(ws["B2"].value), ws["C2"].data_type, repr(ws["C2"].value), ws["A6"].v
         << "colour index 40 is the tan of RGB 255, 204, 153";
 
     // Byte for byte: only the changed sheet, the string table and the styles were rewritten,
-    // and the sheet whose formula reaches into other sheets lost its stored result, which the
-    // workbook part asks to be calculated on opening.
+    // and the workbook part, which asks for the changed sheet's formula to be calculated.
     const XlsxPackage before = XlsxPackage::read(source_);
     const XlsxPackage after = XlsxPackage::read(saved);
-    const QStringList rewritten{
-        QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml"),
-        QStringLiteral("xl/styles.xml"), QStringLiteral("xl/worksheets/sheet3.xml"),
-        QStringLiteral("xl/workbook.xml")};
+    const QStringList rewritten{QStringLiteral("xl/worksheets/sheet1.xml"),
+                                QStringLiteral("xl/sharedStrings.xml"),
+                                QStringLiteral("xl/styles.xml"), QStringLiteral("xl/workbook.xml")};
     EXPECT_EQ(after.names(), before.names());
     for (const QString &name : before.names())
         if (!rewritten.contains(name))
@@ -260,8 +258,8 @@ print(openpyxl.load_workbook(sys.argv[1])["Instruction"]["A6"].value)
 
 TEST_F(WorkbookFileTest, ChangedValuesLeaveNoStaleFormulaResults) {
     // Formulas with their stored results: on the changed sheet, on a sheet that refers to it,
-    // and on an untouched sheet that refers only to itself. One form keeps its calculation
-    // settings, the other has none.
+    // on one that refers to that one, and on an untouched sheet that refers only to itself. One
+    // form keeps its calculation settings, the other has none.
     const QString made = runPython(QStringLiteral(R"PY(
 import sys, re, zipfile, openpyxl
 for path, calc in ((sys.argv[1], '<calcPr calcId="191029" calcMode="auto"/>'), (sys.argv[2], "")):
@@ -274,9 +272,10 @@ for path, calc in ((sys.argv[1], '<calcPr calcId="191029" calcMode="auto"/>'), (
     wb.create_sheet("Other")["A1"] = "=Calc!B3+1"
     local = wb.create_sheet("Local")
     local["A1"] = 5; local["A2"] = "=A1*2"; local["A3"] = '=IF(A1>1,"big","small")'
+    wb.create_sheet("Chain")["A1"] = "=Other!A1*2"
     wb.save(path)
     results = {"B3*2": "<v>6</v>", "SUM(B1:B3)": "<v>6</v>", "MAX(B1:B3)": "<v>3</v>",
-               "Calc!B3+1": "<v>4</v>", "A1*2": "<v>10</v>", 'IF(A1&gt;1,"big","small")': "<v>big</v>"}
+               "Calc!B3+1": "<v>4</v>", "A1*2": "<v>10</v>", "Other!A1*2": "<v>8</v>", 'IF(A1&gt;1,"big","small")': "<v>big</v>"}
     z = zipfile.ZipFile(path); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
     out = zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED)
     for info, body in parts:
@@ -291,10 +290,10 @@ for path, calc in ((sys.argv[1], '<calcPr calcId="191029" calcMode="auto"/>'), (
         out.writestr(info, s.encode() if s is not None else body)
     out.close()
 z = zipfile.ZipFile(sys.argv[1])
-print(sum(z.read("xl/worksheets/sheet%d.xml" % n).decode().count("</f><v>") for n in (1, 2, 3)))
+print(sum(z.read("xl/worksheets/sheet%d.xml" % n).decode().count("</f><v>") for n in (1, 2, 3, 4)))
 )PY"),
                                    {source_, dir_.filePath(QStringLiteral("nocalc.xlsx"))});
-    ASSERT_EQ(made.trimmed(), QStringLiteral("7")) << "every formula of the fixture has its result";
+    ASSERT_EQ(made.trimmed(), QStringLiteral("8")) << "every formula of the fixture has its result";
     struct Case {
         QString path;
         const char *calcPr; // as the saved workbook part must hold it
@@ -335,7 +334,7 @@ for name in ("xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"):
 values = openpyxl.load_workbook(sys.argv[1], data_only=True)
 formulas = openpyxl.load_workbook(sys.argv[1])
 print([values["Calc"]["B%d" % r].value for r in range(3, 8)], values["Other"]["A1"].value,
-      values["Local"]["A2"].value, values["Local"]["A3"].value)
+      values["Chain"]["A1"].value, values["Local"]["A2"].value, values["Local"]["A3"].value)
 print(formulas["Calc"]["B4"].value, formulas["Calc"]["B7"].value, formulas["Other"]["A1"].value)
 )PY"),
                                         {saved});
@@ -343,7 +342,7 @@ print(formulas["Calc"]["B4"].value, formulas["Calc"]["B7"].value, formulas["Othe
                   QStringLiteral("[('B4', '<f>B3*2</f>'), ('B5', '<f>SUM(B1:B3)</f>'), "
                                  "('B6', '<f>MAX(B1:B3)</f>'), ('B7', '<f>\"n=\"&amp;B3</f>')]\n"
                                  "[('A1', '<f>Calc!B3+1</f>')]\n"
-                                 "[99.25, None, None, None, None] None 10 big\n"
+                                 "[99.25, None, None, None, None] None None 10 big\n"
                                  "=B3*2 =\"n=\"&B3 =Calc!B3+1\n"));
 
         // Read back by the program itself: no result rather than a stale one.
@@ -356,9 +355,9 @@ print(formulas["Calc"]["B4"].value, formulas["Calc"]["B7"].value, formulas["Othe
     }
 }
 
-TEST_F(WorkbookFileTest, FormulasThatMayReachOtherSheetsLoseTheirResults) {
-    // A value written into a new sheet: the formulas of an untouched sheet keep their results
-    // only when they certainly refer to that sheet alone.
+TEST_F(WorkbookFileTest, OnlyFormulasThatMayReadAWrittenSheetLoseTheirResults) {
+    // A value written into the sheet "Data": a formula of the sheet "Notes" keeps its result
+    // when it certainly reads only sheets that did not change.
     struct Case {
         const char *formula; // as stored in the part
         bool kept;
@@ -369,8 +368,12 @@ TEST_F(WorkbookFileTest, FormulasThatMayReachOtherSheetsLoseTheirResults) {
         {"IF(A1&gt;1,&quot;x!y&quot;,#N/A)&amp;&quot;it&apos;s&quot;", true},
         {"_xlfn.STDEV.S(A1:A3)*1.5E+3", true},
         {"TRUE()+ROUND(A1,0)", true},
+        {"Instruction!A6*2", true},
+        {"'Instruction'!$A$1:B2", true},
         {"Data!A1", false},
-        {"'My data'!A1", false},
+        {"'data'!A1", false},
+        {"'No such sheet'!A1", false},
+        {"SUM(Instruction:Data!A1)", false},
         {"Area*2", false},
         {"INDIRECT(&quot;Data!A1&quot;)", false},
         {"[1]Sheet1!A1", false},
@@ -393,7 +396,7 @@ out.close()
         const auto book = app_->Workbooks().Open(path);
         const auto notes = book->Worksheets().Item(QStringLiteral("Notes"));
         ASSERT_EQ(notes->Cells(2, 2).ValueText(), QStringLiteral("7"));
-        book->Worksheets().Add(nullptr, notes)->Cells(1, 1).setValue(1.0);
+        book->Worksheets().Item(QStringLiteral("Data"))->Cells(21, 1).setValue(1.0);
         EXPECT_EQ(notes->Cells(2, 2).ValueText(), c.kept ? QStringLiteral("7") : QString());
         book->Close(false);
     }
