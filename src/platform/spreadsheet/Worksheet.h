@@ -125,9 +125,9 @@ public:
     CellValue value(int row, int column) const;
     const Cell *cellAt(int row, int column) const;
     template <typename F> void forEachCell(F f) const {
-        for (const auto &[row, cells] : rows_)
-            for (const auto &[column, cell] : cells.cells)
-                f(row, column, cell);
+        for (const auto &[number, line] : rows_)
+            for (const auto &[column, cell] : line.cells)
+                f(number, column, cell);
     }
     int lastRow() const;                  // 0 when the sheet has no cell
     int lastColumn() const;               // 0 when the sheet has no cell
