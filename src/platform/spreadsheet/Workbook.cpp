@@ -249,6 +249,11 @@ void Workbook::loadPackage(const QString &path) {
             continue;
         if (r.name() == QLatin1String("workbookView")) {
             loadedActiveTab_ = std::max(0, r.attribute(u"activeTab").toInt());
+        } else if (r.name() == QLatin1String("definedName")) {
+            const QString local = r.attribute(u"localSheetId");
+            const QString name = r.attribute(u"name");
+            definedNames_.push_back(
+                {name, local.isEmpty() ? -1 : local.toInt(), r.xml().readElementText()});
         } else if (r.name() == QLatin1String("sheet")) {
             auto sheet = std::make_shared<Worksheet>(this, r.attribute(u"name"));
             for (const auto &ns : r.xml().namespaceDeclarations())
@@ -357,11 +362,13 @@ void Workbook::valueWritten() {
     // until nothing more changes; a sheet whose results went has none left to lose.
     std::map<Worksheet *, std::optional<QStringList>> reads; // nothing: may read anything
     for (const auto &sheet : sheets_) {
-        QStringList names;
-        if (!sheet->chartSheet)
-            reads[sheet.get()] = sheet->sheetsReadByFormulas(names)
-                                     ? std::optional<QStringList>(names)
-                                     : std::nullopt;
+        if (sheet->chartSheet)
+            continue;
+        QStringList sheets, names;
+        bool known = sheet->sheetsReadByFormulas(sheets, names);
+        for (qsizetype i = 0; known && i < names.size(); ++i)
+            known = sheetsOfName(names[i], sheet.get(), sheets, 0);
+        reads[sheet.get()] = known ? std::optional<QStringList>(sheets) : std::nullopt;
     }
     const auto changed = [&](const QString &name) {
         for (const auto &sheet : sheets_)
@@ -384,6 +391,27 @@ void Workbook::valueWritten() {
             more = true;
         }
     }
+}
+
+bool Workbook::sheetsOfName(const QString &name, const Worksheet *user, QStringList &sheets,
+                            int depth) const {
+    // The sheet's own definition comes before the workbook's. A name defined by names goes
+    // only so deep; past that, or undefined, it may read anything.
+    const DefinedName *found = nullptr;
+    for (const DefinedName &d : definedNames_)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0 &&
+            (d.localSheet == user->loadedPosition || (d.localSheet < 0 && !found)))
+            found = &d;
+    if (!found || depth > 8)
+        return false;
+    QStringList names;
+    if (!formulaReferences(found->formula, sheets, names))
+        return false;
+    sheets.append(user->Name()); // a reference without a sheet is to the sheet that uses it
+    for (const QString &inner : names)
+        if (!sheetsOfName(inner, user, sheets, depth + 1))
+            return false;
+    return true;
 }
 
 void Workbook::contentChanged() {
@@ -844,6 +872,13 @@ void Workbook::commitSave(const SaveDraft &draft) {
         a.sheet->relationId = a.id;
         a.sheet->sheetAttributes = a.attributes;
     }
+    // Sheet-local names moved with their sheets in the file.
+    for (DefinedName &d : definedNames_)
+        for (size_t i = 0; i < sheets_.size(); ++i)
+            if (d.localSheet >= 0 && sheets_[i]->loadedPosition == d.localSheet) {
+                d.localSheet = int(i);
+                break;
+            }
     for (size_t i = 0; i < sheets_.size(); ++i) {
         sheets_[i]->loadedPosition = int(i);
         sheets_[i]->clearChanged();

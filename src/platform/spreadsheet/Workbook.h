@@ -138,6 +138,14 @@ private:
     bool sheetsChanged_ = false;
     bool formulaRemoved_ = false;
     bool calculateOnLoad_ = false; // the next save asks for a full calculation on opening
+    struct DefinedName {
+        QString name;
+        int localSheet; // the loaded position of the sheet it belongs to, -1 for the workbook
+        QString formula;
+    };
+    std::vector<DefinedName> definedNames_;
+    bool sheetsOfName(const QString &name, const Worksheet *user, QStringList &sheets,
+                      int depth) const;
     XlsxPackage package_;
     QString workbookPart_;
     QString stylesPart_;

@@ -939,11 +939,9 @@ bool Worksheet::dropFormulaResults() {
     return any;
 }
 
-namespace {
+namespace {} // namespace
 
-// Adds the sheets a formula names to `sheets`; false when it may read cells it does not name
-// (a defined name, a reference built from text, a range of sheets, another workbook, a table).
-bool namedSheets(const QString &formula, QStringList &sheets) {
+bool formulaReferences(const QString &formula, QStringList &sheets, QStringList &names) {
     static const QRegularExpression cellRef(QStringLiteral(R"re(^\$?[A-Za-z]{1,3}\$?\d+$)re"));
     static const QRegularExpression columnRef(QStringLiteral(R"re(^\$?[A-Za-z]{1,3}$)re"));
     const qsizetype n = formula.size();
@@ -1028,12 +1026,13 @@ bool namedSheets(const QString &formula, QStringList &sheets) {
         // Whole columns ("A:C") are references; any other word is a defined name.
         const bool besideColon = (start > 0 && formula[start - 1] == QLatin1Char(':')) ||
                                  (i < n && formula[i] == QLatin1Char(':'));
-        if (besideColon && columnRef.match(word).hasMatch())
-            continue;
-        return false;
+        if (!besideColon || !columnRef.match(word).hasMatch())
+            names.append(word);
     }
     return true;
 }
+
+namespace {
 
 QString unescapedXml(QString text) {
     text.replace(QLatin1String("&lt;"), QLatin1String("<"));
@@ -1045,7 +1044,7 @@ QString unescapedXml(QString text) {
 
 } // namespace
 
-bool Worksheet::sheetsReadByFormulas(QStringList &sheets) const {
+bool Worksheet::sheetsReadByFormulas(QStringList &sheets, QStringList &names) const {
     static const QRegularExpression formulaText(
         QStringLiteral(R"re(<(\w+:)?f\b[^>]*?(/>|>(.*?)</(\w+:)?f>))re"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -1056,7 +1055,7 @@ bool Worksheet::sheetsReadByFormulas(QStringList &sheets) const {
                 continue;
             any = true;
             const auto m = formulaText.match(cell.raw);
-            if (!m.hasMatch() || !namedSheets(unescapedXml(m.captured(3)), sheets))
+            if (!m.hasMatch() || !formulaReferences(unescapedXml(m.captured(3)), sheets, names))
                 return false;
         }
     if (any)

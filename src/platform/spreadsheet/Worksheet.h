@@ -42,6 +42,11 @@ struct Cell {
     bool filled() const { return kind != CellValue::Kind::Empty || formula; }
 };
 
+// Adds to `sheets` the sheets a formula names in its references and to `names` the defined
+// names it uses; false when it may read cells it does not name (a reference built from text,
+// a range of sheets, another workbook, a table).
+bool formulaReferences(const QString &formula, QStringList &sheets, QStringList &names);
+
 // One cell of a worksheet (Excel's Range of a single cell).
 class Range {
 public:
@@ -145,9 +150,9 @@ public:
     // changed; true when the sheet holds any formula.
     bool dropFormulaResults();
     bool formulaResultsDropped() const { return resultsDropped_; }
-    // Adds the names of the sheets whose cells this sheet's formulas read (its own included);
-    // false when a formula may read cells it does not name (a defined name, INDIRECT ...).
-    bool sheetsReadByFormulas(QStringList &sheets) const;
+    // Adds the names of the sheets whose cells this sheet's formulas read (its own included)
+    // and the defined names they use; false when a formula may read cells it does not name.
+    bool sheetsReadByFormulas(QStringList &sheets, QStringList &names) const;
     // Whether the program wrote a value into the sheet since it was loaded or made.
     bool valuesWritten() const { return valuesWritten_; }
     void clearChanged() { cellsChanged_ = columnsChanged_ = false; }

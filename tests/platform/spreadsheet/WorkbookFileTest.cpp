@@ -357,7 +357,9 @@ print(formulas["Calc"]["B4"].value, formulas["Calc"]["B7"].value, formulas["Othe
 
 TEST_F(WorkbookFileTest, OnlyFormulasThatMayReadAWrittenSheetLoseTheirResults) {
     // A value written into the sheet "Data": a formula of the sheet "Notes" keeps its result
-    // when it certainly reads only sheets that did not change.
+    // when it certainly reads only sheets that did not change. The names: "Area" is on Data,
+    // "Start" on Instruction, "Twice" is "Start" doubled, and "Mine" is Data!A1 for the
+    // workbook but Instruction!A1 for the sheet Notes itself.
     struct Case {
         const char *formula; // as stored in the part
         bool kept;
@@ -375,6 +377,10 @@ TEST_F(WorkbookFileTest, OnlyFormulasThatMayReadAWrittenSheetLoseTheirResults) {
         {"'No such sheet'!A1", false},
         {"SUM(Instruction:Data!A1)", false},
         {"Area*2", false},
+        {"Start*2", true},
+        {"Twice+1", true},
+        {"Mine", true},
+        {"Undefined*2", false},
         {"INDIRECT(&quot;Data!A1&quot;)", false},
         {"[1]Sheet1!A1", false},
         {"Table1[Col]", false},
@@ -389,6 +395,12 @@ out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
 for info, body in parts:
     if info.filename == "xl/worksheets/sheet3.xml":
         body = body.decode().replace("<f>Data!A1+1</f><v></v>", "<f>%s</f><v>7</v>" % sys.argv[3]).encode()
+    if info.filename == "xl/workbook.xml":
+        body = body.decode().replace("</definedNames>",
+            '<definedName name="Start">Instruction!$A$2</definedName><definedName name="Twice">Start*2</definedName>'
+            '<definedName name="Mine">Data!$A$1</definedName>'
+            '<definedName name="Mine" localSheetId="2">Instruction!$A$1</definedName></definedNames>').encode()
+        assert b"Instruction!$A$2" in body
     out.writestr(info, body)
 out.close()
 )PY"),
