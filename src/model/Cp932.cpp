@@ -3,8 +3,8 @@
 #include "model/Cp932.h"
 
 #include <QStringDecoder>
-#include <QStringList>
 #include <QStringEncoder>
+#include <QStringList>
 
 #include <vector>
 
