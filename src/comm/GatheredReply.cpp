@@ -1,6 +1,8 @@
 // A read's gathered text and the search for its delimiter over what is new.
 #include "comm/GatheredReply.h"
 
+#include "model/Cp932.h"
+
 #include <algorithm>
 
 namespace quenlo::comm {
@@ -16,6 +18,14 @@ void GatheredReply::append(const QString &piece) {
     const qsizetype at = text_.indexOf(delimiter_, from);
     if (at >= 0)
         delimitedLength_ = at + delimiter_.size();
+}
+
+void GatheredReply::appendCp932(const QByteArray &piece) {
+    QByteArray bytes = cutOff_ + piece;
+    const qsizetype whole = model::cp932WholeLength(bytes);
+    cutOff_ = bytes.mid(whole);
+    bytes.truncate(whole);
+    append(model::fromCp932(bytes));
 }
 
 } // namespace quenlo::comm

@@ -1,6 +1,7 @@
 // The text a read has gathered so far and where its delimiter stands in it.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <utility>
@@ -15,6 +16,9 @@ public:
     explicit GatheredReply(QString delimiter) : delimiter_(std::move(delimiter)) {}
 
     void append(const QString &piece);
+    // Appends a piece that comes as bytes in the system code page. A lead byte at its end
+    // waits for its second byte in the next piece; a read that ends first drops it.
+    void appendCp932(const QByteArray &piece);
 
     const QString &text() const { return text_; }
     // The text up to and including the first delimiter; -1 while none has come (always for
@@ -26,6 +30,7 @@ public:
 private:
     QString delimiter_;
     QString text_;
+    QByteArray cutOff_;
     qsizetype delimitedLength_ = -1;
     qsizetype searched_ = 0;
 };

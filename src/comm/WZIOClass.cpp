@@ -37,11 +37,12 @@ constexpr int kSerialTickMs = 50;
 // Sleep after a GPIB or USB turn without data: their calls already wait in the driver.
 constexpr int kIdleTickMs = 5;
 
-QString TrimNulls(const QString &text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QChar(u'\0'))
+// Trimmed as bytes, before decoding, so that a lead byte the transfer cut off stays last.
+QByteArray TrimNulls(const QByteArray &bytes) {
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes.at(end - 1) == '\0')
         --end;
-    return text.left(end);
+    return bytes.left(end);
 }
 
 QString FilterPrintable(const QString &text) {
@@ -408,8 +409,9 @@ WZIOClass::Turn WZIOClass::fetch(GatheredReply &gathered) {
         }
         if (buffer.count('\0') == buffer.size())
             return turn;
-        // Bytes that came before a time-out count as well.
-        gathered.append(TrimNulls(model::fromCp932(buffer)));
+        // Bytes that came before a time-out count as well. A double-byte character may be cut
+        // between two transfers.
+        gathered.appendCp932(TrimNulls(buffer));
         turn.outcome = Turn::Data;
         return turn;
     }

@@ -36,6 +36,15 @@ TEST(GatheredReply, FindsTheFirstDelimiterWhereverThePiecesCutIt) {
     }
 }
 
+TEST(GatheredReply, BytesJoinADoubleByteCharacterCutBetweenPieces) {
+    GatheredReply reply(QStringLiteral("\r\n"));
+    reply.appendCp932(QByteArray("A\x89"));
+    EXPECT_EQ(reply.text(), "A") << "the lead byte waits";
+    reply.appendCp932(QByteArray("\xb7\r\n"));
+    EXPECT_EQ(reply.text(), QString::fromUtf8("A温\r\n"));
+    EXPECT_EQ(reply.delimitedLength(), 4);
+}
+
 // 16 MB of garbage in the pieces a port delivers: every character is looked at about once,
 // not once per turn.
 TEST(GatheredReply, SearchCostGrowsWithTheLengthOnly) {
