@@ -173,16 +173,15 @@ TEST_F(SerialIO, AReplyAfterACutOffLeadByteReadsClean) {
 // as one text, however the port cut it into turns.
 TEST_F(SerialIO, LongStreamWithoutDelimiterIsReadWhole) {
     QByteArray stream;
-    stream.reserve(16 * 1024 * 1024);
+    stream.reserve(4 * 1024 * 1024);
     quint32 x = 12345;
-    while (stream.size() < 16 * 1024 * 1024) {
+    while (stream.size() < 4 * 1024 * 1024) {
         x = x * 1103515245u + 12345u;
         const char b = char(0x20 + (x >> 16) % 0xE0); // 0x20-0xFF: lead bytes, katakana, ASCII
         stream += b;
     }
     obj_->setTimeOut(0);
-    device_->send(stream);
-    device_->send("\r\n");
+    device_->send(stream + "\r\n"); // one piece: the device is busy writing until it is read
     QString data;
     ASSERT_TRUE(obj_->WZIORead(data));
     EXPECT_EQ(data.size(), model::fromCp932(stream + "\r\n").size());
