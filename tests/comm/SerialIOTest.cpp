@@ -155,7 +155,7 @@ TEST_F(SerialIO, NothingIsKeptForTheNextRead) {
 }
 
 // A reply abandoned at its time-out with half a character at the end: the next reply is
-// read as sent, not merged with that byte ("OK" as "\uff3eK").
+// read as sent, not merged with that byte ("OK" as "＾K").
 TEST_F(SerialIO, AReplyAfterACutOffLeadByteReadsClean) {
     obj_->setTimeOut(1);
     obj_->setIO_TmMsg(false);

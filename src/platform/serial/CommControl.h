@@ -102,7 +102,7 @@ public:
     QString Input();
     // Forgets a lead byte held back by the last Input for its second byte. A reader calls it
     // when a new reply begins, so that a byte cut off from an abandoned reply cannot merge
-    // with the first character of the next ("OK" read as "\uff3eK").
+    // with the first character of the next ("OK" read as "＾K").
     void dropCutOffCharacter() { cutOffCharacter_.clear(); }
     // Bytes waiting to be read by Input (after a non-blocking look at the port).
     int InBufferCount();
