@@ -89,10 +89,10 @@ CommTestDialog::CommTestDialog(QWidget *parent) : QDialog(parent) {
     grid->addLayout(buttons, 3, 0, 1, 2);
     TextWrt->setMinimumWidth(320);
 
-    // Leaving a box stores what it holds; nothing is refused.
-    connect(TextWrt, &QLineEdit::editingFinished, this, [this] { wrtStr_ = TextWrt->text(); });
-    connect(TextCheck, &QLineEdit::editingFinished, this,
-            [this] { checkStr_ = TextCheck->text(); });
+    // The boxes hold the test string and the expected reply as typed; nothing is refused.
+    // (Stored as they change: the operator cannot reach OK without leaving the box.)
+    connect(TextWrt, &QLineEdit::textChanged, this, [this] { wrtStr_ = TextWrt->text(); });
+    connect(TextCheck, &QLineEdit::textChanged, this, [this] { checkStr_ = TextCheck->text(); });
     connect(TestButton, &QPushButton::clicked, this, &CommTestDialog::TestButton_Click);
     connect(OffButton, &QPushButton::clicked, this, &CommTestDialog::OffButton_Click);
     connect(OKButton, &QPushButton::clicked, this, &CommTestDialog::OKButton_Click);

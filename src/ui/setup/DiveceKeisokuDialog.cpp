@@ -57,7 +57,7 @@ DiveceKeisokuDialog::DiveceKeisokuDialog(QWidget *parent) : QDialog(parent) {
 
     Frame1 = named(new QGroupBox(QStringLiteral("区切り文字"), this), "Frame1");
     TextSep = named(new QLineEdit(Frame1), "TextSep");
-    TextSep->setMaxLength(1);
+    limitTyping(TextSep, 1);
     TextSep->setAlignment(Qt::AlignCenter);
     TextSep->setMaximumWidth(70);
     (new QVBoxLayout(Frame1))->addWidget(TextSep);

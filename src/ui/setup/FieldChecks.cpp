@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QScreen>
+#include <QValidator>
 
 #include <cmath>
 
@@ -42,10 +43,31 @@ QString rangeText(int low, int high) {
     return QStringLiteral(" = %1 - %2").arg(low).arg(high);
 }
 
+namespace {
+
+// Limits what the operator types, not what the program puts in: a longer value from the
+// caller is shown whole and stays until the field is edited.
+class TypedLength : public QValidator {
+public:
+    TypedLength(int maxLength, QObject *parent) : QValidator(parent), max_(maxLength) {}
+    State validate(QString &input, int &) const override {
+        return input.size() > max_ ? Invalid : Acceptable;
+    }
+
+private:
+    int max_;
+};
+
+} // namespace
+
+void limitTyping(QLineEdit *box, int maxLength) {
+    box->setValidator(new TypedLength(maxLength, box));
+}
+
 QLineEdit *numberBox(QWidget *parent, const char *name, int maxLength) {
     auto *box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
+    limitTyping(box, maxLength);
     box->setAlignment(Qt::AlignRight);
     box->setMaximumWidth(70);
     return box;

@@ -26,6 +26,10 @@ bool checkWholeNumber(const QLineEdit *field, double low, double high, const QSt
 // The range part of a field's message: " = 0 - 128".
 QString rangeText(int low, int high);
 
+// Lets the operator type at most maxLength characters into `box`; a longer text the program
+// puts there is shown whole.
+void limitTyping(QLineEdit *box, int maxLength);
+
 // A right-aligned box for a whole number that admits maxLength typed characters.
 QLineEdit *numberBox(QWidget *parent, const char *name, int maxLength);
 
