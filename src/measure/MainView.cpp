@@ -7,7 +7,11 @@ namespace {
 MainView *attached = nullptr;
 }
 
-MainView *mainView() { return attached; }
-void setMainView(MainView *view) { attached = view; }
+MainView *mainView() {
+    return attached;
+}
+void setMainView(MainView *view) {
+    attached = view;
+}
 
 } // namespace quenlo::measure

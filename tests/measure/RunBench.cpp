@@ -57,7 +57,7 @@ void registerController(int n, short type, const QString &name, short port, shor
 
 } // namespace
 
-RunBench::RunBench() : stageA_(24), stageB_(2) {
+RunBench::RunBench(int stageBType) : stageA_(24), stageB_(stageBType) {
     stage::ClearDeviceObjects();
     model::DeviceList().Class_Initialize();
     model::EnvController().Class_Initialize();
@@ -75,7 +75,7 @@ RunBench::RunBench() : stageA_(24), stageB_(2) {
     shutter_.attachAsComPort(4);
 
     registerController(kStageA, 24, QStringLiteral("StageA"), 1, 1);
-    registerController(kStageB, 2, QStringLiteral("StageB"), 2, 2);
+    registerController(kStageB, static_cast<short>(stageBType), QStringLiteral("StageB"), 2, 2);
     stageA_.controller().setAnswerMode(model::EnvController().AnsMode(1));
     stageB_.controller().setAnswerMode(model::EnvController().AnsMode(2));
 
@@ -166,8 +166,13 @@ void RunBench::grid(int env, int axis, double pitch, double dist) {
     e.setExePoint(env, axis, model::ExePointCount(dist, pitch));
 }
 
+void RunBench::rebindAxes() {
+    stage::CreateAxisCtlObjects(kStageA);
+    stage::CreateAxisCtlObjects(kStageB);
+}
+
 QStringList RunBench::moves(int device) const {
-    static const QRegularExpression ignored(QStringLiteral(R"(^(Q:|D:.*)$)"));
+    static const QRegularExpression ignored(QStringLiteral(R"(^(Q:|[12]Q|Q[12]|D:.*)$)"));
     const auto &sim = device == kStageA ? stageA_.controller() : stageB_.controller();
     QStringList out;
     for (const QString &command : sim.commandLog())

@@ -43,14 +43,14 @@ public:
 // Device-list entries of the bench.
 enum Device : int {
     kStageA = 1,  // type 24 (full dialect, answers "OK"), environment 1, serial port 1
-    kStageB = 2,  // type 2 (basic dialect, silent), environment 2, serial port 2
+    kStageB = 2,  // type 2 (basic dialect, silent) unless a test asks for another, env 2, port 2
     kDmm = 3,     // measuring instrument, environment 1, serial port 3
     kShutter = 4, // control device, environment 1, serial port 4
 };
 
 class RunBench {
 public:
-    RunBench();
+    explicit RunBench(int stageBType = 2);
     ~RunBench();
     RunBench(const RunBench &) = delete;
     RunBench &operator=(const RunBench &) = delete;
@@ -66,6 +66,9 @@ public:
     void stepTable(std::initializer_list<int> devices);
     // Axis `axis` of controller environment env steps by pitch over dist.
     void grid(int env, int axis, double pitch, double dist);
+
+    // The axis objects take the controllers' axis settings afresh (after a unit change).
+    void rebindAxes();
 
     // The commands controller `device` received, without status polls and speed commands.
     QStringList moves(int device) const;
