@@ -7,11 +7,7 @@ namespace {
 MainView *attached = nullptr;
 }
 
-MainView *mainView() {
-    return attached;
-}
-void setMainView(MainView *view) {
-    attached = view;
-}
+MainView *mainView() { return attached; }
+void setMainView(MainView *view) { attached = view; }
 
 } // namespace quenlo::measure
