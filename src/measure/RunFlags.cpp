@@ -13,6 +13,7 @@
 #include "stage/AxisCtlClass.h"
 #include "stage/StageObjects.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace {
 // A wait sleeps at most this long between looks at the clock and the stop flag; any event
 // (the STOP click among them) wakes it earlier.
 constexpr int kMaxSleepMs = 20;
+// The end of a wait is not slept into: timers may wake a millisecond or two late.
+constexpr int kFinalMs = 2;
 
 // The operation under way, for STOP to reach.
 struct Active {
@@ -110,14 +113,19 @@ bool RunWait(double Seconds) {
         return true;
     const QDate d0 = model::CurrentDate();
     const float t0 = model::SecondsSinceMidnight();
+    const qint64 endMs = static_cast<qint64>(std::ceil(Seconds * 1000));
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
         if (Mes_Stop)
             return false;
-        // Sleep up to about the end of the wait, so that it ends on time without spinning.
-        const qint64 left = static_cast<qint64>(std::ceil(Seconds * 1000)) - elapsed.elapsed();
-        platform::pumpEvents(static_cast<int>(std::clamp<qint64>(left, 1, kMaxSleepMs)));
+        // Sleep until shortly before the end, so that the wait neither spins nor runs late;
+        // the last moments only keep the events flowing.
+        const qint64 left = endMs - elapsed.elapsed();
+        if (left > kFinalMs)
+            platform::pumpEvents(static_cast<int>(std::min<qint64>(left - kFinalMs, kMaxSleepMs)));
+        else if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
         if (Mes_Stop)
             return false;
         if (model::IsTimeUp(d0, t0, s))
