@@ -131,14 +131,15 @@ int columns(bool workbook, QString &header, QStringList &titles) {
             add(list.Dev_Name(devNo));
             break;
         case 2: {
+            // The count is the workbook's in both cases; the text file gives the instrument
+            // one title whatever its division.
             const short div = model::EnvKeisoku().Data_Div(env);
+            const int d = div > 1 ? div : 1;
+            count += d;
             if (!workbook) {
-                ++count;
                 add(list.Dev_Name(devNo));
                 break;
             }
-            const int d = div > 1 ? div : 1;
-            count += d;
             for (int k = 1; k <= d; ++k)
                 titles << list.Dev_Name(devNo) + QStringLiteral(":Data") + QString::number(k);
             break;
