@@ -4,13 +4,17 @@
 #include "measure/ProgramRun.h"
 
 #include "RunBench.h"
+#include "files/FileCommands.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
 #include "measure/RunSettings.h"
+#include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/TextTable.h"
+#include "simbench/PtyDevice.h"
 #include "stage/AxisCtlClass.h"
+#include "stage/StageObjects.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -288,6 +292,73 @@ TEST(ProgramRun, CancelledFileQuestionKeepsTheRunFromStarting) {
     EXPECT_EQ(bench.responder.messages()[0].icon, MsgIcon::Question);
     EXPECT_TRUE(bench.dmm().lines().isEmpty()) << "nothing was measured";
     EXPECT_EQ(bench.responder.messages()[1].text, model::TextTable(1054));
+}
+
+// The example setup of the repository, loaded as the program loads it and run on simulated
+// devices: two controllers of different command sets, the shutter and the meter, two cycles.
+TEST(ProgramRun, ExampleSetupRunsOnTheSimulatedBench) {
+    simbench::SimControllerDevice xy(6);
+    simbench::SimControllerDevice z(1);
+    simbench::SimInstrument meter;
+    simbench::SimInstrument shutter;
+    meter.on("READ?", simbench::Response::answer("0.123"));
+    shutter.on("OPEN", simbench::Response::answer("OK"));
+    xy.attachAsComPort(1);
+    z.attachAsComPort(2);
+    meter.attachAsComPort(3);
+    shutter.attachAsComPort(4);
+    comm::CommControlArray controls;
+    for (int i = 0; i < 8; ++i) {
+        controls[size_t(i)] = std::make_shared<platform::CommControl>();
+        controls[size_t(i)]->setCommPort(i + 1);
+    }
+    comm::InitRS232CControls(controls);
+    RecordingView view;
+    platform::ScriptedResponder responder;
+    setMainView(&view);
+    QTemporaryDir dir;
+
+    ASSERT_TRUE(
+        files::LoadSetupFile(QStringLiteral(QUENLO_SOURCE_DIR "/examples/bench.wzs"), view, true));
+    for (int port = 1; port <= 4; ++port) {
+        ASSERT_TRUE(comm::RSobj(port)->WZIOOpen());
+        model::DeviceList().setDev_State(port, 1);
+    }
+    RunSet().OutputFile = dir.filePath(QStringLiteral("WZdata.txt"));
+
+    EXPECT_TRUE(StartProgramRun());
+
+    EXPECT_EQ(messageTexts(responder), QStringList{model::TextTable(1053)});
+    EXPECT_EQ(view.labels.last(), "18") << "3 x 3 points of the XY stage, two cycles";
+    const QStringList zMoves = QStringList({"M:1+P1", "G", "M:1+P1", "G", "M:1-P2", "G"});
+    QStringList expectedZ;
+    for (int sweep = 0; sweep < 6; ++sweep)
+        expectedZ << zMoves;
+    QStringList zLog = z.controller().commandLog().filter(QRegularExpression("^[MG]"));
+    EXPECT_EQ(zLog, expectedZ) << "the Z stage sweeps on while the XY stage has points left";
+    const QStringList xyCycle = {"M:1+P1", "G:", "M:1+P1", "G:", "M:1-P2", "G:", "M:2+P1", "G:",
+                                 "M:1+P1", "G:", "M:1+P1", "G:", "M:1-P2", "G:", "M:2+P1", "G:",
+                                 "M:1+P1", "G:", "M:1+P1", "G:", "M:1-P2", "G:", "M:2-P2", "G:"};
+    EXPECT_EQ(xy.controller().commandLog().filter(QRegularExpression("^[MG]")), xyCycle + xyCycle);
+    QFile result(RunSet().OutputFile);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = result.readAll().split('\n');
+    EXPECT_EQ(lines.value(0), "XY stage:Axis1, XY stage:Axis2, Z stage:Axis1, Shutter, Meter, \r");
+    EXPECT_EQ(lines.value(1),
+              QByteArray("0,             0,             0,             OPEN,          "
+                         "0.123,         \r"));
+    EXPECT_EQ(lines.size(), 1 + 18 + 4 + 1);
+
+    setMainView(nullptr);
+    for (int port = 1; port <= 4; ++port) {
+        comm::RSobj(port)->WZIOClose();
+        simbench::PtyDevice::detachComPort(port);
+    }
+    for (int port = 1; port <= 8; ++port)
+        comm::RSobj(port)->setRSCommOBJ(nullptr);
+    comm::SetCommControlArray({});
+    stage::ClearDeviceObjects();
+    ResetRunSettings();
 }
 
 } // namespace
