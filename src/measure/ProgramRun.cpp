@@ -49,6 +49,10 @@ void finishManualOutput() {
 bool runSteps() {
     const RunSettings &set = RunSet();
     const bool manual = manualMode();
+    // An automatic run opens its own output, which a later manual START must not take for
+    // one still open.
+    if (!manual)
+        runState().manualOutputOpen = false;
     if (!manual || !runState().manualOutputOpen) {
         if (!ReadyOutput())
             return false;

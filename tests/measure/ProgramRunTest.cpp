@@ -183,6 +183,24 @@ TEST(ProgramRun, ManualModeTakesOneRowPerStartUntilStop) {
         QStringList({"計測が終了しました。", "計測が終了しました。", "計測が終了しました。"}));
 }
 
+TEST(ProgramRun, ManualStartAfterAnAutomaticRunOpensItsOwnOutput) {
+    RunBench bench;
+    bench.position(2, {{kDmm, 0}});
+    RunSet().Mes_Mode = 2;
+    EXPECT_TRUE(StartProgramRun());
+    RunSet().Mes_Mode = 1;
+    EXPECT_TRUE(StartProgramRun());
+    RunSet().Mes_Mode = 2;
+    EXPECT_TRUE(StartProgramRun());
+    EXPECT_TRUE(ResultFileOpen());
+    StopProgramRun();
+
+    for (const QString &text : messageTexts(bench.responder))
+        EXPECT_EQ(text, model::TextTable(1053));
+    const QList<QByteArray> lines = bench.maskedOutput().split('\n');
+    EXPECT_EQ(lines.size(), 1 + 1 + 4 + 1) << "the last START's file: its header, one row, the end";
+}
+
 // STOP in each kind of wait: the run ends long before the wait would have, the stage stands
 // still, the result file is closed with its closing lines, and nothing reports a failure.
 TEST(ProgramRun, StopEndsTheRunInAnyWait) {
