@@ -195,7 +195,10 @@ TEST(MeasCycle, StopInTheWaitAfterAnEntry) {
         poll.start(2);
         EXPECT_TRUE(MeasCycle(2));
         EXPECT_EQ(MeasRowCount, c.rows);
-        EXPECT_EQ(bench.shutter().lines().size(), c.dmmLast ? 1 : 0);
+        if (c.dmmLast)
+            EXPECT_TRUE(bench.shutter().waitForLines(1)) << "the shutter was served";
+        else
+            EXPECT_TRUE(bench.shutter().lines().isEmpty());
     }
 }
 

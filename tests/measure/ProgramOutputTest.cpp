@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace quenlo::measure::testing {
@@ -154,6 +156,9 @@ TEST(ProgramOutput, ElapsedTimeRoundsHalfToEvenToOneDecimal) {
         bench.position(2, {{kShutter, 0}});
         QDateTime now = c.first;
         model::setClock([&now] { return now; });
+        // The system clock comes back however the case ends.
+        const std::unique_ptr<void, void (*)(void *)> restore(&now,
+                                                              [](void *) { model::setClock({}); });
         ASSERT_TRUE(ReadyOutput());
         FirstRowFlag = true;
         QString line;
@@ -161,7 +166,6 @@ TEST(ProgramOutput, ElapsedTimeRoundsHalfToEvenToOneDecimal) {
         now = c.later;
         EXPECT_TRUE(WriteData(OutColCount, line));
         EXPECT_TRUE(CloseOutput());
-        model::setClock({});
         const QStringList lines = fileLines(RunSet().OutputFile);
         ASSERT_GE(lines.size(), 3);
         EXPECT_EQ(lines[1], "0,OPEN,");

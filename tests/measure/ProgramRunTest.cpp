@@ -149,6 +149,7 @@ TEST(ProgramRun, PrepareAndAfterPositionsFrameRepeatedCycles) {
     expected << moveAndGo("M:1+P100");
     expected << "H:1" << moveAndGo("M:1-P100");
     EXPECT_EQ(bench.moves(kStageA), expected);
+    EXPECT_TRUE(bench.shutter().waitForLines(1));
     EXPECT_EQ(bench.shutter().lines(), QList<QByteArray>{"OPEN"});
     EXPECT_EQ(bench.view.labels.last(), "4") << "two rows per cycle";
 }
