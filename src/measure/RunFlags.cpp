@@ -124,6 +124,8 @@ bool RunWait(double Seconds) {
         const qint64 left = endMs - elapsed.elapsed();
         if (left > kFinalMs)
             platform::pumpEvents(static_cast<int>(std::min<qint64>(left - kFinalMs, kMaxSleepMs)));
+        else if (left < -kMaxSleepMs)
+            platform::pumpEvents(kMaxSleepMs); // the wall clock was set back: no spinning
         else if (QCoreApplication::instance())
             QCoreApplication::processEvents();
         if (Mes_Stop)
