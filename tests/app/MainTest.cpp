@@ -1,5 +1,6 @@
-// The whole program started from outside: its command line reaches the load of the settings
-// file, whose complaint goes through the dialog service into the dialog log.
+// The program started from outside: one instance per user (a second start returns at once
+// and shows nothing), and its command line reaches the load of the settings file, whose
+// complaint goes through the dialog service into the dialog log.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,13 +11,48 @@
 
 namespace {
 
+const QString kExe = QStringLiteral(QUENLO_BINARY_DIR "/bin/quenlo");
+
+QProcessEnvironment programEnvironment(const QString &runtimeDir) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QUENLO_USB_SIM"), QStringLiteral("1"));
+    return env;
+}
+
+TEST(Program, SecondInstanceReturnsAtOnce) {
+    QTemporaryDir runtime;
+    const QString lock = QDir(runtime.path()).filePath(QStringLiteral("quenlo.lock"));
+
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(runtime.path()));
+    first.start(kExe, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The first instance holds the lock once its start has gone that far.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 10000));
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment(runtime.path()));
+    second.start(kExe, {QStringLiteral("/JP")});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    EXPECT_TRUE(second.waitForFinished(5000)) << "the second instance kept running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    first.waitForFinished(5000);
+    if (first.state() != QProcess::NotRunning) {
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
 TEST(Program, CommandLineFileIsReadRelativeToTheWorkingFolderInTheChosenLanguage) {
     QTemporaryDir runtime, work;
     const QString log = QDir(work.path()).filePath(QStringLiteral("dialogs.jsonl"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QUENLO_USB_SIM"), QStringLiteral("1"));
+    QProcessEnvironment env = programEnvironment(runtime.path());
     env.insert(QStringLiteral("QUENLO_DIALOG_LOG"), log);
     // Boxes are answered from outside (an empty list: each gets its default button).
     const QString answers = QDir(work.path()).filePath(QStringLiteral("answers.txt"));
@@ -32,8 +68,7 @@ TEST(Program, CommandLineFileIsReadRelativeToTheWorkingFolderInTheChosenLanguage
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(work.path());
-    program.start(QStringLiteral(QUENLO_BINARY_DIR "/bin/quenlo"),
-                  {QStringLiteral("setup.wzs"), QStringLiteral("/jp")});
+    program.start(kExe, {QStringLiteral("setup.wzs"), QStringLiteral("/jp")});
     ASSERT_TRUE(program.waitForStarted(10000));
 
     // The splash stands for its 5.5 s first; then the reader finds the file and refuses it.
