@@ -49,6 +49,36 @@ TEST(Program, SecondInstanceReturnsAtOnce) {
     }
 }
 
+TEST(Program, ALockLeftByACrashedInstanceDoesNotBlockTheNextStart) {
+    QTemporaryDir runtime;
+    const QString lock = QDir(runtime.path()).filePath(QStringLiteral("quenlo.lock"));
+    QProcess crashed;
+    crashed.setProcessEnvironment(programEnvironment(runtime.path()));
+    crashed.start(kExe, {});
+    ASSERT_TRUE(crashed.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 10000));
+    crashed.kill(); // no closing step: the lock file stays behind
+    crashed.waitForFinished();
+    ASSERT_TRUE(QFile::exists(lock));
+
+    QProcess next;
+    next.setProcessEnvironment(programEnvironment(runtime.path()));
+    next.start(kExe, {});
+    ASSERT_TRUE(next.waitForStarted(10000));
+    // It takes the lock over (the file then names it) instead of returning as a second
+    // instance would.
+    const QByteArray pid = QByteArray::number(next.processId());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(lock);
+            return f.open(QIODevice::ReadOnly) && f.readLine().trimmed() == pid;
+        },
+        10000));
+    EXPECT_EQ(next.state(), QProcess::Running);
+    next.kill();
+    next.waitForFinished();
+}
+
 TEST(Program, CommandLineFileIsReadRelativeToTheWorkingFolderInTheChosenLanguage) {
     QTemporaryDir runtime, work;
     const QString log = QDir(work.path()).filePath(QStringLiteral("dialogs.jsonl"));
