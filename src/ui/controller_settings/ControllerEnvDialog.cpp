@@ -7,9 +7,9 @@
 
 namespace quenlo::ui::ctl {
 
-bool ShowControllerEnvDialog(int envNum, bool withInterval, short &interval, QWidget *parent) {
-    model::EnvControllerClass &env = model::EnvController();
-    DeviceControllerDialog dialog(parent);
+void FillControllerDialog(DeviceControllerDialog &dialog, int envNum, bool withInterval,
+                          short interval) {
+    const model::EnvControllerClass &env = model::EnvController();
     dialog.Interval_Enable = vbBool(withInterval);
     for (int a = 1; a <= ControllerProps::kAxes; ++a) {
         dialog.setConnect(a, vbBool(env.Connect(envNum, a)));
@@ -46,11 +46,10 @@ bool ShowControllerEnvDialog(int envNum, bool withInterval, short &interval, QWi
     if (withInterval)
         dialog.Interval = interval;
     dialog.EnvNum = static_cast<short>(envNum);
+}
 
-    dialog.exec();
-    if (!dialog.Answer())
-        return false;
-
+void StoreControllerDialog(const DeviceControllerDialog &dialog, int envNum) {
+    model::EnvControllerClass &env = model::EnvController();
     for (int a = 1; a <= ControllerProps::kAxes; ++a) {
         env.setConnect(envNum, a, dialog.Connect(a) != 0);
         env.setAxisName(envNum, a, dialog.AxisName(a));
@@ -86,6 +85,15 @@ bool ShowControllerEnvDialog(int envNum, bool withInterval, short &interval, QWi
     env.setIOsign(envNum, dialog.IOsign);
     env.setIOmode(envNum, dialog.IOmode != 0);
     env.setHokan(envNum, dialog.Hokan != 0);
+}
+
+bool ShowControllerEnvDialog(int envNum, bool withInterval, short &interval, QWidget *parent) {
+    DeviceControllerDialog dialog(parent);
+    FillControllerDialog(dialog, envNum, withInterval, interval);
+    dialog.exec();
+    if (!dialog.Answer())
+        return false;
+    StoreControllerDialog(dialog, envNum);
     if (withInterval)
         interval = dialog.Interval;
     return true;

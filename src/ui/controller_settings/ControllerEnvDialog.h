@@ -6,6 +6,8 @@ class QWidget;
 
 namespace quenlo::ui::ctl {
 
+class DeviceControllerDialog;
+
 // Shows the settings dialog of controller environment entry `envNum` (the device's
 // Dev_Env) modally, filled from that entry. When the operator confirms, every value goes
 // back into the entry and each axis's number of move points is recomputed; true is returned.
@@ -14,5 +16,11 @@ namespace quenlo::ui::ctl {
 // is neither read nor written. Cancel changes nothing.
 bool ShowControllerEnvDialog(int envNum, bool withInterval, short &interval,
                              QWidget *parent = nullptr);
+
+// The two halves of it: a dialog filled from entry `envNum` (with `interval` only when
+// `withInterval`), and a confirmed dialog's values stored into the entry.
+void FillControllerDialog(DeviceControllerDialog &dialog, int envNum, bool withInterval,
+                          short interval);
+void StoreControllerDialog(const DeviceControllerDialog &dialog, int envNum);
 
 } // namespace quenlo::ui::ctl

@@ -129,7 +129,11 @@ DeviceControllerDialog::DeviceControllerDialog(QWidget *parent) : QDialog(parent
     buildControls();
 }
 
-DeviceControllerDialog::~DeviceControllerDialog() = default;
+DeviceControllerDialog::~DeviceControllerDialog() {
+    // The editors may still lose their focus while the window goes: the page is gone first.
+    if (pageGrid_)
+        pageGrid_->setPage(nullptr);
+}
 
 void DeviceControllerDialog::setGraphicSettingsOpener(GraphicSettingsOpener opener) {
     graphicOpener() = std::move(opener);

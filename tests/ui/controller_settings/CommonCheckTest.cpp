@@ -32,8 +32,7 @@ TEST(CommonCheck, TimeOutsAndCorrectionByLengthAndValue) {
         {"correction ignored for type 6", "5", "5", "abc", 6, CommonBox::None, "", ""},
         {"correction 0.0001", "5", "5", "0.0001", 10, CommonBox::None, "", ""},
         {"correction 0.0000", "5", "5", "0.0000", 11, CommonBox::MSHosei, msJa, msEn},
-        {"correction of seven characters", "5", "5", "0.00015", 60, CommonBox::MSHosei, msJa,
-         msEn},
+        {"correction of seven characters", "5", "5", "0.00015", 60, CommonBox::MSHosei, msJa, msEn},
         {"correction 1000.0", "5", "5", "1000.0", 61, CommonBox::None, "", ""},
         {"correction 1000.01", "5", "5", "1000.01", 61, CommonBox::MSHosei, msJa, msEn},
     };

@@ -1,6 +1,6 @@
 // The setter rules of the controller settings dialog's values.
-#include "model/RuntimeError.h"
 #include "ui/controller_settings/ControllerProps.h"
+#include "model/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The value of a text against the whole-text number test, and the rounding helpers.
-#include "model/RuntimeError.h"
 #include "ui/controller_settings/NumberRules.h"
+#include "model/RuntimeError.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,9 @@ TEST(NumberRules, ValueOfTextReadsTheLeadingNumber) {
         const char *text;
         double value;
     } const cases[] = {
-        {"150.5", 150.5},   {"  -12", -12},     {"1 2 3", 123},    {"12abc", 12},
-        {"abc", 0},         {"", 0},            {"1.2.3", 1.2},    {"-.5", -0.5},
-        {"1E3", 1000},      {"2D-2", 0.02},     {"1E", 1},         {"+7", 7},
-        {"\t4\n2", 42},     {"S50", 0},         {"0.00001", 1e-5}, {"-", 0},
+        {"150.5", 150.5}, {"  -12", -12}, {"1 2 3", 123},    {"12abc", 12},  {"abc", 0}, {"", 0},
+        {"1.2.3", 1.2},   {"-.5", -0.5},  {"1E3", 1000},     {"2D-2", 0.02}, {"1E", 1},  {"+7", 7},
+        {"\t4\n2", 42},   {"S50", 0},     {"0.00001", 1e-5}, {"-", 0},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(ValueOfText(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -27,9 +26,9 @@ TEST(NumberRules, TheNumericTestJudgesTheWholeText) {
         const char *text;
         bool numeric;
     } const cases[] = {
-        {"05", true},   {" 12 ", true}, {"-3.5", true}, {"1E3", true},  {".5", true},
-        {"5.", true},   {"12abc", false}, {"", false},  {".", false},   {"1.2.3", false},
-        {"1 2", false}, {"-", false},   {"abc", false},
+        {"05", true},   {" 12 ", true},   {"-3.5", true}, {"1E3", true}, {".5", true},
+        {"5.", true},   {"12abc", false}, {"", false},    {".", false},  {"1.2.3", false},
+        {"1 2", false}, {"-", false},     {"abc", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(IsNumericText(QString::fromUtf8(c.text)), c.numeric) << c.text;

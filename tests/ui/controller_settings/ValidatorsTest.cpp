@@ -1,7 +1,7 @@
 // Every validator of controller parameters: what passes, what is refused, and the message in
 // both languages.
-#include "model/TextTable.h"
 #include "ui/controller_settings/Validators.h"
+#include "model/TextTable.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,7 @@ TEST(Validators, SpeedValidatorsGiveTheFailingFieldAndItsMessage) {
          "Speed : 1 -> 125 or 2000 -> 8000"},
         {"dwel 125.0 (five characters)", [] { return CheckSpeedDwel("125.0"); }, 1,
          "速度：1～125または2000～8000", "Speed : 1 -> 125 or 2000 -> 8000"},
-        {"dwel classes 126 and 9000", [] { return CheckSpeedClassDwel("126", "9000"); }, 0, "",
-         ""},
+        {"dwel classes 126 and 9000", [] { return CheckSpeedClassDwel("126", "9000"); }, 0, "", ""},
         {"dwel classes 125 and 2000", [] { return CheckSpeedClassDwel("125", "2000"); }, 1,
          "速度：1軸と2軸で同じ範囲（1～125または2000～8000）",
          "Speed : Axis1 and Axis2 must be the same range. (1 -> 125 or 2000 -> 8000)"},
@@ -43,14 +42,13 @@ TEST(Validators, SpeedValidatorsGiveTheFailingFieldAndItsMessage) {
          "最大速度：1～200", "Max speed : 1 -> 200"},
         {"rilo lowest above highest", [] { return CheckSpeedRilo("300", "200", "10", "2"); }, 1,
          "最小速度≦最大速度", "Min speed <= Max speed"},
-        {"rilo 50, 12500, 1000", [] { return CheckSpeedRilo("50", "12500", "1000", "2"); }, 0,
-         "", ""},
+        {"rilo 50, 12500, 1000", [] { return CheckSpeedRilo("50", "12500", "1000", "2"); }, 0, "",
+         ""},
         {"rilo acceleration 1001", [] { return CheckSpeedRilo("50", "100", "1001", "2"); }, 3,
          "加速時間：0～1000", "Acceleration time : 0 -> 1000"},
         {"j5 highest 12500", [] { return CheckSpeedJ5("50", "12500", "10", "2"); }, 2,
          "最大速度：50～10000", "Max speed : 50 -> 10000"},
-        {"j5 acceleration 5000", [] { return CheckSpeedJ5("50", "100", "5000", "2"); }, 0, "",
-         ""},
+        {"j5 acceleration 5000", [] { return CheckSpeedJ5("50", "100", "5000", "2"); }, 0, "", ""},
         {"j5 acceleration 5001", [] { return CheckSpeedJ5("50", "100", "5001", "2"); }, 3,
          "加速時間：0～5000", "Acceleration time : 0 -> 5000"},
         // Speeds without a range.
@@ -103,33 +101,48 @@ TEST(Validators, FieldValidatorsRefuseWithTheirMessage) {
         {"travel 0.00001", [] { return CheckPulseRate("0.00001"); }, nullptr, nullptr},
         {"travel 0.000009", [] { return CheckPulseRate("0.000009"); },
          "1ﾊﾟﾙｽ移動量：0.00001～1000000", "Travel per pulse : 0.00001 -> 1000000"},
-        {"travel of letters", [] { return CheckPulseRate("abc"); },
-         "1ﾊﾟﾙｽ移動量：0.00001～1000000", "Travel per pulse : 0.00001 -> 1000000"},
+        {"travel of letters", [] { return CheckPulseRate("abc"); }, "1ﾊﾟﾙｽ移動量：0.00001～1000000",
+         "Travel per pulse : 0.00001 -> 1000000"},
         {"whole pitch 1.0", [&] { return CheckPitch("1.0", true, 1, 100, pulses); },
          "移動ﾋﾟｯﾁ：-9999999～9999999 (整数)", "Move pitch : -9999999 -> 9999999 (Integer)"},
-        {"whole pitch 0", [&] { return CheckPitch("0", true, 1, 100, pulses); }, nullptr,
-         nullptr},
+        {"whole pitch 0", [&] { return CheckPitch("0", true, 1, 100, pulses); }, nullptr, nullptr},
         {"whole pitch beyond the bound",
          [&] { return CheckPitch("10000000", true, 1, 1e9, pulses); },
          "移動ﾋﾟｯﾁ：-9999999～9999999", "Move pitch : -9999999 -> 9999999"},
         {"decimal pitch below the step",
-         [] { return CheckPitch("0.0005", false, 0.001, 100, {-9999.999, 9999.999}); },
+         [] {
+             return CheckPitch("0.0005", false, 0.001, 100, {-9999.999, 9999.999});
+         },
          "移動ﾋﾟｯﾁ：-9999.999～-0.001 0.001～9999.999",
          "Move pitch : -9999.999 -> -0.001 0.001 -> 9999.999"},
         {"decimal pitch -0.001",
-         [] { return CheckPitch("-0.001", false, 0.001, 100, {-9999.999, 9999.999}); },
+         [] {
+             return CheckPitch("-0.001", false, 0.001, 100, {-9999.999, 9999.999});
+         },
          nullptr, nullptr},
         {"pitch above the distance", [&] { return CheckPitch("-20", true, 1, 10, pulses); },
          "移動ﾋﾟｯﾁ(絶対値)≦移動距離", "Move pitch (Absolute value) <= Move distance"},
-        {"distance 0 with the smallest 0", [] { return CheckDist("0", false, {0, 100}); },
+        {"distance 0 with the smallest 0",
+         [] {
+             return CheckDist("0", false, {0, 100});
+         },
          "移動距離：0～100 (0を除く)", "Move distance : 0 -> 100 (Except 0)"},
-        {"distance below the smallest", [] { return CheckDist("0.00004", false, {5e-5, 999}); },
+        {"distance below the smallest",
+         [] {
+             return CheckDist("0.00004", false, {5e-5, 999});
+         },
          "移動距離：5E-05～999", "Move distance : 5E-05 -> 999"},
-        {"whole distance 2.0", [] { return CheckDist("2.0", true, {1, 9999999}); },
+        {"whole distance 2.0",
+         [] {
+             return CheckDist("2.0", true, {1, 9999999});
+         },
          "移動距離：1～9999999", "Move distance : 1 -> 9999999"},
-        {"distance 5", [] { return CheckDist("5", true, {1, 9999999}); }, nullptr, nullptr},
-        {"pitch 0 makes no points", [] { return CheckPointCount("0", "100"); }, nullptr,
-         nullptr},
+        {"distance 5",
+         [] {
+             return CheckDist("5", true, {1, 9999999});
+         },
+         nullptr, nullptr},
+        {"pitch 0 makes no points", [] { return CheckPointCount("0", "100"); }, nullptr, nullptr},
         {"ten thousand million points", [] { return CheckPointCount("0.000001", "10000"); },
          "移動ポイント数が多すぎます。\r\n(移動ピッチが移動距離に対して小さすぎます。)",
          "Too many move points.\r\n(A move pitch is too small to move distance.)"},
