@@ -16,6 +16,7 @@
 #include "ui/controller_settings/ParamGrid.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -141,6 +142,10 @@ void DeviceControllerDialog::setGraphicSettingsOpener(GraphicSettingsOpener open
 
 void DeviceControllerDialog::buildControls() {
     setWindowTitle(QStringLiteral("ステージコントローラの動作設定"));
+    // The design's small dialog font: the grid's labels and the frames fit their twips.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setFixedSize(twips(kDesignWidthTw), twips(kDesignHeightTw));
 
     FrameAnsMode = frame(this, "FrameAnsMode", "通信ﾌﾟﾛﾄｺﾙ", 45, 5220, 1700);
