@@ -77,8 +77,14 @@ ParamGrid::ParamGrid(QWidget *form, const QString &gridName, const QString &comb
     text_->installEventFilter(this);
 
     connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col, int, int) { onCurrentCellChanged(row, col); });
-    connect(grid_, &QTableWidget::cellClicked, this, [this](int, int) { Click(); });
+            [this](int row, int col, int previousRow, int previousCol) {
+                onCurrentCellChanged(row, col, previousRow, previousCol);
+            });
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        // A click on a heading edits nothing.
+        if (row > 0 && col >= 2)
+            Click();
+    });
     connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideEditors(); });
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { HideEditors(); });
@@ -183,10 +189,12 @@ void ParamGrid::setCurrent(int row, int col) {
     grid_->setCurrentCell(row, col);
 }
 
-void ParamGrid::onCurrentCellChanged(int row, int col) {
-    // Headings never become the current cell, as in a grid with fixed rows and columns.
+void ParamGrid::onCurrentCellChanged(int row, int col, int previousRow, int previousCol) {
+    // Headings never become the current cell, as in a grid with fixed rows and columns: the
+    // current cell stays where it was.
     if ((row == 0 || (col >= 0 && col < 2)) && rows() > 1 && cols() > 2) {
-        grid_->setCurrentCell(std::max(row, 1), std::max(col, 2));
+        const bool previousValid = previousRow >= 1 && previousCol >= 2;
+        grid_->setCurrentCell(previousValid ? previousRow : 1, previousValid ? previousCol : 2);
         return;
     }
     HideEditors();

@@ -95,7 +95,7 @@ private:
     void beginFromKey(int keyAscii, const QString &accepted);
     bool editableCell() const;
     void commitTextBox();
-    void onCurrentCellChanged(int row, int col);
+    void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
 
     QWidget *form_;
     QTableWidget *grid_;

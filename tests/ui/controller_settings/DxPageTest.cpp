@@ -194,6 +194,27 @@ TEST_F(ControllerDialogTest, ConnectionComboColoursTheColumnAndLocksItsCells) {
     EXPECT_TRUE(cellText()->isVisible());
 }
 
+TEST_F(ControllerDialogTest, HeadingsEditNothingAndEditorsCloseWhenLeft) {
+    open(6, false);
+    grid()->setCurrentCell(10, 3);
+    clickCell(0, 2);
+    clickCell(5, 1);
+    EXPECT_FALSE(cellText()->isVisible());
+    EXPECT_FALSE(cellCombo()->isVisible());
+    EXPECT_EQ(grid()->currentRow(), 10);
+    EXPECT_EQ(grid()->currentColumn(), 3);
+    // An open combo closes when the focus goes elsewhere, and so does the text box.
+    clickCell(15, 2);
+    ASSERT_TRUE(cellCombo()->isVisible());
+    dialog_->TextStopTimeOut->setFocus();
+    EXPECT_FALSE(cellCombo()->isVisible());
+    keyOnCell(11, 2, '4');
+    ASSERT_TRUE(cellText()->isVisible());
+    dialog_->TextCmdTimeOut->setFocus();
+    EXPECT_FALSE(cellText()->isVisible());
+    EXPECT_EQ(cell(11, 2), "4");
+}
+
 TEST_F(ControllerDialogTest, UnitComboSwitchesTheTravelRow) {
     open(6, true, [](model::EnvControllerClass &env) { env.setUnit(kEnv, 2, "Micron"); });
     // Opening the combo is a choice: an English "Micron" in Japanese mode becomes "度".
