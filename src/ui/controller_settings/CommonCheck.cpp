@@ -1,6 +1,7 @@
 // Time-out and correction checks of the controller settings dialog.
 #include "ui/controller_settings/CommonCheck.h"
 
+#include "model/ControllerTypes.h"
 #include "model/TextTable.h"
 #include "ui/controller_settings/NumberRules.h"
 
@@ -9,7 +10,7 @@ namespace quenlo::ui::ctl {
 using model::TextTable;
 
 bool HasMagnescale(int vellType) {
-    return vellType == 10 || vellType == 11 || vellType == 60 || vellType == 61;
+    return model::isCorrectionType(vellType);
 }
 
 CommonOutcome CheckInputAll(const QString &stopTimeOut, const QString &cmdTimeOut,

@@ -3,7 +3,7 @@
 #include "ui/controller_settings/DeviceControllerDialog.h"
 
 #include "model/GraphicAxisCtlClass.h"
-#include "model/ReplyFields.h"
+#include "model/ControllerTypes.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"

@@ -2,7 +2,7 @@
 #include "ui/controller_settings/DxPage.h"
 
 #include "model/NumberText.h"
-#include "model/ReplyFields.h"
+#include "model/ControllerTypes.h"
 #include "model/TextTable.h"
 #include "platform/forms/VbColor.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
