@@ -170,6 +170,21 @@ TEST_F(ControllerDialogTest, OkStoresTheGridAndTheControllerWideChoices) {
     EXPECT_EQ(d.AnsMode, kTrue);
 }
 
+TEST_F(ControllerDialogTest, KeshOkLeavesTriggerAndProtocolAndMovesNothingTogether) {
+    beforeShow_ = [](DeviceControllerDialog &d) {
+        d.Trigger = kTrue;
+        d.AnsMode = kFalse;
+        d.Hokan = kTrue;
+    };
+    open(15, false);
+    pressOK();
+    EXPECT_TRUE(responder_.messages().empty());
+    ASSERT_TRUE(dialog_->Answer());
+    EXPECT_EQ(dialog_->Trigger, kTrue);
+    EXPECT_EQ(dialog_->AnsMode, kFalse);
+    EXPECT_EQ(dialog_->Hokan, kFalse); // its simultaneous-move choice is disabled, unselected
+}
+
 TEST_F(ControllerDialogTest, ARefusedCellIsReopenedAndNothingIsStored) {
     struct Case {
         short type;
