@@ -48,6 +48,17 @@ int main(int argc, char *argv[]) {
             out.filePath(QString::fromLatin1(s.name) + (japanese ? "-jp.png" : "-en.png"));
         dialog.grab().save(path);
         std::printf("%s\n", qPrintable(path));
+        if (s.type == 6) {
+            // The same page with the unit of axis 1 being chosen in place.
+            auto *grid = dialog.findChild<QTableWidget *>(QStringLiteral("FGridDX"));
+            grid->setCurrentCell(4, 2);
+            QTest::keyClick(grid, Qt::Key_Return);
+            QApplication::processEvents();
+            const QString edit = out.filePath(QStringLiteral("controller-dx-edit") +
+                                              (japanese ? "-jp.png" : "-en.png"));
+            dialog.grab().save(edit);
+            std::printf("%s\n", qPrintable(edit));
+        }
     }
     return 0;
 }
