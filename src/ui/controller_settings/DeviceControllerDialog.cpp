@@ -2,8 +2,8 @@
 // by the type code, the load sequence, OK and Cancel.
 #include "ui/controller_settings/DeviceControllerDialog.h"
 
-#include "model/GraphicAxisCtlClass.h"
 #include "model/ControllerTypes.h"
+#include "model/GraphicAxisCtlClass.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace quenlo::ui::ctl {
 
@@ -132,8 +133,8 @@ DeviceControllerDialog::DeviceControllerDialog(QWidget *parent) : QDialog(parent
 
 DeviceControllerDialog::~DeviceControllerDialog() {
     // The editors may still lose their focus while the window goes: the page is gone first.
-    if (pageGrid_)
-        pageGrid_->setPage(nullptr);
+    for (auto &[name, grid] : grids_)
+        grid->setPage(nullptr);
 }
 
 void DeviceControllerDialog::setGraphicSettingsOpener(GraphicSettingsOpener opener) {
@@ -209,9 +210,10 @@ void DeviceControllerDialog::buildControls() {
 
 ParamGrid &DeviceControllerDialog::PageGrid(const QString &gridName, const QString &comboName,
                                             const QString &textName) {
-    if (!pageGrid_)
-        pageGrid_ = new ParamGrid(this, gridName, comboName, textName);
-    return *pageGrid_;
+    ParamGrid *&grid = grids_[gridName];
+    if (!grid)
+        grid = new ParamGrid(this, gridName, comboName, textName);
+    return *grid;
 }
 
 void DeviceControllerDialog::WidenForFourAxes(int extraTw) {
@@ -235,8 +237,12 @@ void DeviceControllerDialog::Form_Load() {
     SetCaptions();
     page_ = makePage(currentPage_, *this);
     if (page_) {
+        pageGrid_ = &page_->Grid();
         pageGrid_->setPage(page_.get());
         page_->InitGrid();
+        // Only the page's own grid is seen.
+        for (auto &[name, grid] : grids_)
+            grid->grid()->setVisible(grid == pageGrid_);
         page_->LoadGrid();
     }
     SetAnsModeList();

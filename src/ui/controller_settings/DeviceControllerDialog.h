@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QComboBox;
@@ -48,7 +49,8 @@ public:
     static void setGraphicSettingsOpener(GraphicSettingsOpener opener);
 
     // --- For the pages ---------------------------------------------------------------
-    // The grid (with its editors) of the page's design names, made once.
+    // The grid (with its editors) of the design names, made the first time a page asks;
+    // pages that share a grid get the same one.
     ParamGrid &PageGrid(const QString &gridName, const QString &comboName, const QString &textName);
     // Widens the dialog for a grid of four axes and moves the interval frame and the two
     // buttons into the room beside the frames.
@@ -101,7 +103,8 @@ private:
     int currentPage_ = 0;
     int PrevAnsModeIndex = 0;
     std::unique_ptr<GridPage> page_;
-    ParamGrid *pageGrid_ = nullptr;
+    std::map<QString, ParamGrid *> grids_; // by grid name; children of the dialog
+    ParamGrid *pageGrid_ = nullptr;        // the grid of the page on show
 };
 
 // The model name a type code shows in the caption ("" for a code without one).

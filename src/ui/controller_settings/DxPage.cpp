@@ -1,8 +1,8 @@
 // The DX grid page: layout, loader and in-place editors.
 #include "ui/controller_settings/DxPage.h"
 
-#include "model/NumberText.h"
 #include "model/ControllerTypes.h"
+#include "model/NumberText.h"
 #include "model/TextTable.h"
 #include "platform/forms/VbColor.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"

@@ -14,6 +14,7 @@ class DxPage : public GridPage {
 public:
     DxPage(DeviceControllerDialog &dialog, int page);
 
+    ParamGrid &Grid() override { return grid_; }
     void InitGrid() override; // InitGridDX
     void LoadGrid() override; // LoadGridDX
     void EditCell(int keyAscii) override;

@@ -11,6 +11,7 @@
 namespace quenlo::ui::ctl {
 
 class ControllerProps;
+class ParamGrid;
 
 // The shell's controls as the store routines read them.
 struct ShellValues {
@@ -42,6 +43,8 @@ class GridPage {
 public:
     virtual ~GridPage() = default;
 
+    // The grid (with its editors) the page works on.
+    virtual ParamGrid &Grid() = 0;
     // Builds the grid's layout and shows it (once, at load).
     virtual void InitGrid() = 0;
     // Fills the axis columns from the dialog's values.
