@@ -57,7 +57,7 @@ std::unique_ptr<GridPage> makePage(int page, DeviceControllerDialog &dialog) {
     }
 }
 
-QString tr2(const char *japanese, const QString &english) {
+QString inLanguage(const char *japanese, const QString &english) {
     return JapaneseMode() ? QString::fromUtf8(japanese) : english;
 }
 
@@ -328,7 +328,7 @@ void DeviceControllerDialog::SetAnsModeList() {
 
 void DeviceControllerDialog::SetTriggerIOList() {
     CmbIOSign->clear();
-    CmbIOSign->addItem(tr2("0(しない)", TextTable(530)));
+    CmbIOSign->addItem(inLanguage("0(しない)", TextTable(530)));
     for (int i = 1; i <= 15; ++i)
         CmbIOSign->addItem(QString::number(i));
 
@@ -385,7 +385,7 @@ bool DeviceControllerDialog::TextInterval_Validate() {
     const QString text = TextInterval->text();
     const bool ok = IsNumericText(text) && ValueOfText(text) >= 0 && ValueOfText(text) <= 9999;
     if (!ok)
-        Dialogs::MsgBox(tr2("ｲﾝﾀｰﾊﾞﾙ = 0 - 9999", TextTable(271) + " = 0 - 9999"),
+        Dialogs::MsgBox(inLanguage("ｲﾝﾀｰﾊﾞﾙ = 0 - 9999", TextTable(271) + " = 0 - 9999"),
                         MsgIcon::Critical, MsgButtons::OK, {}, this);
     return ok;
 }
@@ -473,7 +473,7 @@ void DeviceControllerDialog::OKButton_Click() {
     work.Interval = RoundToInt16(ValueOfText(TextInterval->text()));
     work.Hokan = vbBool(CmbHokan->currentIndex() == 0);
     if (!CheckGraphicAxes(work)) {
-        Dialogs::MsgBox(tr2("「使用しない」と指定した軸が、グラフィック設定で操作軸に指定されてい"
+        Dialogs::MsgBox(inLanguage("「使用しない」と指定した軸が、グラフィック設定で操作軸に指定されてい"
                             "ます。確認してください。",
                             QStringLiteral("The axis specified 'not use' is specified as the "
                                            "operation axis by graphic axis control settings. "

@@ -218,6 +218,12 @@ TEST_F(ControllerDialogTest, HeadingsEditNothingAndEditorsCloseWhenLeft) {
     dialog_->TextCmdTimeOut->setFocus();
     EXPECT_FALSE(cellText()->isVisible());
     EXPECT_EQ(cell(11, 2), "4");
+    // Scrolling the grid closes an open editor too.
+    grid()->resize(grid()->width(), grid()->height() / 2);
+    keyOnCell(2, 2, 'n');
+    ASSERT_TRUE(cellText()->isVisible());
+    grid()->scrollToBottom();
+    EXPECT_FALSE(cellText()->isVisible());
 }
 
 TEST_F(ControllerDialogTest, UnitComboSwitchesTheTravelRow) {
