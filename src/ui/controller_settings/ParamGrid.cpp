@@ -152,21 +152,9 @@ void ParamGrid::setTextColor(int row, int col, const QColor &color) {
         item->setForeground(color.isValid() ? QBrush(color) : QBrush());
 }
 
-QColor ParamGrid::textColor(int row, int col) const {
-    const QTableWidgetItem *item = grid_->item(row, col);
-    if (!item || item->foreground().style() == Qt::NoBrush)
-        return {};
-    return item->foreground().color();
-}
-
 void ParamGrid::setBackColor(int row, int col, const QColor &color) {
     if (QTableWidgetItem *item = grid_->item(row, col))
         item->setBackground(color);
-}
-
-QColor ParamGrid::backColor(int row, int col) const {
-    const QTableWidgetItem *item = grid_->item(row, col);
-    return item ? item->background().color() : QColor();
 }
 
 int ParamGrid::rows() const {

@@ -56,9 +56,7 @@ public:
     QString text(int row, int col) const;
     void setText(int row, int col, const QString &text);
     void setTextColor(int row, int col, const QColor &color); // invalid: the standard colour
-    QColor textColor(int row, int col) const;                 // invalid when standard
     void setBackColor(int row, int col, const QColor &color);
-    QColor backColor(int row, int col) const;
     int rows() const;
     int cols() const;
     int row() const; // current cell
