@@ -473,12 +473,13 @@ void DeviceControllerDialog::OKButton_Click() {
     work.Interval = RoundToInt16(ValueOfText(TextInterval->text()));
     work.Hokan = vbBool(CmbHokan->currentIndex() == 0);
     if (!CheckGraphicAxes(work)) {
-        Dialogs::MsgBox(inLanguage("「使用しない」と指定した軸が、グラフィック設定で操作軸に指定されてい"
-                            "ます。確認してください。",
-                            QStringLiteral("The axis specified 'not use' is specified as the "
-                                           "operation axis by graphic axis control settings. "
-                                           "Please check.")),
-                        MsgIcon::Critical, MsgButtons::OK, {}, this);
+        Dialogs::MsgBox(
+            inLanguage("「使用しない」と指定した軸が、グラフィック設定で操作軸に指定されてい"
+                       "ます。確認してください。",
+                       QStringLiteral("The axis specified 'not use' is specified as the "
+                                      "operation axis by graphic axis control settings. "
+                                      "Please check.")),
+            MsgIcon::Critical, MsgButtons::OK, {}, this);
         return;
     }
     static_cast<ControllerProps &>(*this) = work;

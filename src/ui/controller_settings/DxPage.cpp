@@ -73,11 +73,6 @@ QColor activeBack() {
     return platform::fromBgr(0x80000009);
 }
 
-// The length or angle units, in either language.
-bool lengthOrAngleUnit(const QString &unit) {
-    return IsRealUnit(unit);
-}
-
 } // namespace
 
 DxPage::DxPage(DeviceControllerDialog &dialog, int page)
@@ -104,10 +99,12 @@ void DxPage::InitGrid() {
     int widthTw = 5685;
     const int t = dialog_.VellType;
     const bool fourAxes = t == 9 || t == 24 || t == 65 || t == 66 || t == 67;
-    if (t == 15)
+    if (t == 15) {
         cols = 3;
-    else if (fourAxes)
-        cols = 6, widthTw += 2750;
+    } else if (fourAxes) {
+        cols = 6;
+        widthTw += 2750;
+    }
     grid_.Reset(45, 45, widthTw, 5100, kRows, cols);
     if (fourAxes)
         dialog_.WidenForFourAxes(2750);
@@ -209,7 +206,7 @@ void DxPage::EditCellDX(int keyAscii) {
     }
     if (row < 2 || row > 14)
         return;
-    const bool real = lengthOrAngleUnit(grid_.text(4, col));
+    const bool real = IsRealUnit(grid_.text(4, col));
     if (row == 3 && !real)
         return; // a travel per pulse means nothing to a pulse (or unknown) unit
     if (keyAscii == 13) {

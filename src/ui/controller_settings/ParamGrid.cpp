@@ -62,6 +62,7 @@ ParamGrid::ParamGrid(QWidget *form, const QString &gridName, const QString &comb
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setWordWrap(false);
     grid_->setCornerButtonEnabled(false);
+    grid_->setTabKeyNavigation(false); // Tab leaves the grid for the next control
     grid_->hide();
     grid_->installEventFilter(this);
 
