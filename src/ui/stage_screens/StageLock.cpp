@@ -1,0 +1,71 @@
+// The busy guard and the stop routing of a stage screen.
+#include "ui/stage_screens/StageLock.h"
+
+#include "comm/CommObject.h"
+#include "stage/AxisCtlClass.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace quenlo::ui {
+
+namespace {
+constexpr int kPortRetryMs = 2;
+}
+
+bool StageLock::Lock_Operation() {
+    if (busy_)
+        return false;
+    busy_ = true;
+    return true;
+}
+
+StageLock::Waiting::Waiting(StageLock &lock, stage::AxisCtlClass &axis) : lock_(lock), axis_(axis) {
+    lock_.waiting_.push_back(&axis_);
+}
+
+StageLock::Waiting::~Waiting() {
+    auto &w = lock_.waiting_;
+    w.erase(std::find(w.begin(), w.end(), &axis_));
+    if (!lock_.isWaiting(axis_))
+        axis_.StopFlg = false;
+}
+
+bool StageLock::isWaiting(const stage::AxisCtlClass &axis) const {
+    return std::find(waiting_.begin(), waiting_.end(), &axis) != waiting_.end();
+}
+
+void StageLock::RequestStop(stage::AxisCtlClass &axis) {
+    if (isWaiting(axis)) {
+        axis.StopFlg = true;
+        return;
+    }
+    sendStop(axis);
+}
+
+void StageLock::StopAllWaiting() {
+    for (stage::AxisCtlClass *axis : waiting_)
+        axis->StopFlg = true;
+}
+
+// No wait runs on the axis: the stop goes out now. Another axis of the controller may be in
+// the middle of a read on the shared port; the stop then follows as soon as that read is done.
+void StageLock::sendStop(stage::AxisCtlClass &axis) {
+    const auto io = axis.IOobj();
+    if (!io)
+        return;
+    if (io->IO_Busy()) {
+        if (std::find(deferred_.begin(), deferred_.end(), &axis) != deferred_.end())
+            return;
+        deferred_.push_back(&axis);
+        QTimer::singleShot(kPortRetryMs, this, [this, a = &axis] {
+            deferred_.erase(std::find(deferred_.begin(), deferred_.end(), a));
+            RequestStop(*a);
+        });
+        return;
+    }
+    onAxis(axis, [&] { return piezo_ ? axis.StopStage() : axis.StopStageEmergency(); });
+}
+
+} // namespace quenlo::ui
