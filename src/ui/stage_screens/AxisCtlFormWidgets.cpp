@@ -110,24 +110,24 @@ void AxisCtlForm::buildPanel(int i) {
     p.pFFButton = pictureButton(new QPushButton(p.Frame7), "pFFButton", i, StageIcon::StepPlus,
                                 2730, 390, 570, 510);
 
-    p.Frame5 = frame(f, "Frame5", i, QStringLiteral("速度"), 6030, 810, 1500, 1110);
-    p.TextSpeed = box(p.Frame5, "TextSpeed", i, QStringLiteral("-"), 90, 360, 1320, 330, true);
+    p.Frame5 = frame(f, "Frame5", i, QStringLiteral("速度"), 6030, 810, 2010, 1110);
+    p.TextSpeed = box(p.Frame5, "TextSpeed", i, QStringLiteral("-"), 90, 360, 1830, 330, true);
 
-    p.FrameVolt = frame(f, "FrameVolt", i, QStringLiteral("印加電圧"), 6030, 810, 1500, 1110);
-    p.TextCurrentVolt = box(p.FrameVolt, "TextCurrentVolt", i, QString(), 90, 360, 840, 330, true);
+    p.FrameVolt = frame(f, "FrameVolt", i, QStringLiteral("印加電圧"), 6030, 810, 2010, 1110);
+    p.TextCurrentVolt = box(p.FrameVolt, "TextCurrentVolt", i, QString(), 90, 360, 1290, 330, true);
     p.TextCurrentVolt->setAlignment(Qt::AlignRight);
     p.CommandVolt = pictureButton(new QPushButton(p.FrameVolt), "CommandVolt", i, StageIcon::Read,
-                                  960, 300, 480, 450);
+                                  1440, 300, 480, 450);
     p.FrameVolt->setVisible(false);
 
-    p.Frame8 = frame(f, "Frame8", i, QStringLiteral("JOG"), 7620, 810, 2280, 1110);
+    p.Frame8 = frame(f, "Frame8", i, QStringLiteral("JOG"), 8130, 810, 1770, 1110);
     p.JOGpOption =
-        place(new QRadioButton(QStringLiteral("+"), p.Frame8), "JOGpOption", i, 120, 300, 780, 300);
+        place(new QRadioButton(QStringLiteral("+"), p.Frame8), "JOGpOption", i, 120, 300, 600, 300);
     p.JOGnOption =
-        place(new QRadioButton(QStringLiteral("-"), p.Frame8), "JOGnOption", i, 120, 660, 780, 300);
+        place(new QRadioButton(QStringLiteral("-"), p.Frame8), "JOGnOption", i, 120, 660, 600, 300);
     p.JOGpOption->setChecked(true);
-    p.JOGButton = pictureButton(new QPushButton(p.Frame8), "JOGButton", i, StageIcon::Jog, 960, 330,
-                                1200, 630);
+    p.JOGButton = pictureButton(new QPushButton(p.Frame8), "JOGButton", i, StageIcon::Jog, 720, 330,
+                                960, 630);
 }
 
 void AxisCtlForm::buildControls() {
