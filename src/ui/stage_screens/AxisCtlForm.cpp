@@ -3,6 +3,7 @@
 
 #include "comm/CommObject.h"
 #include "comm/StdCommModule.h"
+#include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/ExeProc.h"
@@ -125,7 +126,7 @@ bool AxisCtlForm::Lock_Operation() {
 }
 
 bool AxisCtlForm::isPiezo() const {
-    return IsPiezoType(vellType_);
+    return model::isPiezoType(vellType_);
 }
 
 void AxisCtlForm::Enable_ManualButton(bool enabled) {
@@ -204,7 +205,7 @@ void AxisCtlForm::Form_Load() {
     for (int k = 0; k < 4; ++k)
         Mnu_Dsp_Ax[k]->setVisible(k < axisNum_);
 
-    const bool twoGroups = vellType_ == 52 || vellType_ == 53;
+    const bool twoGroups = model::isGroupedType(vellType_);
     for (int i = 0; i < axisNum_; ++i) {
         auto axis = std::make_shared<stage::AxisCtlClass>();
         axis->Class_Initialize();

@@ -1,6 +1,7 @@
 // Speed levels of a stage axis.
 #include "ui/stage_screens/StageSpeed.h"
 
+#include "model/ControllerTypes.h"
 #include "model/EnvControllerClass.h"
 #include "model/ReplyFields.h"
 #include "model/RuntimeError.h"
@@ -37,21 +38,6 @@ std::optional<int> wholeNumber(const QString &s) {
 
 } // namespace
 
-bool IsPiezoType(int vellType) {
-    switch (vellType) {
-    case 12:
-    case 13:
-    case 14:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsRangeSpeedForm(int vellType, bool ansMode) {
     return vellType == 1 || vellType == 2 || vellType == 3 || (vellType == 5 && !ansMode);
 }
@@ -61,7 +47,7 @@ bool SharesOneSpeed(int vellType, bool ansMode) {
 }
 
 bool Set_AxisSpeed(stage::AxisCtlClass &axisObj, int level, int envNum, int vellType, int axis) {
-    if (IsPiezoType(vellType))
+    if (model::isPiezoType(vellType))
         return true;
     if (level < 0 || level > 3)
         return true;

@@ -20,6 +20,5 @@ bool SharesOneSpeed(int vellType, bool ansMode);
 
 // The speed string forms.
 bool IsRangeSpeedForm(int vellType, bool ansMode); // range digit and two S/F/R groups
-bool IsPiezoType(int vellType);
 
 } // namespace quenlo::ui
