@@ -53,6 +53,11 @@ constexpr int kClientWidth = 10140;
 AxisCtlForm *AxisCtlForm::Open(int devListNo) {
     if (devListNo < 1 || devListNo > 32 || model::StageFormOpen(devListNo))
         return nullptr;
+    // Only a stage controller with a controller environment has axes to show.
+    const model::DevListClass &list = model::DeviceList();
+    const int env = list.Dev_Env(devListNo);
+    if (list.Dev_kind(devListNo) != 1 || list.Dev_Vell(devListNo) == 0 || env < 1 || env > 32)
+        return nullptr;
     model::StageFormOpen(devListNo) = true;
     auto *form = new AxisCtlForm;
     form->setListNum(devListNo);

@@ -65,7 +65,12 @@ void StageLock::sendStop(stage::AxisCtlClass &axis) {
         });
         return;
     }
+    // Some stops wait for the stage to stand still; no other operation may start on the port
+    // meanwhile. A stop made while an operation runs leaves that operation its flag.
+    const bool took = Lock_Operation();
     onAxis(axis, [&] { return piezo_ ? axis.StopStage() : axis.StopStageEmergency(); });
+    if (took)
+        Unlock();
 }
 
 } // namespace quenlo::ui

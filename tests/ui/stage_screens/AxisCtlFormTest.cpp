@@ -2,6 +2,7 @@
 // simulated controllers on pseudo-terminals.
 #include "StageScreenBench.h"
 
+#include "model/DevListClass.h"
 #include "model/ExeProc.h"
 #include "model/NumberText.h"
 #include "model/TextTable.h"
@@ -264,6 +265,17 @@ TEST(Closing, OneScreenPerControllerAtATime) {
     EXPECT_FALSE(bench.form());
     EXPECT_FALSE(model::StageFormOpen(1));
     EXPECT_TRUE(bench.open());
+}
+
+// Only a stage controller gets a screen; anything else leaves its flag alone.
+TEST(Closing, OpensOnlyForAStageController) {
+    StageScreenBench bench(24);
+    model::DeviceList().setDev_kind(1, 2);
+    EXPECT_EQ(bench.open(), nullptr);
+    model::DeviceList().setDev_kind(1, 1);
+    model::DeviceList().setDev_Vell(1, 0);
+    EXPECT_EQ(bench.open(), nullptr);
+    EXPECT_FALSE(model::StageFormOpen(1));
 }
 
 // Closing while a jog runs: the jog stops, the window disappears at once and is destroyed

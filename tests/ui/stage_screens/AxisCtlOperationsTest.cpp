@@ -161,7 +161,7 @@ TEST(HoldMove, HeldPastTheTimeOutStopsBeforeTheMessage) {
     bench.clearLog();
     HoldButton *b = form->panels[0].mFFButton;
     bool released = false;
-    later(1800, [&] {
+    later(2500, [&] {
         QTest::mouseRelease(b, Qt::LeftButton);
         released = true;
     });
