@@ -139,7 +139,8 @@ void AxisCtlForm::mButton_MouseUp(int i) {
         lock_->RequestStop(*axisObj_[i]);
 }
 
-// A move by the panel's distance, at the speeds of the controller settings.
+// A move by the panel's distance, at the speeds of the controller settings. A stop asked
+// for while the speed is being set ends the operation there: the move is not started.
 void AxisCtlForm::pButton_Click(int i, bool plus) {
     if (i < 0 || i >= axisNum_ || !Lock_Operation())
         return;
@@ -147,35 +148,37 @@ void AxisCtlForm::pButton_Click(int i, bool plus) {
     stage::AxisCtlClass &axis = *axisObj_[i];
     const model::EnvControllerClass &env = model::EnvController();
     const int n = controllerAxis(i);
-    if (!isPiezo()) {
-        const bool ans = env.AnsMode(envNum_);
-        bool ok;
-        if (IsRangeSpeedForm(vellType_, ans))
-            ok = lock_->onAxis(axis, [&] {
-                return axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MaxSpeed(envNum_, 1),
-                                     env.RateSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
-                                     env.MaxSpeed(envNum_, 2), env.RateSpeed(envNum_, 2), 750, 7500,
-                                     200, 1000, 10000, 200, env.Range(envNum_, n));
-            });
-        else if (vellType_ == 4)
-            ok = lock_->onAxis(axis, [&] {
-                return axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
-                                     env.RateSpeed(envNum_, 1), 500, 5000, 200, 750, 7500, 200,
-                                     1000, 10000, 200, env.Range(envNum_, n));
-            });
-        else
-            ok = lock_->onAxis(axis, [&] {
-                return axis.SetSpeed(env.MinSpeed(envNum_, n), env.MaxSpeed(envNum_, n),
-                                     env.RateSpeed(envNum_, n), 500, 5000, 200, 750, 7500, 200,
-                                     1000, 10000, 200, 2);
-            });
-        if (!ok) {
-            showFailure("速度設定エラー", 1015);
-            return;
+    // The messages come after the axis's operation: a stop asked for while one is shown goes
+    // to the controller at once.
+    enum class Failed { Nothing, Speed, Move };
+    const Failed failed = lock_->onAxis(axis, [&] {
+        if (!isPiezo()) {
+            const bool ans = env.AnsMode(envNum_);
+            bool ok;
+            if (IsRangeSpeedForm(vellType_, ans))
+                ok = axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MaxSpeed(envNum_, 1),
+                                   env.RateSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
+                                   env.MaxSpeed(envNum_, 2), env.RateSpeed(envNum_, 2), 750, 7500,
+                                   200, 1000, 10000, 200, env.Range(envNum_, n));
+            else if (vellType_ == 4)
+                ok = axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
+                                   env.RateSpeed(envNum_, 1), 500, 5000, 200, 750, 7500, 200, 1000,
+                                   10000, 200, env.Range(envNum_, n));
+            else
+                ok = axis.SetSpeed(env.MinSpeed(envNum_, n), env.MaxSpeed(envNum_, n),
+                                   env.RateSpeed(envNum_, n), 500, 5000, 200, 750, 7500, 200, 1000,
+                                   10000, 200, 2);
+            if (!ok)
+                return Failed::Speed;
+            if (lock_->stopAsked(axis))
+                return Failed::Nothing;
         }
-    }
-    const double d = plus ? pulseVal_[i] : -pulseVal_[i];
-    if (!lock_->onAxis(axis, [&] { return axis.Move(d, 0, 0, 0, true); }))
+        const double d = plus ? pulseVal_[i] : -pulseVal_[i];
+        return axis.Move(d, 0, 0, 0, true) ? Failed::Nothing : Failed::Move;
+    });
+    if (failed == Failed::Speed)
+        showFailure("速度設定エラー", 1015);
+    else if (failed == Failed::Move)
         showFailure("相対移動エラー", 1019);
 }
 

@@ -28,17 +28,26 @@ StageLock::Waiting::Waiting(StageLock &lock, stage::AxisCtlClass &axis) : lock_(
 StageLock::Waiting::~Waiting() {
     auto &w = lock_.waiting_;
     w.erase(std::find(w.begin(), w.end(), &axis_));
-    if (!lock_.isWaiting(axis_))
+    if (!lock_.isWaiting(axis_)) {
         axis_.StopFlg = false;
+        auto &a = lock_.asked_;
+        a.erase(std::remove(a.begin(), a.end(), &axis_), a.end());
+    }
 }
 
 bool StageLock::isWaiting(const stage::AxisCtlClass &axis) const {
     return std::find(waiting_.begin(), waiting_.end(), &axis) != waiting_.end();
 }
 
+bool StageLock::stopAsked(const stage::AxisCtlClass &axis) const {
+    return std::find(asked_.begin(), asked_.end(), &axis) != asked_.end();
+}
+
 void StageLock::RequestStop(stage::AxisCtlClass &axis) {
     if (isWaiting(axis)) {
         axis.StopFlg = true;
+        if (!stopAsked(axis))
+            asked_.push_back(&axis);
         return;
     }
     sendStop(axis);

@@ -37,6 +37,10 @@ public:
 
     bool isWaiting(const stage::AxisCtlClass &axis) const;
 
+    // Whether the operator asked the axis to stop since its outermost onAxis() began: an
+    // operation of several steps ends at the step during which the request came.
+    bool stopAsked(const stage::AxisCtlClass &axis) const;
+
     // The operator asks the axis to stop (a stop button, the release of a hold button).
     void RequestStop(stage::AxisCtlClass &axis);
 
@@ -60,6 +64,7 @@ private:
     bool piezo_ = false;
     std::vector<stage::AxisCtlClass *> waiting_;
     std::vector<stage::AxisCtlClass *> deferred_;
+    std::vector<const stage::AxisCtlClass *> asked_;
 };
 
 } // namespace quenlo::ui

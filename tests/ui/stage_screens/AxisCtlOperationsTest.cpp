@@ -235,6 +235,31 @@ TEST(Stop, WithNothingRunningStopsAtOnce) {
     EXPECT_TRUE(bench.messages().isEmpty());
 }
 
+// A stop while the step move still sets its speed: the move is not started afterwards.
+TEST(Stop, DuringTheSpeedSettingOfAStepMoveCancelsTheMove) {
+    StageScreenBench bench(24);
+    bench.instant();
+    AxisCtlForm *form = bench.open();
+    ASSERT_TRUE(form);
+    bench.sim().setNeverReady(true);
+    bench.clearLog();
+    later(150, [&] {
+        bench.sim().setNeverReady(false);
+        QTest::mouseClick(form->panels[0].StopButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->panels[0].pFFButton, Qt::LeftButton);
+    const QStringList cmds = bench.commands();
+    EXPECT_TRUE(cmds.contains(QStringLiteral("L:E"))) << cmds.join(u' ').toStdString();
+    EXPECT_FALSE(cmds.contains(QStringLiteral("M:1+P1000"))) << cmds.join(u' ').toStdString();
+    EXPECT_DOUBLE_EQ(bench.sim().position(1), 0);
+    EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
+    EXPECT_FALSE(form->BusyFlag());
+
+    // The next step move runs in full.
+    QTest::mouseClick(form->panels[0].pFFButton, Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(bench.sim().position(1), 1000);
+}
+
 // ---- Origins ----------------------------------------------------------------------------
 
 struct OriginCase {
