@@ -1,23 +1,30 @@
 // The main window's start-up, shut-down, menus and the hooks the runs and file commands call.
 #include "ui/main/MainForm.h"
 
+#include "comm/ConnectTestClass.h"
 #include "comm/OnUSB.h"
 #include "comm/WZUSBLoader.h"
+#include "files/FileCommands.h"
 #include "measure/ExcelAutomation.h"
+#include "measure/Plan.h"
 #include "measure/ProgramState.h"
 #include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/ExeProc.h"
+#include "model/NumberText.h"
 #include "model/RuntimeError.h"
 #include "model/StartSwitches.h"
 #include "model/SystemInfo.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/ColumnShares.h"
+#include "platform/forms/FieldValidation.h"
 #include "platform/forms/FormFont.h"
+#include "platform/forms/VbColor.h"
 #include "platform/serial/CommControl.h"
 #include "platform/system/EndProgram.h"
 #include "stage/StageObjects.h"
+#include "ui/main/DeviceListTexts.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmSplash.h"
 
@@ -38,6 +45,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <cmath>
 
 namespace quenlo::ui {
 
@@ -89,12 +98,32 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     buildMenus();
     buildTabs();
-    for (auto &control : MSComm1)
+    for (auto &control : MSComm1_)
         control = std::make_shared<platform::CommControl>();
     connect(SSTab1, &QTabWidget::currentChanged, this, &MainForm::onCurrentTabChanged);
     connect(ComboFuncMain, &QComboBox::currentIndexChanged, this,
             [this] { ComboFuncMain_Click(); });
     connect(CommandEnd, &QPushButton::clicked, this, &MainForm::CommandEnd_Click);
+    connect(Mnu_File_Load, &QAction::triggered, this,
+            [this] { files::Mnu_File_Load_Click(*this); });
+    connect(Mnu_File_Save, &QAction::triggered, this,
+            [this] { files::Mnu_File_Save_Click(*this); });
+    connect(Mnu_DeviceFile_Load, &QAction::triggered, this,
+            [this] { files::Mnu_DeviceFile_Load_Click(*this); });
+    connect(Mnu_DeviceFile_Save, &QAction::triggered, this,
+            [this] { files::Mnu_DeviceFile_Save_Click(*this); });
+    // The row clicked names the device the device commands act on.
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        selDevNo_ = short(ListView1->indexOfTopLevelItem(item) + 1);
+    });
+    connect(ComboFunc, &QComboBox::activated, this, [this] { ComboFunc_Click(); });
+    for (int i = 0; i < 3; ++i)
+        connect(OptionForm[i], &QRadioButton::clicked, this, [this, i] { OptionForm_Click(i); });
+    platform::FieldValidation::setValidate(TextCnt, [this] {
+        bool cancel = false;
+        TextCnt_Validate(cancel);
+        return !cancel;
+    });
     connect(Timer1, &QTimer::timeout, this,
             [this] { LabelMsg->setVisible(!LabelMsg->isVisible()); });
     resize(kDesignWidth, kDesignHeight);
@@ -146,9 +175,15 @@ void MainForm::Form_Load(const StartOptions &options) {
         centralWidget()->layout()->activate();
         setListView1Columns();
         // 8.
+        files::setConnectTest([](comm::CommObject &io, const QString &test, const QString &check,
+                                 short mode, short wait) {
+            comm::ConnectTestClass tester;
+            tester.setCheck_Mode(mode);
+            return tester.Connect_Test(&io, test, check, wait);
+        });
         stage::ClearDeviceObjects();
         comm::InitCommObj();
-        comm::InitRS232CControls(MSComm1);
+        comm::InitRS232CControls(MSComm1_);
         // 9.
         measure::RunSet().KeisokuType = 0;
         ComboFuncMain->setCurrentIndex(0);
@@ -162,7 +197,7 @@ void MainForm::Form_Load(const StartOptions &options) {
             OptionForm[run.OutputFormat]->setChecked(true);
         TextFile->setText(run.OutputFile);
         // 13.
-        SelDevNo = 0;
+        selDevNo_ = 0;
         LastInterval = 0;
         LastExePosition = 2;
         DspUseList();
@@ -180,7 +215,8 @@ void MainForm::Form_Load(const StartOptions &options) {
         StartMes->setEnabled(true);
         ManualRunOpen = false;
         SetEditEnable(true, true);
-        // 18. The spreadsheet-instructed plan belongs to the engine; it starts empty.
+        // 18.
+        measure::ClearPlan();
         TxtInstFile->clear();
         // 19.
         run.Excel_Close = false;
@@ -192,7 +228,8 @@ void MainForm::Form_Load(const StartOptions &options) {
         run.Return_Org = true;
         run.Auto_Test = false;
         // 20-22.
-        measure::ResetProgramState(QCoreApplication::applicationDirPath());
+        files::InitRememberedFiles(QCoreApplication::applicationDirPath());
+        measure::ProgState().TermEndOK = true;
         ProgConnectCheck = false;
         ExcelConnectCheck = false;
         // 23.
@@ -231,21 +268,14 @@ void MainForm::connectUsbLibrary() {
 }
 
 void MainForm::LoadCommandLineSettings(const QString &path) {
-    try {
-        // COMMAND-LINE LOAD: the settings-file reader with its check of the controllers, the
-        // serial settings, the automatic connection test and the refresh of this window.
-        // It is called here once the settings files provide it:
-        //     files::LoadSetupFile(path, *this, false);
-    } catch (const model::RuntimeError &e) {
-        // A setup half read and half shown is not left without a word.
-        Dialogs::MsgBox(
-            jpOrEn("設定ファイルの読み込みでエラーが発生しました。", 1061) +
-                QStringLiteral("\r\n\r\n(Form_Load %1 %2)").arg(e.Number()).arg(e.Description()),
-            MsgIcon::Critical);
-    }
-    // The next settings-file dialog proposes the file the command line named.
-    measure::ProgState().DefSetFileName = QFileInfo(path).fileName();
-    measure::ProgState().DefSetFilePath = path;
+    // Read, check the controllers (message 1112), the serial settings, the automatic
+    // connection test and the refresh of this window; a run-time error in any of them is
+    // reported as a load error naming the step.
+    files::LoadSetupFile(path, *this, false);
+    // Whatever came of it, the next settings-file dialog proposes the file the command line
+    // named.
+    files::Remembered().SetFileTitle = QFileInfo(path).fileName();
+    files::Remembered().SetFilePath = path;
 }
 
 void MainForm::setListView1Columns() {
@@ -335,6 +365,11 @@ void MainForm::HideUseInfo() {
         f->hide();
 }
 
+void MainForm::setFrameInfoVisible(int i, bool visible) {
+    if (i >= 0 && i < int(FrameInfo.size()))
+        FrameInfo[i]->setVisible(visible);
+}
+
 void MainForm::DspUseList() {
     const char *positions[] = {"開始", "計測", "終了"};
     const model::TextId positionIds[] = {179, 181, 180};
@@ -347,35 +382,22 @@ void MainForm::DspUseList() {
             const int kind = model::DeviceList().Dev_kind(dev);
             if (kind < 1 || kind > 3)
                 continue;
-            QString ifText, portText;
-            const int no = model::DeviceList().Dev_No(dev);
-            switch (model::DeviceList().Dev_IF(dev)) {
-            case 1:
-                ifText = QStringLiteral("RS232C");
-                portText = QStringLiteral("COM%1").arg(no);
-                break;
-            case 2:
-                ifText = QStringLiteral("GPIB");
-                portText = QStringLiteral("Address%1").arg(no);
-                break;
-            case 3:
-                ifText = QStringLiteral("USB");
-                portText = QStringLiteral("ID%1").arg(no);
-                break;
-            default:
-                ifText = portText = QStringLiteral("Unknown");
-                break;
-            }
             auto *item = new QTreeWidgetItem(ListViewUse);
+            item->setIcon(0, DeviceKindIcon(kind));
             item->setText(0, model::DeviceList().Dev_Name(dev));
+            const auto [ifText, portText] = InterfaceTexts(dev);
             item->setText(1, ifText);
             item->setText(2, portText);
             item->setText(3, jpOrEn(positions[k - 1], positionIds[k - 1]));
             item->setText(4, QString::number(pos.Exe_Wait(i)));
             if (k == 2)
-                item->setForeground(0, QColor(0, 0, 255));
+                item->setForeground(0, platform::fromBgr(0xFF0000));
         }
     }
+}
+
+void MainForm::clearListViewUse() {
+    ListViewUse->clear();
 }
 
 void MainForm::DspMesCnt() {
@@ -387,6 +409,110 @@ void MainForm::DspMesCnt() {
         TextCnt->setText(QStringLiteral("---"));
         TextCnt->setEnabled(false);
     }
+}
+
+void MainForm::ComboFunc_Click() {
+    measure::RunSettings &run = measure::RunSet();
+    const int index = ComboFunc->currentIndex();
+    run.Mes_Mode = index == 2 ? 2 : 1;
+    run.Mes_VellLink = index == 1;
+    DspMesCnt();
+}
+
+void MainForm::setComboFuncIndex(int index) {
+    {
+        const QSignalBlocker quiet(ComboFunc);
+        ComboFunc->setCurrentIndex(index);
+    }
+    ComboFunc_Click();
+}
+
+void MainForm::TextCnt_Validate(bool &Cancel) {
+    measure::RunSettings &run = measure::RunSet();
+    Cancel = false;
+    if (run.Mes_Mode != 1) {
+        run.Mes_Cnt = 1;
+        return;
+    }
+    bool numeric = false;
+    const double value = TextCnt->text().trimmed().toDouble(&numeric);
+    if (numeric && value >= 1 && value <= 999) {
+        run.Mes_Cnt = short(std::nearbyint(value)); // halves to the even neighbour
+        return;
+    }
+    Dialogs::MsgBox(JapaneseMode() ? QStringLiteral("回数 = 1 ～ 999")
+                                   : TextTable(156) + QStringLiteral(" = 1 -> 999"),
+                    MsgIcon::Critical);
+    TextCnt->setText(QString::number(run.Mes_Cnt));
+    Cancel = true;
+}
+
+void MainForm::OptionForm_Click(int index) {
+    measure::RunSettings &run = measure::RunSet();
+    run.OutputFormat = short(index);
+    if (index == 2 && !measure::CheckExcel()) {
+        Dialogs::MsgBox(
+            jpOrEn("Excelがインストールされていないため、Excelは選択できません。", 1049),
+            MsgIcon::Critical);
+        OptionForm[2]->setEnabled(false);
+        OptionForm[1]->setChecked(true);
+        OptionForm_Click(1);
+        return;
+    }
+    CommandRefFile->setEnabled(index != 0);
+    TextFile->setEnabled(false); // display only: the program fills it
+    run.OutputFile.clear();
+    TextFile->clear();
+}
+
+void MainForm::setOptionForm(int index) {
+    if (index < 0 || index > 2)
+        return;
+    {
+        const QSignalBlocker quiet(OptionForm[index]);
+        OptionForm[index]->setChecked(true);
+    }
+    OptionForm_Click(index);
+}
+
+void MainForm::setComboFuncMainIndex(int index) {
+    if (ComboFuncMain->currentIndex() == index)
+        ComboFuncMain_Click();
+    else
+        ComboFuncMain->setCurrentIndex(index);
+}
+
+void MainForm::setTxtInstFile(const QString &path) {
+    TxtInstFile->setText(path);
+}
+
+int MainForm::SSTab1Tab() const {
+    return SSTab1->currentIndex();
+}
+
+void MainForm::setSSTab1Tab(int tab) {
+    SSTab1->setCurrentIndex(tab);
+}
+
+void MainForm::setBusyPointer(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MainForm::focusCommandEnd() {
+    CommandEnd->setFocus();
+}
+
+void MainForm::setNextUseDefaults(short position, short wait) {
+    LastExePosition = position;
+    LastInterval = wait;
+}
+
+void MainForm::setConnectChecks(bool retest) {
+    ProgConnectCheck = retest;
+    ExcelConnectCheck = retest;
 }
 
 // --- measure::MainView ---------------------------------------------------------------

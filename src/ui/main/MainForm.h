@@ -57,6 +57,31 @@ public:
     void setTextFile(const QString &path) override;
     void hideMain() override;
     void showMain() override;
+    void DspDevList() override;
+    void DspDevListItem(short n) override;
+    void DspDevCnt() override;
+    void DspUseList() override;
+    void DspMesCnt() override;
+    void HideUseInfo() override;
+    void setFrameInfoVisible(int i, bool visible) override;
+    void TextCnt_Validate(bool &Cancel) override;
+    void setComboFuncIndex(int index) override;
+    void setComboFuncMainIndex(int index) override;
+    void setOptionForm(int index) override;
+    void setTxtInstFile(const QString &path) override;
+    int SSTab1Tab() const override;
+    void setSSTab1Tab(int tab) override;
+    void setBusyPointer(bool busy) override;
+    void focusCommandEnd() override;
+    short SelDevNo() const override { return selDevNo_; }
+    void setSelDevNo(short n) override { selDevNo_ = n; }
+    int ListView1Count() const override;
+    void clearListView1() override;
+    void addListView1Row(short kind) override;
+    void clearListViewUse() override;
+    void setNextUseDefaults(short position, short wait) override;
+    void setConnectChecks(bool retest) override;
+    comm::CommControlArray MSComm1() const override { return MSComm1_; }
 
     // --- Menus and buttons ----------------------------------------------------------
     void CommandEnd_Click();
@@ -72,13 +97,11 @@ public:
     // --- Shared with the tabs --------------------------------------------------------
     void SSTab1_Click(int previousTab);
     void ComboFuncMain_Click();
+    void ComboFunc_Click();
+    void OptionForm_Click(int index);
     void SetEditEnable(bool editable, bool stageButton);
-    void HideUseInfo();
-    void DspUseList();
-    void DspMesCnt();
 
     // Form-level values the start-up sets.
-    short SelDevNo = 0;
     short LastInterval = 0;
     short LastExePosition = 2;
     bool ManualRunOpen = false;
@@ -192,9 +215,6 @@ public:
     QComboBox *CmbMeasType = nullptr;
     QPushButton *CmdExcelClear = nullptr;
 
-    // The eight serial-port controls; element i-1 serves port i.
-    comm::CommControlArray MSComm1;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -213,6 +233,9 @@ private:
     void LoadCommandLineSettings(const QString &path);
     void onCurrentTabChanged(int now);
 
+    // The eight serial-port controls; element i-1 serves port i.
+    comm::CommControlArray MSComm1_;
+    short selDevNo_ = 0;
     int currentTab_ = 0;
     bool unloading_ = false;
     QPointer<frmAbout> about_;
