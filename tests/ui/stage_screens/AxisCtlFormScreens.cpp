@@ -38,7 +38,7 @@ void capture(const Shot &s, bool japanese) {
             form->ShowAxis(0);
         waitUntil([] { return false; }, 300); // let the window settle on the display
         const QString path = QDir(dir).filePath(
-            QStringLiteral("%1-%2.png").arg(QLatin1String(s.name)).arg(japanese ? "ja" : "en"));
+            QStringLiteral("%1-%2.png").arg(QLatin1String(s.name)).arg(japanese ? "jp" : "en"));
         EXPECT_TRUE(form->grab().save(path));
     }
     model::setJapaneseMode(false);
@@ -68,7 +68,7 @@ const Shot kShots[] = {
 TEST(Screens, DISABLED_Capture) {
     for (const Shot &s : kShots)
         for (const bool japanese : {false, true}) {
-            SCOPED_TRACE(std::string(s.name) + (japanese ? " ja" : " en"));
+            SCOPED_TRACE(std::string(s.name) + (japanese ? " jp" : " en"));
             capture(s, japanese);
         }
 }
