@@ -1,6 +1,6 @@
 // Reading streams out of a compound file. Every sector number read from the file is checked
-// against the file before use, and every chain walk stops after as many steps as there are
-// sectors, so a crafted table can neither reach outside the file nor loop.
+// against the file before use, and a chain walk stops at the first sector it meets again, so
+// a crafted table can neither reach outside the file nor loop.
 #include "CompoundFile.h"
 
 #include <QtEndian>
@@ -122,12 +122,14 @@ QByteArray CompoundFile::chain(const std::vector<quint32> &table, quint32 start,
     if (size != kUnknownSize)
         out.reserve(qsizetype(size));
     quint32 at = start;
-    // A chain without a loop visits each sector once at most.
-    for (quint64 steps = 0; at != kEndOfChain; ++steps) {
+    // A sector met twice means the chain loops.
+    std::vector<bool> seen(units, false);
+    while (at != kEndOfChain) {
         if (size != kUnknownSize && quint64(out.size()) >= size)
             break;
-        if (steps >= units || at >= table.size() || at >= units)
+        if (at >= table.size() || at >= units || seen[at])
             damaged();
+        seen[at] = true;
         if (mini)
             out.append(miniStream_.constData() + qsizetype(at) * unit, unit);
         else
