@@ -151,7 +151,6 @@ public:
     }
     QString characters(int count, bool wide) {
         QString text;
-        text.reserve(std::min<qsizetype>(count, remaining()));
         while (count > 0) {
             if (part_ >= parts_.size())
                 damaged();
@@ -191,13 +190,6 @@ private:
             pos_ = 0;
         }
     }
-    qsizetype remaining() const {
-        qsizetype n = 0;
-        for (size_t i = part_; i < parts_.size(); ++i)
-            n += parts_[i].size();
-        return n;
-    }
-
     std::vector<QByteArrayView> parts_;
     size_t part_ = 0;
     qsizetype pos_ = 0;

@@ -5,6 +5,7 @@
 #include "Workbook.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace quenlo::platform::spreadsheet {
 
@@ -13,7 +14,10 @@ namespace {
 // Larger files are refused before they are read into memory.
 constexpr qint64 kMaxLegacyFileSize = 512ll * 1024 * 1024;
 
-// Days from 1900-01-00 to 1904-01-01 in day serials: what a date of the 1904 system gains.
+// Distinct number formats a workbook may use; spreadsheet programs allow a few hundred.
+constexpr int kMaxNumberFormats = 4096;
+
+// What a day serial of the 1904 date system gains to count from 1899-12-30.
 constexpr double k1904Offset = 1462;
 
 // The code a legacy format id stands for where the file stores none. The East Asian date
@@ -62,15 +66,23 @@ void Workbook::loadLegacy(const QString &path) {
     }
     legacy_ = true;
     styles_.load(StyleTable::defaultPart());
-    // Each legacy format record becomes a format of the table the first time a cell uses it.
+    // Each legacy format record becomes a format of the table the first time a cell uses it;
+    // records with the same number format share one.
     std::vector<int> styleOfXf(biff.xfFormats.size(), -1);
+    QHash<QString, int> styleOfCode{{QStringLiteral("General"), 0}};
     auto styleFor = [&](int xf) {
         if (xf < 0 || xf >= int(styleOfXf.size()))
             return 0;
         if (styleOfXf[xf] < 0) {
             const QString code = formatCode(biff, biff.xfFormats[xf]);
-            styleOfXf[xf] =
-                code == QLatin1String("General") ? 0 : styles_.withNumberFormat(0, code);
+            auto it = styleOfCode.find(code);
+            if (it == styleOfCode.end()) {
+                // No program writes more; a file that claims to is not one to trust.
+                if (styleOfCode.size() > kMaxNumberFormats)
+                    throw objectDefinedError(readError(LegacyReadError::Kind::Damaged, path));
+                it = styleOfCode.insert(code, styles_.withNumberFormat(0, code));
+            }
+            styleOfXf[xf] = *it;
         }
         return styleOfXf[xf];
     };

@@ -252,6 +252,12 @@ def put(data):
          "is damaged"},
         {"a file cut in half", "d = cf(good + b'\\x00' * 5000); put(d[:len(d) // 2])",
          "is damaged"},
+        {"more number formats than any program writes",
+         "put(cf(workbook_stream([('S', 0, b''.join(number(i, 0, i, i + 1) for i in "
+         "range(4200)))], "
+         "globals_extra=b''.join(fmt(164 + i, '0.%s' % ('0' * (i % 30)) + '_' * (i // 30)) "
+         "for i in range(4200)), xfs=[0] + [164 + i for i in range(4200)])))",
+         "is damaged"},
         {"a password",
          "put(cf(good.replace(rec(0x0042, struct.pack('<H', 1200)), "
          "rec(0x002F, b'\\x01\\x00' * 27))))",
