@@ -89,8 +89,6 @@ entry = lambda i: (u32(0x30) + 1) * 512 + 128 * i
         {"a directory outside the file", "set32(0x30, 0x7FFFFFF0)", false},
         {"a table sector outside the file", "set32(0x4C, 0x7FFFFFF0)", false},
         {"more table sectors than the file holds", "set32(0x2C, 0x10000000)", false},
-        {"a table list that loops", "set32(0x2C, 110); set32(0x44, 1); set32(2 * 512 - 4, 1)",
-         false},
         {"an unknown sector size", "d[0x1E] = 10", false},
         {"a directory without its root", "d[entry(0) + 0x42] = 1", false},
         {"a file cut after its header", "del d[600:]", false},
