@@ -7,6 +7,8 @@
 #include "measure/MainView.h"
 #include "measure/ProgramState.h"
 #include "measure/RunSettings.h"
+#include "model/DevListClass.h"
+#include "model/ExeProc.h"
 #include "model/StartSwitches.h"
 #include "model/TextTable.h"
 #include "platform/forms/FormFont.h"
@@ -472,6 +474,106 @@ TEST(CommandLine, Forms) {
         EXPECT_EQ(o.bSwitch, c.b) << c.what;
         EXPECT_EQ(o.settingsPath, QString::fromUtf8(c.path)) << c.what;
     }
+}
+
+} // namespace
+} // namespace quenlo::ui::testing
+
+namespace quenlo::ui::testing {
+namespace {
+
+TEST_F(MainFormTest, UseListShowsThePositionsInRunOrder) {
+    MainForm &f = start();
+    model::DevListClass &list = model::DeviceList();
+    list.Class_Initialize();
+    const char *names[] = {"Meter", "Shutter"};
+    for (int n = 1; n <= 2; ++n) {
+        list.setEnable(n, true);
+        list.setDev_kind(n, short(n + 1));
+        list.setDev_Name(n, QString::fromLatin1(names[n - 1]));
+        list.setDev_IF(n, 1);
+        list.setDev_No(n, short(n + 2));
+    }
+    model::Del_ExeProc(0, 0);
+    // After measure, Measure and Prepare each hold one entry; a free device number shows no row.
+    const struct {
+        int position;
+        short dev;
+        short wait;
+    } entries[] = {{3, 2, 7}, {2, 1, 5}, {1, 2, 0}, {2, 9, 1}};
+    for (const auto &e : entries) {
+        model::ExePosition &p = model::ExeProc(e.position);
+        ++p.Exe_Cnt;
+        p.Exe_Tbl(p.Exe_Cnt) = e.dev;
+        p.Exe_Wait(p.Exe_Cnt) = e.wait;
+    }
+    f.DspUseList();
+    ASSERT_EQ(f.ListViewUse->topLevelItemCount(), 3);
+    const QStringList expected[] = {{"Shutter", "RS232C", "COM4", "Prepare", "0"},
+                                    {"Meter", "RS232C", "COM3", "Measure", "5"},
+                                    {"Shutter", "RS232C", "COM4", "After Mesasure", "7"}};
+    for (int r = 0; r < 3; ++r) {
+        QStringList texts;
+        for (int c = 0; c < 5; ++c)
+            texts << f.ListViewUse->topLevelItem(r)->text(c);
+        EXPECT_EQ(texts, expected[r]) << r;
+    }
+    EXPECT_EQ(f.ListViewUse->topLevelItem(1)->foreground(0).color(), QColor(0, 0, 255))
+        << "measuring entries are drawn in blue";
+    model::Del_ExeProc(0, 0);
+    list.Class_Initialize();
+}
+
+TEST_F(MainFormTest, RepeatCountIsCheckedWhenItLosesTheFocus) {
+    struct Case {
+        const char *text;
+        bool accepted;
+        short count; // Mes_Cnt afterwards
+    };
+    const Case cases[] = {
+        {"12", true, 12}, {"999", true, 999}, {"1", true, 1},    {"2.5", true, 2}, {"3.5", true, 4},
+        {"0", false, 1},  {"1000", false, 1}, {"abc", false, 1}, {"", false, 1},
+    };
+    MainForm &f = start();
+    for (const Case &c : cases) {
+        measure::RunSet().Mes_Cnt = 1;
+        responder_.clear();
+        f.TextCnt->setText(QString::fromLatin1(c.text));
+        bool cancel = false;
+        f.TextCnt_Validate(cancel);
+        EXPECT_EQ(cancel, !c.accepted) << c.text;
+        EXPECT_EQ(measure::RunSet().Mes_Cnt, c.count) << c.text;
+        if (!c.accepted) {
+            ASSERT_EQ(responder_.messages().size(), 1u) << c.text;
+            EXPECT_EQ(responder_.messages()[0].text, QStringLiteral("Count = 1 -> 999"));
+            EXPECT_EQ(responder_.messages()[0].icon, MsgIcon::Critical);
+            EXPECT_EQ(f.TextCnt->text(), QStringLiteral("1")) << "the count is put back";
+        }
+    }
+    // Manual measurement has no count to check.
+    f.setComboFuncIndex(2);
+    EXPECT_EQ(f.TextCnt->text(), QStringLiteral("---"));
+    EXPECT_FALSE(f.TextCnt->isEnabled());
+    bool cancel = true;
+    f.TextCnt_Validate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(measure::RunSet().Mes_Mode, 2);
+    f.setComboFuncIndex(1);
+    EXPECT_EQ(measure::RunSet().Mes_Mode, 1);
+    EXPECT_TRUE(measure::RunSet().Mes_VellLink);
+}
+
+TEST_F(MainFormTest, OutputFormatClearsTheFileAndEnablesBrowse) {
+    MainForm &f = start();
+    measure::RunSet().OutputFile = QStringLiteral("/tmp/old.txt");
+    f.setOptionForm(1);
+    EXPECT_EQ(measure::RunSet().OutputFormat, 1);
+    EXPECT_TRUE(measure::RunSet().OutputFile.isEmpty());
+    EXPECT_TRUE(f.CommandRefFile->isEnabled());
+    EXPECT_TRUE(f.OptionForm[1]->isChecked());
+    f.setOptionForm(0);
+    EXPECT_FALSE(f.CommandRefFile->isEnabled());
+    EXPECT_EQ(measure::RunSet().OutputFormat, 0);
 }
 
 } // namespace
