@@ -17,6 +17,7 @@
 #include "ui/main/MainForm.h"
 #include "ui/setup/DeviceAddDialog.h"
 #include "ui/setup/DeviceSetDialog.h"
+#include "ui/stage_screens/AxisCtlForm.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -275,12 +276,13 @@ void MainForm::CommandTerm_Click() {
 }
 
 void MainForm::openStageScreen(short n) {
-    // The stage screen of controller n opens here, modeless: a new AxisCtlForm when the
-    // screen kind of its environment (GraphicAxisCtl().AxisCtlType) is 0, else the one
-    // graphic screen; the screen sets the controller's stage-window flag and clears it when
-    // it closes. Until the stage screens exist nothing opens and no flag is set, so no
-    // device stays locked.
-    (void)n;
+    // The screen sets the controller's stage-window flag as it opens and clears it when it
+    // closes, so a screen that never opens leaves no device locked.
+    if (!model::GraphicAxisCtl().AxisCtlType(DeviceList().Dev_Env(n))) {
+        AxisCtlForm::Open(n);
+        return;
+    }
+    // The graphic stage screen opens here, with ListNum n; until it exists nothing opens.
 }
 
 void MainForm::openTerminal(short n) {

@@ -5,18 +5,13 @@
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
+#include "ui/controller_settings/ControllerEnvDialog.h"
 #include "ui/setup/DeviceSeigyoDialog.h"
 #include "ui/setup/DiveceKeisokuDialog.h"
 
 namespace quenlo::ui::setup {
 
 namespace {
-
-// A controller's settings dialog opens here for its environment entry, editing `interval`
-// too with withInterval. Until that dialog exists the controller's settings stay as they are.
-void showControllerEnvDialog(short env, bool withInterval, short &interval, QWidget *parent) {
-    (void)env, (void)withInterval, (void)interval, (void)parent;
-}
 
 void showKeisoku(short env, bool withInterval, short *interval, QWidget *parent) {
     model::EnvKeisokuClass &t = model::EnvKeisoku();
@@ -83,7 +78,7 @@ void ShowDevEnvDialog(short n, bool withInterval, short k, short i, QWidget *par
     switch (kind) {
     case 1: {
         short unused = 0;
-        showControllerEnvDialog(env, withInterval, interval ? *interval : unused, parent);
+        ctl::ShowControllerEnvDialog(env, withInterval, interval ? *interval : unused, parent);
         break;
     }
     case 2:

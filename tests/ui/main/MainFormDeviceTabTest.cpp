@@ -11,6 +11,7 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 #include "stage/AxisCtlClass.h"
 #include "stage/DriverTable.h"
@@ -19,6 +20,7 @@
 #include "ui/setup/CommTestDialog.h"
 #include "ui/setup/DeviceAddDialog.h"
 #include "ui/setup/DeviceSetDialog.h"
+#include "ui/stage_screens/AxisCtlForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -481,16 +483,54 @@ TEST_F(DeviceTab, StageAndTerminalChecks) {
     model::DeviceList().setDev_State(1, 1);
     model::DeviceList().setDev_State(2, 1);
     QTest::mouseClick(form_->CommandCtl, Qt::LeftButton); // an instrument: nothing
+    EXPECT_FALSE(model::StageFormOpen(2));
     comm::RSTermBusy(5) = true;
     clickRow(1);
     QTest::mouseClick(form_->CommandTerm, Qt::LeftButton);
     ASSERT_EQ(responder_.messages().size(), 1u);
     EXPECT_EQ(responder_.messages()[0].text, "起動済みです");
     EXPECT_EQ(responder_.messages()[0].icon, MsgIcon::Exclamation);
+    // A controller whose code has no driver has nothing to open.
     responder_.clear();
+    model::DeviceList().setDev_Vell(1, 0);
     QTest::mouseClick(form_->CommandCtl, Qt::LeftButton);
     EXPECT_TRUE(responder_.messages().empty());
-    EXPECT_FALSE(model::StageFormOpen(1)) << "no screen opened, so no flag is left set";
+    EXPECT_FALSE(model::StageFormOpen(1));
+}
+
+// Stage on a connected controller of the simulated bench opens one per-axis screen.
+TEST_F(DeviceTab, StageOpensOneScreenPerController) {
+    simbench::SimControllerDevice controller(24);
+    controller.attachAsComPort(5);
+    startIn(false);
+    registerDevice(1, "xy", 1, 5, 24);
+    model::EnvController().setCmdTimeOut(1, 5);
+    model::EnvController().setStopTimeOut(1, 5);
+    showRegistered();
+    ASSERT_TRUE(comm::RSobj(5)->WZIOOpen());
+    model::DeviceList().setDev_State(1, 1);
+    clickRow(1);
+    auto screens = [] {
+        QList<AxisCtlForm *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<AxisCtlForm *>(w); f && f->isVisible())
+                found << f;
+        return found;
+    };
+    QTest::mouseClick(form_->CommandCtl, Qt::LeftButton);
+    ASSERT_EQ(screens().size(), 1);
+    EXPECT_TRUE(model::StageFormOpen(1));
+    QTest::mouseClick(form_->CommandCtl, Qt::LeftButton);
+    EXPECT_EQ(screens().size(), 1) << "a second press does nothing";
+    // While it is open the device cannot be deleted.
+    QTest::mouseClick(form_->CommandDel, Qt::LeftButton);
+    EXPECT_EQ(shownTexts().last(),
+              "Since 'Axis control' or 'Terminal' is in use, you cannot delete it.");
+    screens().first()->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !model::StageFormOpen(1); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    comm::RSobj(5)->WZIOClose();
+    simbench::PtyDevice::detachComPort(5);
 }
 
 } // namespace

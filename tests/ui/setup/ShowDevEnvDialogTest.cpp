@@ -3,6 +3,7 @@
 #include "ui/setup/ShowDevEnvDialog.h"
 #include "SetupFixture.h"
 #include "ui/ModalScript.h"
+#include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/setup/DeviceSeigyoDialog.h"
 #include "ui/setup/DiveceKeisokuDialog.h"
 
@@ -124,6 +125,24 @@ TEST_F(DevEnv, CancelAndTheCloseBoxStoreNothing) {
         ASSERT_TRUE(script.ran());
         EXPECT_EQ(model::EnvSeigyo().Wrt_Str(model::DeviceList().Dev_Env(shutter_)), "OPEN");
     }
+}
+
+TEST_F(DevEnv, ControllerOpensItsSettingsDialogWithTheLineInterval) {
+    const short xy = addController(24, 1, 1);
+    const short env = model::DeviceList().Dev_Env(xy);
+    model::ExePosition &prepare = model::ExeProc(1);
+    prepare.Exe_Tbl(1) = xy;
+    prepare.Exe_Wait(1) = 8;
+    prepare.Exe_Cnt = 1;
+    model::EnvController().setAxisName(env, 1, QStringLiteral("X"));
+    ModalScript<ctl::DeviceControllerDialog> script([](ctl::DeviceControllerDialog &d) {
+        EXPECT_TRUE(d.FrameInterval->isVisible());
+        QTest::mouseClick(d.CancelButton, Qt::LeftButton);
+    });
+    ShowDevEnvDialog(xy, true, 1, 1);
+    ASSERT_TRUE(script.ran());
+    EXPECT_EQ(model::EnvController().AxisName(env, 1), "X");
+    EXPECT_EQ(prepare.Exe_Wait(1), 8) << "Cancel changes nothing";
 }
 
 TEST_F(DevEnv, NoKindShowsNothing) {
