@@ -1,8 +1,10 @@
 // The program runs once per user: a second start returns at once and shows nothing.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(Program, SecondInstanceReturnsAtOnce) {
@@ -16,21 +18,26 @@ TEST(Program, SecondInstanceReturnsAtOnce) {
     first.setProcessEnvironment(env);
     first.start(exe, {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    // Give the first instance time to take its lock.
+    // The first instance holds the lock once its lock file carries its process id.
+    const QString lockFile = QDir(runtime.path()).filePath(QStringLiteral("quenlo.lock"));
+    QDeadlineTimer deadline(60000);
+    while (QFileInfo(lockFile).size() == 0 && !deadline.hasExpired() &&
+           first.state() == QProcess::Running)
+        first.waitForFinished(10);
+    ASSERT_EQ(first.state(), QProcess::Running) << "the first instance ended";
+    ASSERT_GT(QFileInfo(lockFile).size(), 0) << "the first instance took no lock";
+
     QProcess second;
     second.setProcessEnvironment(env);
-    bool secondEnded = false;
-    for (int attempt = 0; attempt < 50 && !secondEnded; ++attempt) {
-        QThread::msleep(100);
-        second.start(exe, {});
-        ASSERT_TRUE(second.waitForStarted(10000));
-        secondEnded = second.waitForFinished(3000);
-        if (!secondEnded) {
-            second.kill();
-            second.waitForFinished();
-        }
+    second.start(exe, {});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    const bool secondEnded = second.waitForFinished(60000);
+    if (!secondEnded) {
+        second.kill();
+        second.waitForFinished();
     }
     EXPECT_TRUE(secondEnded) << "the second instance kept running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
