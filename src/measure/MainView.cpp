@@ -1,13 +1,73 @@
 // The attached main window.
 #include "measure/MainView.h"
 
+#include "measure/RunSettings.h"
+#include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "platform/serial/CommControl.h"
+#include "stage/DriverTable.h"
+#include "stage/StageObjects.h"
+
 namespace quenlo::measure {
 
 namespace {
 MainView *attached = nullptr;
 }
 
-MainView *mainView() { return attached; }
-void setMainView(MainView *view) { attached = view; }
+void MainView::DspDevList() {
+    const model::DevListClass &list = model::DeviceList();
+    for (int n = 1; n <= model::DevListClass::kCount; ++n) {
+        if (!list.Enable(n) || list.Dev_kind(n) != 1)
+            continue;
+        const int env = list.Dev_Env(n);
+        if (env < 1 || env > model::EnvControllerClass::kCount)
+            continue;
+        stage::createControllerDriver(env, list.Dev_Vell(n), model::EnvController().AnsMode(env));
+        stage::CreateAxisCtlObjects(n);
+    }
+}
+
+void MainView::setComboFuncIndex(int index) {
+    RunSettings &rs = RunSet();
+    rs.Mes_Mode = index == 2 ? 2 : 1;
+    rs.Mes_VellLink = index == 1;
+    DspMesCnt();
+}
+
+void MainView::setComboFuncMainIndex(int index) {
+    RunSet().KeisokuType = static_cast<short>(index);
+}
+
+void MainView::setOptionForm(int index) {
+    RunSet().OutputFormat = static_cast<short>(index);
+    RunSet().OutputFile.clear();
+    setTextFile(QString());
+}
+
+int MainView::ListView1Count() const {
+    int rows = 0;
+    for (int n = 1; n <= model::DevListClass::kCount; ++n)
+        if (model::DeviceList().Enable(n))
+            ++rows;
+    return rows;
+}
+
+comm::CommControlArray MainView::MSComm1() const {
+    comm::CommControlArray controls;
+    for (int i = 1; i <= 8; ++i) {
+        controls[i - 1] = comm::CommControlTable(i);
+        // Without a window nobody made the controls yet; the ports still need them.
+        if (!controls[i - 1])
+            controls[i - 1] = std::make_shared<platform::CommControl>();
+    }
+    return controls;
+}
+
+MainView *mainView() {
+    return attached;
+}
+void setMainView(MainView *view) {
+    attached = view;
+}
 
 } // namespace quenlo::measure

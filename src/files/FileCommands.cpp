@@ -1,0 +1,380 @@
+// File commands and the load frame.
+#include "files/FileCommands.h"
+
+#include "comm/RS232CSettings.h"
+#include "comm/StdCommModule.h"
+#include "files/DeviceFile.h"
+#include "files/SettingsFile.h"
+#include "files/StoredText.h"
+#include "measure/MainView.h"
+#include "measure/Plan.h"
+#include "measure/RunSettings.h"
+#include "model/ControllerTypes.h"
+#include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "model/EnvKeisokuClass.h"
+#include "model/EnvSeigyoClass.h"
+#include "model/ExeProc.h"
+#include "model/GraphicAxisCtlClass.h"
+#include "model/RuntimeError.h"
+#include "model/StartSwitches.h"
+#include "model/TextTable.h"
+#include "platform/dialogs/Dialogs.h"
+#include "stage/DriverTable.h"
+#include "stage/StageObjects.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace quenlo::files {
+
+using measure::MainView;
+using measure::RunSet;
+using model::RuntimeError;
+using platform::Dialogs;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+
+QString japaneseOr(const char *japanese, const QString &english) {
+    return model::JapaneseMode() ? QString::fromUtf8(japanese) : english;
+}
+
+// Runs one step of a command; a failing step is passed over and the command goes on.
+template <class F> void step(F &&f) {
+    try {
+        f();
+    } catch (const RuntimeError &) {
+    }
+}
+
+// The folder of a remembered path, with its last "/"; "" when it holds none.
+QString folderOf(const QString &path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString settingsFilter() {
+    return japaneseOr("設定ファイル", model::TextTable(572)) + QStringLiteral("(*.wzs)");
+}
+QString deviceFilter() {
+    return japaneseOr("装置ファイル", QStringLiteral("Device File")) + QStringLiteral("(*.wzv)");
+}
+
+bool openPortOnly(comm::CommObject &io, const QString &, const QString &, short, short) {
+    return io.IO_Open_State() || io.WZIOOpen();
+}
+
+ConnectTestFn &connectTest() {
+    static ConnectTestFn test = openPortOnly;
+    return test;
+}
+
+void setDevStateByPort(short iface, short no, short state) {
+    model::DevListClass &list = model::DeviceList();
+    for (int i = 1; i <= model::DevListClass::kCount; ++i)
+        if (list.Dev_IF(i) == iface && list.Dev_No(i) == no)
+            list.setDev_State(i, state);
+}
+
+} // namespace
+
+RememberedFiles &Remembered() {
+    static RememberedFiles files = [] {
+        RememberedFiles f;
+        const QString folder = QCoreApplication::applicationDirPath();
+        const QString base = folder.endsWith(u'/') ? folder : folder + u'/';
+        f.SetFileTitle = QStringLiteral("QUENLO.wzs");
+        f.SetFilePath = base + f.SetFileTitle;
+        f.DevFileTitle = QStringLiteral("*.wzv");
+        f.DevFilePath = base + f.DevFileTitle;
+        return f;
+    }();
+    return files;
+}
+
+void InitRememberedFiles(const QString &programFolder) {
+    const QString base = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
+    RememberedFiles &f = Remembered();
+    f.SetFileTitle = QStringLiteral("QUENLO.wzs");
+    f.SetFilePath = base + f.SetFileTitle;
+    f.DevFileTitle = QStringLiteral("*.wzv");
+    f.DevFilePath = base + f.DevFileTitle;
+}
+
+bool CheckUsableController() {
+    const model::DevListClass &list = model::DeviceList();
+    bool usable = true;
+    for (int i = 1; i <= model::DevListClass::kCount; ++i) {
+        if (!list.Enable(i) || list.Dev_kind(i) != 1)
+            continue;
+        // A model outside the model list (DWEL-H5) never, one listed only with "/B" without it.
+        const model::ControllerType *type =
+            model::findControllerType(model::EnvController().ControllerType(list.Dev_Env(i)));
+        if (type && (type->listRow < 0 || (type->needsBSwitch && !model::BSwitch())))
+            usable = false;
+    }
+    return usable;
+}
+
+void setConnectTest(ConnectTestFn test) {
+    connectTest() = test ? std::move(test) : ConnectTestFn(openPortOnly);
+}
+
+void OpenAllDevice(MainView &view) {
+    if (!RunSet().Auto_Test) {
+        view.setConnectChecks(true);
+        return;
+    }
+    bool allPassed = true;
+    model::DevListClass &list = model::DeviceList();
+    for (int i = 1; i <= model::DevListClass::kCount; ++i) {
+        if (!list.Enable(i))
+            continue;
+        std::shared_ptr<comm::CommObject> io;
+        if (list.Dev_No(i) >= 0)
+            io = comm::GetCommObj(list.Dev_IF(i), list.Dev_No(i));
+        if (!io) {
+            list.setDev_State(i, 0);
+            allPassed = false;
+            continue;
+        }
+        const int env = list.Dev_Env(i);
+        QString test, check;
+        short mode = 0, wait = 0;
+        switch (list.Dev_kind(i)) {
+        case 1:
+            test = model::EnvController().Test_Str(env);
+            check = model::EnvController().Check_Str(env);
+            mode = model::EnvController().Check_Mode(env);
+            break;
+        case 2:
+            test = model::EnvKeisoku().Test_Str(env);
+            check = model::EnvKeisoku().Check_Str(env);
+            mode = model::EnvKeisoku().Check_Mode(env);
+            wait = model::EnvKeisoku().Read_Wait(env);
+            break;
+        case 3:
+            test = model::EnvSeigyo().Test_Str(env);
+            check = model::EnvSeigyo().Check_Str(env);
+            mode = model::EnvSeigyo().Check_Mode(env);
+            break;
+        default:
+            break;
+        }
+        if (!connectTest()(*io, test, check, mode, wait))
+            allPassed = false;
+        list.setDev_State(i, io->IO_Open_State() ? 1 : 0);
+    }
+    view.setConnectChecks(!allPassed);
+}
+
+void ClearAllDevice(MainView &view) {
+    for (int i = 1; i <= 8; ++i) {
+        comm::RSobj(i)->WZIOClose();
+        comm::RSobj(i)->setIO_Read_DoEvents(true);
+    }
+    for (int i = 0; i <= 30; ++i) {
+        comm::GPobj(i)->WZIOClose();
+        comm::GPobj(i)->setIO_Read_DoEvents(true);
+    }
+    for (int i = 1; i <= 8; ++i) {
+        comm::USBobj(i)->WZIOClose();
+        comm::USBobj(i)->setIO_Read_DoEvents(true);
+    }
+    view.clearListView1();
+    view.setSelDevNo(0);
+    model::DeviceList().Class_Initialize();
+    model::EnvController().Class_Initialize();
+    model::EnvSeigyo().Class_Initialize();
+    model::EnvKeisoku().Class_Initialize();
+    model::GraphicAxisCtl().Class_Initialize();
+    stage::ClearDeviceObjects();
+    for (int i = 1; i <= 8; ++i)
+        comm::RSobj(i)->Class_Initialize();
+    for (int i = 0; i <= 30; ++i)
+        comm::GPobj(i)->Class_Initialize();
+    for (int i = 1; i <= 8; ++i)
+        comm::USBobj(i)->Class_Initialize();
+    comm::InitCommObj();
+    comm::InitRS232CControls(view.MSComm1());
+    view.clearListViewUse();
+    model::Del_ExeProc(0, 0);
+    model::Del_VellTbl(0, 0);
+    measure::ResetRunSettings();
+    measure::ClearPlan();
+}
+
+void DspLoadedSettings(MainView &view) {
+    measure::RunSettings &rs = RunSet();
+    const QString outputFile = rs.OutputFile;
+    view.setComboFuncMainIndex(rs.KeisokuType);
+    view.DspDevList();
+    view.DspDevCnt();
+    view.HideUseInfo();
+    view.setFrameInfoVisible(3, true);
+    // A format no option button stands for is taken as no output, so the refresh completes.
+    if (rs.OutputFormat < 0 || rs.OutputFormat > 2)
+        rs.OutputFormat = 0;
+    view.setOptionForm(rs.OutputFormat);
+    rs.OutputFile = outputFile;
+    view.setTextFile(outputFile);
+    view.setNextUseDefaults(2, 0);
+    view.DspUseList();
+    if (rs.Mes_Mode != 1 && rs.Mes_Mode != 2)
+        rs.Mes_Mode = 1;
+    view.setComboFuncIndex(rs.Mes_Mode == 2 ? 2 : (rs.Mes_VellLink ? 1 : 0));
+    if (rs.Mes_Cnt < 1)
+        rs.Mes_Cnt = 1;
+    view.DspMesCnt();
+    if (view.SSTab1Tab() == 2)
+        view.ReadyExcelMeasTab();
+    view.focusCommandEnd();
+}
+
+bool RefuseWhileInUse() {
+    // Both are asked, as the operator may have both open.
+    const bool ports = comm::IsAnyPortBusy();
+    const bool screens = model::IsAnyStageFormOpen();
+    if (!ports && !screens)
+        return false;
+    Dialogs::MsgBox(japaneseOr("ステージ操作画面またはターミナルが使用中のため初期化できません。",
+                               model::TextTable(1047)),
+                    MsgIcon::Critical, MsgButtons::OK, AppTitle());
+    return true;
+}
+
+bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
+    if (RefuseWhileInUse())
+        return false;
+    if (clearFirst)
+        step([&] { ClearAllDevice(view); });
+    const bool read = ReadSetFile(path);
+    bool usable = true;
+    step([&] { usable = CheckUsableController(); });
+    if (!usable) {
+        step([&] { ClearAllDevice(view); });
+        Dialogs::MsgBox(
+            japaneseOr("使用できない機器があるため読み込めません。", model::TextTable(1112)),
+            MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
+        return false;
+    }
+    step([] { comm::RS232CSettings::SetMSComm(); });
+    step([&] { OpenAllDevice(view); });
+    step([&] { DspLoadedSettings(view); });
+    if (!read)
+        return false;
+    Remembered().SetFileTitle = QFileInfo(path).fileName();
+    Remembered().SetFilePath = path;
+    return true;
+}
+
+void Mnu_File_Save_Click(MainView &view) {
+    bool cancel = false;
+    view.TextCnt_Validate(cancel);
+    RememberedFiles &f = Remembered();
+    const QString path =
+        Dialogs::GetSaveFileName(japaneseOr("設定ファイルの保存", model::TextTable(102)),
+                                 folderOf(f.SetFilePath) + f.SetFileTitle, settingsFilter());
+    if (path.isEmpty())
+        return;
+    if (WriteSetFile(path)) {
+        f.SetFileTitle = QFileInfo(path).fileName();
+        f.SetFilePath = path;
+    }
+}
+
+void Mnu_File_Load_Click(MainView &view) {
+    if (RefuseWhileInUse())
+        return;
+    RememberedFiles &f = Remembered();
+    const QString path =
+        Dialogs::GetOpenFileName(japaneseOr("設定ファイルの読込", model::TextTable(103)),
+                                 folderOf(f.SetFilePath) + f.SetFileTitle, settingsFilter());
+    if (path.isEmpty())
+        return;
+    view.setBusyPointer(true);
+    view.setSSTab1Tab(0);
+    LoadSetupFile(path, view, true);
+    view.setBusyPointer(false);
+}
+
+void Mnu_DeviceFile_Save_Click(MainView &view) {
+    bool cancel = false;
+    view.TextCnt_Validate(cancel);
+    const short devNo = view.SelDevNo();
+    if (devNo < 1) {
+        Dialogs::MsgBox(japaneseOr("保存する装置を選択してください。",
+                                   QStringLiteral("Choose the device to save.")),
+                        MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
+        return;
+    }
+    RememberedFiles &f = Remembered();
+    const QString path = Dialogs::GetSaveFileName(
+        japaneseOr("装置ファイルの保存", QStringLiteral("Save Device File As...")),
+        folderOf(f.DevFilePath) + f.DevFileTitle, deviceFilter());
+    if (path.isEmpty())
+        return;
+    WriteDeviceFile(path, devNo);
+    f.DevFileTitle = QFileInfo(path).fileName();
+    f.DevFilePath = path;
+}
+
+void Mnu_DeviceFile_Load_Click(MainView &view) {
+    const auto refuseFull = [] {
+        Dialogs::MsgBox(japaneseOr("これ以上機器を追加できません。",
+                                   QStringLiteral("Can not add the Device more.")),
+                        MsgIcon::Critical, MsgButtons::OK, AppTitle());
+    };
+    if (view.ListView1Count() >= 32) {
+        refuseFull();
+        return;
+    }
+    RememberedFiles &f = Remembered();
+    const QString path = Dialogs::GetOpenFileName(
+        japaneseOr("装置ファイルの読込", QStringLiteral("Load Device File")),
+        folderOf(f.DevFilePath) + f.DevFileTitle, deviceFilter());
+    if (path.isEmpty())
+        return;
+    if (path.right(4).compare(QLatin1String(".wzv"), Qt::CaseInsensitive) != 0) {
+        Dialogs::MsgBox(japaneseOr("装置ファイルの形式が正しくありません",
+                                   QStringLiteral("The form of a device file is not right.")),
+                        MsgIcon::Critical, MsgButtons::OK, AppTitle());
+        return;
+    }
+    f.DevFileTitle = QFileInfo(path).fileName();
+    f.DevFilePath = path;
+
+    model::DevListClass &list = model::DeviceList();
+    const int n = list.Get_DevList();
+    if (n == 0) {
+        refuseFull();
+        return;
+    }
+    if (!ReadDeviceFile(path, n))
+        return;
+    step([] { comm::RS232CSettings::SetMSComm(); });
+    step([&] {
+        if (const auto io = comm::GetCommObj(list.Dev_IF(n), list.Dev_No(n)))
+            list.setDev_State(n, io->IO_Open_State() ? 1 : 0);
+    });
+    step([&] { setDevStateByPort(list.Dev_IF(n), list.Dev_No(n), list.Dev_State(n)); });
+    if (list.Dev_kind(n) == 1) {
+        const int env = list.Dev_Env(n);
+        step([&] {
+            stage::createControllerDriver(env, list.Dev_Vell(n),
+                                          model::EnvController().AnsMode(env));
+        });
+        step([&] { stage::CreateAxisCtlObjects(n); });
+    }
+    step([&] { view.addListView1Row(list.Dev_kind(n)); });
+    step([&] {
+        const int rows = view.ListView1Count();
+        for (int i = 1; i <= rows; ++i)
+            view.DspDevListItem(static_cast<short>(i));
+    });
+    step([&] { view.DspDevCnt(); });
+}
+
+} // namespace quenlo::files

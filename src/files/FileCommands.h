@@ -1,0 +1,66 @@
+// The File menu's settings and device commands, the clearing and refreshing of the setup
+// around a load, and the load frame the start-up shares. They reach the main window only
+// through MainView.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace quenlo::comm {
+class CommObject;
+}
+namespace quenlo::measure {
+class MainView;
+}
+
+namespace quenlo::files {
+
+// The settings and device files the dialogs propose next. They change only when a save or a
+// load of that file succeeded (the device-file names also when an export failed).
+struct RememberedFiles {
+    QString SetFileTitle;
+    QString SetFilePath;
+    QString DevFileTitle;
+    QString DevFilePath;
+};
+// First use: "QUENLO.wzs" and "*.wzv" in the program folder.
+RememberedFiles &Remembered();
+// The names the start-up gives them for the program folder.
+void InitRememberedFiles(const QString &programFolder);
+
+// False when an enabled controller has type code 4, or 62-67 without the "/B" switch.
+bool CheckUsableController();
+
+// The communication test of one device after a load: opens the port, exchanges the test
+// string and judges the reply by the check mode; True when the device passed.
+using ConnectTestFn = std::function<bool(comm::CommObject &io, const QString &test,
+                                         const QString &check, short checkMode, short waitSec)>;
+// The test OpenAllDevice runs; by default (and after an empty one) one that only opens the
+// port.
+void setConnectTest(ConnectTestFn test);
+
+// With Auto_Test set: tests every enabled device and records whether its port is open.
+void OpenAllDevice(measure::MainView &view);
+
+// Closes every port and returns the whole setup to its empty state.
+void ClearAllDevice(measure::MainView &view);
+
+// Brings the main window in line with a setup just read.
+void DspLoadedSettings(measure::MainView &view);
+
+// True (after showing the refusal) while a stage screen or a terminal is open: clearing the
+// tables then would leave those windows holding released objects.
+bool RefuseWhileInUse();
+
+// The load frame: optionally clear, read, check the controllers (refused: clear again and
+// say so), then hand the serial settings to the controls, test the devices and refresh the
+// window. True when the file was read whole and accepted; the remembered settings file
+// then becomes path.
+bool LoadSetupFile(const QString &path, measure::MainView &view, bool clearFirst);
+
+void Mnu_File_Save_Click(measure::MainView &view);
+void Mnu_File_Load_Click(measure::MainView &view);
+void Mnu_DeviceFile_Save_Click(measure::MainView &view);
+void Mnu_DeviceFile_Load_Click(measure::MainView &view);
+
+} // namespace quenlo::files

@@ -1,0 +1,575 @@
+// Writer and reader of the settings file. Both walk the same block and key tables, so a key
+// the writer puts in a block is the key the reader looks for, with the same line count.
+#include "files/SettingsFile.h"
+
+#include "comm/StdCommModule.h"
+#include "files/SetupFields.h"
+#include "files/StoredText.h"
+#include "files/ValueText.h"
+#include "measure/Plan.h"
+#include "measure/RunSettings.h"
+#include "model/ExeProc.h"
+#include "model/RuntimeError.h"
+#include "model/TextTable.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <functional>
+#include <vector>
+
+namespace quenlo::files {
+
+using measure::Plan;
+using measure::RunSet;
+using model::RuntimeError;
+
+namespace {
+
+// One kind of line inside a block: its key, the values the writer puts after it (one line
+// each) and the reader's store of one value (empty: read but not stored).
+struct BlockLine {
+    QString key;
+    std::function<QStringList(int n)> write;
+    std::function<void(int n, const QString &value)> read;
+};
+
+struct Block {
+    QString header; // "[RS232C]"
+    std::vector<BlockLine> lines;
+    int lineCount = 0; // entry lines the writer puts after the header
+    std::function<void(int n)> onHeader;
+};
+
+struct TopLine {
+    QString key;
+    std::function<QString()> write;
+    std::function<void(const QString &value)> read;
+};
+
+QString bracket(const char *name) {
+    return u'[' + QLatin1String(name) + u']';
+}
+
+// A count or table slot read from the file must lie within the tables it indexes later.
+short readInRange(const QString &text, int lo, int hi) {
+    const short v = ReadInt16(text);
+    if (v < lo || v > hi)
+        throw RuntimeError::SubscriptOutOfRange();
+    return v;
+}
+short readDevRef(const QString &text) {
+    const short v = ReadInt16(text);
+    if (v != -1 && (v < 1 || v > 32))
+        throw RuntimeError::SubscriptOutOfRange();
+    return v;
+}
+
+// Pieces of a list; fewer than count is the subscript error, raised only after the pieces
+// that are there have been stored.
+QString piece(const QStringList &pieces, int i) {
+    if (i >= pieces.size())
+        throw RuntimeError::SubscriptOutOfRange();
+    return pieces.at(i);
+}
+
+QString list32(const std::function<QString(int)> &slot) {
+    QStringList values;
+    for (int i = 1; i <= 32; ++i)
+        values << slot(i);
+    return values.join(u',');
+}
+
+void read32(const QString &value, const std::function<void(int, const QString &)> &store) {
+    const QStringList pieces = SplitKeep(value, u',');
+    for (int i = 1; i <= 32; ++i)
+        store(i, piece(pieces, i - 1));
+}
+
+enum class Pick { AllBut, Only };
+
+// Block lines of a table's field rows: all but the named ones, or only those.
+template <class Table>
+void addFieldLines(std::vector<BlockLine> &out, std::span<const Field<Table>> fields,
+                   Table &(*table)(), std::initializer_list<const char *> names,
+                   Pick pick = Pick::AllBut) {
+    for (const Field<Table> &f : fields) {
+        bool named = false;
+        for (const char *name : names)
+            named = named || qstrcmp(name, f.name) == 0;
+        if (named != (pick == Pick::Only))
+            continue;
+        BlockLine line;
+        line.key = bracket(f.name);
+        const auto get = f.get;
+        const auto set = f.set;
+        if (f.per == Per::Entry) {
+            line.write = [=](int n) { return QStringList{get(table(), n, 0)}; };
+            if (set)
+                line.read = [=](int n, const QString &v) { set(table(), n, 0, v); };
+        } else if (qstrcmp(f.name, "AxisName") == 0) {
+            // The one per-axis key written a line per axis: the axis number, a comma, the name.
+            line.write = [=](int n) {
+                QStringList values;
+                for (int a = 1; a <= 4; ++a)
+                    values << QString::number(a) + u',' + get(table(), n, a);
+                return values;
+            };
+            line.read = [=](int n, const QString &v) {
+                const qsizetype comma = v.indexOf(u',');
+                if (comma < 0)
+                    return;
+                set(table(), n, ReadInt16(v.left(comma)), v.mid(comma + 1));
+            };
+        } else {
+            const int first = f.per == Per::Axis ? 1 : 0;
+            const int count = f.per == Per::Axis ? 4 : 3;
+            line.write = [=](int n) {
+                QStringList values;
+                for (int a = first; a < first + count; ++a)
+                    values << get(table(), n, a);
+                return QStringList{values.join(u',')};
+            };
+            line.read = [=](int n, const QString &v) {
+                const QStringList pieces = SplitKeep(v, u',');
+                for (int k = 0; k < count; ++k)
+                    set(table(), n, first + k, piece(pieces, k));
+            };
+        }
+        out.push_back(std::move(line));
+    }
+}
+
+template <class Obj>
+void addInterfaceLines(std::vector<BlockLine> &out, std::span<const IfField<Obj>> fields,
+                       std::shared_ptr<Obj> (*object)(int), bool readDelimiter) {
+    for (const IfField<Obj> &f : fields) {
+        BlockLine line;
+        line.key = bracket(f.name);
+        const auto get = f.get;
+        const auto set = f.set;
+        line.write = [=](int n) { return QStringList{get(*object(n))}; };
+        if (set && (readDelimiter || qstrcmp(f.name, "Delimiter") != 0))
+            line.read = [=](int n, const QString &v) { set(*object(n), v); };
+        out.push_back(std::move(line));
+    }
+}
+
+Block finish(Block b) {
+    b.lineCount = 0;
+    for (const BlockLine &l : b.lines)
+        b.lineCount += l.key == QLatin1String("[AxisName]") ? 4 : 1;
+    return b;
+}
+
+struct Tables {
+    Block rs232c, gpib, usb, device, keisoku, seigyo, controller, exeProc, planMT, planAxis,
+        keisoku2, keisoku3, controller2, graphic;
+    std::vector<const Block *> all;
+    std::vector<TopLine> top;
+};
+
+Block makeBlock(const char *name, std::vector<BlockLine> lines,
+                std::function<void(int)> onHeader = {}) {
+    Block b;
+    b.header = bracket(name);
+    b.lines = std::move(lines);
+    b.onHeader = std::move(onHeader);
+    return finish(std::move(b));
+}
+
+QString sameText(const QString &s) {
+    return s;
+}
+
+const Tables &tables() {
+    static const Tables t = [] {
+        Tables t;
+        std::vector<BlockLine> lines;
+
+        addInterfaceLines(lines, RS232CFields(), &comm::RSobj, true);
+        t.rs232c = makeBlock("RS232C", std::move(lines));
+        lines = {};
+        addInterfaceLines(lines, GPIBFields(), &comm::GPobj, true);
+        t.gpib = makeBlock("GPIB", std::move(lines));
+        lines = {};
+        addInterfaceLines(lines, USBFields(), &comm::USBobj, false);
+        t.usb = makeBlock("USB", std::move(lines));
+
+        lines = {};
+        addFieldLines(lines, DeviceListFields(), &model::DeviceList, {"Enable"});
+        t.device = makeBlock("Device", std::move(lines),
+                             [](int n) { model::DeviceList().setEnable(n, true); });
+        lines = {};
+        addFieldLines(lines, KeisokuFields(), &model::EnvKeisoku,
+                      {"Enable", "Sep_Str", "Read_Wait"});
+        t.keisoku = makeBlock("Keisoku", std::move(lines),
+                              [](int n) { model::EnvKeisoku().setEnable(n, true); });
+        lines = {};
+        addFieldLines(lines, SeigyoFields(), &model::EnvSeigyo, {"Enable"});
+        t.seigyo = makeBlock("Seigyo", std::move(lines),
+                             [](int n) { model::EnvSeigyo().setEnable(n, true); });
+        lines = {};
+        addFieldLines(lines, ControllerFields(), &model::EnvController, {"Enable", "Hokan"});
+        t.controller = makeBlock("Controller", std::move(lines),
+                                 [](int n) { model::EnvController().setEnable(n, true); });
+
+        t.exeProc = makeBlock(
+            "ExeProc",
+            {{QStringLiteral("[Exe_Cnt]"),
+              [](int p) { return QStringList{IntText(model::ExeProc(p).Exe_Cnt)}; },
+              [](int p, const QString &v) { model::ExeProc(p).Exe_Cnt = readInRange(v, 0, 32); }},
+             {QStringLiteral("[Exe_Tbl]"),
+              [](int p) {
+                  return QStringList{
+                      list32([p](int i) { return IntText(model::ExeProc(p).Exe_Tbl(i)); })};
+              },
+              [](int p, const QString &v) {
+                  read32(v, [p](int i, const QString &s) {
+                      model::ExeProc(p).Exe_Tbl(i) = readInRange(s, 0, 32);
+                  });
+              }},
+             {QStringLiteral("[Exe_Wait]"),
+              [](int p) {
+                  return QStringList{
+                      list32([p](int i) { return IntText(model::ExeProc(p).Exe_Wait(i)); })};
+              },
+              [](int p, const QString &v) {
+                  read32(v, [p](int i, const QString &s) {
+                      model::ExeProc(p).Exe_Wait(i) = ReadInt16(s);
+                  });
+              }}});
+
+        auto toolAt = [](int n) -> measure::PlanTool & {
+            model::CheckSubscript(n, 0, measure::PlanRecord::kTools - 1);
+            return Plan().MT[n];
+        };
+        auto columnAt = [](int n) -> measure::PlanColumn & {
+            model::CheckSubscript(n, 0, measure::PlanRecord::kColumns - 1);
+            return Plan().Axis[n];
+        };
+        t.planMT = makeBlock("Plan.MT",
+                             {{QStringLiteral("[Plan.MT.DevIx]"),
+                               [=](int n) { return QStringList{IntText(toolAt(n).DevIx)}; },
+                               [=](int n, const QString &v) { toolAt(n).DevIx = readDevRef(v); }},
+                              {QStringLiteral("[Plan.MT.EnvIx]"),
+                               [=](int n) { return QStringList{IntText(toolAt(n).EnvIx)}; },
+                               [=](int n, const QString &v) { toolAt(n).EnvIx = readDevRef(v); }}});
+        t.planAxis = makeBlock(
+            "Plan.Axis",
+            {{QStringLiteral("[Plan.Axis.DevIx]"),
+              [=](int n) { return QStringList{IntText(columnAt(n).DevIx)}; },
+              [=](int n, const QString &v) { columnAt(n).DevIx = readDevRef(v); }},
+             {QStringLiteral("[Plan.Axis.EnvIx]"),
+              [=](int n) { return QStringList{IntText(columnAt(n).EnvIx)}; },
+              [=](int n, const QString &v) { columnAt(n).EnvIx = readDevRef(v); }},
+             {QStringLiteral("[Plan.Axis.AxisIx]"),
+              [=](int n) { return QStringList{IntText(columnAt(n).AxisIx)}; },
+              [=](int n, const QString &v) { columnAt(n).AxisIx = readInRange(v, -1, 4); }}});
+
+        lines = {};
+        addFieldLines(lines, KeisokuFields(), &model::EnvKeisoku, {"Sep_Str"}, Pick::Only);
+        t.keisoku2 = makeBlock("Keisoku2", std::move(lines));
+        lines = {};
+        addFieldLines(lines, KeisokuFields(), &model::EnvKeisoku, {"Read_Wait"}, Pick::Only);
+        t.keisoku3 = makeBlock("Keisoku3", std::move(lines));
+        lines = {};
+        addFieldLines(lines, ControllerFields(), &model::EnvController, {"Hokan"}, Pick::Only);
+        t.controller2 = makeBlock("Controller2", std::move(lines));
+        lines = {};
+        addFieldLines(lines, GraphicFields(), &model::GraphicAxisCtl, {"Enable"});
+        t.graphic = makeBlock("GraphicAxisCtl", std::move(lines),
+                              [](int n) { model::GraphicAxisCtl().setEnable(n, true); });
+
+        t.all = {&t.rs232c,   &t.gpib,       &t.usb,         &t.device, &t.keisoku,
+                 &t.seigyo,   &t.controller, &t.exeProc,     &t.planMT, &t.planAxis,
+                 &t.keisoku2, &t.keisoku3,   &t.controller2, &t.graphic};
+
+        using measure::PlanDispErrFlg;
+        using measure::PlanInstStartMsgFlg;
+        auto rs = [] { return &RunSet(); };
+        auto boolLine = [](const char *key, bool &(*ref)()) {
+            return TopLine{bracket(key), [=] { return BoolText(ref()); },
+                           [=](const QString &v) { ref() = ReadBool(v); }};
+        };
+#define QUENLO_RUN(KEY, FMT, PARSE)                                                                \
+    TopLine {                                                                                      \
+        bracket(#KEY), [=] { return FMT(rs()->KEY); },                                             \
+            [=](const QString &v) { rs()->KEY = PARSE(v); }                                        \
+    }
+#define QUENLO_PLAN(KEY, FMT, PARSE)                                                               \
+    TopLine {                                                                                      \
+        bracket("Plan." #KEY), [] { return FMT(Plan().KEY); },                                     \
+            [](const QString &v) { Plan().KEY = PARSE(v); }                                        \
+    }
+        t.top = {
+            {QStringLiteral("[Vell_Cnt]"), [] { return IntText(model::Vell_Cnt()); },
+             [](const QString &v) { model::Vell_Cnt() = readInRange(v, 0, 32); }},
+            {QStringLiteral("[Vell_Tbl]"),
+             [] { return list32([](int i) { return IntText(model::Vell_Tbl(i)); }); },
+             [](const QString &v) {
+                 read32(v, [](int i, const QString &s) {
+                     model::Vell_Tbl(i) = readInRange(s, 0, 32);
+                 });
+             }},
+            {QStringLiteral("[Vell_Stat]"),
+             [] { return list32([](int i) { return BoolText(model::Vell_Stat(i) != 0); }); },
+             [](const QString &v) {
+                 read32(v, [](int i, const QString &s) {
+                     model::Vell_Stat(i) = ReadBool(s) ? -1 : 0;
+                 });
+             }},
+            QUENLO_RUN(OutputFormat, IntText, ReadInt16),
+            QUENLO_RUN(OutputFile, sameText, sameText),
+            QUENLO_RUN(Mes_Mode, IntText, ReadInt16),
+            QUENLO_RUN(Mes_Cnt, IntText, ReadInt16),
+            QUENLO_PLAN(Type, IntText, ReadInt16),
+            {QStringLiteral("[Plan.MTsCount]"), [] { return IntText(Plan().MTsCount); },
+             [](const QString &v) {
+                 Plan().MTsCount = readInRange(v, 0, measure::PlanRecord::kTools);
+             }},
+            {QStringLiteral("[Plan.AxesCount]"), [] { return IntText(Plan().AxesCount); },
+             [](const QString &v) {
+                 Plan().AxesCount = readInRange(v, 0, measure::PlanRecord::kColumns);
+             }},
+            QUENLO_PLAN(ExcelFileName, sameText, sameText),
+            QUENLO_PLAN(CsvFileName, sameText, sameText),
+            QUENLO_PLAN(InstructionFileName, sameText, sameText),
+            QUENLO_PLAN(MultiSheet, BoolText, ReadBool),
+            QUENLO_PLAN(ReturnToStartPosition, BoolText, ReadBool),
+            {QStringLiteral("[Plan.MarkDevice]"), [] { return IntText(Plan().MarkDevice); },
+             [](const QString &v) { Plan().MarkDevice = readDevRef(v); }},
+            QUENLO_PLAN(MarkString, sameText, sameText),
+            QUENLO_PLAN(NoMarkString, sameText, sameText),
+            QUENLO_PLAN(MarkRead, BoolText, ReadBool),
+            boolLine("PlanDispErrFlg", &PlanDispErrFlg),
+            boolLine("PlanInstStartMsgFlg", &PlanInstStartMsgFlg),
+            QUENLO_PLAN(ClearStartPosFlg, BoolText, ReadBool),
+            QUENLO_RUN(Excel_Close, BoolText, ReadBool),
+            QUENLO_RUN(Excel_CloseMsg, BoolText, ReadBool),
+            QUENLO_RUN(Text_Separator, sameText, sameText),
+            QUENLO_RUN(Text_SpaceNum, IntText, ReadInt16),
+            QUENLO_RUN(ExcelDisplayMode, IntText, ReadInt16),
+            QUENLO_RUN(Return_Org, BoolText, ReadBool),
+            QUENLO_RUN(Time_Write, BoolText, ReadBool),
+            QUENLO_RUN(KeisokuType, IntText, ReadInt16),
+            QUENLO_RUN(Auto_Test, BoolText, ReadBool),
+            QUENLO_RUN(Mes_VellLink, BoolText, ReadBool),
+        };
+#undef QUENLO_RUN
+#undef QUENLO_PLAN
+        return t;
+    }();
+    return t;
+}
+
+const TopLine &topLine(const char *key) {
+    for (const TopLine &l : tables().top)
+        if (l.key == bracket(key))
+            return l;
+    throw RuntimeError::SubscriptOutOfRange(); // a writer asking for a key the table lacks
+}
+
+void writeBlock(QStringList &out, const Block &b, int n) {
+    out << b.header + QString::number(n);
+    for (const BlockLine &l : b.lines)
+        for (const QString &v : l.write(n))
+            out << QStringLiteral("--") + l.key + v;
+}
+
+void writeTop(QStringList &out, std::initializer_list<const char *> keys) {
+    for (const char *key : keys) {
+        const TopLine &l = topLine(key);
+        out << l.key + l.write();
+    }
+}
+
+void showReadError(int number, const QString &description) {
+    const QString msg = model::JapaneseMode()
+                            ? QStringLiteral("設定ファイルの読み込みでエラーが発生しました。")
+                            : model::TextTable(1061);
+    platform::Dialogs::MsgBox(
+        TrappedErrorText(msg, QStringLiteral("ReadSetFile"), number, description),
+        platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
+}
+
+} // namespace
+
+void SeparateReadStr(const QString &line, QString &key, QString &value) {
+    key.clear();
+    value.clear();
+    const qsizetype p1 = line.indexOf(u'[');
+    if (p1 < 0)
+        return;
+    const qsizetype p2 = line.indexOf(u']', p1);
+    if (p2 < 0)
+        return;
+    // Positions are 16-bit in the file's own rules.
+    if (p2 + 1 > 32767)
+        throw RuntimeError::Overflow();
+    key = line.mid(p1, p2 - p1 + 1);
+    value = line.mid(p2 + 1);
+}
+
+QStringList SettingsFileLines() {
+    const Tables &t = tables();
+    const model::DevListClass &list = model::DeviceList();
+    bool rsUsed[9] = {}, gpUsed[31] = {}, usbUsed[9] = {};
+    for (int i = 1; i <= 32; ++i) {
+        if (!list.Enable(i) || list.Dev_No(i) < 0)
+            continue;
+        const int no = list.Dev_No(i);
+        switch (list.Dev_IF(i)) {
+        case comm::kRS232C:
+            model::CheckSubscript(no, 1, 8);
+            rsUsed[no] = true;
+            break;
+        case comm::kGPIB:
+            model::CheckSubscript(no, 0, 30);
+            gpUsed[no] = true;
+            break;
+        case comm::kUSB:
+            model::CheckSubscript(no, 1, 8);
+            usbUsed[no] = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    QStringList out;
+    out.reserve(2048);
+    out << HeaderLine();
+    for (int n = 1; n <= 8; ++n)
+        if (rsUsed[n])
+            writeBlock(out, t.rs232c, n);
+    for (int n = 0; n <= 30; ++n)
+        if (gpUsed[n])
+            writeBlock(out, t.gpib, n);
+    for (int n = 1; n <= 8; ++n)
+        if (usbUsed[n])
+            writeBlock(out, t.usb, n);
+    for (int n = 1; n <= 32; ++n)
+        if (list.Enable(n))
+            writeBlock(out, t.device, n);
+    for (int n = 1; n <= 32; ++n)
+        if (model::EnvKeisoku().Enable(n))
+            writeBlock(out, t.keisoku, n);
+    for (int n = 1; n <= 32; ++n)
+        if (model::EnvSeigyo().Enable(n))
+            writeBlock(out, t.seigyo, n);
+    for (int n = 1; n <= 32; ++n)
+        if (model::EnvController().Enable(n))
+            writeBlock(out, t.controller, n);
+    for (int p = 1; p <= 3; ++p)
+        writeBlock(out, t.exeProc, p);
+    writeTop(out, {"Vell_Cnt", "Vell_Tbl", "Vell_Stat", "OutputFormat", "OutputFile", "Mes_Mode",
+                   "Mes_Cnt"});
+
+    const measure::PlanRecord &plan = Plan();
+    out << QStringLiteral("[Plan]");
+    writeTop(out, {"Plan.Type", "Plan.MTsCount"});
+    for (int i = 0; i < plan.MTsCount; ++i)
+        writeBlock(out, t.planMT, i);
+    writeTop(out, {"Plan.AxesCount"});
+    for (int i = 0; i < plan.AxesCount; ++i)
+        writeBlock(out, t.planAxis, i);
+    writeTop(out, {"Plan.ExcelFileName", "Plan.CsvFileName"});
+    if (!plan.Comment.isEmpty())
+        for (const QString &piece : plan.Comment.split(QStringLiteral("\r\n")))
+            out << QStringLiteral("[Plan.Comment]") + piece;
+    writeTop(out, {"Plan.InstructionFileName", "Plan.MultiSheet", "Plan.ReturnToStartPosition",
+                   "Plan.MarkDevice", "Plan.MarkString", "Plan.NoMarkString", "Plan.MarkRead",
+                   "PlanDispErrFlg", "PlanInstStartMsgFlg", "Plan.ClearStartPosFlg"});
+
+    writeTop(out, {"Excel_Close", "Excel_CloseMsg", "Text_Separator", "Text_SpaceNum",
+                   "ExcelDisplayMode", "Return_Org", "Time_Write", "KeisokuType", "Auto_Test"});
+    for (int n = 1; n <= 32; ++n)
+        if (model::EnvKeisoku().Enable(n))
+            writeBlock(out, t.keisoku2, n);
+    for (int n = 1; n <= 32; ++n)
+        if (model::EnvKeisoku().Enable(n))
+            writeBlock(out, t.keisoku3, n);
+    writeTop(out, {"Mes_VellLink"});
+    for (int n = 1; n <= 32; ++n)
+        if (model::EnvController().Enable(n))
+            writeBlock(out, t.controller2, n);
+    for (int n = 1; n <= 32; ++n)
+        if (model::GraphicAxisCtl().Enable(n))
+            writeBlock(out, t.graphic, n);
+    return out;
+}
+
+bool WriteSetFile(const QString &path) {
+    try {
+        WriteLines(path, SettingsFileLines());
+        return true;
+    } catch (const RuntimeError &e) {
+        const QString msg = model::JapaneseMode()
+                                ? QStringLiteral("設定ファイルの保存でエラーが発生しました。")
+                                : model::TextTable(1059);
+        platform::Dialogs::MsgBox(
+            TrappedErrorText(msg, QStringLiteral("WriteSetFile"), e.Number(), e.Description()),
+            platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
+        return false;
+    }
+}
+
+bool ReadSetFile(const QString &path) {
+    const Tables &t = tables();
+    QString comment;
+    try {
+        const QStringList lines = ReadLines(path);
+        if (lines.isEmpty())
+            throw RuntimeError(InputPastEndNumber(), InputPastEndText());
+        QString key, value;
+        SeparateReadStr(lines.first(), key, value);
+        if (key != QLatin1String("[Program]") || !value.contains(AppTitle())) {
+            platform::Dialogs::MsgBox(
+                model::JapaneseMode() ? QStringLiteral("設定ファイルの形式が正しくありません")
+                                      : model::TextTable(1060),
+                platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
+            return false;
+        }
+        qsizetype i = 1;
+        while (i < lines.size()) {
+            SeparateReadStr(lines.at(i++), key, value);
+            const Block *block = nullptr;
+            for (const Block *b : t.all)
+                if (b->header == key)
+                    block = b;
+            if (block) {
+                const short n = ReadInt16(value);
+                if (block->onHeader)
+                    block->onHeader(n);
+                QString entryKey, entryValue;
+                for (int k = 0; k < block->lineCount && i < lines.size(); ++k) {
+                    SeparateReadStr(lines.at(i++), entryKey, entryValue);
+                    for (const BlockLine &l : block->lines) {
+                        if (l.key == entryKey) {
+                            if (l.read)
+                                l.read(n, entryValue);
+                            break;
+                        }
+                    }
+                }
+                continue;
+            }
+            if (key == QLatin1String("[Plan.Comment]")) {
+                comment = comment.isEmpty() ? value : comment + QStringLiteral("\r\n") + value;
+                continue;
+            }
+            for (const TopLine &l : t.top) {
+                if (l.key == key) {
+                    l.read(value);
+                    break;
+                }
+            }
+        }
+    } catch (const RuntimeError &e) {
+        showReadError(e.Number(), e.Description());
+        return false;
+    }
+    Plan().Comment = comment;
+    return true;
+}
+
+} // namespace quenlo::files

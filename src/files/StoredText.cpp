@@ -1,0 +1,110 @@
+// Stored text files.
+#include "files/StoredText.h"
+
+#include "model/Cp932.h"
+#include "model/RuntimeError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace quenlo::files {
+
+using model::RuntimeError;
+
+namespace {
+constexpr int kVersionMajor = 4;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionRevision = 1;
+
+RuntimeError fileNotFound() {
+    return {53, QStringLiteral("File not found")};
+}
+RuntimeError deviceIO() {
+    return {57, QStringLiteral("Device I/O error")};
+}
+RuntimeError accessError() {
+    return {75, QStringLiteral("Path/File access error")};
+}
+RuntimeError pathNotFound() {
+    return {76, QStringLiteral("Path not found")};
+}
+} // namespace
+
+QString AppTitle() {
+    return QStringLiteral("QUENLO");
+}
+
+QString HeaderLine() {
+    return QStringLiteral("[Program]%1(Ver.%2.%3.%4)")
+        .arg(AppTitle())
+        .arg(kVersionMajor)
+        .arg(kVersionMinor)
+        .arg(kVersionRevision);
+}
+
+QStringList ReadLines(const QString &path) {
+    QFile file(path);
+    if (!file.exists())
+        throw fileNotFound();
+    if (!file.open(QIODevice::ReadOnly))
+        throw accessError();
+    const QString text = model::fromCp932(file.readAll());
+    if (file.error() != QFileDevice::NoError)
+        throw deviceIO();
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines << text.mid(start);
+    return lines;
+}
+
+void WriteLines(const QString &path, const QStringList &lines) {
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw pathNotFound();
+    // The temporary file would replace a read-only file; the operator made it read-only.
+    if (info.exists() && (!info.isFile() || !info.isWritable()))
+        throw accessError();
+    // Line by line: most lines are ASCII and pass through untouched.
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += model::toCp932(line);
+        bytes += "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw accessError();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        throw deviceIO();
+    }
+    if (!file.commit())
+        throw deviceIO();
+}
+
+QString TrappedErrorText(const QString &msg, const QString &routine, int number,
+                         const QString &description) {
+    return msg + QStringLiteral("\r\n\r\n(") + routine + u' ' + QString::number(number) + u' ' +
+           description + u')';
+}
+
+int InputPastEndNumber() {
+    return 62;
+}
+QString InputPastEndText() {
+    return QStringLiteral("Input past end of file");
+}
+
+} // namespace quenlo::files

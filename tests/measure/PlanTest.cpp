@@ -1,0 +1,162 @@
+// The spreadsheet-instructed plan: its cleared state, how it follows a device deletion, and
+// the start check's refusals in their order.
+#include "measure/Plan.h"
+
+#include "model/DevListClass.h"
+#include "model/TextTable.h"
+#include "platform/dialogs/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quenlo::measure {
+namespace {
+
+using platform::MsgIcon;
+using platform::ScriptedResponder;
+
+class PlanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model::setJapaneseMode(false);
+        model::DeviceList().Class_Initialize();
+        ClearPlan();
+    }
+    void TearDown() override {
+        model::DeviceList().Class_Initialize();
+        ClearPlan();
+        model::setJapaneseMode(false);
+    }
+
+    // Device n, connected or not, with environment entry env.
+    static void device(int n, short env, bool connected) {
+        model::DeviceList().setEnable(n, true);
+        model::DeviceList().setDev_Env(n, env);
+        model::DeviceList().setDev_State(n, connected ? 1 : 0);
+    }
+
+    // A plan that passes every check: two connected columns and one connected tool.
+    static void readyPlan() {
+        device(1, 1, true);
+        device(2, 1, true);
+        PlanRecord &p = Plan();
+        p.InstructionFileName = "/data/inst.xlsx";
+        p.AxesCount = 2;
+        p.Axis[0] = {1, 1, 1};
+        p.Axis[1] = {1, 1, 2};
+        p.MTsCount = 1;
+        p.MT[0] = {2, 1};
+    }
+
+    ScriptedResponder responder_;
+};
+
+TEST_F(PlanTest, ClearGivesTheDefaults) {
+    PlanRecord &p = Plan();
+    p.Type = 2;
+    p.MTsCount = 3;
+    p.MT[31] = {5, 5};
+    p.Axis[256] = {1, 1, 1};
+    p.Comment = "x";
+    p.ReturnToStartPosition = false;
+    PlanDispErrFlg() = false;
+    PlanInstStartMsgFlg() = true;
+    ClearPlan();
+    EXPECT_EQ(p.Type, 1);
+    EXPECT_EQ(p.MTsCount, 0);
+    EXPECT_EQ(p.MT[31].DevIx, -1);
+    EXPECT_EQ(p.Axis[256].AxisIx, -1);
+    EXPECT_TRUE(p.Comment.isEmpty());
+    EXPECT_TRUE(p.ReturnToStartPosition);
+    EXPECT_EQ(p.MarkDevice, -1);
+    EXPECT_TRUE(PlanDispErrFlg());
+    EXPECT_FALSE(PlanInstStartMsgFlg());
+    EXPECT_FALSE(CheckExcelMeas());
+    ASSERT_EQ(responder_.messages().size(), 1u);
+    EXPECT_EQ(responder_.messages()[0].text, "Specify an Excel instruction file");
+}
+
+TEST_F(PlanTest, RenumberFollowsTheDeletedDevice) {
+    // After deleting device 3 the list holds the old devices 4 and 5 at 3 and 4.
+    device(2, 7, true);
+    device(3, 8, true);
+    device(4, 9, true);
+    PlanRecord &p = Plan();
+    p.MTsCount = 3;
+    p.MT[0] = {2, 7};
+    p.MT[1] = {4, 8};
+    p.MT[2] = {5, 9};
+    p.MT[3] = {9, 9}; // beyond the count: stale, untouched
+    p.AxesCount = 2;
+    p.Axis[0] = {4, 8, 3};
+    p.Axis[1] = {-1, -1, -1};
+    p.MarkDevice = 5;
+    short deleted = 3;
+    RenumberPlanDevice(deleted);
+    EXPECT_EQ(p.MT[0].DevIx, 2);
+    EXPECT_EQ(p.MT[0].EnvIx, 7);
+    EXPECT_EQ(p.MT[1].DevIx, 3);
+    EXPECT_EQ(p.MT[1].EnvIx, 8);
+    EXPECT_EQ(p.MT[2].DevIx, 4);
+    EXPECT_EQ(p.MT[2].EnvIx, 9);
+    EXPECT_EQ(p.MT[3].DevIx, 9);
+    EXPECT_EQ(p.Axis[0].DevIx, 3);
+    EXPECT_EQ(p.Axis[0].AxisIx, 3);
+    EXPECT_EQ(p.Axis[1].DevIx, -1);
+    EXPECT_EQ(p.MarkDevice, 4);
+}
+
+TEST_F(PlanTest, StartCheckRefusesInOrder) {
+    struct Case {
+        const char *what;
+        std::function<void()> spoil;
+        QString english;
+        QString japanese;
+    };
+    const Case cases[] = {
+        {"no columns", [] { Plan().AxesCount = 0; },
+         "The form of /data/inst.xlsx is not right.\r\nRechoose an instruction file.",
+         "/data/inst.xlsx\r\nの形式が不正です。\r\n指示ファイルを選択し直してください。"},
+        {"a column without a device", [] { Plan().Axis[1].DevIx = -1; },
+         "Specify a correspondence device.", "対応機器を指定してください。"},
+        {"no tool", [] { Plan().MTsCount = 0; }, "Specify a measuring instrument.",
+         "計測器を指定してください。"},
+        {"a device not connected", [] { model::DeviceList().setDev_State(2, 0); },
+         "There is a device which has not made communication connection.",
+         "通信できない機器が存在します。"},
+    };
+    for (bool japanese : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            model::setJapaneseMode(japanese);
+            ClearPlan();
+            readyPlan();
+            c.spoil();
+            responder_.clear();
+            EXPECT_FALSE(CheckExcelMeas());
+            ASSERT_EQ(responder_.messages().size(), 1u);
+            EXPECT_EQ(responder_.messages()[0].text, japanese ? c.japanese : c.english);
+            EXPECT_EQ(responder_.messages()[0].icon, MsgIcon::Critical);
+        }
+    }
+    ClearPlan();
+    readyPlan();
+    responder_.clear();
+    EXPECT_TRUE(CheckExcelMeas());
+    EXPECT_TRUE(responder_.messages().empty());
+}
+
+TEST_F(PlanTest, MarkDeviceCountsInStepModeOnly) {
+    readyPlan();
+    device(3, 1, false);
+    Plan().MarkDevice = 3;
+    EXPECT_TRUE(CheckPlanDevState());
+    Plan().Type = 2;
+    EXPECT_FALSE(CheckPlanDevState());
+    model::DeviceList().setDev_State(3, 1);
+    EXPECT_TRUE(CheckPlanDevState());
+}
+
+} // namespace
+} // namespace quenlo::measure
