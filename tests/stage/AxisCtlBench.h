@@ -52,6 +52,10 @@ public:
     // The context of the test's timers: a timer still pending when the bench goes never fires
     // into its freed axis objects.
     QObject *timers() { return &timers_; }
+    // Sets the axis' stop request, as an operator's release, once the controller has received
+    // `polls` status polls in a row after a command that is not one: the stage moves and the
+    // operation waits on it, however slowly the machine runs.
+    void stopAfterPolls(AxisCtlClass &axis, int polls = 1);
 
 private:
     QObject timers_;

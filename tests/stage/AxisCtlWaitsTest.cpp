@@ -138,7 +138,7 @@ TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage) {
         bench.env().setUnit(1, 1, QStringLiteral("Pulse"));
         bench.sim().setSpeed(1, 10);
         AxisCtlClass &axis = bench.axis(0);
-        QTimer::singleShot(300, bench.timers(), [&] { axis.StopFlg = true; });
+        bench.stopAfterPolls(axis);
         QElapsedTimer clock;
         clock.start();
         EXPECT_TRUE(axis.Move(1000));
@@ -184,7 +184,8 @@ TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
         if (c.refused)
             bench.sim().refuseCommand(QString::fromLatin1(c.refused));
         AxisCtlClass &axis = bench.axis(0);
-        QTimer::singleShot(300, bench.timers(), [&] { axis.StopFlg = true; });
+        // The ready wait's poll, then one of the stop wait.
+        bench.stopAfterPolls(axis, 2);
         EXPECT_EQ(axis.Move(1000), c.result);
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
@@ -200,7 +201,7 @@ TEST(AxisCtlWaits, TarnBReadyWaitDoesNotJudgeTheStopReply) {
     bench.sim().setSpeed(1, 10);
     bench.sim().refuseCommand(QStringLiteral("L:"));
     AxisCtlClass &axis = bench.axis(0);
-    QTimer::singleShot(300, bench.timers(), [&] { axis.StopFlg = true; });
+    bench.stopAfterPolls(axis);
     EXPECT_TRUE(axis.Move(1000));
     EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G", "Q:", "L:1", "Q:"}));
     EXPECT_FALSE(bench.sim().anyMoving());
@@ -277,7 +278,7 @@ TEST(AxisCtlWaits, JogRunsUntilTheButtonIsReleased) {
         pulseAxes(bench);
         bench.sim().setSpeed(1, 100);
         AxisCtlClass &axis = bench.axis(0);
-        QTimer::singleShot(300, bench.timers(), [&] { axis.StopFlg = true; });
+        bench.stopAfterPolls(axis);
         EXPECT_EQ(axis.JogDrive(c.dir), c.result);
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
