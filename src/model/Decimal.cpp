@@ -130,6 +130,36 @@ Decimal Decimal::operator-() const {
     return Decimal(-mantissa_, exponent_);
 }
 
+Decimal Decimal::operator+(const Decimal &other) const {
+    if (other.mantissa_ == 0)
+        return *this;
+    if (mantissa_ == 0)
+        return other;
+    // hi has the larger exponent; it is scaled down to lo's exponent.
+    const bool thisHigh = exponent_ >= other.exponent_;
+    __int128 hi = thisHigh ? mantissa_ : other.mantissa_;
+    __int128 lo = thisHigh ? other.mantissa_ : mantissa_;
+    const int hiExp = thisHigh ? exponent_ : other.exponent_;
+    int loExp = thisHigh ? other.exponent_ : exponent_;
+    constexpr int kMaxDigits = 36; // room for the carry of the sum
+    while (loExp < hiExp && digitCount(hi) + (hiExp - loExp) > kMaxDigits) {
+        // Drop one digit of lo, rounding half to even.
+        const __int128 q = lo / 10;
+        const int rest = static_cast<int>(lo % 10);
+        const int r = rest < 0 ? -rest : rest;
+        __int128 rounded = q;
+        if (r > 5 || (r == 5 && q % 2 != 0))
+            rounded += lo < 0 ? -1 : 1;
+        lo = rounded;
+        ++loExp;
+    }
+    return Decimal(hi * pow10(hiExp - loExp) + lo, loExp);
+}
+
+Decimal Decimal::operator-(const Decimal &other) const {
+    return *this + (-other);
+}
+
 double Decimal::toDouble() const {
     const std::string text = digitsOf(mantissa_) + "e" + std::to_string(exponent_);
     return std::strtod(text.c_str(), nullptr);

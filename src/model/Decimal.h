@@ -18,6 +18,10 @@ public:
     // The quotient to 28 significant digits; division by zero raises the overflow error.
     Decimal operator/(const Decimal &other) const;
     Decimal operator-() const;
+    // Exact sums while both fit 38 digits side by side; beyond that the operand with the
+    // smaller digits loses its last ones (half to even), as a running position never needs.
+    Decimal operator+(const Decimal &other) const;
+    Decimal operator-(const Decimal &other) const;
 
     bool isZero() const { return mantissa_ == 0; }
     int sign() const { return mantissa_ < 0 ? -1 : (mantissa_ > 0 ? 1 : 0); }

@@ -29,6 +29,10 @@ QDate CurrentDate() {
     return now().date();
 }
 
+QDateTime CurrentDateTime() {
+    return now();
+}
+
 float SecondsSinceMidnight() {
     return secondsOf(now().time());
 }

@@ -15,6 +15,8 @@ void setClock(ClockFunction clock);
 // its loop and passes them to IsTimeUp on every turn.
 QDate CurrentDate();
 float SecondsSinceMidnight();
+// The date and time of day on that clock, to the millisecond.
+QDateTime CurrentDateTime();
 
 // True once the time of day, plus one day when the date is no longer d0, is strictly later
 // than t0 + s seconds.

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -28,6 +29,9 @@ using model::RuntimeError;
 
 namespace {
 
+// Polls of a wait come 1, 2, 4 and 8 ms apart, then every 10 ms: a short move is seen done
+// almost at once, a long one costs no more than a poll every 10 ms.
+constexpr int kFirstPollIntervalMs = 1;
 constexpr int kPollIntervalMs = 10;
 
 // Holds a guard for the length of a scope when it was free on entry; a guard that was already
@@ -378,9 +382,10 @@ bool AxisCtlClass::Wait_Stop() {
 // The message loop runs on every turn. The first look at the controller is immediate; after
 // it the wait sleeps between polls unless an event (a stop button) arrives, so a long move
 // costs next to no processor time.
-void AxisCtlClass::yieldTurn(bool first) {
-    if (!first)
-        platform::pumpEvents(kPollIntervalMs);
+void AxisCtlClass::yieldTurn(int turn) {
+    if (turn > 0)
+        platform::pumpEvents(std::min(kFirstPollIntervalMs << std::min(turn - 1, 4),
+                                      kPollIntervalMs));
     else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
@@ -403,8 +408,8 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
     if (ready && isUbex())
         g = model::isGroupedType(type_) ? grpNo_ : (axisNo_ == 0 ? 1 : axisNo_);
 
-    for (bool first = true;; first = false) {
-        yieldTurn(first);
+    for (int turn = 0;; ++turn) {
+        yieldTurn(turn);
         if (StopFlg)
             return stopOnRequest(kind);
         if (both)

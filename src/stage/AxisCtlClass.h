@@ -128,7 +128,7 @@ private:
     void refresh(const QString &reply);
     void show(const AxisCtlClass &entry) const;
 
-    static void yieldTurn(bool first);
+    static void yieldTurn(int turn);
     bool waitFor(WaitKind kind);
     bool stopOnRequest(WaitKind kind);
     bool framed(const Frame &frame, const std::function<bool()> &commands);

@@ -55,6 +55,37 @@ TEST(DecimalNumber, DividesAndMultipliesExactly) {
     }
 }
 
+TEST(DecimalNumber, AddsAndSubtractsExactly) {
+    // Ten steps of 0.1 make exactly 1 and back to exactly 0, where binary sums drift.
+    Decimal sum;
+    for (int i = 0; i < 10; ++i)
+        sum = sum + Decimal::fromDouble(0.1);
+    EXPECT_EQ(sum.toText(), "1");
+    for (int i = 0; i < 10; ++i)
+        sum = sum - Decimal::fromDouble(0.1);
+    EXPECT_TRUE(sum.isZero());
+
+    struct Case {
+        double a, b;
+        const char *sum;
+        const char *difference;
+        const char *why;
+    };
+    const Case cases[] = {
+        {0.1, 0.2, "0.3", "-0.1", "binary doubles give 0.30000000000000004"},
+        {1000, 0.001, "1000.001", "999.999", "different exponents are aligned"},
+        {-2.5, 2.5, "0", "-5", "signs"},
+        {1e20, 1e-20, "100000000000000000000", "100000000000000000000",
+         "far-apart exponents: the small operand's digits beyond 36 are dropped"},
+    };
+    for (const Case &c : cases) {
+        const Decimal a = Decimal::fromDouble(c.a);
+        const Decimal b = Decimal::fromDouble(c.b);
+        EXPECT_EQ((a + b).toText(), c.sum) << c.why;
+        EXPECT_EQ((a - b).toText(), c.difference) << c.why;
+    }
+}
+
 TEST(DecimalNumber, TruncatesIntoThirtyTwoBits) {
     struct Case {
         double value;

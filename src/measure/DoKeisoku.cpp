@@ -1,0 +1,87 @@
+// Instrument readings and control-device exchanges of a program-instructed run.
+#include "measure/DoKeisoku.h"
+
+#include "comm/CommObject.h"
+#include "measure/RunFlags.h"
+#include "model/EnvKeisokuClass.h"
+#include "model/EnvSeigyoClass.h"
+
+namespace quenlo::measure {
+
+QString CutReply(const QString &reply, const QString &delimiter) {
+    if (!delimiter.isEmpty()) {
+        const qsizetype at = reply.indexOf(delimiter);
+        if (at >= 0)
+            return reply.left(at);
+    }
+    // A reply that ended another way (a GPIB end of message, no delimiter set) is the
+    // reading all the same.
+    qsizetype end = reply.size();
+    while (end > 0 && (reply[end - 1] == u'\r' || reply[end - 1] == u'\n'))
+        --end;
+    return reply.left(end);
+}
+
+bool DoKeisoku(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
+    model::EnvKeisokuClass &k = model::EnvKeisoku();
+    const QString command = k.Wrt_Str(Env);
+    if (command.isEmpty())
+        return true;
+    k.setRed_Str(Env, QString());
+
+    bool succeeded = false;
+    for (int d = 0; d <= k.Dummy_Num(Env); ++d) {
+        if (Mes_Stop)
+            return true;
+        for (int attempt = 0; attempt <= k.Retry_Num(Env); ++attempt) {
+            if (Mes_Stop)
+                return true;
+            succeeded = false;
+            if (Obj->WZIOWrite(command)) {
+                if (!RunWait(k.Read_Wait(Env)))
+                    return true;
+                QString buffer;
+                const bool read = RunRead(Obj, buffer);
+                if (Mes_Stop)
+                    return true;
+                if (read) {
+                    succeeded = true;
+                    k.setRed_Str(Env, CutReply(buffer, Obj->Delimiter()));
+                }
+            }
+            if (k.Retry_Num(Env) >= 1 && k.Retry_Interval(Env) > 0 && !succeeded)
+                RunWait(k.Retry_Interval(Env));
+            if (succeeded)
+                break;
+        }
+    }
+    return succeeded;
+}
+
+bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
+    const model::EnvSeigyoClass &s = model::EnvSeigyo();
+    const QString command = s.Wrt_Str(Env);
+    if (command.isEmpty())
+        return true;
+    if (!Obj->WZIOWrite(command))
+        return false;
+    const QString expected = s.Red_Str(Env);
+    if (expected.isEmpty())
+        return true;
+    QString buffer;
+    const bool read = RunRead(Obj, buffer);
+    // A read that STOP ended is no wrong reply.
+    if (Mes_Stop)
+        return true;
+    if (!read)
+        return false;
+    const QString delimiter = Obj->Delimiter();
+    if (!delimiter.isEmpty()) {
+        const qsizetype at = buffer.indexOf(delimiter);
+        if (at >= 0)
+            buffer = buffer.left(at);
+    }
+    return buffer == expected;
+}
+
+} // namespace quenlo::measure

@@ -1,0 +1,362 @@
+// The program-instructed result output: columns, the text file with its closing lines, and
+// the hand-over of rows to the workbook side.
+#include "measure/ProgramOutput.h"
+
+#include "measure/MainView.h"
+#include "measure/RunFlags.h"
+#include "measure/RunSettings.h"
+#include "model/Cp932.h"
+#include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "model/EnvKeisokuClass.h"
+#include "model/EnvSeigyoClass.h"
+#include "model/ExeProc.h"
+#include "model/NumberText.h"
+#include "model/TextHelpers.h"
+#include "model/TextTable.h"
+#include "model/TimeUp.h"
+#include "platform/dialogs/Dialogs.h"
+#include "stage/AxisCtlClass.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <exception>
+#include <memory>
+
+namespace quenlo::measure {
+
+short OutColCount = 0;
+bool FirstRowFlag = false;
+double MeasRowCount = 0;
+QDateTime MeasStartTime;
+QDateTime MeasEndTime;
+
+namespace {
+
+constexpr int kMeasurePosition = 2;
+constexpr qint64 kDayMs = 86400000;
+
+struct OutputState {
+    std::unique_ptr<QFile> file;
+    qint64 elapsedOriginMs = 0;
+    ProgramWorkbookOutput workbook;
+};
+
+OutputState &state() {
+    static OutputState s;
+    return s;
+}
+
+bool writeLine(const QString &line) {
+    QFile *file = state().file.get();
+    if (!file)
+        return false;
+    const QByteArray bytes = model::toCp932(line + QStringLiteral("\r\n"));
+    // Every row reaches the disk as it is written: a run cut off later keeps its rows.
+    return file->write(bytes) == bytes.size() && file->flush();
+}
+
+void closeFile() {
+    if (state().file) {
+        state().file->close();
+        state().file.reset();
+    }
+}
+
+QString elapsedTitle() {
+    return RunText(QStringLiteral("経過時間(s)"), 1106);
+}
+
+qint64 msSinceMidnight() {
+    return model::CurrentDateTime().time().msecsSinceStartOfDay();
+}
+
+// Seconds since the first row to one decimal, a value halfway between going to the even digit.
+QString elapsedText() {
+    if (FirstRowFlag) {
+        FirstRowFlag = false;
+        state().elapsedOriginMs = msSinceMidnight();
+    }
+    qint64 ms = msSinceMidnight() - state().elapsedOriginMs;
+    if (ms < 0)
+        ms += kDayMs;
+    qint64 tenths = ms / 100;
+    const qint64 rest = ms % 100;
+    if (rest > 50 || (rest == 50 && tenths % 2 != 0))
+        ++tenths;
+    return model::NumberToText(static_cast<double>(tenths) / 10.0);
+}
+
+QString dateText(const QDate &date) {
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString dateTimeText(const QDateTime &moment) {
+    return moment.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+}
+
+// The columns of the Measure position as text-file titles (one per instrument) or as
+// workbook titles (Data_Div per instrument). The text file has no column limit.
+int columns(bool workbook, QString &header, QStringList &titles) {
+    const RunSettings &set = RunSet();
+    const model::DevListClass &list = model::DeviceList();
+    const model::EnvControllerClass &e = model::EnvController();
+    const model::ExePosition &pos = model::ExeProc(kMeasurePosition);
+    const QString tail = set.Text_Separator + QLatin1Char(' ');
+    int count = 0;
+    const auto add = [&](const QString &title) {
+        header += title + tail;
+        titles << title;
+    };
+    if (set.Time_Write) {
+        ++count;
+        add(elapsedTitle());
+    }
+    for (int i = 1; i <= pos.Exe_Cnt; ++i) {
+        const short devNo = pos.Exe_Tbl(i);
+        const short env = list.Dev_Env(devNo);
+        switch (list.Dev_kind(devNo)) {
+        case 1:
+            for (int j = 1; j <= e.AxisNum(env); ++j) {
+                const short a = e.ExeTurn(env, j);
+                if (!e.Connect(env, a))
+                    continue;
+                ++count;
+                add(list.Dev_Name(devNo) + QLatin1Char(':') + e.AxisName(env, a));
+            }
+            break;
+        case 3:
+            ++count;
+            add(list.Dev_Name(devNo));
+            break;
+        case 2: {
+            // The count is the workbook's in both cases; the text file gives the instrument
+            // one title whatever its division.
+            const short div = model::EnvKeisoku().Data_Div(env);
+            const int d = div > 1 ? div : 1;
+            count += d;
+            if (!workbook) {
+                add(list.Dev_Name(devNo));
+                break;
+            }
+            for (int k = 1; k <= d; ++k)
+                titles << list.Dev_Name(devNo) + QStringLiteral(":Data") + QString::number(k);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
+// The fields of one row: as the text file takes them, or as the workbook cells.
+QStringList rowFields(bool workbook) {
+    const RunSettings &set = RunSet();
+    const model::DevListClass &list = model::DeviceList();
+    const model::EnvControllerClass &e = model::EnvController();
+    const model::EnvKeisokuClass &k = model::EnvKeisoku();
+    const model::ExePosition &pos = model::ExeProc(kMeasurePosition);
+    QStringList fields;
+    if (set.Time_Write)
+        fields << elapsedText();
+    const auto edited = [&k](int env, const QString &text) {
+        return k.Edit_Enable(env) ? model::vbMid(text, k.Edit_Start(env), k.Edit_Length(env))
+                                  : text;
+    };
+    for (int i = 1; i <= pos.Exe_Cnt; ++i) {
+        const short devNo = pos.Exe_Tbl(i);
+        const short env = list.Dev_Env(devNo);
+        switch (list.Dev_kind(devNo)) {
+        case 1:
+            for (int j = 1; j <= e.AxisNum(env); ++j) {
+                const short a = e.ExeTurn(env, j);
+                if (!e.Connect(env, a))
+                    continue;
+                const std::shared_ptr<stage::AxisCtlClass> axis = RunAxis(env, a - 1);
+                if (!axis)
+                    throw std::runtime_error("controller without axis objects");
+                fields << model::NumberToText(axis->CurrentPosition());
+            }
+            break;
+        case 2: {
+            const QString reply = k.Red_Str(env);
+            if (!workbook) {
+                fields << edited(env, reply);
+                break;
+            }
+            const short div = k.Data_Div(env);
+            const int d = div > 1 ? div : 1;
+            for (int n = 1; n <= d; ++n)
+                fields << edited(env,
+                                 div != 0 ? model::Get_Field(reply, n, k.Sep_Str(env)) : reply);
+            break;
+        }
+        case 3:
+            fields << model::EnvSeigyo().Wrt_Str(env);
+            break;
+        default:
+            break;
+        }
+    }
+    return fields;
+}
+
+// The question before writing to the file the run proposes.
+bool confirmOutputFile(const QString &name) {
+    const QString text = model::JapaneseMode()
+                             ? QStringLiteral("結果出力先のファイル名がありません。\r\nファイル[") +
+                                   name + QStringLiteral("]に出力しますか？")
+                             : model::TextTable(1072) + QStringLiteral("\r\n") +
+                                   model::TextTable(1073) + QStringLiteral(" [") + name +
+                                   QStringLiteral("] ?");
+    return platform::Dialogs::MsgBox(text, platform::MsgIcon::Question,
+                                     platform::MsgButtons::OKCancel) == platform::MsgResult::OK;
+}
+
+bool readyTextFile(int &n) {
+    RunSettings &set = RunSet();
+    closeFile();
+    if (set.OutputFile.isEmpty()) {
+        const QString name = QCoreApplication::applicationDirPath() + QStringLiteral("/WZdata.txt");
+        if (!confirmOutputFile(name))
+            return false;
+        set.OutputFile = name;
+        if (MainView *view = mainView())
+            view->setTextFile(name);
+    }
+    // An existing file is emptied without a question.
+    auto file = std::make_unique<QFile>(set.OutputFile);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    state().file = std::move(file);
+    QString header;
+    n = WriteDataHeader(header);
+    if (!writeLine(header)) {
+        closeFile();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ResultFileOpen() {
+    return state().file != nullptr;
+}
+
+void setProgramWorkbookOutput(ProgramWorkbookOutput output) {
+    state().workbook = std::move(output);
+}
+
+int WriteDataHeader(QString &Header) {
+    const short format = RunSet().OutputFormat;
+    if (format == 0)
+        return 0;
+    try {
+        QStringList titles;
+        return columns(format == 2, Header, titles);
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+bool ReadyOutput() {
+    const short format = RunSet().OutputFormat;
+    if (format != 1 && format != 2) {
+        OutColCount = 0;
+        return true;
+    }
+    try {
+        int n = 0;
+        if (format == 2) {
+            const ProgramWorkbookOutput &workbook = state().workbook;
+            if (!workbook.ready)
+                return false;
+            QString header;
+            QStringList titles;
+            n = columns(true, header, titles);
+            if (!workbook.ready(titles))
+                return false;
+        } else if (!readyTextFile(n)) {
+            return false;
+        }
+        MeasStartTime = model::CurrentDateTime();
+        OutColCount = static_cast<short>(n);
+        return true;
+    } catch (const std::exception &) {
+        closeFile();
+        return false;
+    }
+}
+
+bool WriteData(short ColCount, QString &Line) {
+    MeasRowCount += 1;
+    if (MainView *view = mainView())
+        view->setLabelMesCnt(model::NumberToText(MeasRowCount));
+    const RunSettings &set = RunSet();
+    if (set.OutputFormat == 0)
+        return true;
+    if (ColCount < 1)
+        return false;
+    if (set.OutputFormat != 1 && set.OutputFormat != 2)
+        return true;
+    try {
+        if (set.OutputFormat == 2) {
+            const QStringList fields = rowFields(true);
+            if (fields.size() > ColCount || !state().workbook.write)
+                return false;
+            QStringList cells = fields;
+            while (cells.size() < ColCount)
+                cells << QString();
+            return state().workbook.write(cells);
+        }
+        const QStringList fields = rowFields(false);
+        const int width = set.Text_SpaceNum;
+        int column = 0;
+        for (const QString &field : fields) {
+            ++column;
+            Line += field + set.Text_Separator;
+            // Columns line up on a grid of the set width, counted in characters.
+            if (width > 0 && Line.size() < qsizetype(width) * column)
+                Line = Line.leftJustified(qsizetype(width) * column, QLatin1Char(' '));
+        }
+        const bool ok = writeLine(Line);
+        Line.clear();
+        return ok;
+    } catch (const std::exception &) {
+        Line.clear();
+        return false;
+    }
+}
+
+bool CloseOutput() {
+    const short format = RunSet().OutputFormat;
+    try {
+        if (format == 1) {
+            if (!ResultFileOpen())
+                return false;
+            MeasEndTime = model::CurrentDateTime();
+            const bool ok = writeLine(QStringLiteral(" ")) &&
+                            writeLine(RunText(QStringLiteral("測定日"), 1075) + QLatin1Char(':') +
+                                      dateText(MeasEndTime.date())) &&
+                            writeLine(RunText(QStringLiteral("測定開始時間"), 1076) +
+                                      QLatin1Char(':') + dateTimeText(MeasStartTime)) &&
+                            writeLine(RunText(QStringLiteral("測定終了時間"), 1077) +
+                                      QLatin1Char(':') + dateTimeText(MeasEndTime));
+            closeFile();
+            return ok;
+        }
+        if (format == 2) {
+            MeasEndTime = model::CurrentDateTime();
+            return state().workbook.close && state().workbook.close();
+        }
+        return true;
+    } catch (const std::exception &) {
+        closeFile();
+        return false;
+    }
+}
+
+} // namespace quenlo::measure

@@ -1,0 +1,198 @@
+// Run flags, interface preparation, controller speeds, and the waits and device operations
+// that STOP reaches.
+#include "measure/RunFlags.h"
+
+#include "comm/CommObject.h"
+#include "comm/StdCommModule.h"
+#include "model/ControllerTypes.h"
+#include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "model/TextTable.h"
+#include "model/TimeUp.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/events/PumpEvents.h"
+#include "stage/AxisCtlClass.h"
+#include "stage/StageObjects.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quenlo::measure {
+
+bool Mes_Stop = false;
+bool Mes_TmMsg = false;
+
+namespace {
+
+// A wait sleeps at most this long between looks at the clock and the stop flag; any event
+// (the STOP click among them) wakes it earlier.
+constexpr int kMaxSleepMs = 20;
+// The end of a wait is not slept into: timers may wake a millisecond or two late.
+constexpr int kFinalMs = 2;
+
+// The operation under way, for STOP to reach.
+struct Active {
+    std::shared_ptr<stage::AxisCtlClass> axis;
+    bool axisStopped = false;
+    std::shared_ptr<comm::CommObject> read;
+    bool readStopped = false;
+};
+
+Active &active() {
+    static Active a;
+    return a;
+}
+
+} // namespace
+
+bool SetIOFlag(const std::shared_ptr<comm::CommObject> &Obj) {
+    if (!Obj)
+        return false;
+    Obj->setIO_Read_Stop(false);
+    Obj->setIO_TmMsg(Mes_TmMsg);
+    Obj->setIO_Cancel_Msg(false);
+    return true;
+}
+
+bool SetCtlSpeed(int DevNo, int Env) {
+    const model::EnvControllerClass &e = model::EnvController();
+    const short type = model::DeviceList().Dev_Vell(DevNo);
+    // The piezo controllers keep the speeds they were given once.
+    if (model::isPiezoType(type))
+        return true;
+    const model::ControllerType *row = model::findControllerType(type);
+    const model::DriverClass driver = row ? row->driverClass : model::DriverClass::VellD4;
+    const auto range1 = [&] { return static_cast<int>(e.Range(Env, 1)); };
+    if (driver == model::DriverClass::DwelH5)
+        return AxisOp(RunAxis(Env, 0), [&](stage::AxisCtlClass &axis) {
+            return axis.SetSpeed(e.MinSpeed(Env, 1), e.MinSpeed(Env, 2), e.RateSpeed(Env, 1), {},
+                                 {}, {}, {}, {}, {}, {}, {}, {}, range1());
+        });
+    // These controllers take both axes' speeds and the range in one command.
+    const bool bothGroups = driver == model::DriverClass::RiloG5 ||
+                            driver == model::DriverClass::RiloG6 ||
+                            (driver == model::DriverClass::VellC1 && !e.AnsMode(Env));
+    if (bothGroups)
+        return AxisOp(RunAxis(Env, 0), [&](stage::AxisCtlClass &axis) {
+            return axis.SetSpeed(e.MinSpeed(Env, 1), e.MaxSpeed(Env, 1), e.RateSpeed(Env, 1),
+                                 e.MinSpeed(Env, 2), e.MaxSpeed(Env, 2), e.RateSpeed(Env, 2), {},
+                                 {}, {}, {}, {}, {}, range1());
+        });
+    for (int slot = 0; slot < e.AxisNum(Env); ++slot) {
+        const int a = slot + 1;
+        if (!AxisOp(RunAxis(Env, slot), [&](stage::AxisCtlClass &axis) {
+                return axis.SetSpeed(e.MinSpeed(Env, a), e.MaxSpeed(Env, a), e.RateSpeed(Env, a));
+            }))
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<comm::CommObject> DeviceCommObj(int DevNo) {
+    const model::DevListClass &list = model::DeviceList();
+    const short kind = list.Dev_IF(DevNo);
+    if (kind < comm::kRS232C || kind > comm::kUSB)
+        return nullptr;
+    return comm::GetCommObj(kind, list.Dev_No(DevNo));
+}
+
+std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot) {
+    return stage::AxisCtlObj(Env - 1, slot);
+}
+
+bool RunWait(double Seconds) {
+    const float s = static_cast<float>(Seconds);
+    if (s <= 0)
+        return true;
+    const QDate d0 = model::CurrentDate();
+    const float t0 = model::SecondsSinceMidnight();
+    const qint64 endMs = static_cast<qint64>(std::ceil(Seconds * 1000));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        if (Mes_Stop)
+            return false;
+        // Sleep until shortly before the end, so that the wait neither spins nor runs late;
+        // the last moments only keep the events flowing.
+        const qint64 left = endMs - elapsed.elapsed();
+        if (left > kFinalMs)
+            platform::pumpEvents(static_cast<int>(std::min<qint64>(left - kFinalMs, kMaxSleepMs)));
+        else if (left < -kMaxSleepMs)
+            platform::pumpEvents(kMaxSleepMs); // the wall clock was set back: no spinning
+        else if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (Mes_Stop)
+            return false;
+        if (model::IsTimeUp(d0, t0, s))
+            return true;
+    }
+}
+
+bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
+            const std::function<bool(stage::AxisCtlClass &)> &op) {
+    if (!obj)
+        return false;
+    if (Mes_Stop)
+        return true;
+    struct Scope {
+        Active saved;
+        explicit Scope(const std::shared_ptr<stage::AxisCtlClass> &obj) : saved(active()) {
+            active().axis = obj;
+            active().axisStopped = false;
+        }
+        ~Scope() {
+            // A stop request that arrived after the object's last wait must not linger into
+            // its next operation.
+            if (active().axisStopped && active().axis)
+                active().axis->StopFlg = false;
+            active().axis = saved.axis;
+            active().axisStopped = saved.axisStopped;
+        }
+    } scope(obj);
+    return op(*obj);
+}
+
+bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer) {
+    struct Scope {
+        Active saved;
+        explicit Scope(const std::shared_ptr<comm::CommObject> &obj) : saved(active()) {
+            active().read = obj;
+            active().readStopped = false;
+        }
+        ~Scope() {
+            if (active().readStopped && active().read)
+                active().read->setIO_Read_Stop(false);
+            active().read = saved.read;
+            active().readStopped = saved.readStopped;
+        }
+    } scope(obj);
+    if (Mes_Stop)
+        StopActiveOperation();
+    return obj->WZIORead(buffer);
+}
+
+void StopActiveOperation() {
+    Active &a = active();
+    if (a.axis) {
+        a.axis->StopFlg = true;
+        a.axisStopped = true;
+    }
+    if (a.read) {
+        a.read->setIO_Read_Stop(true);
+        a.readStopped = true;
+    }
+}
+
+QString RunText(const QString &japanese, int id) {
+    return model::JapaneseMode() ? japanese : model::TextTable(id);
+}
+
+void RunErrorMessage(const QString &japanese, int id) {
+    platform::Dialogs::MsgBox(RunText(japanese, id), platform::MsgIcon::Critical,
+                              platform::MsgButtons::OK);
+}
+
+} // namespace quenlo::measure

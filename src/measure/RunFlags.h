@@ -1,0 +1,61 @@
+// The flags every step of a program-instructed run shares, the preparation of an interface
+// object for a step, the speeds sent to a controller before it moves, and the waits and
+// device operations of a run through which STOP reaches the stages and the reads.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace quenlo::comm {
+class CommObject;
+}
+namespace quenlo::stage {
+class AxisCtlClass;
+}
+
+namespace quenlo::measure {
+
+// True once the operator pressed STOP; START clears it.
+extern bool Mes_Stop;
+// Whether the interface objects of the next steps show the communication time-out message.
+extern bool Mes_TmMsg;
+
+// Prepares Obj for one step of a run; false when there is no object.
+bool SetIOFlag(const std::shared_ptr<comm::CommObject> &Obj);
+
+// Sends the speeds of controller environment Env (device-list entry DevNo) to its axis
+// objects; false when one of them refused.
+bool SetCtlSpeed(int DevNo, int Env);
+
+// The interface object of device-list entry DevNo by its interface kind and number, created
+// in its table slot when the slot is empty; nullptr for an interface kind other than 1-3.
+std::shared_ptr<comm::CommObject> DeviceCommObj(int DevNo);
+
+// The axis object of controller environment Env (1-32), slot 0-5.
+std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot);
+
+// Waits Seconds on the wall clock, keeping the user interface live. False when STOP ended
+// the wait early.
+bool RunWait(double Seconds);
+
+// Runs op on an axis object so that STOP reaches it: STOP makes the object's wait stop the
+// stage and end. An operation that would start after STOP is not started and counts as
+// done. A missing object fails.
+bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
+            const std::function<bool(stage::AxisCtlClass &)> &op);
+
+// Reads one reply so that STOP ends a read that waits for data.
+bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer);
+
+// STOP's reach into the operation under way: the stage of the axis object in AxisOp is
+// stopped and the read in RunRead ends.
+void StopActiveOperation();
+
+// The message of a run in the program's language: the Japanese text, or English text id.
+QString RunText(const QString &japanese, int id);
+// The message box of a failed step: critical icon, OK.
+void RunErrorMessage(const QString &japanese, int id);
+
+} // namespace quenlo::measure

@@ -1,0 +1,159 @@
+// Instrument readings with dummy readings and retries, how a reply becomes the reading (on a
+// serial port and on GPIB, where a reply may end without its delimiter), and the control
+// device's reply check.
+#include "measure/DoKeisoku.h"
+
+#include "RunBench.h"
+#include "comm/StdCommModule.h"
+#include "measure/RunFlags.h"
+#include "model/EnvKeisokuClass.h"
+#include "model/EnvSeigyoClass.h"
+#include "model/TimeUp.h"
+#include "platform/gpib/Gpib.h"
+#include "simbench/SimGpib.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quenlo::measure::testing {
+namespace {
+
+using simbench::Response;
+
+// The waits of a run measure wall-clock seconds; this clock makes them pass fifty times faster
+// while the reads keep their real time-outs.
+class FastClock {
+public:
+    FastClock() {
+        const QDateTime base = QDateTime::currentDateTime();
+        QElapsedTimer timer;
+        timer.start();
+        model::setClock([base, timer] { return base.addMSecs(timer.elapsed() * 50); });
+    }
+    ~FastClock() { model::setClock({}); }
+};
+
+TEST(DoKeisoku, ReadingsWithDummiesAndRetries) {
+    struct Case {
+        const char *what;
+        short dummies;
+        short retries;
+        std::function<void(simbench::SimInstrument &)> script;
+        bool result;
+        QString reading;
+        int writes;
+    };
+    const Case cases[] = {
+        {"two dummy readings: three exchanges, the last reply is the reading", 2, 0,
+         [](simbench::SimInstrument &i) {
+             i.once("READ?", Response::answer("1"));
+             i.once("READ?", Response::answer("2"));
+             i.on("READ?", Response::answer("3"));
+         },
+         true, "3", 3},
+        {"a silent first attempt is retried", 0, 1,
+         [](simbench::SimInstrument &i) {
+             i.once("READ?", Response::silent());
+             i.on("READ?", Response::answer("12.5"));
+         },
+         true, "12.5", 2},
+        {"a failed dummy reading does not end the reading", 1, 0,
+         [](simbench::SimInstrument &i) {
+             i.once("READ?", Response::silent());
+             i.on("READ?", Response::answer("7"));
+         },
+         true, "7", 2},
+        {"a silent instrument fails after its retries and leaves no reading", 0, 1,
+         [](simbench::SimInstrument &i) { i.on("READ?", Response::silent()); }, false, "", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        FastClock clock;
+        model::EnvKeisokuClass &k = model::EnvKeisoku();
+        k.setDummy_Num(1, c.dummies);
+        k.setRetry_Num(1, c.retries);
+        k.setRetry_Interval(1, 1);
+        k.setRed_Str(1, QStringLiteral("old"));
+        c.script(bench.dmm());
+        EXPECT_EQ(DoKeisoku(bench.port(kDmm), 1), c.result);
+        EXPECT_EQ(k.Red_Str(1), c.reading);
+        EXPECT_EQ(bench.dmm().lines().size(), c.writes);
+    }
+}
+
+TEST(DoKeisoku, WithoutACommandNothingIsSentAndTheReadingStays) {
+    RunBench bench;
+    model::EnvKeisoku().setWrt_Str(1, QString());
+    model::EnvKeisoku().setRed_Str(1, QStringLiteral("old"));
+    EXPECT_TRUE(DoKeisoku(bench.port(kDmm), 1));
+    EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "old");
+    EXPECT_TRUE(bench.dmm().received().isEmpty());
+}
+
+// A successful read is the reading: cut at the delimiter when it came, otherwise the whole
+// reply without its line end.
+TEST(DoKeisoku, ReplyBecomesTheReading) {
+    constexpr int kPad = 7;
+    constexpr short kTrue = -1;
+    struct Case {
+        const char *what;
+        QByteArray reply;
+        QString reading;
+    };
+    const Case cases[] = {
+        {"ended by the delimiter", "12.5\r\n", "12.5"},
+        {"ended by END without any line end", "12.5", "12.5"},
+        {"ended by END after a line end that is not the delimiter", "12.5\n", "12.5"},
+        {"text after the delimiter is not part of the reading", "1\r\n2", "1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::gpib::resetBinding();
+        simbench::SimGpib sim;
+        sim.addInstrument(kPad, 0);
+        sim.on(kPad, "READ?", c.reply, true);
+        model::EnvKeisoku().Set_Data(1);
+        model::EnvKeisoku().setWrt_Str(1, QStringLiteral("READ?"));
+        const std::shared_ptr<comm::GPIBClass> obj = comm::GPobj(kPad);
+        obj->Class_Initialize();
+        obj->setAddress(kPad);
+        obj->setEOI(kTrue);
+        ASSERT_TRUE(obj->WZIOOpen());
+        EXPECT_TRUE(DoKeisoku(obj, 1));
+        EXPECT_EQ(model::EnvKeisoku().Red_Str(1), c.reading);
+        obj->WZIOClose();
+    }
+}
+
+TEST(DoSeigyo, ReplyMustEqualTheExpectedOne) {
+    struct Case {
+        const char *what;
+        QString expected;
+        QByteArray reply; // empty: the device stays silent
+        bool result;
+        int reads; // commands the device received
+    };
+    const Case cases[] = {
+        {"the expected reply", "READY", "READY", true, 1},
+        {"the same letters in another case", "READY", "ready", false, 1},
+        {"no reply expected: only the write", "", "", true, 1},
+        {"a silent device", "READY", "", false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        model::EnvSeigyo().setRed_Str(1, c.expected);
+        bench.shutter().on("OPEN",
+                           c.reply.isEmpty() ? Response::silent() : Response::answer(c.reply));
+        EXPECT_EQ(DoSeigyo(bench.port(kShutter), 1), c.result);
+        EXPECT_TRUE(bench.shutter().waitForLines(c.reads));
+        EXPECT_EQ(bench.shutter().lines(), QList<QByteArray>{"OPEN"});
+    }
+}
+
+} // namespace
+} // namespace quenlo::measure::testing

@@ -1,0 +1,294 @@
+// The program-instructed result output: column titles, rows on the column grid, instrument
+// cuts, the elapsed-time column, the closing lines, the proposed file, and the hand-over of
+// rows to a workbook.
+#include "measure/ProgramOutput.h"
+
+#include "RunBench.h"
+#include "measure/RunFlags.h"
+#include "measure/RunSettings.h"
+#include "model/Cp932.h"
+#include "model/EnvControllerClass.h"
+#include "model/EnvKeisokuClass.h"
+#include "model/TextTable.h"
+#include "model/TimeUp.h"
+#include "stage/AxisCtlClass.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace quenlo::measure::testing {
+namespace {
+
+// The lines of the result file, decoded.
+QStringList fileLines(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = model::fromCp932(file.readAll());
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+// One row written through the whole path: open, one row, close.
+QStringList writeOneRow() {
+    EXPECT_TRUE(ReadyOutput());
+    QString line;
+    EXPECT_TRUE(WriteData(OutColCount, line));
+    EXPECT_TRUE(line.isEmpty()) << "the row buffer is emptied";
+    EXPECT_TRUE(CloseOutput());
+    return fileLines(RunSet().OutputFile);
+}
+
+void placeStageA(double x, double y) {
+    RunAxis(1, 0)->setCurrentPosition(x);
+    RunAxis(1, 1)->setCurrentPosition(y);
+}
+
+TEST(ProgramOutput, TitlesAndFieldsOnTheColumnGrid) {
+    RunBench bench;
+    model::setJapaneseMode(true);
+    RunSet().Time_Write = true;
+    bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+    placeStageA(100, -2.5);
+    model::EnvKeisoku().setRed_Str(1, QStringLiteral("12.5"));
+    FirstRowFlag = true;
+
+    const QStringList lines = writeOneRow();
+
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "経過時間(s), StageA:X, StageA:Y, DMM, ");
+    EXPECT_EQ(lines[1], QStringLiteral("0,").leftJustified(15) +
+                            QStringLiteral("100,").leftJustified(15) +
+                            QStringLiteral("-2.5,").leftJustified(15) +
+                            QStringLiteral("12.5,").leftJustified(15));
+    EXPECT_EQ(lines[2], " ");
+    EXPECT_TRUE(lines[3].startsWith("測定日:"));
+    EXPECT_TRUE(lines[4].startsWith("測定開始時間:"));
+    EXPECT_TRUE(lines[5].startsWith("測定終了時間:"));
+    EXPECT_EQ(OutColCount, 4);
+}
+
+TEST(ProgramOutput, RowsFollowSeparatorAndWidth) {
+    struct Case {
+        const char *what;
+        QString separator;
+        short width;
+        QString reply;
+        QString row;
+    };
+    const Case cases[] = {
+        {"width 0: fields follow one another", ",", 0, "12.5", "100,-2.5,12.5,"},
+        {"a field longer than its column pushes only itself", ",", 6, "123456789",
+         "100,  -2.5, 123456789,"},
+        {"padding counts characters, not bytes", "\t", 8, "測定値ですよ",
+         "100\t    -2.5\t   測定値ですよ\t "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        RunSet().Text_Separator = c.separator;
+        RunSet().Text_SpaceNum = c.width;
+        bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+        placeStageA(100, -2.5);
+        model::EnvKeisoku().setRed_Str(1, c.reply);
+        const QStringList lines = writeOneRow();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[1], c.row);
+    }
+}
+
+TEST(ProgramOutput, InstrumentFieldIsCutAsItsSettingsSay) {
+    struct Case {
+        const char *what;
+        bool edit;
+        short start, length;
+        QString field;
+    };
+    const Case cases[] = {
+        {"no cut", false, 2, 3, "abcdef"},
+        {"from the second character, three long", true, 2, 3, "bcd"},
+        {"cut short at the end of the reply", true, 5, 10, "ef"},
+        {"a reply shorter than the start gives nothing", true, 10, 3, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        RunSet().Text_SpaceNum = 0;
+        bench.position(2, {{kDmm, 0}});
+        model::EnvKeisokuClass &k = model::EnvKeisoku();
+        k.setRed_Str(1, QStringLiteral("abcdef"));
+        k.setEdit_Enable(1, c.edit);
+        k.setEdit_Start(1, c.start);
+        k.setEdit_Length(1, c.length);
+        const QStringList lines = writeOneRow();
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[1], c.field + QLatin1Char(','));
+    }
+}
+
+TEST(ProgramOutput, ElapsedTimeRoundsHalfToEvenToOneDecimal) {
+    struct Case {
+        const char *what;
+        QDateTime first, later;
+        QString field;
+    };
+    const QDate day(2026, 12, 17);
+    const QDateTime noon(day, QTime(12, 0));
+    const Case cases[] = {
+        {"a quarter second goes down to the even tenth", noon, noon.addMSecs(250), "0.2"},
+        {"0.35 s goes up to the even tenth", noon, noon.addMSecs(350), "0.4"},
+        {"12.25 s", noon, noon.addMSecs(12250), "12.2"},
+        {"12.34 s", noon, noon.addMSecs(12340), "12.3"},
+        {"a whole number has no decimals", noon, noon.addMSecs(3000), "3"},
+        {"past midnight the day is added", QDateTime(day, QTime(23, 59, 59, 900)),
+         QDateTime(day.addDays(1), QTime(0, 0, 0, 200)), "0.3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        RunSet().Time_Write = true;
+        RunSet().Text_SpaceNum = 0;
+        bench.position(2, {{kShutter, 0}});
+        QDateTime now = c.first;
+        model::setClock([&now] { return now; });
+        // The system clock comes back however the case ends.
+        const std::unique_ptr<void, void (*)(void *)> restore(&now,
+                                                              [](void *) { model::setClock({}); });
+        ASSERT_TRUE(ReadyOutput());
+        FirstRowFlag = true;
+        QString line;
+        EXPECT_TRUE(WriteData(OutColCount, line));
+        now = c.later;
+        EXPECT_TRUE(WriteData(OutColCount, line));
+        EXPECT_TRUE(CloseOutput());
+        const QStringList lines = fileLines(RunSet().OutputFile);
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines[1], "0,OPEN,");
+        EXPECT_EQ(lines[2], c.field + QStringLiteral(",OPEN,"));
+    }
+}
+
+TEST(ProgramOutput, TextHeaderHoldsEveryTitleHoweverManyWorkbookColumnsThatWouldBe) {
+    RunBench bench;
+    model::EnvKeisoku().setData_Div(1, 128);
+    bench.position(2, {{kDmm, 0}, {kDmm, 0}, {kShutter, 0}});
+    const QStringList lines = writeOneRow();
+    ASSERT_GE(lines.size(), 1);
+    EXPECT_EQ(lines[0], "DMM, DMM, Shutter, ");
+}
+
+TEST(ProgramOutput, NoOutputOnlyCountsRows) {
+    RunBench bench;
+    RunSet().OutputFormat = 0;
+    bench.position(2, {{kDmm, 0}});
+    EXPECT_TRUE(ReadyOutput());
+    EXPECT_EQ(OutColCount, 0);
+    MeasRowCount = 0;
+    QString line;
+    EXPECT_TRUE(WriteData(OutColCount, line));
+    EXPECT_TRUE(WriteData(OutColCount, line));
+    EXPECT_EQ(bench.view.labels, QStringList({"1", "2"}));
+    EXPECT_TRUE(CloseOutput());
+    EXPECT_FALSE(QFile::exists(RunSet().OutputFile));
+}
+
+TEST(ProgramOutput, NoColumnsGiveAnEmptyHeaderAndNoRows) {
+    RunBench bench;
+    model::EnvController().setConnect(1, 0, false);
+    bench.position(2, {{kStageA, 0}});
+    ASSERT_TRUE(ReadyOutput());
+    QString line;
+    EXPECT_FALSE(WriteData(OutColCount, line));
+    EXPECT_TRUE(CloseOutput());
+    EXPECT_EQ(fileLines(RunSet().OutputFile).value(0), "");
+}
+
+TEST(ProgramOutput, ExistingFileIsEmptiedAndAFileThatCannotBeWrittenRefused) {
+    RunBench bench;
+    bench.position(2, {{kShutter, 0}});
+    {
+        QFile old(RunSet().OutputFile);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1000, 'x'));
+    }
+    const QStringList lines = writeOneRow();
+    EXPECT_EQ(lines.value(0), "Shutter, ");
+    EXPECT_EQ(lines.size(), 6);
+
+    RunSet().OutputFile = RunSet().OutputFile + QStringLiteral("/no/such/folder/r.txt");
+    EXPECT_FALSE(ReadyOutput());
+    EXPECT_FALSE(ResultFileOpen());
+}
+
+TEST(ProgramOutput, WithoutAFileNameTheProgramFolderFileIsProposed) {
+    RunBench bench;
+    bench.position(2, {{kShutter, 0}});
+    RunSet().OutputFile.clear();
+    const QString proposed = QCoreApplication::applicationDirPath() + QStringLiteral("/WZdata.txt");
+    bench.responder.queueAnswer(platform::MsgResult::OK);
+
+    ASSERT_TRUE(ReadyOutput());
+    EXPECT_TRUE(CloseOutput());
+
+    ASSERT_EQ(bench.responder.messages().size(), 1u);
+    const platform::ShownDialog q = bench.responder.messages().front();
+    EXPECT_EQ(q.text, model::TextTable(1072) + QStringLiteral("\r\n") + model::TextTable(1073) +
+                          QStringLiteral(" [") + proposed + QStringLiteral("] ?"));
+    EXPECT_EQ(q.icon, platform::MsgIcon::Question);
+    EXPECT_EQ(q.buttons, platform::MsgButtons::OKCancel);
+    EXPECT_EQ(RunSet().OutputFile, proposed);
+    EXPECT_EQ(bench.view.textFile, proposed);
+    EXPECT_TRUE(QFile::remove(proposed));
+}
+
+TEST(ProgramOutput, WorkbookRowsGoToTheWorkbookSide) {
+    RunBench bench;
+    RunSet().OutputFormat = 2;
+    bench.position(2, {{kStageA, 0}, {kDmm, 0}, {kShutter, 0}});
+    model::EnvController().setConnect(1, 2, false);
+    model::EnvKeisoku().setData_Div(1, 3);
+    model::EnvKeisoku().setSep_Str(1, QStringLiteral(";"));
+
+    EXPECT_FALSE(ReadyOutput()) << "without a workbook side the run does not start";
+
+    QStringList titles;
+    QList<QStringList> rows;
+    bool closed = false;
+    setProgramWorkbookOutput({[&](const QStringList &t) {
+                                  titles = t;
+                                  return true;
+                              },
+                              [&](const QStringList &f) {
+                                  rows << f;
+                                  return true;
+                              },
+                              [&] {
+                                  closed = true;
+                                  return true;
+                              }});
+    ASSERT_TRUE(ReadyOutput());
+    EXPECT_EQ(titles, QStringList({"StageA:X", "DMM:Data1", "DMM:Data2", "DMM:Data3", "Shutter"}));
+    EXPECT_EQ(OutColCount, 5);
+    placeStageA(7, 0);
+    QString line;
+    model::EnvKeisoku().setRed_Str(1, QStringLiteral("1;2;3"));
+    EXPECT_TRUE(WriteData(OutColCount, line));
+    model::EnvKeisoku().setRed_Str(1, QStringLiteral("42"));
+    EXPECT_TRUE(WriteData(OutColCount, line));
+    EXPECT_TRUE(CloseOutput());
+    setProgramWorkbookOutput({});
+
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], QStringList({"7", "1", "2", "3", "OPEN"}));
+    EXPECT_EQ(rows[1], QStringList({"7", "42", "42", "42", "OPEN"}))
+        << "a reply without the separator fills every cell";
+    EXPECT_TRUE(closed);
+}
+
+} // namespace
+} // namespace quenlo::measure::testing

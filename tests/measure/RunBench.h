@@ -1,0 +1,98 @@
+// A whole bench for program-instructed runs: two stage controllers of different dialects,
+// a measuring instrument and a control device, each simulated on its own pseudo-terminal and
+// registered with the program's tables, drivers, axis objects and interface objects.
+#pragma once
+
+#include "comm/StdCommModule.h"
+#include "measure/MainView.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/serial/CommControl.h"
+#include "simbench/SimControllerDevice.h"
+#include "simbench/SimInstrument.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace quenlo::measure::testing {
+
+// The main window as a run sees it.
+class RecordingView : public MainView {
+public:
+    void setLabelMesCnt(const QString &caption) override { labels << caption; }
+    void setTextFile(const QString &path) override { textFile = path; }
+    void hideMain() override {}
+    void showMain() override {}
+
+    QStringList labels;
+    QString textFile;
+};
+
+// Device-list entries of the bench.
+enum Device : int {
+    kStageA = 1,  // type 24 (full dialect, answers "OK"), environment 1, serial port 1
+    kStageB = 2,  // type 2 (basic dialect, silent) unless a test asks for another, env 2, port 2
+    kDmm = 3,     // measuring instrument, environment 1, serial port 3
+    kShutter = 4, // control device, environment 1, serial port 4
+};
+
+class RunBench {
+public:
+    explicit RunBench(int stageBType = 2);
+    ~RunBench();
+    RunBench(const RunBench &) = delete;
+    RunBench &operator=(const RunBench &) = delete;
+
+    simbench::SimController &stage(int device); // kStageA or kStageB
+    simbench::SimInstrument &dmm() { return dmm_; }
+    simbench::SimInstrument &shutter() { return shutter_; }
+    std::shared_ptr<comm::RS232CClass> port(int device);
+
+    // Entries of execution position p: device and wait (0.1 s).
+    void position(int p, std::initializer_list<std::pair<int, int>> entries);
+    // The controller step table.
+    void stepTable(std::initializer_list<int> devices);
+    // Axis `axis` of controller environment env steps by pitch over dist.
+    void grid(int env, int axis, double pitch, double dist);
+
+    // The axis objects take the controllers' axis settings afresh (after a unit change).
+    void rebindAxes();
+
+    // The commands controller `device` received, without status polls and speed commands.
+    QStringList moves(int device) const;
+    // A controller's reported position of one axis, in pulses.
+    double at(int device, int axis) { return stage(device).position(axis); }
+
+    // The result file of the run (text output) and its bytes with dates and times masked.
+    QString outputPath() const { return dir_.filePath(QStringLiteral("result.txt")); }
+    QByteArray maskedOutput() const;
+    // Bytes of an expected file of tests/fixtures/measure.
+    static QByteArray fixture(const QString &name);
+
+    RecordingView view;
+    platform::ScriptedResponder responder;
+
+private:
+    std::shared_ptr<comm::RS232CClass> openPort(int port, int timeOut);
+
+    simbench::SimControllerDevice stageA_;
+    simbench::SimControllerDevice stageB_;
+    simbench::SimInstrument dmm_;
+    simbench::SimInstrument shutter_;
+    std::array<std::shared_ptr<platform::CommControl>, 4> controls_;
+    QTemporaryDir dir_;
+};
+
+} // namespace quenlo::measure::testing

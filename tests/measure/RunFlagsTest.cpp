@@ -1,0 +1,83 @@
+// The run's shared routines: preparing an interface object for a step and the speed commands a
+// controller gets before it moves, by type code.
+#include "measure/RunFlags.h"
+
+#include "RunBench.h"
+#include "model/EnvControllerClass.h"
+#include "stage/DriverTable.h"
+
+#include <gtest/gtest.h>
+
+namespace quenlo::measure::testing {
+namespace {
+
+TEST(RunFlags, SetIOFlagPreparesAnObjectForAStep) {
+    EXPECT_FALSE(SetIOFlag(nullptr));
+
+    RunBench bench;
+    const auto port = bench.port(kDmm);
+    port->setIO_Read_Stop(true);
+    port->setIO_Cancel_Msg(true);
+    for (bool tmMsg : {true, false}) {
+        Mes_TmMsg = tmMsg;
+        EXPECT_TRUE(SetIOFlag(port));
+        EXPECT_FALSE(port->IO_Read_Stop());
+        EXPECT_FALSE(port->IO_Cancel_Msg());
+        EXPECT_EQ(port->IO_TmMsg(), tmMsg);
+    }
+}
+
+TEST(RunFlags, SpeedCommandsFollowTheTypeCode) {
+    struct Case {
+        const char *what;
+        int type;
+        bool ansMode;
+        QStringList commands;
+    };
+    const Case cases[] = {
+        {"type 3: both axes' speeds and the range in one command",
+         3,
+         false,
+         {"D:2S100F1000R10S200F2000R20"}},
+        {"type 5 in its own protocol: one command per axis",
+         5,
+         true,
+         {"D:1S100F1000R10", "D:2S200F2000R20"}},
+        {"type 5 in the other protocol: one command for both axes",
+         5,
+         false,
+         {"D:2S100F1000R10S200F2000R20"}},
+        {"type 6: one command per axis", 6, true, {"D:1S100F1000R10", "D:2S200F2000R20"}},
+        {"type 13: a piezo keeps its speeds", 13, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench(c.type);
+        model::EnvControllerClass &e = model::EnvController();
+        e.setAnsMode(2, c.ansMode);
+        stage::createControllerDriver(2, c.type, c.ansMode);
+        bench.stage(kStageB).setAnswerMode(c.ansMode);
+        bench.rebindAxes();
+        for (int a = 1; a <= 2; ++a) {
+            e.setMinSpeed(2, a, 100 * a);
+            e.setMaxSpeed(2, a, 1000 * a);
+            e.setRateSpeed(2, a, 10 * a);
+            e.setRange(2, a, 2);
+        }
+        bench.stage(kStageB).clearLog();
+
+        EXPECT_TRUE(SetCtlSpeed(kStageB, 2));
+
+        EXPECT_EQ(bench.stage(kStageB).commandLog().filter(QStringLiteral("D:")), c.commands);
+    }
+}
+
+TEST(RunFlags, RefusedSpeedFailsAndSendsNoMore) {
+    RunBench bench(6);
+    bench.stage(kStageB).refuseCommand(QStringLiteral("D:1"));
+    EXPECT_FALSE(SetCtlSpeed(kStageB, 2));
+    EXPECT_EQ(bench.stage(kStageB).commandLog().filter(QStringLiteral("D:")).size(), 1);
+}
+
+} // namespace
+} // namespace quenlo::measure::testing
