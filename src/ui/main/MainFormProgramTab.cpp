@@ -227,6 +227,7 @@ void MainForm::DspUseInfo() {
                                                        .arg(e.MinSpeed(env, a))
                                                        .arg(e.MaxSpeed(env, a))
                                                        .arg(e.RateSpeed(env, a)));
+            TextSpeed[a - 1]->setCursorPosition(0); // the start of a long text shows
             TextMove[a - 1]->setText(model::NumberToText(e.Dist(env, a)));
             TextPitch[a - 1]->setText(model::NumberToText(e.Pitch(env, a)));
             if (e.ExePoint(env, a) != 0)
