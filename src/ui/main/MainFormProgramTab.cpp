@@ -13,15 +13,16 @@
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
-#include "model/GraphicAxisCtlClass.h"
 #include "model/NumberText.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/VbColor.h"
 #include "stage/AxisCtlClass.h"
+#include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 #include "ui/main/DeviceUseDialog.h"
 #include "ui/setup/EnvDialog.h"
+#include "ui/setup/ShowDevEnvDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,24 +61,6 @@ DeviceUseDialog *useDialog(QWidget *parent) {
     if (!dialog)
         dialog = new DeviceUseDialog(parent);
     return dialog;
-}
-
-// The operation-settings dialog of a device's kind for one procedure entry. The setup
-// dialogs open it; until they are part of the program the entry keeps its settings.
-void showDevEnvDialog(int device, int position, int entry) {
-    (void)device, (void)position, (void)entry;
-}
-
-// The per-axis stage screen of controller `device`. The stage screens open it and clear the
-// stage-window flag when they close; until they are part of the program nothing opens and
-// the flag stays clear.
-bool openAxisCtlForm(int device) {
-    (void)device;
-    return false;
-}
-bool openGraphicAxisCtlForm(int device) {
-    (void)device;
-    return false;
 }
 
 // The whole spreadsheet-instructed run, with its own windows and messages. The run is
@@ -345,7 +328,7 @@ void MainForm::CommandEnv_Click() {
     if (k == 0 || i == 0)
         return;
     const int dev = model::ExeProc(k).Exe_Tbl(i);
-    showDevEnvDialog(dev, k, i);
+    setup::ShowDevEnvDialog(short(dev), true, short(k), short(i), this);
     if (model::DeviceList().Dev_kind(dev) == 1) {
         const int env = model::DeviceList().Dev_Env(dev);
         for (int slot = 0; slot < 4; ++slot)
@@ -376,11 +359,12 @@ void MainForm::CommandStage_Click() {
     }
     if (model::StageFormOpen(dev) || list.Dev_Vell(dev) == 0)
         return;
+    // A controller whose code has no driver has no objects to drive.
     const int env = list.Dev_Env(dev);
-    const bool opened = model::GraphicAxisCtl().AxisCtlType(env) ? openGraphicAxisCtlForm(dev)
-                                                                 : openAxisCtlForm(dev);
-    // The screen clears the flag when it closes; a screen that did not open leaves it clear.
-    model::StageFormOpen(dev) = opened;
+    if (env < 1 || env > stage::kControllerEnvs || !stage::CtlObj().driver(env))
+        return;
+    // The screen of the controller's kind; it keeps the stage-window flag while open.
+    openStageScreen(short(dev));
 }
 
 void MainForm::CommandRefFile_Click() {
