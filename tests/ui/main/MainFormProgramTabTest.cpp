@@ -490,3 +490,36 @@ TEST_F(ProgramTabTest, InformationFrameShowsTheSelectedController) {
 
 } // namespace
 } // namespace quenlo::ui::testing
+
+namespace quenlo::ui::testing {
+namespace {
+
+TEST_F(ProgramTabTest, StageRefusesOtherDevicesAndUnconnectedControllers) {
+    struct Case {
+        bool japanese;
+        int device;
+        short state;
+        const char *message;
+    };
+    const Case cases[] = {
+        {true, kDmm, 1, "選択された機器はコントローラではありません。"},
+        {false, kShutter, 1, "Selected device is not a controller."},
+        {true, kStageA, 2, "通信が接続状態ではありません。"},
+        {false, kStageA, 0, "Communication is not connected."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        MainForm &f = startOnBench(c.japanese);
+        add(c.device, 2);
+        model::DeviceList().setDev_State(c.device, c.state);
+        f.ListViewUse_ItemClick(1);
+        bench_->responder.clear();
+        f.CommandStage->click();
+        EXPECT_EQ(texts(bench_->responder), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(model::StageFormOpen(c.device));
+        bench_.reset();
+    }
+}
+
+} // namespace
+} // namespace quenlo::ui::testing
