@@ -243,10 +243,8 @@ TEST_F(ProgramTabTest, AutomaticRunsFromStartWriteTheEnginesFile) {
         measure::RunSet().OutputFile = bench_->outputPath();
 
         EditState during;
-        bool blinked = false;
         When look([&] { return measure::ProgramRunActive() && f.LabelMesCnt->isVisible(); },
                   [&] { during = editState(f); });
-        When blink([&] { return f.LabelMsg->isVisible(); }, [&] { blinked = true; });
         f.StartMes->click();
 
         EXPECT_TRUE(look.done());
@@ -256,7 +254,6 @@ TEST_F(ProgramTabTest, AutomaticRunsFromStartWriteTheEnginesFile) {
         EXPECT_FALSE(f.LabelMsg->isVisible());
         EXPECT_EQ(bench_->maskedOutput(), RunBench::fixture("grid-return.txt"));
         EXPECT_EQ(texts(bench_->responder), QStringList{model::TextTable(1053)});
-        (void)blinked;
         bench_.reset();
     }
 }
