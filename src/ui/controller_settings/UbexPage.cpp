@@ -153,9 +153,12 @@ void UbexPage::LoadGrid() {
 }
 
 void UbexPage::mergeSharedRows() {
-    // Equal neighbouring cells of rows 3-9 show as one cell.
+    // Equal neighbouring cells of the travel and the shared rows show as one cell. A merged
+    // cell hides the cells it covers, so the unit row, chosen axis by axis, stays apart.
     QTableWidget *t = grid_.grid();
     for (int r = 3; r <= kLastShared; ++r) {
+        if (r == 4)
+            continue;
         for (int c = 2; c < grid_.cols(); ++c)
             if (t->rowSpan(r, c) != 1 || t->columnSpan(r, c) != 1)
                 t->setSpan(r, c, 1, 1);
@@ -181,8 +184,15 @@ void UbexPage::colourSharedRows() {
 }
 
 void UbexPage::EditCell(int keyAscii) {
-    grid_.PlaceEditors();
+    // A cell covered by a merged one edits through the merged cell, which shows it.
     const int row = grid_.row();
+    QTableWidget *t = grid_.grid();
+    for (int c = 2; c < grid_.col(); ++c)
+        if (t->columnSpan(row, c) > grid_.col() - c) {
+            grid_.setCurrent(row, c);
+            break;
+        }
+    grid_.PlaceEditors();
     const QString cell = grid_.text(row, grid_.col());
     switch (row) {
     case 1: {
