@@ -1,5 +1,6 @@
-// Cost of the read loop: the processor time of a long read on a silent serial port, and the
-// time one write-and-read exchange adds to the reply time of an instantly answering device.
+// Cost of the read loop: the processor time of a long read on a silent serial port, of a read
+// of megabytes without a delimiter, and the time one write-and-read exchange adds to the reply
+// time of an instantly answering device.
 #include "comm/StdCommModule.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
@@ -68,6 +69,34 @@ void BM_SilentSerialRead(benchmark::State &state) {
     state.counters["core_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
 }
 BENCHMARK(BM_SilentSerialRead)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Megabytes of garbage before the delimiter, at time-out 0: processor time per megabyte,
+// which stays flat from 4 to 16 MB while the delimiter search looks only at what is new.
+void BM_GarbageStreamRead(benchmark::State &state) {
+    simbench::SimInstrument device;
+    const auto obj = openPortOn(device);
+    if (!obj) {
+        state.SkipWithError("cannot open the simulated port");
+        return;
+    }
+    obj->setTimeOut(0);
+    const QByteArray garbage(state.range(0) * 1024 * 1024, 'x');
+    double cpu = 0;
+    for (auto _ : state) {
+        device.send(garbage + "\r\n");
+        QString data;
+        const double cpu0 = processCpuSeconds();
+        if (!obj->WZIORead(data) || data.size() != garbage.size() + 2) {
+            state.SkipWithError("the read did not return the whole stream");
+            break;
+        }
+        cpu += processCpuSeconds() - cpu0;
+    }
+    obj->WZIOClose();
+    state.counters["cpu_ms_per_MB"] =
+        1000.0 * cpu / double(state.iterations()) / double(state.range(0));
+}
+BENCHMARK(BM_GarbageStreamRead)->Arg(4)->Arg(16)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same command and reply, once straight on the terminal (the device's own time) and once
 // through the interface object; the difference is what the program adds.

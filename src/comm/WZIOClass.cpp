@@ -3,10 +3,12 @@
 #include "comm/WZIOClass.h"
 
 #include "comm/GPIBClass.h"
+#include "comm/GatheredReply.h"
 #include "comm/OnUSB.h"
 #include "comm/RS232CClass.h"
 #include "comm/USBClass.h"
 #include "comm/WZUSBLoader.h"
+#include "model/Cp932.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -15,7 +17,6 @@
 #include "platform/serial/CommControl.h"
 
 #include <QCoreApplication>
-#include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
 
@@ -36,17 +37,12 @@ constexpr int kSerialTickMs = 50;
 // Sleep after a GPIB or USB turn without data: their calls already wait in the driver.
 constexpr int kIdleTickMs = 5;
 
-// Replies are read back in the system code page the commands are sent in.
-QString fromSystemBytes(const QByteArray &bytes) {
-    QStringDecoder decoder("CP932");
-    return decoder.decode(bytes);
-}
-
-QString TrimNulls(const QString &text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QChar(u'\0'))
+// Trimmed as bytes, before decoding, so that a lead byte the transfer cut off stays last.
+QByteArray TrimNulls(const QByteArray &bytes) {
+    qsizetype end = bytes.size();
+    while (end > 0 && bytes.at(end - 1) == '\0')
         --end;
-    return text.left(end);
+    return bytes.left(end);
 }
 
 QString FilterPrintable(const QString &text) {
@@ -220,7 +216,7 @@ bool WZIOClass::closeGpib() {
 
 bool WZIOClass::writeGpib(const QString &text) {
     GPIBClass &owner = ownerAs<GPIBClass>(obj_);
-    const QByteArray bytes = platform::toSystemCodePage(text);
+    const QByteArray bytes = model::toCp932(text);
     const int status = gpib::ibwrt(owner.Descriptor(), bytes.constData(), bytes.size());
     if (status & gpib::ERR) {
         error_ = statusWord(status);
@@ -275,7 +271,7 @@ bool WZIOClass::closeUsb() {
 
 bool WZIOClass::writeUsb(const QString &text) {
     USBClass &owner = ownerAs<USBClass>(obj_);
-    const QByteArray bytes = platform::toSystemCodePage(text);
+    const QByteArray bytes = model::toCp932(text);
     if (WZ_Output(owner.Descriptor(), bytes.constData(), static_cast<int32_t>(bytes.size()),
                   kUsbTransferParam) == 0) {
         error_ = static_cast<short>(LastUSBEvent());
@@ -300,15 +296,17 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
     } busy(*this);
 
     error_ = 0;
-    QString gathered;
     // Changing the delimiter or the time-out during the read does not affect it.
-    const QString delimiter = delimiter_;
+    GatheredReply gathered(delimiter_);
     const int timeOut = timeOut_;
     // A monotonic clock: setting the system time cannot stretch or cut the wait.
     QElapsedTimer started;
     started.start();
 
     try {
+        // A reply starts clean: a byte cut off from an abandoned one is not part of it.
+        if (interface_ == kRS232C)
+            serialControl(obj_).dropCutOffCharacter();
         bool lastTurnBroughtData = true; // the first turn looks before it waits
         for (;;) {
             waitBeforeTurn(lastTurnBroughtData, started, timeOut);
@@ -319,17 +317,14 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
 
             if (!lastTurnBroughtData && readStop_)
                 return true;
-            if (!delimiter.isEmpty()) {
-                const qsizetype at = gathered.indexOf(delimiter);
-                // What follows the first delimiter is dropped, not kept for the next read.
-                if (at >= 0)
-                    return endWith(Data, gathered.left(at + delimiter.size()));
-            }
+            // What follows the first delimiter is dropped, not kept for the next read.
+            if (gathered.delimitedLength() >= 0)
+                return endWith(Data, gathered.text().left(gathered.delimitedLength()));
             if (turn.kind == kGPIB && ownerAs<GPIBClass>(obj_).EOI() == kTrue &&
                 (turn.gpibStatus & gpib::END))
-                return endWith(Data, gathered);
-            if (ReadLen != 0 && gathered.size() >= ReadLen)
-                return endWith(Data, gathered);
+                return endWith(Data, gathered.text());
+            if (ReadLen != 0 && gathered.text().size() >= ReadLen)
+                return endWith(Data, gathered.text());
             if (timeOut != 0) {
                 const bool timedOut = turn.kind == kGPIB
                                           ? (turn.gpibStatus & gpib::TIMO) != 0
@@ -337,7 +332,7 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
                 if (timedOut) {
                     if (tmMsg_)
                         showTimeOutMessage();
-                    Data = gathered;
+                    Data = gathered.text();
                     return false;
                 }
             }
@@ -381,7 +376,7 @@ void WZIOClass::waitBeforeTurn(bool lastTurnBroughtData, const QElapsedTimer &st
         QThread::msleep(static_cast<unsigned long>(tick));
 }
 
-WZIOClass::Turn WZIOClass::fetch(QString &gathered) {
+WZIOClass::Turn WZIOClass::fetch(GatheredReply &gathered) {
     Turn turn;
     turn.kind = interface_;
     switch (turn.kind) {
@@ -397,7 +392,7 @@ WZIOClass::Turn WZIOClass::fetch(QString &gathered) {
         if (buffer == kUsbNothing)
             return turn;
         // Every packet adds eight characters: the printable ones, then spaces.
-        gathered += FilterPrintable(fromSystemBytes(buffer)).leftJustified(kUsbPacket, u' ');
+        gathered.append(FilterPrintable(model::fromCp932(buffer)).leftJustified(kUsbPacket, u' '));
         turn.outcome = Turn::Data;
         return turn;
     }
@@ -414,8 +409,9 @@ WZIOClass::Turn WZIOClass::fetch(QString &gathered) {
         }
         if (buffer.count('\0') == buffer.size())
             return turn;
-        // Bytes that came before a time-out count as well.
-        gathered += TrimNulls(fromSystemBytes(buffer));
+        // Bytes that came before a time-out count as well. A double-byte character may be cut
+        // between two transfers.
+        gathered.appendCp932(TrimNulls(buffer));
         turn.outcome = Turn::Data;
         return turn;
     }
@@ -423,7 +419,7 @@ WZIOClass::Turn WZIOClass::fetch(QString &gathered) {
         const QString input = serialControl(obj_).Input();
         if (input.isEmpty())
             return turn;
-        gathered += input;
+        gathered.append(input);
         turn.outcome = Turn::Data;
         return turn;
     }

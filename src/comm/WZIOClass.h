@@ -9,6 +9,7 @@
 namespace quenlo::comm {
 
 class CommObject;
+class GatheredReply;
 
 class WZIOClass {
 public:
@@ -80,7 +81,7 @@ private:
     bool writeUsb(const QString &text);
 
     void waitBeforeTurn(bool lastTurnBroughtData, const QElapsedTimer &started, int timeOut);
-    Turn fetch(QString &gathered);
+    Turn fetch(GatheredReply &gathered);
     bool endWith(QString &Data, const QString &text);
     void showTimeOutMessage() const;
 

@@ -9,6 +9,7 @@
 #include "measure/MainView.h"
 #include "measure/Plan.h"
 #include "measure/RunSettings.h"
+#include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
@@ -108,8 +109,10 @@ bool CheckUsableController() {
     for (int i = 1; i <= model::DevListClass::kCount; ++i) {
         if (!list.Enable(i) || list.Dev_kind(i) != 1)
             continue;
-        const short type = model::EnvController().ControllerType(list.Dev_Env(i));
-        if (type == 4 || (type >= 62 && type <= 67 && !model::BSwitch()))
+        // A model outside the model list (DWEL-H5) never, one listed only with "/B" without it.
+        const model::ControllerType *type =
+            model::findControllerType(model::EnvController().ControllerType(list.Dev_Env(i)));
+        if (type && (type->listRow < 0 || (type->needsBSwitch && !model::BSwitch())))
             usable = false;
     }
     return usable;

@@ -1,6 +1,7 @@
 // The controller environment table and the defaults of each controller type code.
 #include "model/EnvControllerClass.h"
 
+#include "model/ControllerTypes.h"
 #include "model/EntryTable.h"
 #include "model/TextTable.h"
 #include "model/Units.h"
@@ -10,88 +11,6 @@
 namespace quenlo::model {
 
 namespace {
-
-struct SpeedSet {
-    const char *speed[4];
-};
-
-// Slowest first.
-constexpr SpeedSet kSpeedR = {{"1S50F100R10S50F100R10", "2S200F500R50S200F500R50",
-                               "2S1000F2500R100S1000F2500R100", "2S1000F10000R150S1000F10000R150"}};
-constexpr SpeedSet kSpeedD = {{"120", "2000", "3000", "5000"}};
-constexpr SpeedSet kSpeedK = {{"S100F100R10", "S200F500R50", "S1000F2500R100", "S1000F10000R150"}};
-constexpr SpeedSet kSpeedU = {{"0", "10", "20", "31"}};
-constexpr SpeedSet kSpeedT = {{"S0F100R100", "S0F5000R100", "S0F30000R100", "S0F100000R100"}};
-constexpr SpeedSet kSpeedS = {{"S50F100R10", "S200F500R50", "S1000F2500R100", "S1000F10000R150"}};
-
-enum class UnitText { Pulse, Mm };
-
-struct TypeDefaults {
-    short code;
-    short axisNum;
-    bool ansMode;
-    const SpeedSet *speeds;
-    int maxSpeed, minSpeed, rateSpeed;
-    double pulseRate;
-    UnitText unit;
-    double defaultPulse, pitch, dist;
-};
-
-// One row per type code: code, AxisNum, AnsMode, speed set, MaxSpeed, MinSpeed, RateSpeed,
-// PulseRate, unit, DefaultPulse, Pitch, Dist.
-// clang-format off
-constexpr TypeDefaults kTypeDefaults[] = {
-    { 1, 2, false, &kSpeedR, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    { 2, 2, false, &kSpeedR, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    { 3, 2, false, &kSpeedR, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    { 4, 2, false, &kSpeedD, 10000, 3000, 200, 0.25,  UnitText::Pulse, 1000, 1000, 2000},
-    { 5, 2, true,  &kSpeedS, 10000, 3000, 200, 0.5,   UnitText::Pulse, 1000, 1000, 2000},
-    { 6, 2, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    { 7, 2, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    { 9, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    {10, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    {11, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    {12, 3, true,  &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,   10,   10,   20},
-    {13, 1, true,  &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,   10,   10,   20},
-    {14, 2, true,  &kSpeedS, 10000, 3000, 200, 0.001, UnitText::Pulse,   10,   10,   20},
-    {15, 1, true,  &kSpeedK, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    {24, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    {31, 1, true,  &kSpeedS, 10000, 3000, 200, 1,     UnitText::Pulse,   10,   10,   20},
-    {32, 2, true,  &kSpeedS, 10000, 3000, 200, 1,     UnitText::Pulse,   10,   10,   20},
-    {33, 3, true,  &kSpeedS, 10000, 3000, 200, 1,     UnitText::Pulse,   10,   10,   20},
-    {34, 1, true,  &kSpeedS, 10000, 3000, 200, 1,     UnitText::Pulse,   10,   10,   20},
-    {50, 2, false, &kSpeedU,    31,   31,  31, 1,     UnitText::Pulse, 1000, 1000, 2000},
-    {51, 2, false, &kSpeedU,    31,   31,  31, 1,     UnitText::Pulse, 1000, 1000, 2000},
-    {52, 4, false, &kSpeedU,    31,   31,  31, 1,     UnitText::Pulse, 1000, 1000, 2000},
-    {53, 4, false, &kSpeedU,    31,   31,  31, 1,     UnitText::Pulse, 1000, 1000, 2000},
-    {60, 2, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    {61, 4, true,  &kSpeedS, 10000, 3000, 200, 0.05,  UnitText::Pulse, 1000, 1000, 2000},
-    {62, 2, false, &kSpeedT, 30000,    0, 100, 0.01,  UnitText::Mm,     100,  100,  200},
-    {63, 2, false, &kSpeedT, 30000,    0, 100, 0.05,  UnitText::Mm,     100,  100,  200},
-    {64, 2, false, &kSpeedT, 30000,    0, 100, 0.1,   UnitText::Mm,     100,  100,  200},
-    {65, 4, false, &kSpeedT, 30000,    0, 100, 0.01,  UnitText::Mm,     100,  100,  200},
-    {66, 4, false, &kSpeedT, 30000,    0, 100, 0.05,  UnitText::Mm,     100,  100,  200},
-    {67, 4, false, &kSpeedT, 30000,    0, 100, 0.1,   UnitText::Mm,     100,  100,  200},
-};
-// clang-format on
-
-// Codes without a row of their own take the defaults of codes 6 and 7.
-const TypeDefaults &defaultsOf(short code) {
-    constexpr short kFallbackCode = 6;
-    const TypeDefaults *fallback = nullptr;
-    for (const TypeDefaults &row : kTypeDefaults) {
-        if (row.code == code)
-            return row;
-        if (row.code == kFallbackCode)
-            fallback = &row;
-    }
-    return *fallback;
-}
-
-// Two groups of two axes: axes 3 and 4 are axes 1 and 2 of group 2.
-bool isGroupedType(short code) {
-    return code == 52 || code == 53;
-}
 
 QString defaultAxisName(short code, int axis) {
     const bool japanese = JapaneseMode();
@@ -264,17 +183,18 @@ int EnvControllerClass::Get_Num() {
 
 void EnvControllerClass::Set_Data(int Num, short Vell_Type) {
     Record &r = entryAt(records_, Num);
-    const TypeDefaults &d = defaultsOf(Vell_Type);
+    const auto &t = typeDefaultsOf(Vell_Type);
+    const EnvDefaults &d = *t.env;
 
     r.Enable = false;
     r.ControllerType = Vell_Type;
-    r.AxisNum = d.axisNum;
+    r.AxisNum = t.axisNum;
     r.StopTimeOut = 30;
     r.CmdTimeOut = 20;
     r.Test_Str.clear();
     r.Check_Str.clear();
     // Check_Mode stays as the operator left it.
-    r.AnsMode = d.ansMode;
+    r.AnsMode = t.ansMode;
     r.Hosei = 100;
     r.Trigger = false;
     r.IOsign = 0;

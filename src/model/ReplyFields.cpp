@@ -154,14 +154,6 @@ QString Get_TarnBChar(const QString &reply, int axisCount, int fieldNumber) {
     return cutField(reply, Get_TarnBLen(axisCount), column, 1);
 }
 
-bool IsUbexType(int typeCode) {
-    return typeCode >= 50 && typeCode <= 53;
-}
-
-bool IsTarnBType(int typeCode) {
-    return typeCode >= 62 && typeCode <= 67;
-}
-
 namespace {
 
 // 1-based position of the first `letter` at or after `start`, 0 when absent.

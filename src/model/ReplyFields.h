@@ -2,6 +2,8 @@
 // layouts, the controller family tests and the reading of speed strings.
 #pragma once
 
+#include "model/ControllerTypes.h"
+
 #include <QString>
 #include <optional>
 
@@ -33,8 +35,8 @@ int Get_TarnBLen(int axisCount); // 32 for 2, 56 for 4, else 0
 QString Get_TarnBPos(const QString &reply, int axisCount, int axis);
 QString Get_TarnBChar(const QString &reply, int axisCount, int fieldNumber);
 
-bool IsUbexType(int typeCode);  // 50-53
-bool IsTarnBType(int typeCode); // 62-67
+// The family tests that pick a layout, IsUbexType and IsTarnBType, are those of the type
+// table (model/ControllerTypes.h).
 
 // The number after `letter` ("S", "F" or "R", either case) in group `groupIndex` of a speed
 // string of `groupCount` groups ("S50F100R10", or a range digit and two groups

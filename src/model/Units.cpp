@@ -1,6 +1,7 @@
 // Pulse test and the conversions between counts and display units, in decimal.
 #include "model/Units.h"
 
+#include "model/ControllerTypes.h"
 #include "model/Decimal.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
@@ -10,9 +11,6 @@
 namespace quenlo::model {
 
 namespace {
-
-// Controllers whose axes count in pulses unless their mode flag is set.
-constexpr short kModeFlagTypes[] = {10, 11, 12, 13, 14, 31, 32, 33, 34, 60, 61};
 
 struct ScaleFactor {
     double f; // value to count
@@ -49,11 +47,7 @@ bool IsPulseAxis(short c, const QString &u, short m) {
         if (u.contains(name, Qt::CaseSensitive))
             return true;
     }
-    for (short type : kModeFlagTypes) {
-        if (c == type)
-            return m == 0;
-    }
-    return false;
+    return isModeFlagType(c) && m == 0;
 }
 
 double DistToPulse(double x, double p) {

@@ -2,6 +2,7 @@
 #include "stage/AxisCtlClass.h"
 
 #include "comm/CommObject.h"
+#include "model/ControllerTypes.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -70,33 +71,6 @@ int wholeCount(double value) {
     if (!(r >= INT_MIN && r <= INT_MAX))
         throw RuntimeError::Overflow();
     return static_cast<int>(r);
-}
-
-bool isCorrectionType(int type) {
-    return type == 10 || type == 11 || type == 60 || type == 61;
-}
-
-bool isPiezoType(int type) {
-    switch (type) {
-    case 12:
-    case 13:
-    case 14:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isRealAmountType(int type) {
-    return isCorrectionType(type) || isPiezoType(type);
-}
-
-bool isBasicWithDirection(int type) {
-    return type == 1 || type == 2 || type == 3 || type == 5;
 }
 
 QString unitDefault() {
@@ -182,13 +156,13 @@ bool AxisCtlClass::isTarnB() const {
 }
 
 bool AxisCtlClass::isPiezo() const {
-    return isPiezoType(type_);
+    return model::isPiezoType(type_);
 }
 
 // The group argument of the UBEX commands: the group on the four-axis models, the axis on the
 // two-axis ones.
 short AxisCtlClass::ubexGroup() const {
-    return (type_ == 52 || type_ == 53) ? grpNo_ : axisNo_;
+    return model::isGroupedType(type_) ? grpNo_ : axisNo_;
 }
 
 // ---- Exchange -----------------------------------------------------------------------------
@@ -242,7 +216,7 @@ bool AxisCtlClass::statusComplete(const QString &reply) const {
         text.chop(1);
     int length;
     if (isUbex())
-        length = model::Get_UbexLen((type_ == 52 || type_ == 53) ? 4 : 2);
+        length = model::Get_UbexLen(model::isGroupedType(type_) ? 4 : 2);
     else if (isTarnB())
         length = model::Get_TarnBLen(driver()->Max_Axis());
     else
@@ -262,7 +236,7 @@ std::optional<double> AxisCtlClass::positionFrom(const QString &reply, int axis,
     const std::optional<double> v = numberIn(driver()->Get_Coordinate_Value(reply, axis));
     if (!v)
         return 0.0;
-    if (isCorrectionType(type_) && !settings.LsLev) {
+    if (model::isCorrectionType(type_) && !settings.LsLev) {
         if (hosei_ == 0)
             return *v;
         return (model::Decimal::fromDouble(*v) / model::Decimal::fromDouble(hosei_)).toDouble();
@@ -377,7 +351,7 @@ QString AxisCtlClass::GetPosition() {
         if (!v)
             return QStringLiteral("0");
         QString text;
-        if (isCorrectionType(type_) && !own_.LsLev)
+        if (model::isCorrectionType(type_) && !own_.LsLev)
             text = hosei_ == 0
                        ? s
                        : (model::Decimal::fromDouble(*v) / model::Decimal::fromDouble(hosei_))
@@ -423,7 +397,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
     if (!driver())
         return false;
     const bool ready = kind == WaitKind::Ready;
-    const bool both = ready && (type_ == 50 || type_ == 51) && axisNo_ == 0;
+    const bool both = ready && isUbex() && !model::isGroupedType(type_) && axisNo_ == 0;
     const short t =
         ready ? model::EnvController().CmdTimeOut(env_) : model::EnvController().StopTimeOut(env_);
     if (t <= 0)
@@ -432,7 +406,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
     const float t0 = model::SecondsSinceMidnight();
     short g = 0;
     if (ready && isUbex())
-        g = (type_ == 52 || type_ == 53) ? grpNo_ : (axisNo_ == 0 ? 1 : axisNo_);
+        g = model::isGroupedType(type_) ? grpNo_ : (axisNo_ == 0 ? 1 : axisNo_);
 
     for (int turn = 0;; ++turn) {
         yieldTurn(turn);
@@ -477,7 +451,7 @@ bool AxisCtlClass::Check_Ready() {
     GuardHold hold(lockCommand_);
     if (!driver())
         return false;
-    const short g = (type_ == 52 || type_ == 53) ? grpNo_ : axisNo_;
+    const short g = model::isGroupedType(type_) ? grpNo_ : axisNo_;
     QString reply;
     if (!writeAndRead(statusCommand(g), reply))
         return false;
@@ -555,7 +529,7 @@ bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool 
         x[i] = model::IsPulseAxis(type_, s.unit, flag(s.LsLev))
                    ? v[i]
                    : model::DistToPulse(v[i], s.PulseRate);
-        const bool real = isRealAmountType(type_) && (perAxis || !own_.LsLev);
+        const bool real = model::isRealAmountType(type_) && (perAxis || !own_.LsLev);
         if (!real)
             x[i] = wholeCount(x[i]);
     }
@@ -602,7 +576,7 @@ bool AxisCtlClass::ReturnOrigin(bool &Dir) {
         ControllerDriver *d = driver();
         if (isUbex())
             return exchange(d->ReturnOrigin(axisNo_, ubexGroup()));
-        if (!isBasicWithDirection(type_))
+        if (!model::hasOriginDirection(type_))
             return exchange(d->ReturnOrigin(axisNo_, flag(Dir)));
         Dir = !model::EnvController().RevOrigin(env_, axisNo_ == 0 ? 1 : axisNo_);
         QString command = d->ReturnOrigin(axisNo_, flag(Dir));
@@ -738,7 +712,7 @@ bool AxisCtlClass::KTrackMode(bool Mode) {
         return true;
     return framed({true, false, false}, [&] {
         ControllerDriver *d = driver();
-        const bool older = type_ == 14 || type_ == 32;
+        const bool older = model::isOlderPiezoType(type_);
         return exchange(older ? d->SetTrack(flag(Mode)) : d->TrackMode(flag(Mode)));
     });
 }

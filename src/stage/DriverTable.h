@@ -1,7 +1,8 @@
-// The controller type-code table, the creation of a controller's driver by its type code,
-// and the global table CtlObj of the drivers of the 32 controller environments.
+// The creation of a controller's driver by its type code, and the global table CtlObj of the
+// drivers of the 32 controller environments.
 #pragma once
 
+#include "model/ControllerTypes.h"
 #include "stage/ControllerDriver.h"
 
 #include <array>
@@ -9,25 +10,10 @@
 
 namespace quenlo::stage {
 
-// One row of the controller model list.
-struct ControllerModel {
-    int listRow;           // row in the device-settings model list; -1 for none
-    const char *modelText; // the model's name in that list
-    int typeCode;          // Dev_Vell
-    const char *className; // the driver class that serves the code
-    int axes;              // AxisNum the environment defaults give the code
-    bool ansModeDefault;   // AnsMode the environment defaults give the code
-    bool needsBSwitch;     // listed only when the program was started with "/B"
-    std::shared_ptr<ControllerDriver> (*make)();
-};
+// A new driver of the class the type table (model/ControllerTypes.h) names for cls.
+std::shared_ptr<ControllerDriver> makeDriver(model::DriverClass cls);
 
-// Every model, in list order; DWEL-H5 (code 4), which comes only from files, last.
-const std::array<ControllerModel, 31> &controllerModels();
-
-// The row of a type code; nullptr for a code without a class (8, 40 and every other code).
-const ControllerModel *findControllerModel(int typeCode);
-
-// A new driver for a controller of typeCode: the class the table gives, its VellType set
+// A new driver for a controller of typeCode: the class the type table gives, its VellType set
 // to the type code and, for code 5, to 5 in the controller's own protocol (ansMode True)
 // or 40 in the DWEL-J5 protocol (ansMode False). nullptr for a code without a class.
 std::shared_ptr<ControllerDriver> createDriver(int typeCode, bool ansMode);

@@ -2,6 +2,7 @@
 #include "stage/StageObjects.h"
 
 #include "comm/StdCommModule.h"
+#include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
 #include "model/ExeProc.h"
 #include "model/RuntimeError.h"
@@ -42,7 +43,7 @@ void CreateAxisCtlObjects(int devListNo) {
     const model::DevListClass &list = model::DeviceList();
     const int env = list.Dev_Env(devListNo) - 1;
     const int type = list.Dev_Vell(devListNo);
-    const bool ubexM4 = type == 52 || type == 53;
+    const bool ubexM4 = model::isGroupedType(type);
     for (int slot = 0; slot < kAxisSlots; ++slot) {
         const SlotBinding b = (ubexM4 && slot < 4) ? kUbexM4Slots[slot] : kSlots[slot];
         auto obj = std::make_shared<AxisCtlClass>();

@@ -146,6 +146,9 @@ TEST_F(GpibIO, ReadEndings) {
         {"EOI off: the reply without delimiter ends by time-out", 0, "1.23", true, "1.23", false,
          1},
         {"EOI on but no END: time-out", kTrue, "1.23", false, "1.23", false, 1},
+        {"a double-byte character cut between two transfers", 0,
+         QByteArray(63, 'x') + "\x89\xb7\r\n", true,
+         QString(63, u'x') + QString::fromUtf8("温\r\n"), true, 0},
         {"150 bytes joined from three transfers", 0, longReply, true, QString(longReply), true, 0},
     };
     for (const Case &c : cases) {

@@ -1,6 +1,7 @@
 // RS-232C objects over real pseudo-terminals: the bytes each write puts on the line, how a
 // read ends (delimiter, length, stop request, time-out, hang-up) and what it returns.
 #include "comm/StdCommModule.h"
+#include "model/Cp932.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
@@ -121,6 +122,11 @@ TEST_F(SerialIO, ReadEndsAtDelimiterOrLength) {
         {"LF CR is not the delimiter CR LF", "\r\n", 0, {{"A\n\rB\r\n", 0}}, "A\n\rB\r\n"},
         {"length reached: everything that came", "\r\n", 10, {{"ABCDEFGHIJKL", 0}}, "ABCDEFGHIJKL"},
         {"empty delimiter: length only", "", 4, {{"AB\r\nCD", 0}}, "AB\r\nCD"},
+        {"a character split over two turns",
+         "\r\n",
+         0,
+         {{"\x8c\x76\x91", 0}, {"\xaa\r\n", 150}},
+         QString::fromUtf8("計測\r\n")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +152,40 @@ TEST_F(SerialIO, NothingIsKeptForTheNextRead) {
     sendNow("C\r\n");
     ASSERT_TRUE(obj_->WZIORead(data));
     EXPECT_EQ(data, "C\r\n");
+}
+
+// A reply abandoned at its time-out with half a character at the end: the next reply is
+// read as sent, not merged with that byte ("OK" as "＾K").
+TEST_F(SerialIO, AReplyAfterACutOffLeadByteReadsClean) {
+    obj_->setTimeOut(1);
+    obj_->setIO_TmMsg(false);
+    sendNow("AB\x81");
+    QString data;
+    EXPECT_FALSE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "AB");
+
+    sendNow("OK\r\n");
+    ASSERT_TRUE(obj_->WZIORead(data));
+    EXPECT_EQ(data, "OK\r\n");
+}
+
+// Megabytes of bytes of every kind without a delimiter, at time-out 0: read whole and decoded
+// as one text, however the port cut it into turns.
+TEST_F(SerialIO, LongStreamWithoutDelimiterIsReadWhole) {
+    QByteArray stream;
+    stream.reserve(4 * 1024 * 1024);
+    quint32 x = 12345;
+    while (stream.size() < 4 * 1024 * 1024) {
+        x = x * 1103515245u + 12345u;
+        const char b = char(0x20 + (x >> 16) % 0xE0); // 0x20-0xFF: lead bytes, katakana, ASCII
+        stream += b;
+    }
+    obj_->setTimeOut(0);
+    device_->send(stream + "\r\n"); // one piece: the device is busy writing until it is read
+    QString data;
+    ASSERT_TRUE(obj_->WZIORead(data));
+    EXPECT_EQ(data.size(), model::fromCp932(stream + "\r\n").size());
+    EXPECT_TRUE(data == model::fromCp932(stream + "\r\n"));
 }
 
 TEST_F(SerialIO, TimeOutReturnsWhatArrivedAndShowsTheMessageOnce) {

@@ -1,5 +1,5 @@
-// The type-code table, driver creation with the protocol rule of code 5, the VellType
-// property and the global driver table CtlObj.
+// Driver creation by type code with the protocol rule of code 5, the VellType property and
+// the global driver table CtlObj.
 #include "stage/DriverTable.h"
 
 #include "model/RuntimeError.h"
@@ -54,11 +54,11 @@ const ClassRow kClassRows[] = {
 
 TEST(DriverTable, EveryTypeCodeGetsItsClass) {
     for (const ClassRow &row : kClassRows) {
-        const ControllerModel *model = findControllerModel(row.typeCode);
-        ASSERT_NE(model, nullptr) << row.typeCode;
-        EXPECT_STREQ(model->className, row.className) << row.typeCode;
+        const quenlo::model::ControllerType *type = quenlo::model::findControllerType(row.typeCode);
+        ASSERT_NE(type, nullptr) << row.typeCode;
 
-        auto fresh = model->make();
+        auto fresh = makeDriver(type->driverClass);
+        ASSERT_NE(fresh, nullptr) << row.className;
         EXPECT_EQ(std::type_index(typeid(*fresh)), row.cls) << row.typeCode;
         EXPECT_EQ(fresh->VellType(), row.initialType) << row.className << " before creation";
         EXPECT_EQ(fresh->Max_Axis(), row.maxAxis) << row.className;
@@ -69,11 +69,12 @@ TEST(DriverTable, EveryTypeCodeGetsItsClass) {
         EXPECT_EQ(std::type_index(typeid(*created)), row.cls) << row.typeCode;
         EXPECT_EQ(created->VellType(), row.typeCode) << row.typeCode;
     }
+    EXPECT_EQ(std::size(kClassRows), quenlo::model::ControllerTypes().size())
+        << "every code of the type table has a class";
 }
 
 TEST(DriverTable, CodesWithoutAClassGetNoDriver) {
     for (int code : {0, 8, 40, 16, 23, 35, 49, 54, 59, 68, -1, 100000}) {
-        EXPECT_EQ(findControllerModel(code), nullptr) << code;
         EXPECT_EQ(createDriver(code, true), nullptr) << code;
     }
 }
@@ -98,41 +99,6 @@ TEST(DriverTable, CodeFiveChoosesItsProtocolByAnswerMode) {
         EXPECT_EQ(driver->VellType(), c.vellType) << c.why;
         EXPECT_EQ(driver->Go().toStdString(), c.go) << c.why;
     }
-}
-
-TEST(DriverTable, ModelListRowsInOrder) {
-    const auto &models = controllerModels();
-    for (std::size_t i = 0; i + 1 < models.size(); ++i)
-        EXPECT_EQ(models[i].listRow, static_cast<int>(i)) << models[i].modelText;
-    EXPECT_EQ(models.back().listRow, -1) << "DWEL-H5 comes only from files";
-    EXPECT_EQ(models.back().typeCode, 4);
-
-    struct Case {
-        int typeCode;
-        const char *modelText;
-        int axes;
-        bool ansMode;
-        bool needsB;
-    };
-    const Case cases[] = {
-        {1, "RILO-G52", 2, false, false},      {3, "TARN/RILO-G62", 2, false, false},
-        {5, "TARN/VELL-C1", 2, true, false},   {10, "TARN/VELL-D4MS", 4, true, false},
-        {15, "KESH-K1", 1, true, false},       {52, "UBEX-M4P", 4, false, false},
-        {34, "QUOR-F0", 1, true, false},       {61, "TARN-A4", 4, true, false},
-        {62, "TARN-B2(0.01)", 2, false, true}, {67, "TARN-B4(0.1)", 4, false, true},
-        {4, "DWEL-H5", 2, false, false},
-    };
-    for (const Case &c : cases) {
-        const ControllerModel *model = findControllerModel(c.typeCode);
-        ASSERT_NE(model, nullptr) << c.typeCode;
-        EXPECT_STREQ(model->modelText, c.modelText);
-        EXPECT_EQ(model->axes, c.axes) << c.modelText;
-        EXPECT_EQ(model->ansModeDefault, c.ansMode) << c.modelText;
-        EXPECT_EQ(model->needsBSwitch, c.needsB) << c.modelText;
-    }
-    for (const ControllerModel &model : models)
-        EXPECT_EQ(model.needsBSwitch, model.typeCode >= 62 && model.typeCode <= 67)
-            << model.modelText;
 }
 
 TEST(DriverTable, VellTypeSetterRaisesOverflowOutside16Bits) {
@@ -221,10 +187,10 @@ TEST(DriverTable, CommandsUseAPointWhateverTheLocale) {
         std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale(QLocale::German));
 
-    for (const ControllerModel &model : controllerModels()) {
-        auto driver = createDriver(model.typeCode, model.ansModeDefault);
+    for (const quenlo::model::ControllerType &type : quenlo::model::ControllerTypes()) {
+        auto driver = createDriver(type.code, type.ansMode);
         const QString move = driver->MoveRelativity(1, 2.5);
-        EXPECT_FALSE(move.contains(u',')) << model.modelText << ": " << move.toStdString();
+        EXPECT_FALSE(move.contains(u',')) << type.modelText << ": " << move.toStdString();
     }
     EXPECT_EQ(createDriver(53, false)->MoveRelativity(3, 1.5, -0.25, 2).toStdString(),
               "2M3:+1.5,-0.25");

@@ -2,6 +2,7 @@
 // the descriptor, a bounded drain), so they work whether or not events are being processed.
 #include "platform/serial/CommControl.h"
 
+#include "model/Cp932.h"
 #include "model/RuntimeError.h"
 
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QStandardPaths>
-#include <QStringEncoder>
 #include <QTextStream>
 #include <cerrno>
 #include <poll.h>
@@ -22,8 +22,6 @@ using model::RuntimeError;
 
 namespace {
 
-constexpr const char *kCodePage = "CP932";
-
 [[noreturn]] void fail(int number, const QString &description) {
     throw RuntimeError(number, description);
 }
@@ -33,29 +31,6 @@ constexpr const char *kCodePage = "CP932";
 }
 
 } // namespace
-
-QByteArray toSystemCodePage(const QString &text) {
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        return text.toLatin1();
-    // A character the code page lacks is sent as "?", as the system's own conversion does.
-    QByteArray out;
-    QStringEncoder encoder(kCodePage);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QByteArray one = encoder.encode(QStringView(text).mid(i, n));
-        if (encoder.hasError()) {
-            out += '?';
-            encoder = QStringEncoder(kCodePage);
-        } else {
-            out += one;
-        }
-        i += n - 1;
-    }
-    return out;
-}
 
 QString PortMap::configFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -145,7 +120,7 @@ void CommControl::checkCarried(const Parsed &p, const QString &settings) {
                        .arg(settings));
 }
 
-CommControl::CommControl() : textDecoder_(kCodePage) {}
+CommControl::CommControl() = default;
 
 CommControl::~CommControl() {
     if (PortOpen()) {
@@ -296,7 +271,7 @@ void CommControl::setPortOpen(bool open) {
     hangUp_ = false;
     inBuffer_.clear();
     parityCarry_.clear();
-    textDecoder_ = QStringDecoder(kCodePage);
+    cutOffCharacter_.clear();
     try {
         applyConfiguration();
     } catch (const RuntimeError &) {
@@ -401,7 +376,7 @@ void CommControl::pollPort() {
     if (raw.isEmpty())
         return;
     if (parityMarking_) {
-        const QByteArray rep = toSystemCodePage(parityReplace_);
+        const QByteArray rep = model::toCp932(parityReplace_);
         raw = decodeParityMarks(raw, parityCarry_, rep.isEmpty() ? '?' : rep[0]);
     }
     if (nullDiscard_)
@@ -425,7 +400,7 @@ void CommControl::Output(const QString &text) {
     pollPort();
     if (hangUp_)
         throwHungUp();
-    const QByteArray bytes = toSystemCodePage(text);
+    const QByteArray bytes = model::toCp932(text);
     if (bytes.isEmpty())
         return;
     if (port_->write(bytes) != bytes.size())
@@ -461,13 +436,20 @@ QString CommControl::Input() {
         return QString();
     }
     QByteArray bytes;
+    bytes.swap(cutOffCharacter_);
     if (inputLen_ > 0 && inBuffer_.size() > inputLen_) {
-        bytes = inBuffer_.left(inputLen_);
+        bytes += inBuffer_.left(inputLen_);
         inBuffer_.remove(0, inputLen_);
     } else {
-        bytes.swap(inBuffer_);
+        bytes += inBuffer_;
+        inBuffer_.clear();
     }
-    return inputMode_ == 1 ? QString::fromLatin1(bytes) : textDecoder_.decode(bytes);
+    if (inputMode_ == 1)
+        return QString::fromLatin1(bytes);
+    const qsizetype whole = model::cp932WholeLength(bytes);
+    cutOffCharacter_ = bytes.mid(whole);
+    bytes.truncate(whole);
+    return model::fromCp932(bytes);
 }
 
 int CommControl::InBufferCount() {

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
 #include <memory>
 
 class QSerialPort;
@@ -44,7 +43,8 @@ public:
 // - ParityReplace: with parity on and a replacement character set, a byte received with a
 //   parity error becomes that character; with an empty ParityReplace it passes unchanged.
 // - InputMode 0 (text) decodes the bytes as Windows-31J, the system code page of the program's
-//   texts; InputMode 1 (binary) gives each byte as one character (Latin-1), byte for byte.
+//   texts (a lead byte whose second byte has not come yet waits for the next Input);
+//   InputMode 1 (binary) gives each byte as one character (Latin-1), byte for byte.
 //   Output always encodes as Windows-31J.
 class CommControl {
 public:
@@ -100,6 +100,10 @@ public:
     void Output(const QString &text);
     // What has arrived since the last call; "" when nothing has.
     QString Input();
+    // Forgets a lead byte held back by the last Input for its second byte. A reader calls it
+    // when a new reply begins, so that a byte cut off from an abandoned reply cannot merge
+    // with the first character of the next ("OK" read as "＾K").
+    void dropCutOffCharacter() { cutOffCharacter_.clear(); }
     // Bytes waiting to be read by Input (after a non-blocking look at the port).
     int InBufferCount();
 
@@ -140,13 +144,8 @@ private:
     bool hangUp_ = false;        // the other end is gone: reads and writes fail from now on
     QByteArray inBuffer_;        // received bytes (decoded marks, NULs dropped) not yet Input
     QByteArray parityCarry_;     // an escape sequence split between two reads
-    QStringDecoder textDecoder_;
+    QByteArray cutOffCharacter_; // a lead byte Input took in without its second byte
 };
-
-// Text as every transport sends it: in the system code page of the program's texts
-// (Windows-31J), with "?" for a character the code page lacks, as the system's own conversion
-// does.
-QByteArray toSystemCodePage(const QString &text);
 
 // Turns the parity-marked byte stream of a tty in PARMRK mode back into data: 0xFF 0x00 x
 // (x received with a parity error) becomes `replacement`, 0xFF 0xFF becomes 0xFF. An

@@ -2,6 +2,7 @@
 // program's writing, scrolling and window states.
 #include "SpreadsheetWindow.h"
 
+#include "NumberFormat.h"
 #include "XmlText.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
@@ -12,12 +13,32 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace quenlo::platform::spreadsheet {
+
+namespace {
+
+// Numbers show whole, as a spreadsheet shows them: never wrapped or cut with an ellipsis (their
+// column is widened instead); only text is cut where its cell ends.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::WrapText;
+        if (index.data(SheetModel::kNumberRole).toBool())
+            option->textElideMode = Qt::ElideNone;
+    }
+};
+
+} // namespace
 
 // ---- SheetModel ----
 
@@ -40,7 +61,9 @@ QVariant SheetModel::data(const QModelIndex &index, int role) const {
         return {};
     const int row = index.row() + 1, column = index.column() + 1;
     if (role == Qt::DisplayRole) {
-        return valueText(sheet_->value(row, column));
+        return shownText(row, column);
+    } else if (role == kNumberRole) {
+        return sheet_->value(row, column).kind == CellValue::Kind::Number;
     } else if (role == Qt::TextAlignmentRole) {
         const auto kind = sheet_->value(row, column).kind;
         return int((kind == CellValue::Kind::Number ? Qt::AlignRight
@@ -55,6 +78,19 @@ QVariant SheetModel::data(const QModelIndex &index, int role) const {
         return color.isValid() ? QVariant(color) : QVariant();
     }
     return {};
+}
+
+QString SheetModel::shownText(int row, int column) const {
+    const CellValue value = sheet_->value(row, column);
+    const Cell *cell = sheet_->cellAt(row, column);
+    Workbook *book = sheet_->book();
+    if (value.kind != CellValue::Kind::Number || !cell || !book)
+        return valueText(value);
+    const QString code = book->styles().numberFormat(cell->style);
+    // A date format that the style table names only by its number still shows a date.
+    if (value.isDate && code.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return valueText(value);
+    return formatNumber(value.number, code);
 }
 
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -134,14 +170,26 @@ void WorkbookView::sheetsChanged() {
             models_.count(sheet.get()) ? models_[sheet.get()] : new SheetModel(sheet, this);
         kept[sheet.get()] = model;
         grid->setModel(model);
+        grid->setItemDelegate(new CellDelegate(grid));
+        grid->setWordWrap(false);
         grid->verticalHeader()->setDefaultSectionSize(20);
         grid->horizontalHeader()->setDefaultSectionSize(64);
+        if (!numberWidths_.count(sheet.get())) {
+            auto &widths = numberWidths_[sheet.get()];
+            sheet->forEachCell([&](int row, int column, const Cell &cell) {
+                if (cell.kind == CellValue::Kind::Number)
+                    widths[column] =
+                        std::max(widths[column], numberWidth(grid, model->shownText(row, column)));
+            });
+        }
         applyWidths(sheet.get(), grid);
         tabs_->addTab(grid, sheet->Name());
     }
     for (auto &[sheet, model] : models_)
-        if (!kept.count(sheet))
+        if (!kept.count(sheet)) {
             model->deleteLater();
+            numberWidths_.erase(sheet);
+        }
     models_ = kept;
     syncing_ = false;
     activeSheetChanged();
@@ -170,25 +218,70 @@ void WorkbookView::titleChanged() {
 
 void WorkbookView::cellChanged(Worksheet *sheet, int row, int column) {
     const auto it = models_.find(sheet);
-    if (it != models_.end())
-        it->second->cellChanged(row, column);
+    if (it == models_.end())
+        return;
+    it->second->cellChanged(row, column);
+    if (sheet->value(row, column).kind != CellValue::Kind::Number)
+        return;
+    QTableView *grid = gridOf(sheet);
+    if (!grid)
+        return;
+    int &widest = numberWidths_[sheet][column];
+    const int width = numberWidth(grid, it->second->shownText(row, column));
+    if (width <= widest)
+        return;
+    widest = width;
+    if (grid->columnWidth(column - 1) < width)
+        grid->setColumnWidth(column - 1, width);
 }
 
-void WorkbookView::columnsChanged(Worksheet *sheet) {
+QTableView *WorkbookView::gridOf(const Worksheet *sheet) const {
     for (int i = 0; i < tabs_->count(); ++i) {
         auto *grid = qobject_cast<QTableView *>(tabs_->widget(i));
         auto *model = grid ? qobject_cast<SheetModel *>(grid->model()) : nullptr;
         if (model && model->sheet() == sheet)
-            applyWidths(sheet, grid);
+            return grid;
     }
+    return nullptr;
+}
+
+int WorkbookView::numberWidth(const QTableView *grid, const QString &text) {
+    // Numbers are plain characters: adding up their widths spares laying out every number
+    // written, and never comes out narrower than the laid-out text.
+    if (textMargin_ < 0) {
+        textMargin_ = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        const QFontMetricsF metrics(grid->font());
+        for (size_t c = 0; c < asciiWidths_.size(); ++c)
+            asciiWidths_[c] = metrics.horizontalAdvance(QChar(char16_t(c)));
+    }
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= asciiWidths_.size()) {
+            width = QFontMetricsF(grid->font()).horizontalAdvance(text);
+            break;
+        }
+        width += asciiWidths_[c.unicode()];
+    }
+    // The item's text margins on both sides, and a pixel to spare.
+    return int(std::ceil(width)) + 2 * textMargin_ + 2;
+}
+
+void WorkbookView::columnsChanged(Worksheet *sheet) {
+    if (QTableView *grid = gridOf(sheet))
+        applyWidths(sheet, grid);
 }
 
 void WorkbookView::applyWidths(Worksheet *sheet, QTableView *grid) {
     const int columns = grid->model()->columnCount();
+    const auto &numbers = numberWidths_[sheet];
     for (int c = 1; c <= columns; ++c) {
         const double width = sheet->columnWidth(c);
-        if (width >= 0)
-            grid->setColumnWidth(c - 1, int(std::lround(width * 7 + 5)));
+        const auto number = numbers.find(c);
+        if (width < 0 && number == numbers.end())
+            continue;
+        const int stored = width >= 0 ? int(std::lround(width * 7 + 5))
+                                      : grid->horizontalHeader()->defaultSectionSize();
+        grid->setColumnWidth(c - 1, std::max(stored, number == numbers.end() ? 0 : number->second));
     }
 }
 

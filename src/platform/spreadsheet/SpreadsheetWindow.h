@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <array>
 #include <map>
 #include <memory>
 
@@ -28,7 +29,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Tells whether a cell holds a number, for the grid's drawing.
+    static constexpr int kNumberRole = Qt::UserRole + 1;
+
     Worksheet *sheet() const { return sheet_.get(); }
+    // The text the cell shows: a number in its cell's number format.
+    QString shownText(int row, int column) const;
     void cellChanged(int row, int column);
     void ensureRows(int rows); // shows at least this many rows
 
@@ -65,12 +71,18 @@ public:
 
 private:
     void showTab(int index);
+    // A column is as wide as stored, or as its widest number needs.
     void applyWidths(Worksheet *sheet, QTableView *grid);
+    QTableView *gridOf(const Worksheet *sheet) const;
+    int numberWidth(const QTableView *grid, const QString &text);
 
     std::shared_ptr<Workbook> book_;
     QTabWidget *tabs_;
     QPointer<QMdiSubWindow> sub_;
     std::map<Worksheet *, SheetModel *> models_;
+    std::map<Worksheet *, std::map<int, int>> numberWidths_; // widest number per column, pixels
+    std::array<qreal, 128> asciiWidths_{};
+    int textMargin_ = -1; // not measured yet
     bool syncing_ = false;
 };
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+#include <optional>
 
 namespace quenlo::platform::spreadsheet {
 
@@ -247,6 +249,11 @@ void Workbook::loadPackage(const QString &path) {
             continue;
         if (r.name() == QLatin1String("workbookView")) {
             loadedActiveTab_ = std::max(0, r.attribute(u"activeTab").toInt());
+        } else if (r.name() == QLatin1String("definedName")) {
+            const QString local = r.attribute(u"localSheetId");
+            const QString name = r.attribute(u"name");
+            definedNames_.push_back(
+                {name, local.isEmpty() ? -1 : local.toInt(), r.xml().readElementText()});
         } else if (r.name() == QLatin1String("sheet")) {
             auto sheet = std::make_shared<Worksheet>(this, r.attribute(u"name"));
             for (const auto &ns : r.xml().namespaceDeclarations())
@@ -347,6 +354,64 @@ void Workbook::sheetListChanged() {
     contentChanged();
     if (observer_)
         observer_->sheetsChanged();
+}
+
+void Workbook::valueWritten() {
+    // A sheet's formula results go when the sheet had values written, or when its formulas
+    // read a sheet whose values or results changed, or cells they do not name. Sheet by sheet
+    // until nothing more changes; a sheet whose results went has none left to lose.
+    std::map<Worksheet *, std::optional<QStringList>> reads; // nothing: may read anything
+    for (const auto &sheet : sheets_) {
+        if (sheet->chartSheet)
+            continue;
+        QStringList sheets, names;
+        bool known = sheet->sheetsReadByFormulas(sheets, names);
+        for (qsizetype i = 0; known && i < names.size(); ++i)
+            known = sheetsOfName(names[i], sheet.get(), sheets, 0);
+        reads[sheet.get()] = known ? std::optional<QStringList>(sheets) : std::nullopt;
+    }
+    const auto changed = [&](const QString &name) {
+        for (const auto &sheet : sheets_)
+            if (!sheet->chartSheet && sheet->Name().compare(name, Qt::CaseInsensitive) == 0)
+                return sheet->valuesWritten() || sheet->formulaResultsDropped();
+        return true; // a sheet that is not there: its cells are anyone's guess
+    };
+    for (bool more = true; more;) {
+        more = false;
+        for (auto &[sheet, names] : reads) {
+            if (sheet->formulaResultsDropped())
+                continue;
+            bool stale = sheet->valuesWritten() || !names;
+            for (qsizetype i = 0; !stale && i < names->size(); ++i)
+                stale = changed(names->at(i));
+            if (!stale)
+                continue;
+            if (sheet->dropFormulaResults())
+                calculateOnLoad_ = true;
+            more = true;
+        }
+    }
+}
+
+bool Workbook::sheetsOfName(const QString &name, const Worksheet *user, QStringList &sheets,
+                            int depth) const {
+    // The sheet's own definition comes before the workbook's. A name defined by names goes
+    // only so deep; past that, or undefined, it may read anything.
+    const DefinedName *found = nullptr;
+    for (const DefinedName &d : definedNames_)
+        if (d.name.compare(name, Qt::CaseInsensitive) == 0 &&
+            (d.localSheet == user->loadedPosition || (d.localSheet < 0 && !found)))
+            found = &d;
+    if (!found || depth > 8)
+        return false;
+    QStringList names;
+    if (!formulaReferences(found->formula, sheets, names))
+        return false;
+    sheets.append(user->Name()); // a reference without a sheet is to the sheet that uses it
+    for (const QString &inner : names)
+        if (!sheetsOfName(inner, user, sheets, depth + 1))
+            return false;
+    return true;
 }
 
 void Workbook::contentChanged() {
@@ -456,264 +521,374 @@ void Workbook::SaveAs(const QString &path) {
         observer_->titleChanged();
 }
 
-void Workbook::writeFile(const QString &path) {
-    // Everything goes into a copy first: only a save that reached the disk changes the
-    // workbook's own record of what the file holds.
-    XlsxPackage out = package_;
-    QString bookPart = workbookPart_, stylesPart = stylesPart_, stringsPart = stringsPart_;
-    if (bookPart.isEmpty()) {
-        out = XlsxPackage();
-        out.setPart(QStringLiteral("[Content_Types].xml"), kTemplateTypes);
-        out.setPart(QStringLiteral("_rels/.rels"), kTemplateRootRels);
-        out.setPart(QStringLiteral("xl/workbook.xml"), kTemplateBook);
-        out.setPart(QStringLiteral("xl/_rels/workbook.xml.rels"), kTemplateBookRels);
-        out.setPart(QStringLiteral("xl/styles.xml"), encodePart(StyleTable::defaultPart()));
-        bookPart = QStringLiteral("xl/workbook.xml");
-        stylesPart = QStringLiteral("xl/styles.xml");
-    }
-    const QString folder = folderOf(bookPart);
-    const QString relsPart = relsPartFor(bookPart);
-    QString rels = decodePart(out.part(relsPart));
-    QString types = decodePart(out.part(QStringLiteral("[Content_Types].xml")));
-    QString newRels, newTypes;
-    QSet<QString> relIds;
-    for (const Relationship &rel : readRelationships(rels, folder))
-        relIds.insert(rel.id);
-    const auto addRelationship = [&](const QString &type, const QString &part,
-                                     const QString &content) {
-        int n = 1;
-        while (relIds.contains(QStringLiteral("rId%1").arg(n)))
-            ++n;
-        const QString id = QStringLiteral("rId%1").arg(n);
-        relIds.insert(id);
-        newRels += QStringLiteral(R"(<Relationship Id="%1" Type="%2" Target="%3"/>)")
-                       .arg(id, type, escaped(relativeTarget(folder, part)));
-        newTypes += QStringLiteral(R"(<Override PartName="/%1" ContentType="%2"/>)")
-                        .arg(escaped(part), content);
-        return id;
-    };
-
-    // Worksheets: new ones get a part, changed ones are rewritten, the rest stay as stored.
+// A save in the making: the container as it will be written, and the relationships and
+// content types that the new parts add.
+struct Workbook::SaveDraft {
     struct NewSheet {
         Worksheet *sheet;
         QString part, id;
         QList<QPair<QString, QString>> attributes; // its entry in the sheet list
     };
-    int shownTab = loadedActiveTab_;
+    XlsxPackage out;
+    QString bookPart, stylesPart, stringsPart;
+    QString folder;   // of the workbook part
+    QString relsPart; // the workbook part's relationships
+    QString rels, types;
+    QString newRels, newTypes;
+    bool relsChanged = false, typesChanged = false;
+    QSet<QString> relIds;
     std::vector<NewSheet> added;
     int stringCells = 0;
+    int shownTab = 0;
+
+    QString inFolder(const QString &name) const {
+        return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + name;
+    }
+};
+
+void Workbook::writeFile(const QString &path) {
+    // Everything goes into a copy first: only a save that reached the disk changes the
+    // workbook's own record of what the file holds.
+    SaveDraft draft = startDraft();
+    writeSheets(draft);
+    writeStringsAndStyles(draft);
+    if (sheetsChanged_ || !draft.added.empty())
+        writeSheetList(draft);
+    if (calculateOnLoad_)
+        writeCalculateOnLoad(draft);
+    writeRelationsAndTypes(draft, path);
+    draft.out.write(path);
+    commitSave(draft);
+}
+
+Workbook::SaveDraft Workbook::startDraft() const {
+    SaveDraft draft;
+    draft.out = package_;
+    draft.bookPart = workbookPart_;
+    draft.stylesPart = stylesPart_;
+    draft.stringsPart = stringsPart_;
+    draft.shownTab = loadedActiveTab_;
+    if (draft.bookPart.isEmpty()) {
+        draft.out = XlsxPackage();
+        draft.out.setPart(QStringLiteral("[Content_Types].xml"), kTemplateTypes);
+        draft.out.setPart(QStringLiteral("_rels/.rels"), kTemplateRootRels);
+        draft.out.setPart(QStringLiteral("xl/workbook.xml"), kTemplateBook);
+        draft.out.setPart(QStringLiteral("xl/_rels/workbook.xml.rels"), kTemplateBookRels);
+        draft.out.setPart(QStringLiteral("xl/styles.xml"), encodePart(StyleTable::defaultPart()));
+        draft.bookPart = QStringLiteral("xl/workbook.xml");
+        draft.stylesPart = QStringLiteral("xl/styles.xml");
+    }
+    draft.folder = folderOf(draft.bookPart);
+    draft.relsPart = relsPartFor(draft.bookPart);
+    draft.rels = decodePart(draft.out.part(draft.relsPart));
+    draft.types = decodePart(draft.out.part(QStringLiteral("[Content_Types].xml")));
+    for (const Relationship &rel : readRelationships(draft.rels, draft.folder))
+        draft.relIds.insert(rel.id);
+    return draft;
+}
+
+QString Workbook::addRelationship(SaveDraft &draft, const QString &type, const QString &part,
+                                  const QString &content) {
+    int n = 1;
+    while (draft.relIds.contains(QStringLiteral("rId%1").arg(n)))
+        ++n;
+    const QString id = QStringLiteral("rId%1").arg(n);
+    draft.relIds.insert(id);
+    draft.newRels += QStringLiteral(R"(<Relationship Id="%1" Type="%2" Target="%3"/>)")
+                         .arg(id, type, escaped(relativeTarget(draft.folder, part)));
+    draft.newTypes += QStringLiteral(R"(<Override PartName="/%1" ContentType="%2"/>)")
+                          .arg(escaped(part), content);
+    return id;
+}
+
+void Workbook::writeSheets(SaveDraft &draft) const {
+    // New sheets get a part, changed ones are rewritten, the rest stay as stored.
     for (const auto &sheet : sheets_) {
         if (sheet->chartSheet)
             continue;
-        stringCells += sheet->sharedStringCells();
-        if (sheet->partName.isEmpty() || !out.contains(sheet->partName)) {
+        draft.stringCells += sheet->sharedStringCells();
+        if (sheet->partName.isEmpty() || !draft.out.contains(sheet->partName)) {
             int n = 1;
             QString part;
             do
-                part = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
-                       QStringLiteral("worksheets/sheet%1.xml").arg(n++);
-            while (out.contains(part) ||
-                   std::any_of(added.begin(), added.end(),
-                               [&](const NewSheet &a) { return a.part == part; }));
-            const QString id = addRelationship(kWorksheetType, part, kWorksheetContent);
-            out.setPart(part, encodePart(sheet->save(Worksheet::newPart())));
-            added.push_back({sheet.get(), part, id, {}});
+                part = draft.inFolder(QStringLiteral("worksheets/sheet%1.xml").arg(n++));
+            while (draft.out.contains(part) ||
+                   std::any_of(draft.added.begin(), draft.added.end(),
+                               [&](const SaveDraft::NewSheet &a) { return a.part == part; }));
+            const QString id = addRelationship(draft, kWorksheetType, part, kWorksheetContent);
+            draft.out.setPart(part, encodePart(sheet->save(Worksheet::newPart())));
+            draft.added.push_back({sheet.get(), part, id, {}});
         } else if (sheet->changed()) {
-            out.setPart(sheet->partName,
-                        encodePart(sheet->save(decodePart(out.part(sheet->partName)))));
+            draft.out.setPart(sheet->partName,
+                              encodePart(sheet->save(decodePart(draft.out.part(sheet->partName)))));
         }
     }
-    if (strings_.changed() || (stringsPart.isEmpty() && strings_.size() > 0)) {
-        if (stringsPart.isEmpty()) {
-            stringsPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
-                          QStringLiteral("sharedStrings.xml");
-            addRelationship(kStringsType, stringsPart, kStringsContent);
-            out.setPart(stringsPart, encodePart(strings_.save(QString(), stringCells)));
+}
+
+void Workbook::writeStringsAndStyles(SaveDraft &draft) const {
+    if (strings_.changed() || (draft.stringsPart.isEmpty() && strings_.size() > 0)) {
+        if (draft.stringsPart.isEmpty()) {
+            draft.stringsPart = draft.inFolder(QStringLiteral("sharedStrings.xml"));
+            addRelationship(draft, kStringsType, draft.stringsPart, kStringsContent);
+            draft.out.setPart(draft.stringsPart,
+                              encodePart(strings_.save(QString(), draft.stringCells)));
         } else {
-            out.setPart(stringsPart,
-                        encodePart(strings_.save(decodePart(out.part(stringsPart)), stringCells)));
+            draft.out.setPart(draft.stringsPart, encodePart(strings_.save(
+                                                     decodePart(draft.out.part(draft.stringsPart)),
+                                                     draft.stringCells)));
         }
     }
     if (styles_.changed()) {
-        if (stylesPart.isEmpty()) {
-            stylesPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
-                         QStringLiteral("styles.xml");
-            addRelationship(kStylesType, stylesPart, kStylesContent);
-            out.setPart(stylesPart, encodePart(styles_.save(StyleTable::defaultPart())));
+        if (draft.stylesPart.isEmpty()) {
+            draft.stylesPart = draft.inFolder(QStringLiteral("styles.xml"));
+            addRelationship(draft, kStylesType, draft.stylesPart, kStylesContent);
+            draft.out.setPart(draft.stylesPart,
+                              encodePart(styles_.save(StyleTable::defaultPart())));
         } else {
-            out.setPart(stylesPart, encodePart(styles_.save(decodePart(out.part(stylesPart)))));
+            draft.out.setPart(draft.stylesPart, encodePart(styles_.save(
+                                                    decodePart(draft.out.part(draft.stylesPart)))));
         }
     }
+}
 
+void Workbook::writeSheetList(SaveDraft &draft) const {
     // The workbook part: its sheet list, the sheet-local names and the shown tab follow the
     // sheets to their new places.
-    if (sheetsChanged_ || !added.empty()) {
-        const QString text = decodePart(out.part(bookPart));
-        PartReader r(text);
-        qsizetype sheetsStart = -1, sheetsEnd = -1, namesStart = -1, namesEnd = -1;
-        QString prefix, relPrefix;
-        std::vector<std::pair<qsizetype, qsizetype>> activeTabs; // attribute value ranges
-        int depth = 0;
-        while (!r.xml().atEnd()) {
-            const auto t = r.next();
-            if (t == QXmlStreamReader::EndElement) {
-                --depth;
-                continue;
-            }
-            if (t != QXmlStreamReader::StartElement)
-                continue;
-            ++depth;
-            if (depth == 1) {
-                if (!r.xml().prefix().isEmpty())
-                    prefix = r.xml().prefix().toString() + QLatin1Char(':');
-                for (const auto &ns : r.xml().namespaceDeclarations())
-                    if (ns.namespaceUri().toString().endsWith(QLatin1String("relationships")) &&
-                        !ns.prefix().isEmpty())
-                        relPrefix = ns.prefix().toString();
-            } else if (depth == 2 && (r.name() == QLatin1String("sheets") ||
-                                      r.name() == QLatin1String("definedNames"))) {
-                const bool isSheets = r.name() == QLatin1String("sheets");
-                (isSheets ? sheetsStart : namesStart) = r.tokenStart();
-                r.rawElement();
-                --depth;
-                (isSheets ? sheetsEnd : namesEnd) = r.tokenEnd();
-            } else if (r.name() == QLatin1String("workbookView")) {
-                static const QRegularExpression tab(
-                    QStringLiteral(R"re(\sactiveTab\s*=\s*"(\d*)")re"));
-                const QString tag = text.mid(r.tokenStart(), r.tokenEnd() - r.tokenStart());
-                const auto m = tab.match(tag);
-                if (m.hasMatch())
-                    activeTabs.push_back(
-                        {r.tokenStart() + m.capturedStart(1), r.tokenStart() + m.capturedEnd(1)});
-            }
+    const QString text = decodePart(draft.out.part(draft.bookPart));
+    PartReader r(text);
+    qsizetype sheetsStart = -1, sheetsEnd = -1, namesStart = -1, namesEnd = -1;
+    QString prefix, relPrefix;
+    std::vector<std::pair<qsizetype, qsizetype>> activeTabs; // attribute value ranges
+    int depth = 0;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::EndElement) {
+            --depth;
+            continue;
         }
-        r.checkError(QStringLiteral("workbook"));
-        if (sheetsStart < 0)
-            throw objectDefinedError(QStringLiteral("The workbook part has no sheet list."));
-        std::map<int, int> moved; // loaded position -> position now
-        shownTab = activeSheet_;
-        for (size_t i = 0; i < sheets_.size(); ++i) {
-            if (sheets_[i]->loadedPosition >= 0)
-                moved[sheets_[i]->loadedPosition] = int(i);
-            if (!workbookPart_.isEmpty() && sheets_[i]->loadedPosition == loadedActiveTab_)
-                shownTab = int(i);
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        if (depth == 1) {
+            if (!r.xml().prefix().isEmpty())
+                prefix = r.xml().prefix().toString() + QLatin1Char(':');
+            for (const auto &ns : r.xml().namespaceDeclarations())
+                if (ns.namespaceUri().toString().endsWith(QLatin1String("relationships")) &&
+                    !ns.prefix().isEmpty())
+                    relPrefix = ns.prefix().toString();
+        } else if (depth == 2 && (r.name() == QLatin1String("sheets") ||
+                                  r.name() == QLatin1String("definedNames"))) {
+            const bool isSheets = r.name() == QLatin1String("sheets");
+            (isSheets ? sheetsStart : namesStart) = r.tokenStart();
+            r.rawElement();
+            --depth;
+            (isSheets ? sheetsEnd : namesEnd) = r.tokenEnd();
+        } else if (r.name() == QLatin1String("workbookView")) {
+            static const QRegularExpression tab(QStringLiteral(R"re(\sactiveTab\s*=\s*"(\d*)")re"));
+            const QString tag = text.mid(r.tokenStart(), r.tokenEnd() - r.tokenStart());
+            const auto m = tab.match(tag);
+            if (m.hasMatch())
+                activeTabs.push_back(
+                    {r.tokenStart() + m.capturedStart(1), r.tokenStart() + m.capturedEnd(1)});
         }
-        int nextSheetId = 1;
-        for (const auto &sheet : sheets_)
-            for (const auto &a : sheet->sheetAttributes)
-                if (a.first == QLatin1String("sheetId"))
-                    nextSheetId = std::max(nextSheetId, a.second.toInt() + 1);
-        for (NewSheet &a : added) {
-            a.attributes = a.sheet->sheetAttributes;
-            a.attributes.append({QStringLiteral("sheetId"), QString::number(nextSheetId++)});
-            if (relPrefix.isEmpty())
-                a.attributes.append({QStringLiteral("xmlns:r"), kRelNs});
-            a.attributes.append(
-                {(relPrefix.isEmpty() ? QStringLiteral("r") : relPrefix) + QStringLiteral(":id"),
-                 a.id});
-        }
-        QString list = QLatin1Char('<') + prefix + QLatin1String("sheets>");
-        for (const auto &sheet : sheets_) {
-            const auto fresh = std::find_if(added.begin(), added.end(), [&](const NewSheet &a) {
-                return a.sheet == sheet.get();
-            });
-            list += QLatin1Char('<') + prefix + QLatin1String("sheet");
-            for (const auto &a : fresh != added.end() ? fresh->attributes : sheet->sheetAttributes)
-                list += QLatin1Char(' ') + a.first + QLatin1String("=\"") + escaped(a.second) +
-                        QLatin1Char('"');
-            list += QLatin1String("/>");
-        }
-        list += QLatin1String("</") + prefix + QLatin1String("sheets>");
-        std::vector<Splice> splices{{sheetsStart, sheetsEnd, list}};
-        if (namesStart >= 0) {
-            static const QRegularExpression local(
-                QStringLiteral(R"re((\slocalSheetId\s*=\s*")(\d+)")re"));
-            QString names = text.mid(namesStart, namesEnd - namesStart);
-            QString shifted;
-            qsizetype at = 0;
-            for (auto it = local.globalMatch(names); it.hasNext();) {
-                const auto m = it.next();
-                const auto to = moved.find(m.captured(2).toInt());
-                shifted += QStringView(names).mid(at, m.capturedStart(2) - at);
-                shifted += to == moved.end() ? m.captured(2) : QString::number(to->second);
-                at = m.capturedEnd(2);
-            }
-            shifted += QStringView(names).mid(at);
-            splices.push_back({namesStart, namesEnd, shifted});
-        }
-        for (const auto &[from, to] : activeTabs)
-            splices.push_back({from, to, QString::number(shownTab)});
-        out.setPart(bookPart, encodePart(applySplices(text, splices)));
     }
-    bool relsChanged = !newRels.isEmpty(), typesChanged = !newTypes.isEmpty();
-    const auto dropRelated = [&](QLatin1String typeSuffix) {
-        for (const Relationship &rel : readRelationships(rels, folder)) {
-            if (!rel.type.endsWith(typeSuffix))
-                continue;
-            out.removePart(rel.part);
-            rels.remove(QRegularExpression(
-                QStringLiteral(R"re(<(\w+:)?Relationship\b[^>]*\bId="%1"[^>]*/>)re")
-                    .arg(QRegularExpression::escape(rel.id))));
-            types.remove(QRegularExpression(
-                QStringLiteral(R"re(<(\w+:)?Override\b[^>]*\bPartName="/%1"[^>]*/>)re")
-                    .arg(QRegularExpression::escape(rel.part)),
-                QRegularExpression::CaseInsensitiveOption));
-            relsChanged = typesChanged = true;
+    r.checkError(QStringLiteral("workbook"));
+    if (sheetsStart < 0)
+        throw objectDefinedError(QStringLiteral("The workbook part has no sheet list."));
+    std::map<int, int> moved; // loaded position -> position now
+    draft.shownTab = activeSheet_;
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+        if (sheets_[i]->loadedPosition >= 0)
+            moved[sheets_[i]->loadedPosition] = int(i);
+        if (!workbookPart_.isEmpty() && sheets_[i]->loadedPosition == loadedActiveTab_)
+            draft.shownTab = int(i);
+    }
+    int nextSheetId = 1;
+    for (const auto &sheet : sheets_)
+        for (const auto &a : sheet->sheetAttributes)
+            if (a.first == QLatin1String("sheetId"))
+                nextSheetId = std::max(nextSheetId, a.second.toInt() + 1);
+    for (SaveDraft::NewSheet &a : draft.added) {
+        a.attributes = a.sheet->sheetAttributes;
+        a.attributes.append({QStringLiteral("sheetId"), QString::number(nextSheetId++)});
+        if (relPrefix.isEmpty())
+            a.attributes.append({QStringLiteral("xmlns:r"), kRelNs});
+        a.attributes.append(
+            {(relPrefix.isEmpty() ? QStringLiteral("r") : relPrefix) + QStringLiteral(":id"),
+             a.id});
+    }
+    QString list = QLatin1Char('<') + prefix + QLatin1String("sheets>");
+    for (const auto &sheet : sheets_) {
+        const auto fresh =
+            std::find_if(draft.added.begin(), draft.added.end(),
+                         [&](const SaveDraft::NewSheet &a) { return a.sheet == sheet.get(); });
+        list += QLatin1Char('<') + prefix + QLatin1String("sheet");
+        for (const auto &a :
+             fresh != draft.added.end() ? fresh->attributes : sheet->sheetAttributes)
+            list += QLatin1Char(' ') + a.first + QLatin1String("=\"") + escaped(a.second) +
+                    QLatin1Char('"');
+        list += QLatin1String("/>");
+    }
+    list += QLatin1String("</") + prefix + QLatin1String("sheets>");
+    std::vector<Splice> splices{{sheetsStart, sheetsEnd, list}};
+    if (namesStart >= 0) {
+        static const QRegularExpression local(
+            QStringLiteral(R"re((\slocalSheetId\s*=\s*")(\d+)")re"));
+        QString names = text.mid(namesStart, namesEnd - namesStart);
+        QString shifted;
+        qsizetype at = 0;
+        for (auto it = local.globalMatch(names); it.hasNext();) {
+            const auto m = it.next();
+            const auto to = moved.find(m.captured(2).toInt());
+            shifted += QStringView(names).mid(at, m.capturedStart(2) - at);
+            shifted += to == moved.end() ? m.captured(2) : QString::number(to->second);
+            at = m.capturedEnd(2);
         }
-    };
+        shifted += QStringView(names).mid(at);
+        splices.push_back({namesStart, namesEnd, shifted});
+    }
+    for (const auto &[from, to] : activeTabs)
+        splices.push_back({from, to, QString::number(draft.shownTab)});
+    draft.out.setPart(draft.bookPart, encodePart(applySplices(text, splices)));
+}
+
+void Workbook::writeCalculateOnLoad(SaveDraft &draft) const {
+    // Formulas whose results went are calculated by whoever opens the file next; the other
+    // calculation settings stay as they were.
+    const QString text = decodePart(draft.out.part(draft.bookPart));
+    PartReader r(text);
+    qsizetype calcStart = -1, calcEnd = -1, insertAt = -1;
+    QString prefix;
+    int depth = 0;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::EndElement) {
+            if (depth-- == 1 && insertAt < 0)
+                insertAt = r.tokenStart();
+            continue;
+        }
+        if (t != QXmlStreamReader::StartElement)
+            continue;
+        if (++depth == 1 && !r.xml().prefix().isEmpty())
+            prefix = r.xml().prefix().toString() + QLatin1Char(':');
+        if (depth != 2)
+            continue;
+        // The elements that follow the calculation settings in a workbook part.
+        static const char *const kAfterCalcPr[] = {
+            "oleSize",        "customWorkbookViews", "pivotCaches",
+            "smartTagPr",     "smartTagTypes",       "webPublishing",
+            "fileRecoveryPr", "webPublishObjects",   "extLst"};
+        const QStringView name = r.name();
+        if (name == QLatin1String("calcPr")) {
+            calcStart = r.tokenStart();
+            calcEnd = r.tokenEnd();
+        }
+        for (const char *after : kAfterCalcPr)
+            if (name == QLatin1String(after) && insertAt < 0)
+                insertAt = r.tokenStart();
+    }
+    r.checkError(QStringLiteral("workbook"));
+    std::vector<Splice> splices;
+    if (calcStart >= 0) {
+        static const QRegularExpression fullCalc(
+            QStringLiteral(R"re(\sfullCalcOnLoad\s*=\s*("[^"]*"|'[^']*'))re"));
+        QString tag = text.mid(calcStart, calcEnd - calcStart);
+        tag.remove(fullCalc);
+        const qsizetype nameEnd = tag.indexOf(QLatin1String("calcPr")) + 6;
+        tag.insert(nameEnd, QLatin1String(" fullCalcOnLoad=\"1\""));
+        splices.push_back({calcStart, calcEnd, tag});
+    } else if (insertAt >= 0) {
+        splices.push_back(
+            {insertAt, insertAt, QStringLiteral("<%1calcPr fullCalcOnLoad=\"1\"/>").arg(prefix)});
+    }
+    draft.out.setPart(draft.bookPart, encodePart(applySplices(text, splices)));
+}
+
+void Workbook::dropRelated(SaveDraft &draft, QLatin1String typeSuffix) {
+    for (const Relationship &rel : readRelationships(draft.rels, draft.folder)) {
+        if (!rel.type.endsWith(typeSuffix))
+            continue;
+        draft.out.removePart(rel.part);
+        draft.rels.remove(
+            QRegularExpression(QStringLiteral(R"re(<(\w+:)?Relationship\b[^>]*\bId="%1"[^>]*/>)re")
+                                   .arg(QRegularExpression::escape(rel.id))));
+        draft.types.remove(QRegularExpression(
+            QStringLiteral(R"re(<(\w+:)?Override\b[^>]*\bPartName="/%1"[^>]*/>)re")
+                .arg(QRegularExpression::escape(rel.part)),
+            QRegularExpression::CaseInsensitiveOption));
+        draft.relsChanged = draft.typesChanged = true;
+    }
+}
+
+void Workbook::writeRelationsAndTypes(SaveDraft &draft, const QString &path) const {
+    draft.relsChanged = draft.relsChanged || !draft.newRels.isEmpty();
+    draft.typesChanged = draft.typesChanged || !draft.newTypes.isEmpty();
     // The calculation chain lists every formula cell; one that lists a cell without a formula
     // makes the file look damaged, so it goes and is rebuilt when the workbook is next opened.
     if (formulaRemoved_)
-        dropRelated(QLatin1String("/calcChain"));
+        dropRelated(draft, QLatin1String("/calcChain"));
     // The file name says whether the workbook may hold macros, and the workbook part's type
     // must agree with it, or the file will not open: an .xlsx loses its macros.
     const bool macros =
         QFileInfo(path).suffix().compare(QLatin1String("xlsm"), Qt::CaseInsensitive) == 0;
     if (!macros)
-        dropRelated(QLatin1String("/vbaProject"));
+        dropRelated(draft, QLatin1String("/vbaProject"));
     const auto mainOverride =
         QRegularExpression(QStringLiteral(R"re(<(\w+:)?Override\b[^>]*\bPartName="/%1"[^>]*/>)re")
-                               .arg(QRegularExpression::escape(bookPart)),
+                               .arg(QRegularExpression::escape(draft.bookPart)),
                            QRegularExpression::CaseInsensitiveOption)
-            .match(types);
+            .match(draft.types);
     if (mainOverride.hasMatch()) {
         static const QRegularExpression contentType(
             QStringLiteral(R"re(\bContentType="([^"]*)")re"));
         const auto m = contentType.match(mainOverride.captured(0));
         const QString wanted = macros ? kMacroBookContent : kBookContent;
         if (m.hasMatch() && m.captured(1) != wanted) {
-            types.replace(mainOverride.capturedStart() + m.capturedStart(1), m.capturedLength(1),
-                          wanted);
-            typesChanged = true;
+            draft.types.replace(mainOverride.capturedStart() + m.capturedStart(1),
+                                m.capturedLength(1), wanted);
+            draft.typesChanged = true;
         }
     }
-    if (relsChanged)
-        out.setPart(relsPart, encodePart(newRels.isEmpty() ? rels : appendToRoot(rels, newRels)));
-    if (typesChanged)
-        out.setPart(QStringLiteral("[Content_Types].xml"),
-                    encodePart(newTypes.isEmpty() ? types : appendToRoot(types, newTypes)));
+    if (draft.relsChanged)
+        draft.out.setPart(draft.relsPart,
+                          encodePart(draft.newRels.isEmpty()
+                                         ? draft.rels
+                                         : appendToRoot(draft.rels, draft.newRels)));
+    if (draft.typesChanged)
+        draft.out.setPart(QStringLiteral("[Content_Types].xml"),
+                          encodePart(draft.newTypes.isEmpty()
+                                         ? draft.types
+                                         : appendToRoot(draft.types, draft.newTypes)));
+}
 
-    out.write(path);
-
+void Workbook::commitSave(const SaveDraft &draft) {
     // The file now holds all of it.
-    package_ = out;
-    workbookPart_ = bookPart;
-    stylesPart_ = stylesPart;
-    stringsPart_ = stringsPart;
-    for (const NewSheet &a : added) {
+    package_ = draft.out;
+    workbookPart_ = draft.bookPart;
+    stylesPart_ = draft.stylesPart;
+    stringsPart_ = draft.stringsPart;
+    for (const SaveDraft::NewSheet &a : draft.added) {
         a.sheet->partName = a.part;
         a.sheet->relationId = a.id;
         a.sheet->sheetAttributes = a.attributes;
     }
+    // Sheet-local names moved with their sheets in the file.
+    for (DefinedName &d : definedNames_)
+        for (size_t i = 0; i < sheets_.size(); ++i)
+            if (d.localSheet >= 0 && sheets_[i]->loadedPosition == d.localSheet) {
+                d.localSheet = int(i);
+                break;
+            }
     for (size_t i = 0; i < sheets_.size(); ++i) {
         sheets_[i]->loadedPosition = int(i);
         sheets_[i]->clearChanged();
     }
-    loadedActiveTab_ = shownTab;
+    loadedActiveTab_ = draft.shownTab;
     strings_.markSaved();
     styles_.markSaved();
     sheetsChanged_ = false;
     formulaRemoved_ = false;
+    calculateOnLoad_ = false;
     dirty_ = false;
     if (observer_)
         observer_->titleChanged();

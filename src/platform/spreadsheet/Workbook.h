@@ -94,6 +94,9 @@ public:
     void contentChanged();
     void sheetListChanged(); // a sheet was renamed
     void formulaRemoved() { formulaRemoved_ = true; }
+    // A value was written into a sheet that had none written yet: the stored results of the
+    // formulas that may depend on it go, and the saved file asks to be calculated on opening.
+    void valueWritten();
     void setObserver(WorkbookObserver *observer) { observer_ = observer; }
     WorkbookObserver *observer() const { return observer_; }
     // Closes without any question; the viewer and the application call it.
@@ -109,7 +112,20 @@ private:
     void checkOpen() const;
     void loadPackage(const QString &path);
     void loadLegacy(const QString &path);
+    // Saving, step by step: each step adds its parts to the draft, and only a draft that
+    // reached the disk becomes the workbook's record of its file.
+    struct SaveDraft;
     void writeFile(const QString &path);
+    SaveDraft startDraft() const;
+    static QString addRelationship(SaveDraft &draft, const QString &type, const QString &part,
+                                   const QString &content);
+    void writeSheets(SaveDraft &draft) const;
+    void writeStringsAndStyles(SaveDraft &draft) const;
+    void writeSheetList(SaveDraft &draft) const;
+    void writeCalculateOnLoad(SaveDraft &draft) const;
+    static void dropRelated(SaveDraft &draft, QLatin1String typeSuffix);
+    void writeRelationsAndTypes(SaveDraft &draft, const QString &path) const;
+    void commitSave(const SaveDraft &draft);
     bool saveWithDialog();
     QString newSheetName() const;
 
@@ -121,6 +137,15 @@ private:
     bool open_ = true;
     bool sheetsChanged_ = false;
     bool formulaRemoved_ = false;
+    bool calculateOnLoad_ = false; // the next save asks for a full calculation on opening
+    struct DefinedName {
+        QString name;
+        int localSheet; // the loaded position of the sheet it belongs to, -1 for the workbook
+        QString formula;
+    };
+    std::vector<DefinedName> definedNames_;
+    bool sheetsOfName(const QString &name, const Worksheet *user, QStringList &sheets,
+                      int depth) const;
     XlsxPackage package_;
     QString workbookPart_;
     QString stylesPart_;

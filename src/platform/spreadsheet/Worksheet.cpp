@@ -130,7 +130,10 @@ Range Range::End(int direction) const {
     default:
         throw objectDefinedError();
     }
-    const auto filled = [this](int r, int c) { return !sheet_->value(r, c).isEmpty(); };
+    const auto filled = [this](int r, int c) {
+        const Cell *cell = sheet_->cellAt(r, c);
+        return cell && cell->filled();
+    };
     int r = row_, c = column_;
     const auto atLimit = [&](int rr, int cc) { return dr != 0 ? rr == limit : cc == limit; };
     if (atLimit(r, c))
@@ -155,7 +158,7 @@ Range Range::End(int direction) const {
         const auto row = sheet_->rows_.find(r);
         if (row != sheet_->rows_.end())
             for (const auto &[col, cell] : row->second.cells)
-                if (col < c && cell.kind != CellValue::Kind::Empty)
+                if (col < c && cell.filled())
                     best = col;
         return Range(sheet_, r, best);
     }
@@ -168,7 +171,7 @@ Range Range::End(int direction) const {
     const auto row = sheet_->rows_.find(r);
     if (row != sheet_->rows_.end())
         for (auto it = row->second.cells.upper_bound(c); it != row->second.cells.end(); ++it)
-            if (it->second.kind != CellValue::Kind::Empty)
+            if (it->second.filled())
                 return Range(sheet_, r, it->first);
     return Range(sheet_, r, limit);
 }
@@ -341,14 +344,19 @@ void Worksheet::setValue(int row, int column, const CellValue &value) {
     cell.kind = value.kind;
     cell.number = value.number;
     cell.text = value.text;
-    if (cell.raw.contains(QLatin1String("<f")) || cell.raw.contains(QLatin1String(":f")))
+    if (cell.formula)
         book_->formulaRemoved();
     cell.raw.clear(); // a written value replaces a formula too
+    cell.formula = false;
     cell.styleChanged = false;
     cell.sharedString = value.kind == CellValue::Kind::Text && book_->usesSharedStrings()
                             ? book_->strings().add(value.text)
                             : -1;
     changedCell(row, column);
+    if (!valuesWritten_) {
+        valuesWritten_ = true;
+        book_->valueWritten();
+    }
 }
 
 void Worksheet::setValueDirect(int row, int column, const CellValue &value) {
@@ -473,6 +481,97 @@ int Worksheet::sharedStringCells() const {
 
 namespace {
 
+// Where the elements that a save rewrites sit in a sheet part.
+struct SheetLayout {
+    qsizetype dataStart = -1, dataEnd = -1; // the cells, <sheetData> to </sheetData>
+    qsizetype colsStart = -1, colsEnd = -1;
+    qsizetype dimensionStart = -1, dimensionEnd = -1;
+    // Where cells go in a part without any: after the elements that precede them.
+    qsizetype insertAt = -1, insertEnd = -1;
+    QString rootEnd; // the root's end tag when the root closed itself ("<worksheet/>")
+    QString prefix;  // element prefix of the part, "x:" or ""
+};
+
+// Everything of a part but its cells [start, end), read with the general reader: what reading
+// passed over quickly must still be well-formed, or the part could not be saved again.
+SheetLayout layoutAround(const QString &part, qsizetype start, qsizetype end,
+                         const QString &sheetName) {
+    const bool cut = start >= 0;
+    const QString rest = cut ? part.left(start) + part.mid(end) : part;
+    // A position in the rest, as a position in the part.
+    const auto inPart = [&](qsizetype at, bool isEnd) {
+        return cut && (isEnd ? at > start : at >= start) ? at + (end - start) : at;
+    };
+    SheetLayout layout;
+    layout.dataStart = start;
+    layout.dataEnd = end;
+    PartReader r(rest);
+    int depth = 0;
+    qsizetype childStart = -1;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 1) {
+                if (!r.xml().prefix().isEmpty())
+                    layout.prefix = r.xml().prefix().toString() + QLatin1Char(':');
+                layout.insertAt = layout.insertEnd = inPart(r.tokenEnd(), true);
+                if (r.selfClosing()) {
+                    layout.insertAt = inPart(r.tokenEnd() - 2, true);
+                    layout.rootEnd =
+                        QLatin1String("</") + r.xml().qualifiedName().toString() + QLatin1Char('>');
+                }
+            } else if (depth == 2) {
+                childStart = inPart(r.tokenStart(), false);
+            }
+        } else if (t == QXmlStreamReader::EndElement) {
+            if (depth == 2) {
+                static const char *const kBeforeCells[] = {"sheetPr", "dimension", "sheetViews",
+                                                           "sheetFormatPr", "cols"};
+                const qsizetype childEnd = inPart(r.tokenEnd(), true);
+                const QStringView name = r.name();
+                if (name == QLatin1String("cols"))
+                    layout.colsStart = childStart, layout.colsEnd = childEnd;
+                else if (name == QLatin1String("dimension"))
+                    layout.dimensionStart = childStart, layout.dimensionEnd = childEnd;
+                for (const char *before : kBeforeCells)
+                    if (name == QLatin1String(before) && layout.rootEnd.isEmpty())
+                        layout.insertAt = layout.insertEnd = childEnd;
+            }
+            --depth;
+        }
+    }
+    r.checkError(sheetName);
+    return layout;
+}
+
+// The layout of a stored part. The cells are passed over by the quick scanner, as reading takes
+// them, and by the general reader only where reading needed it too.
+SheetLayout layoutOf(const QString &part, const QString &sheetName) {
+    PartReader r(part);
+    int depth = 0;
+    while (!r.xml().atEnd()) {
+        const auto t = r.next();
+        if (t == QXmlStreamReader::EndElement) {
+            --depth;
+            continue;
+        }
+        if (t != QXmlStreamReader::StartElement || ++depth != 2 ||
+            r.name() != QLatin1String("sheetData"))
+            continue;
+        const qsizetype start = r.tokenStart();
+        if (r.selfClosing())
+            return layoutAround(part, start, r.tokenEnd(), sheetName);
+        QuickScanner x(part, start);
+        if (x.next() == QuickScanner::StartTag && x.skipElement())
+            return layoutAround(part, start, x.tagEnd(), sheetName);
+        r.rawElement();
+        r.checkError(sheetName);
+        return layoutAround(part, start, r.tokenEnd(), sheetName);
+    }
+    return layoutAround(part, -1, -1, sheetName); // a sheet without cells
+}
+
 // Gives a read cell its value from its type and stored texts. True when the cell must keep
 // its stored form because its value has more digits than a number holds.
 bool finishCell(Cell &cell, QStringView type, const QString &v, const QString &inlineText,
@@ -528,7 +627,7 @@ bool finishCell(Cell &cell, QStringView type, const QString &v, const QString &i
 } // namespace
 
 bool Worksheet::loadCellData(const QString &part, qsizetype from, const SharedStrings &strings,
-                             const StyleTable &styles) {
+                             const StyleTable &styles, qsizetype &end) {
     QuickScanner x(part, from);
     int rowNumber = 0, columnNumber = 0;
     Row *row = nullptr;
@@ -539,8 +638,10 @@ bool Worksheet::loadCellData(const QString &part, qsizetype from, const SharedSt
         if (token == QuickScanner::Text)
             continue;
         if (token == QuickScanner::EndTag) {
-            if (x.localName() == QLatin1String("sheetData"))
+            if (x.localName() == QLatin1String("sheetData")) {
+                end = x.tagEnd();
                 return true;
+            }
             if (x.localName() == QLatin1String("row"))
                 row = nullptr;
             continue;
@@ -613,6 +714,7 @@ bool Worksheet::loadCellData(const QString &part, qsizetype from, const SharedSt
                 --depth;
             } else if (u == QuickScanner::StartTag) {
                 const QStringView n = x.localName();
+                cell.formula = cell.formula || n == QLatin1String("f");
                 if (n == QLatin1String("v")) {
                     if (!x.elementText(v))
                         return false;
@@ -658,10 +760,13 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
         const QStringView name = r.name();
         if (name == QLatin1String("sheetData")) {
             // The cells are most of a sheet: the quick reader takes them, and only what it
-            // cannot read sends the part back to the general reader. Nothing after the cells
-            // matters for reading.
-            if (!r.selfClosing() && loadCellData(part, r.tokenEnd(), strings, styles))
+            // cannot read sends the part back to the general reader. What lies around the
+            // cells is still checked, since saving must be able to read it again.
+            qsizetype end = 0;
+            if (!r.selfClosing() && loadCellData(part, r.tokenEnd(), strings, styles, end)) {
+                layoutAround(part, r.tokenStart(), end, name_);
                 return;
+            }
             rows_.clear();
             inSheetData = true;
         } else if (name == QLatin1String("cols")) {
@@ -727,6 +832,7 @@ void Worksheet::load(const QString &part, const SharedStrings &strings, const St
                 const auto u = r.next();
                 if (u == QXmlStreamReader::StartElement) {
                     const QStringView n = r.name();
+                    cell.formula = cell.formula || n == QLatin1String("f");
                     if (n == QLatin1String("v")) {
                         v = r.xml().readElementText();
                     } else if (n == QLatin1String("t") && phonetic == 0) {
@@ -785,10 +891,7 @@ QString sharedIndex(const QString &formula) {
 
 } // namespace
 
-void Worksheet::writeSheetData(QString &out, const QString &p) const {
-    static const QRegularExpression styleAttr(QStringLiteral(R"re(^(<[^>]*?)\ss\s*=\s*"[^"]*")re"));
-    // A shared formula lives in its first cell; once that cell was overwritten, the cells that
-    // refer to it keep their last values as plain values instead of pointing at nothing.
+QSet<QString> Worksheet::orphanedSharedFormulas() const {
     QSet<QString> masters, orphans;
     for (const auto &[number, row] : rows_)
         for (const auto &[column, cell] : row.cells)
@@ -799,7 +902,172 @@ void Worksheet::writeSheetData(QString &out, const QString &p) const {
                 else if (m.hasMatch())
                     orphans.insert(sharedIndex(m.captured(0)));
             }
-    orphans.subtract(masters);
+    return orphans.subtract(masters);
+}
+
+bool Worksheet::dropFormulaResults() {
+    static const QRegularExpression result(
+        QStringLiteral(R"re(<(\w+:)?v\s*/>|<(\w+:)?v\b[^>]*>.*?</(\w+:)?v>)re"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression resultType(
+        QStringLiteral(R"re(^(<[^>]*?)\st\s*=\s*"[^"]*")re"));
+    resultsDropped_ = true;
+    const QSet<QString> orphans = orphanedSharedFormulas();
+    bool any = false;
+    for (auto &[number, row] : rows_)
+        for (auto &[column, cell] : row.cells) {
+            if (!cell.formula)
+                continue;
+            any = true;
+            if (!orphans.isEmpty() && cell.raw.contains(QLatin1String("\"shared\""))) {
+                const auto m = sharedFormula().match(cell.raw);
+                if (m.hasMatch() && orphans.contains(sharedIndex(m.captured(0))))
+                    continue; // about to be a plain value: it keeps the one it has
+            }
+            cell.raw.remove(result);
+            const auto t = resultType.match(cell.raw);
+            if (t.hasMatch())
+                cell.raw.replace(t.capturedStart(), t.capturedLength(), t.captured(1));
+            cell.kind = CellValue::Kind::Empty;
+            cell.number = 0;
+            cell.text.clear();
+            cell.sharedString = -1;
+            cellsChanged_ = true;
+            if (book_ && book_->observer())
+                book_->observer()->cellChanged(this, number, column);
+        }
+    return any;
+}
+
+namespace {} // namespace
+
+bool formulaReferences(const QString &formula, QStringList &sheets, QStringList &names) {
+    static const QRegularExpression cellRef(QStringLiteral(R"re(^\$?[A-Za-z]{1,3}\$?\d+$)re"));
+    static const QRegularExpression columnRef(QStringLiteral(R"re(^\$?[A-Za-z]{1,3}$)re"));
+    const qsizetype n = formula.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = formula[i];
+        if (c == QLatin1Char('"')) { // a text constant, "" inside it being a quote
+            for (++i; i < n; ++i)
+                if (formula[i] == QLatin1Char('"') &&
+                    (i + 1 >= n || formula[++i] != QLatin1Char('"')))
+                    break;
+            continue;
+        }
+        if (c == QLatin1Char('\'')) { // a quoted sheet name, '' inside it being a quote
+            QString name;
+            for (++i; i < n; ++i) {
+                if (formula[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && formula[i + 1] == QLatin1Char('\'')) {
+                        name += formula[++i];
+                        continue;
+                    }
+                    break;
+                }
+                name += formula[i];
+            }
+            if (++i >= n || formula[i] != QLatin1Char('!') || name.contains(QLatin1Char(':')) ||
+                name.startsWith(QLatin1Char('[')))
+                return false;
+            sheets.append(name);
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('!') || c == QLatin1Char('['))
+            return false;
+        if (c == QLatin1Char('#')) { // an error constant such as #N/A or #DIV/0!
+            for (++i; i < n && (formula[i].isLetterOrNumber() || formula[i] == QLatin1Char('/') ||
+                                formula[i] == QLatin1Char('_'));)
+                ++i;
+            if (i < n && (formula[i] == QLatin1Char('!') || formula[i] == QLatin1Char('?')))
+                ++i;
+            continue;
+        }
+        if (c.isDigit() || c == QLatin1Char('.')) { // a number, or the rows of "1:3"
+            while (i < n && (formula[i].isDigit() || formula[i] == QLatin1Char('.')))
+                ++i;
+            if (i + 1 < n && (formula[i] == QLatin1Char('E') || formula[i] == QLatin1Char('e')) &&
+                (formula[i + 1].isDigit() || formula[i + 1] == QLatin1Char('+') ||
+                 formula[i + 1] == QLatin1Char('-')))
+                for (i += 2; i < n && formula[i].isDigit();)
+                    ++i;
+            continue;
+        }
+        if (!c.isLetter() && c != QLatin1Char('_') && c != QLatin1Char('\\') &&
+            c != QLatin1Char('$')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && (formula[i].isLetterOrNumber() || formula[i] == QLatin1Char('_') ||
+                         formula[i] == QLatin1Char('.') || formula[i] == QLatin1Char('$') ||
+                         formula[i] == QLatin1Char('\\')))
+            ++i;
+        const QString word = formula.mid(start, i - start);
+        if (i < n && formula[i] == QLatin1Char('!')) { // a sheet name
+            sheets.append(word);
+            ++i;
+            continue;
+        }
+        qsizetype next = i;
+        while (next < n && formula[next].isSpace())
+            ++next;
+        if (next < n && formula[next] == QLatin1Char('(')) {
+            // A function; only one that makes a reference out of text reads unnamed cells.
+            const QString name = word.toUpper();
+            if (name.endsWith(QLatin1String("INDIRECT")) || name.startsWith(QLatin1String("_XLL.")))
+                return false;
+            continue;
+        }
+        if (word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0 ||
+            cellRef.match(word).hasMatch())
+            continue;
+        // Whole columns ("A:C") are references; any other word is a defined name.
+        const bool besideColon = (start > 0 && formula[start - 1] == QLatin1Char(':')) ||
+                                 (i < n && formula[i] == QLatin1Char(':'));
+        if (!besideColon || !columnRef.match(word).hasMatch())
+            names.append(word);
+    }
+    return true;
+}
+
+namespace {
+
+QString unescapedXml(QString text) {
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    return text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+} // namespace
+
+bool Worksheet::sheetsReadByFormulas(QStringList &sheets, QStringList &names) const {
+    static const QRegularExpression formulaText(
+        QStringLiteral(R"re(<(\w+:)?f\b[^>]*?(/>|>(.*?)</(\w+:)?f>))re"),
+        QRegularExpression::DotMatchesEverythingOption);
+    bool any = false;
+    for (const auto &[number, row] : rows_)
+        for (const auto &[column, cell] : row.cells) {
+            if (!cell.formula)
+                continue;
+            any = true;
+            const auto m = formulaText.match(cell.raw);
+            if (!m.hasMatch() || !formulaReferences(unescapedXml(m.captured(3)), sheets, names))
+                return false;
+        }
+    if (any)
+        sheets.append(name_);
+    return true;
+}
+
+void Worksheet::writeSheetData(QString &out, const QString &p) const {
+    static const QRegularExpression styleAttr(QStringLiteral(R"re(^(<[^>]*?)\ss\s*=\s*"[^"]*")re"));
+    // A shared formula lives in its first cell; once that cell was overwritten, the cells that
+    // refer to it keep their last values as plain values instead of pointing at nothing.
+    const QSet<QString> orphans = orphanedSharedFormulas();
     out += QLatin1Char('<') + p + QLatin1String("sheetData>");
     const QString rowOpen = QLatin1Char('<') + p + QLatin1String("row r=\"");
     const QString rowClose = QLatin1String("</") + p + QLatin1String("row>");
@@ -908,56 +1176,28 @@ QString Worksheet::columnsXml(const QString &p) const {
 }
 
 QString Worksheet::save(const QString &part) const {
-    struct Found {
-        qsizetype start = -1, end = -1;
-    };
-    Found sheetData, cols, dimension;
-    QString prefix;
-    PartReader r(part);
-    int depth = 0;
-    while (!r.xml().atEnd()) {
-        const auto t = r.next();
-        if (t == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (depth == 1 && !r.xml().prefix().isEmpty())
-                prefix = r.xml().prefix().toString() + QLatin1Char(':');
-            if (depth != 2)
-                continue;
-            Found *f = r.name() == QLatin1String("sheetData")   ? &sheetData
-                       : r.name() == QLatin1String("cols")      ? &cols
-                       : r.name() == QLatin1String("dimension") ? &dimension
-                                                                : nullptr;
-            if (!f)
-                continue;
-            f->start = r.tokenStart();
-            r.rawElement();
-            --depth;
-            f->end = r.tokenEnd();
-        } else if (t == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    r.checkError(name_);
-    if (sheetData.start < 0)
-        throw objectDefinedError(QStringLiteral("The sheet %1 has no cell data.").arg(name_));
-    std::vector<Splice> splices;
+    const SheetLayout at = layoutOf(part, name_);
     QString data;
     data.reserve(qsizetype(rows_.size()) * 200);
-    writeSheetData(data, prefix);
-    splices.push_back({sheetData.start, sheetData.end, data});
-    if (columnsChanged_) {
-        if (cols.start >= 0)
-            splices.push_back({cols.start, cols.end, columnsXml(prefix)});
-        else
-            splices.push_back({sheetData.start, sheetData.start, columnsXml(prefix)});
-    }
-    if (dimension.start >= 0) {
+    if (columnsChanged_ && at.colsStart < 0)
+        data += columnsXml(at.prefix);
+    writeSheetData(data, at.prefix);
+    std::vector<Splice> splices;
+    if (at.dataStart >= 0)
+        splices.push_back({at.dataStart, at.dataEnd, data});
+    else if (at.rootEnd.isEmpty())
+        splices.push_back({at.insertAt, at.insertEnd, data});
+    else
+        splices.push_back({at.insertAt, at.insertEnd, QLatin1Char('>') + data + at.rootEnd});
+    if (columnsChanged_ && at.colsStart >= 0)
+        splices.push_back({at.colsStart, at.colsEnd, columnsXml(at.prefix)});
+    if (at.dimensionStart >= 0) {
         const int lastR = lastRow(), lastC = lastColumn();
         const QString ref = lastR == 0 || lastC == 0
                                 ? QStringLiteral("A1")
                                 : QStringLiteral("A1:") + cellRef(lastR, lastC);
-        splices.push_back({dimension.start, dimension.end,
-                           QStringLiteral("<%1dimension ref=\"%2\"/>").arg(prefix, ref)});
+        splices.push_back({at.dimensionStart, at.dimensionEnd,
+                           QStringLiteral("<%1dimension ref=\"%2\"/>").arg(at.prefix, ref)});
     }
     return applySplices(part, splices);
 }

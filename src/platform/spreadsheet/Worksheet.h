@@ -8,7 +8,9 @@
 #include <QList>
 #include <QPair>
 #include <QRgb>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <vector>
@@ -35,7 +37,15 @@ struct Cell {
     int sharedString = -1;     // index in the shared strings when the text came from there
     QString raw;               // the stored element, for a cell kept as it was (formulas...)
     bool styleChanged = false; // raw kept, but with another format
+    bool formula = false;      // raw holds a formula; its value is the stored result, if any
+
+    bool filled() const { return kind != CellValue::Kind::Empty || formula; }
 };
+
+// Adds to `sheets` the sheets a formula names in its references and to `names` the defined
+// names it uses; false when it may read cells it does not name (a reference built from text,
+// a range of sheets, another workbook, a table).
+bool formulaReferences(const QString &formula, QStringList &sheets, QStringList &names);
 
 // One cell of a worksheet (Excel's Range of a single cell).
 class Range {
@@ -114,9 +124,16 @@ public:
     ColumnRange Columns(const QString &letters);
     ColumnRange Columns(int column);
 
-    // What the layer and the viewer read.
+    // What the layer and the viewer read. A formula gives the result stored with it; once a
+    // value it may depend on was written, it has none (reads as empty), since the layer
+    // cannot calculate: the saved file asks the spreadsheet program to calculate it.
     CellValue value(int row, int column) const;
     const Cell *cellAt(int row, int column) const;
+    template <typename F> void forEachCell(F f) const {
+        for (const auto &[number, line] : rows_)
+            for (const auto &[column, cell] : line.cells)
+                f(number, column, cell);
+    }
     int lastRow() const;                  // 0 when the sheet has no cell
     int lastColumn() const;               // 0 when the sheet has no cell
     double columnWidth(int column) const; // in characters; < 0 when the column has no width
@@ -129,6 +146,15 @@ public:
     QString save(const QString &part) const;
     static QString newPart();
     bool changed() const { return cellsChanged_ || columnsChanged_; }
+    // Forgets the stored results of this sheet's formulas, once a value they may depend on
+    // changed; true when the sheet holds any formula.
+    bool dropFormulaResults();
+    bool formulaResultsDropped() const { return resultsDropped_; }
+    // Adds the names of the sheets whose cells this sheet's formulas read (its own included)
+    // and the defined names they use; false when a formula may read cells it does not name.
+    bool sheetsReadByFormulas(QStringList &sheets, QStringList &names) const;
+    // Whether the program wrote a value into the sheet since it was loaded or made.
+    bool valuesWritten() const { return valuesWritten_; }
     void clearChanged() { cellsChanged_ = columnsChanged_ = false; }
     int sharedStringCells() const;
     void setLegacy(bool legacy) { legacy_ = legacy; }
@@ -166,8 +192,9 @@ private:
     void setWidth(int first, int last, double fileWidth);
     void writeSheetData(QString &out, const QString &prefix) const;
     bool loadCellData(const QString &part, qsizetype from, const SharedStrings &strings,
-                      const StyleTable &styles);
+                      const StyleTable &styles, qsizetype &end);
     QString columnsXml(const QString &prefix) const;
+    QSet<QString> orphanedSharedFormulas() const;
 
     Workbook *book_;
     QString name_;
@@ -176,6 +203,8 @@ private:
     std::vector<ColumnSpan> columns_;
     bool cellsChanged_ = false;
     bool columnsChanged_ = false;
+    bool resultsDropped_ = false;
+    bool valuesWritten_ = false;
     int selectedRow_ = 1;
     int selectedColumn_ = 1;
 };

@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/SpreadsheetWindow.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -78,6 +79,68 @@ TEST_F(ViewerWindowTest, ShowsSheetsCellsAndChangedTitle) {
     EXPECT_TRUE(view->parentWidget()->windowTitle().endsWith(QStringLiteral(" *")));
     view->tabs()->setCurrentIndex(0); // the operator picks another sheet
     EXPECT_EQ(book_->ActiveSheet()->Name(), QStringLiteral("Title"));
+}
+
+TEST_F(ViewerWindowTest, ShowsNumbersWholeInTheirCellsFormats) {
+    const QDateTime moment(QDate(2026, 12, 18), QTime(9, 0, 2));
+    struct Case {
+        const char *what;
+        QVariant value; // a double, a date-time or a text
+        QString format; // empty: the cell's own
+        QString shown;
+    };
+    const Case cases[] = {
+        {"general, all 15 digits", 0.38941834230865121, {}, QStringLiteral("0.389418342308651")},
+        {"general, large", 123456789012345678.0, {}, QStringLiteral("1.23456789012346E+17")},
+        {"fixed decimals", 1.5, QStringLiteral("0.00"), QStringLiteral("1.50")},
+        {"grouped", -1234567.5, QStringLiteral("#,##0.0"), QStringLiteral("-1,234,567.5")},
+        {"date", moment, QStringLiteral("yyyy/m/d"), QStringLiteral("2026/12/18")},
+        {"time of day", moment, QStringLiteral("h:mm:ss"), QStringLiteral("9:00:02")},
+        {"duration", 1.0 / 24 + 2.0 / 86400, QStringLiteral("h:mm:ss"), QStringLiteral("1:00:02")},
+        {"date-time written to a plain cell", moment, {}, QStringLiteral("2026/12/18 9:00")},
+        {"built-in short date", moment, QStringLiteral("m/d/yyyy"), QStringLiteral("12/18/2026")},
+        {"built-in hours and minutes", moment, QStringLiteral("h:mm"), QStringLiteral("9:00")},
+        {"built-in date and time", moment, QStringLiteral("m/d/yyyy h:mm"),
+         QStringLiteral("12/18/2026 9:00")},
+        {"text stays text", QStringLiteral("0.50 mm"), {}, QStringLiteral("0.50 mm")},
+    };
+    const auto sheet = book_->Worksheets().Item(1);
+    sheet->Columns(QStringLiteral("A")).setColumnWidth(2); // narrower than any of them
+    const auto write = [&](int row, const Case &c) {
+        auto cell = sheet->Cells(row, 1);
+        if (c.value.typeId() == QMetaType::QDateTime)
+            cell.setValue(c.value.toDateTime());
+        else if (c.value.typeId() == QMetaType::QString)
+            cell.setValue(c.value.toString());
+        else
+            cell.setValue(c.value.toDouble());
+        if (!c.format.isEmpty())
+            cell.setNumberFormatLocal(c.format);
+    };
+    // The first half is in the sheet when the viewer opens, the rest arrives while it shows.
+    const int half = int(std::size(cases)) / 2;
+    for (int i = 0; i < half; ++i)
+        write(i + 1, cases[i]);
+    app_->setVisible(true);
+    for (int i = half; i < int(std::size(cases)); ++i)
+        write(i + 1, cases[i]);
+    QTableView *grid = app_->viewer()->viewOf(book_.get())->currentGrid();
+    EXPECT_FALSE(grid->wordWrap());
+    int widest = 0;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString shown = grid->model()->index(i, 0).data().toString();
+        EXPECT_EQ(shown, cases[i].shown) << cases[i].what;
+        if (cases[i].value.typeId() != QMetaType::QString)
+            widest = std::max(widest, grid->fontMetrics().horizontalAdvance(shown));
+    }
+    EXPECT_GT(grid->columnWidth(0), widest) << "the column shows its widest number whole";
+    EXPECT_LT(grid->columnWidth(0), widest + 20);
+    // Text is cut where its cell ends; it widens nothing.
+    sheet->Cells(1, 2).setValue(QStringLiteral("a long text that does not fit in a column"));
+    EXPECT_EQ(grid->columnWidth(1), grid->horizontalHeader()->defaultSectionSize());
+    // A stored width wider than the numbers stays as stored.
+    sheet->Columns(QStringLiteral("A")).setColumnWidth(60);
+    EXPECT_EQ(grid->columnWidth(0), 60 * 7 + 5);
 }
 
 TEST_F(ViewerWindowTest, ScrollsWithTheWindowAndGrowsWithTheRows) {

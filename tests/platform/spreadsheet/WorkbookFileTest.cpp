@@ -116,12 +116,13 @@ print(repr(ws["B2"].value), ws["C2"].data_type, repr(ws["C2"].value), ws["A6"].v
     EXPECT_EQ(check.trimmed(), QStringLiteral("42 s '=A1' =A2*2 0.000 new row '2026/1/2' FFCC99"))
         << "colour index 40 is the tan of RGB 255, 204, 153";
 
-    // Byte for byte: only the changed sheet, the string table and the styles were rewritten.
+    // Byte for byte: only the changed sheet, the string table and the styles were rewritten,
+    // and the workbook part, which asks for the changed sheet's formula to be calculated.
     const XlsxPackage before = XlsxPackage::read(source_);
     const XlsxPackage after = XlsxPackage::read(saved);
     const QStringList rewritten{QStringLiteral("xl/worksheets/sheet1.xml"),
                                 QStringLiteral("xl/sharedStrings.xml"),
-                                QStringLiteral("xl/styles.xml")};
+                                QStringLiteral("xl/styles.xml"), QStringLiteral("xl/workbook.xml")};
     EXPECT_EQ(after.names(), before.names());
     for (const QString &name : before.names())
         if (!rewritten.contains(name))
@@ -255,6 +256,164 @@ print(openpyxl.load_workbook(sys.argv[1])["Instruction"]["A6"].value)
     EXPECT_EQ(out.trimmed(), QStringLiteral("1.2"));
 }
 
+TEST_F(WorkbookFileTest, ChangedValuesLeaveNoStaleFormulaResults) {
+    // Formulas with their stored results: on the changed sheet, on a sheet that refers to it,
+    // on one that refers to that one, and on an untouched sheet that refers only to itself. One
+    // form keeps its calculation settings, the other has none.
+    const QString made = runPython(QStringLiteral(R"PY(
+import sys, re, zipfile, openpyxl
+for path, calc in ((sys.argv[1], '<calcPr calcId="191029" calcMode="auto"/>'), (sys.argv[2], "")):
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Calc"
+    for r, v in enumerate((1, 2, 3), 1):
+        ws.cell(r, 2, v)
+    ws["B4"] = "=B3*2"; ws["B5"] = "=SUM(B1:B3)"; ws["B6"] = "=MAX(B1:B3)"; ws["B7"] = '="n="&B3'
+    wb.create_sheet("Other")["A1"] = "=Calc!B3+1"
+    local = wb.create_sheet("Local")
+    local["A1"] = 5; local["A2"] = "=A1*2"; local["A3"] = '=IF(A1>1,"big","small")'
+    wb.create_sheet("Chain")["A1"] = "=Other!A1*2"
+    wb.save(path)
+    results = {"B3*2": "<v>6</v>", "SUM(B1:B3)": "<v>6</v>", "MAX(B1:B3)": "<v>3</v>",
+               "Calc!B3+1": "<v>4</v>", "A1*2": "<v>10</v>", "Other!A1*2": "<v>8</v>", 'IF(A1&gt;1,"big","small")': "<v>big</v>"}
+    z = zipfile.ZipFile(path); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+    out = zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED)
+    for info, body in parts:
+        s = body.decode() if info.filename.endswith(".xml") else None
+        if s is not None and "worksheets/" in info.filename:
+            for f, v in results.items():
+                s = s.replace("<f>%s</f><v></v>" % f, "<f>%s</f>%s" % (f, v))
+            s = s.replace('<c r="B7"><f>', '<c r="B7" t="str"><f>').replace("&amp;B3</f><v></v>", "&amp;B3</f><v>n=3</v>")
+            s = s.replace('<c r="A3"><f>', '<c r="A3" t="str"><f>')
+        if info.filename == "xl/workbook.xml":
+            s = re.sub(r"<calcPr[^>]*/>", calc, s)
+        out.writestr(info, s.encode() if s is not None else body)
+    out.close()
+z = zipfile.ZipFile(sys.argv[1])
+print(sum(z.read("xl/worksheets/sheet%d.xml" % n).decode().count("</f><v>") for n in (1, 2, 3, 4)))
+)PY"),
+                                   {source_, dir_.filePath(QStringLiteral("nocalc.xlsx"))});
+    ASSERT_EQ(made.trimmed(), QStringLiteral("8")) << "every formula of the fixture has its result";
+    struct Case {
+        QString path;
+        const char *calcPr; // as the saved workbook part must hold it
+    };
+    const Case cases[] = {
+        {source_, R"(<calcPr fullCalcOnLoad="1" calcId="191029" calcMode="auto"/>)"},
+        {dir_.filePath(QStringLiteral("nocalc.xlsx")), R"(<calcPr fullCalcOnLoad="1"/>)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto book = app_->Workbooks().Open(c.path);
+        const auto calc = book->Worksheets().Item(QStringLiteral("Calc"));
+        const auto local = book->Worksheets().Item(QStringLiteral("Local"));
+        EXPECT_EQ(calc->Cells(4, 2).ValueText(), QStringLiteral("6"));
+        calc->Cells(3, 2).setValue(QStringLiteral("99.25"));
+        // The program cannot calculate: a result that may be stale is gone at once.
+        EXPECT_EQ(calc->Cells(4, 2).ValueText(), QString());
+        EXPECT_EQ(book->Worksheets().Item(2)->Cells(1, 1).ValueText(), QString());
+        EXPECT_EQ(local->Cells(2, 1).ValueText(), QStringLiteral("10"));
+        EXPECT_EQ(calc->Cells(1, 2).End(xlDown).Row(), 7) << "formula cells still count as filled";
+        const QString saved = dir_.filePath(QStringLiteral("recalc.xlsx"));
+        book->SaveAs(saved);
+        book->Close(false);
+
+        const XlsxPackage before = XlsxPackage::read(c.path);
+        const XlsxPackage after = XlsxPackage::read(saved);
+        EXPECT_TRUE(after.part(QStringLiteral("xl/workbook.xml")).contains(c.calcPr))
+            << after.part(QStringLiteral("xl/workbook.xml")).toStdString();
+        EXPECT_EQ(after.part(QStringLiteral("xl/worksheets/sheet3.xml")),
+                  before.part(QStringLiteral("xl/worksheets/sheet3.xml")))
+            << "a sheet that refers only to itself keeps its results";
+        const QString check = runPython(QStringLiteral(R"PY(
+import sys, re, zipfile, openpyxl
+z = zipfile.ZipFile(sys.argv[1])
+for name in ("xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"):
+    # every formula cell, with whatever result it still stores
+    print(re.findall(r'<c r="(\w+)"[^>]*>(<f>.*?</f>.*?)</c>', z.read(name).decode()))
+values = openpyxl.load_workbook(sys.argv[1], data_only=True)
+formulas = openpyxl.load_workbook(sys.argv[1])
+print([values["Calc"]["B%d" % r].value for r in range(3, 8)], values["Other"]["A1"].value,
+      values["Chain"]["A1"].value, values["Local"]["A2"].value, values["Local"]["A3"].value)
+print(formulas["Calc"]["B4"].value, formulas["Calc"]["B7"].value, formulas["Other"]["A1"].value)
+)PY"),
+                                        {saved});
+        EXPECT_EQ(check,
+                  QStringLiteral("[('B4', '<f>B3*2</f>'), ('B5', '<f>SUM(B1:B3)</f>'), "
+                                 "('B6', '<f>MAX(B1:B3)</f>'), ('B7', '<f>\"n=\"&amp;B3</f>')]\n"
+                                 "[('A1', '<f>Calc!B3+1</f>')]\n"
+                                 "[99.25, None, None, None, None] None None 10 big\n"
+                                 "=B3*2 =\"n=\"&B3 =Calc!B3+1\n"));
+
+        // Read back by the program itself: no result rather than a stale one.
+        const auto again = app_->Workbooks().Open(saved);
+        const auto sheet = again->Worksheets().Item(QStringLiteral("Calc"));
+        EXPECT_EQ(sheet->Cells(3, 2).ValueText(), QStringLiteral("99.25"));
+        EXPECT_EQ(sheet->Cells(5, 2).ValueText(), QString());
+        EXPECT_EQ(again->Worksheets().Item(3)->Cells(3, 1).ValueText(), QStringLiteral("big"));
+        again->Close(false);
+    }
+}
+
+TEST_F(WorkbookFileTest, OnlyFormulasThatMayReadAWrittenSheetLoseTheirResults) {
+    // A value written into the sheet "Data": a formula of the sheet "Notes" keeps its result
+    // when it certainly reads only sheets that did not change. The names: "Area" is on Data,
+    // "Start" on Instruction, "Twice" is "Start" doubled, and "Mine" is Data!A1 for the
+    // workbook but Instruction!A1 for the sheet Notes itself.
+    struct Case {
+        const char *formula; // as stored in the part
+        bool kept;
+    };
+    const Case cases[] = {
+        {"A1*2", true},
+        {"SUM($A$1:A3)+MAX(A:A)+SUM(1:2)", true},
+        {"IF(A1&gt;1,&quot;x!y&quot;,#N/A)&amp;&quot;it&apos;s&quot;", true},
+        {"_xlfn.STDEV.S(A1:A3)*1.5E+3", true},
+        {"TRUE()+ROUND(A1,0)", true},
+        {"Instruction!A6*2", true},
+        {"'Instruction'!$A$1:B2", true},
+        {"Data!A1", false},
+        {"'data'!A1", false},
+        {"'No such sheet'!A1", false},
+        {"SUM(Instruction:Data!A1)", false},
+        {"Area*2", false},
+        {"Start*2", true},
+        {"Twice+1", true},
+        {"Mine", true},
+        {"Undefined*2", false},
+        {"INDIRECT(&quot;Data!A1&quot;)", false},
+        {"[1]Sheet1!A1", false},
+        {"Table1[Col]", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.formula);
+        const QString path = dir_.filePath(QStringLiteral("reach.xlsx"));
+        runPython(QStringLiteral(R"PY(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for info, body in parts:
+    if info.filename == "xl/worksheets/sheet3.xml":
+        body = body.decode().replace("<f>Data!A1+1</f><v></v>", "<f>%s</f><v>7</v>" % sys.argv[3]).encode()
+    if info.filename == "xl/workbook.xml":
+        body = body.decode().replace("</definedNames>",
+            '<definedName name="Start">Instruction!$A$2</definedName><definedName name="Twice">Start*2</definedName>'
+            '<definedName name="Mine">Data!$A$1</definedName>'
+            '<definedName name="Mine" localSheetId="2">Instruction!$A$1</definedName></definedNames>').encode()
+        assert b"Instruction!$A$2" in body
+    out.writestr(info, body)
+out.close()
+)PY"),
+                  {source_, path, QString::fromUtf8(c.formula)});
+        const auto book = app_->Workbooks().Open(path);
+        const auto notes = book->Worksheets().Item(QStringLiteral("Notes"));
+        ASSERT_EQ(notes->Cells(2, 2).ValueText(), QStringLiteral("7"));
+        book->Worksheets().Item(QStringLiteral("Data"))->Cells(21, 1).setValue(1.0);
+        EXPECT_EQ(notes->Cells(2, 2).ValueText(), c.kept ? QStringLiteral("7") : QString());
+        book->Close(false);
+    }
+}
+
 TEST_F(WorkbookFileTest, TheFileNameDecidesWhetherMacrosStay) {
     // The source turned into a macro-enabled workbook with a (dummy) macro project.
     const QString macro = dir_.filePath(QStringLiteral("macro.xlsm"));
@@ -367,6 +526,75 @@ TEST_F(WorkbookFileTest, SheetNamesAreCheckedAsTheFileFormatRequires) {
     book->Worksheets().Add(nullptr, sheet)->setName(QStringLiteral("Title"));
     EXPECT_THROW(sheet->setName(QStringLiteral("TITLE")), quenlo::model::RuntimeError)
         << "names are unique in any letter case";
+}
+
+TEST_F(WorkbookFileTest, AWorkbookThatOpensCanBeSaved) {
+    // Odd sheet parts: no cells at all (the rest of the part around where they would go), and
+    // a root that closes itself. Both open, take values and save.
+    const QString odd = dir_.filePath(QStringLiteral("odd.xlsx"));
+    runPython(QStringLiteral(R"PY(
+import sys, re, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for info, body in parts:
+    if info.filename == "xl/worksheets/sheet2.xml":
+        body = re.sub(r"<sheetData>.*</sheetData>|<sheetData/>", "", body.decode(), flags=re.S).encode()
+    if info.filename == "xl/worksheets/sheet3.xml":
+        body = re.sub(r"(<worksheet[^>]*?)>.*</worksheet>", r"\1/>", body.decode(), flags=re.S).encode()
+    out.writestr(info, body)
+out.close()
+)PY"),
+              {source_, odd});
+    ASSERT_FALSE(XlsxPackage::read(odd)
+                     .part(QStringLiteral("xl/worksheets/sheet2.xml"))
+                     .contains("sheetData"));
+    const auto book = app_->Workbooks().Open(odd);
+    const auto data = book->Worksheets().Item(QStringLiteral("Data"));
+    const auto notes = book->Worksheets().Item(QStringLiteral("Notes"));
+    EXPECT_EQ(data->Cells(1, 1).ValueText(), QString());
+    data->Cells(2, 1).setValue(QStringLiteral("1.5"));
+    data->Columns(QStringLiteral("B")).setColumnWidth(20);
+    notes->Cells(1, 2).setValue(QStringLiteral("note"));
+    book->Save();
+    book->SaveAs(dir_.filePath(QStringLiteral("odd-copy.xlsx")));
+    for (const QString &path : {odd, dir_.filePath(QStringLiteral("odd-copy.xlsx"))}) {
+        const QString out = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print(wb["Data"]["A2"].value, round(wb["Data"].column_dimensions["B"].width, 2), wb["Notes"]["B1"].value,
+      wb["Instruction"]["C3"].value)
+)PY"),
+                                      {path});
+        EXPECT_EQ(out.trimmed(), QStringLiteral("1.5 20.71 note W5#2")) << path.toStdString();
+    }
+}
+
+TEST_F(WorkbookFileTest, BrokenMarkupAfterTheCellsIsRefusedAtOpen) {
+    // The cells read well, but what follows them does not: saving could not read the part
+    // again, so the file is refused at once instead of after a run wrote into it.
+    const QString broken = dir_.filePath(QStringLiteral("broken.xlsx"));
+    runPython(QStringLiteral(R"PY(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
+out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
+for info, body in parts:
+    if info.filename == "xl/worksheets/sheet2.xml":
+        body = body.replace(b"</sheetData>", b"</sheetData><pageMargins left=\"0.7\"<broken/>")
+    out.writestr(info, body)
+out.close()
+)PY"),
+              {source_, broken});
+    try {
+        app_->Workbooks().Open(broken);
+        ADD_FAILURE() << "opened";
+    } catch (const quenlo::model::RuntimeError &e) {
+        EXPECT_EQ(e.Number(), 1004);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("Data")))
+            << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("damaged")))
+            << e.Description().toStdString();
+    }
+    EXPECT_EQ(app_->Workbooks().Count(), 0);
 }
 
 TEST_F(WorkbookFileTest, DamagedOrMissingFilesAreRefused) {
