@@ -8,6 +8,8 @@
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 
+#include <QCoreApplication>
+
 namespace quenlo::measure {
 
 namespace {
@@ -25,6 +27,14 @@ void MainView::DspDevList() {
         stage::createControllerDriver(env, list.Dev_Vell(n), model::EnvController().AnsMode(env));
         stage::CreateAxisCtlObjects(n);
     }
+}
+
+QString MainView::SetFileTitle() const {
+    return QStringLiteral("QUENLO.wzs");
+}
+
+QString MainView::SetFilePath() const {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/QUENLO.wzs");
 }
 
 void MainView::setComboFuncIndex(int index) {

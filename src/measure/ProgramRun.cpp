@@ -6,6 +6,7 @@
 #include "measure/MainView.h"
 #include "measure/MeasCycle.h"
 #include "measure/ProgramOutput.h"
+#include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "measure/RunSettings.h"
 #include "platform/dialogs/Dialogs.h"
@@ -120,8 +121,12 @@ bool StartProgramRun() {
         // closing lines instead of being left open.
         if (!manual && ResultFileOpen())
             CloseOutput();
-        if (RunSet().OutputFormat == 2)
+        if (RunSet().OutputFormat == 2) {
+            // The rows in the result workbook are kept: saved to its file when it has one,
+            // otherwise left open for the operator.
+            KeepResultAfterError();
             ReleaseExcel();
+        }
     }
     run.active = false;
     if (run.closeAfterRun) {

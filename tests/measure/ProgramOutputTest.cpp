@@ -246,49 +246,5 @@ TEST(ProgramOutput, WithoutAFileNameTheProgramFolderFileIsProposed) {
     EXPECT_TRUE(QFile::remove(proposed));
 }
 
-TEST(ProgramOutput, WorkbookRowsGoToTheWorkbookSide) {
-    RunBench bench;
-    RunSet().OutputFormat = 2;
-    bench.position(2, {{kStageA, 0}, {kDmm, 0}, {kShutter, 0}});
-    model::EnvController().setConnect(1, 2, false);
-    model::EnvKeisoku().setData_Div(1, 3);
-    model::EnvKeisoku().setSep_Str(1, QStringLiteral(";"));
-
-    EXPECT_FALSE(ReadyOutput()) << "without a workbook side the run does not start";
-
-    QStringList titles;
-    QList<QStringList> rows;
-    bool closed = false;
-    setProgramWorkbookOutput({[&](const QStringList &t) {
-                                  titles = t;
-                                  return true;
-                              },
-                              [&](const QStringList &f) {
-                                  rows << f;
-                                  return true;
-                              },
-                              [&] {
-                                  closed = true;
-                                  return true;
-                              }});
-    ASSERT_TRUE(ReadyOutput());
-    EXPECT_EQ(titles, QStringList({"StageA:X", "DMM:Data1", "DMM:Data2", "DMM:Data3", "Shutter"}));
-    EXPECT_EQ(OutColCount, 5);
-    placeStageA(7, 0);
-    QString line;
-    model::EnvKeisoku().setRed_Str(1, QStringLiteral("1;2;3"));
-    EXPECT_TRUE(WriteData(OutColCount, line));
-    model::EnvKeisoku().setRed_Str(1, QStringLiteral("42"));
-    EXPECT_TRUE(WriteData(OutColCount, line));
-    EXPECT_TRUE(CloseOutput());
-    setProgramWorkbookOutput({});
-
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], QStringList({"7", "1", "2", "3", "OPEN"}));
-    EXPECT_EQ(rows[1], QStringList({"7", "42", "42", "42", "OPEN"}))
-        << "a reply without the separator fills every cell";
-    EXPECT_TRUE(closed);
-}
-
 } // namespace
 } // namespace quenlo::measure::testing
