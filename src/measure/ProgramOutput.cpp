@@ -274,6 +274,9 @@ bool readyWorkbook(int &n) {
 // the settings ask.
 bool closeWorkbook() {
     const RunSettings &set = RunSet();
+    // Nothing is open: the output of this run was closed already.
+    if (!ExcelApp)
+        return false;
     TitleComment.clear();
     MeasEndTime = model::CurrentDateTime();
     MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / double(kDayMs);
@@ -283,8 +286,6 @@ bool closeWorkbook() {
         ReleaseExcel();
         return true;
     }
-    if (!ExcelApp)
-        return false;
     std::vector<std::shared_ptr<platform::spreadsheet::Workbook>> books;
     for (int i = 1; i <= ExcelApp->Workbooks().Count(); ++i)
         books.push_back(ExcelApp->Workbooks().Item(i));
