@@ -144,7 +144,7 @@ TEST_F(ResultWorkbookTest, ExistingWorkbookReusesItsSheetsInAnyLetterCase) {
          QStringLiteral("Notes,Title,Result"),
          QStringLiteral("Title"),
          QString(),
-         {4}},
+         {3}},
         {"numbered sheets, one there",
          QStringLiteral("result2,TITLE"),
          3,
