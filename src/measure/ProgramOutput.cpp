@@ -299,13 +299,15 @@ bool closeWorkbook() {
         ReleaseExcel();
         return true;
     }
-    for (const auto &book : books) {
-        if (book->isOpen() && !book->Close(true)) {
-            // A workbook that could not be saved (no file name given) is not discarded by
-            // quitting without questions: the application stays with it.
-            ReleaseExcel();
-            return false;
-        }
+    bool kept = false;
+    for (const auto &book : books)
+        if (book->isOpen() && !book->Close(true))
+            kept = true;
+    if (kept) {
+        // A workbook that could not be saved (no file name given) is not discarded by
+        // quitting without questions: the application stays with it.
+        ReleaseExcel();
+        return false;
     }
     ExcelApp->setDisplayAlerts(false);
     ExcelApp->Quit();
