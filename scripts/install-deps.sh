@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-openpyxl
     fonts-noto-cjk
+    xvfb xauth
 )
 
 missing=()

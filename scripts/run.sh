@@ -1,6 +1,37 @@
 #!/usr/bin/env bash
 # Builds the program and starts it. Arguments go to the program ("/JP", "/B", a settings file).
+# Without a settings file it starts the simulated bench of examples/ and opens the example
+# setup on it, so the program can be tried without hardware; with one, it opens that file on
+# the real ports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh >/dev/null
-exec build/bin/quenlo "$@"
+# The first run builds everything and shows its progress; later runs only check and start.
+bash scripts/build.sh
+
+settings_file=""
+for arg in "$@"; do
+    case "${arg^^}" in
+        /JP|/B) ;;
+        *) settings_file="$arg" ;;
+    esac
+done
+if [ -n "$settings_file" ]; then
+    exec build/bin/quenlo "$@"
+fi
+
+# The devices of examples/bench.wzs: two controllers (type codes 6 and 1) on serial ports 1
+# and 2, a measuring instrument on port 3 and a shutter on port 4.
+fifo="$(mktemp -u)"
+mkfifo "$fifo"
+build/bin/simbench controller:1:6 controller:2:1 instrument:3 device:4 >"$fifo" &
+bench_pid=$!
+trap 'kill "$bench_pid" 2>/dev/null || true; rm -f "$fifo"' EXIT
+exec 3<"$fifo"
+while read -r line <&3; do
+    case "$line" in
+        QUENLO_COM*=*) export "${line?}" ;;
+        READY) break ;;
+    esac
+done
+echo "Simulated bench running (pid $bench_pid): QUENLO_COM1..4 point at its devices."
+build/bin/quenlo "$@" examples/bench.wzs

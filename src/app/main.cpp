@@ -1,4 +1,5 @@
-// Program entry: one instance at a time, then the main window runs the program.
+// Program entry: one instance at a time, then the main window's load step runs the program.
+#include "platform/system/EndProgram.h"
 #include "ui/main/MainForm.h"
 
 #include <QApplication>
@@ -27,9 +28,13 @@ int main(int argc, char *argv[]) {
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0))
         return 0; // another instance is running: show nothing
+    // The program ends without unwinding (endProgram): the lock goes first.
+    quenlo::platform::addEndStep([&lock] { lock.unlock(); });
 
+    const quenlo::ui::StartOptions options =
+        quenlo::ui::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
     auto *form = new quenlo::ui::MainForm;
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->show();
+    form->Form_Load(options);
     return QApplication::exec();
 }

@@ -65,4 +65,27 @@ void SetMSComm() {
         platform::Dialogs::MsgBox(repaired.join(u'\n'), platform::MsgIcon::Exclamation);
 }
 
+void GetMSComm() {
+    for (int i = 1; i <= 8; ++i) {
+        const auto control = CommControlTable(i);
+        if (!control)
+            throw model::RuntimeError::ObjectNotSet();
+        const auto obj = RSobj(i);
+        obj->setComPort(control->CommPort());
+        obj->setSettings(control->Settings());
+        obj->setHandshaking(control->Handshaking());
+        obj->setDTREnable(control->DTREnable());
+        obj->setRTSEnable(control->RTSEnable());
+        obj->setEOFEnable(control->EOFEnable());
+        obj->setNullDiscard(control->NullDiscard());
+        obj->setInBufferSize(control->InBufferSize());
+        obj->setOutBufferSize(control->OutBufferSize());
+        obj->setInputLen(control->InputLen());
+        obj->setParityReplace(control->ParityReplace());
+        obj->setInputMode(control->InputMode());
+        obj->setRThreshold(control->RThreshold());
+        obj->setSThreshold(control->SThreshold());
+    }
+}
+
 } // namespace quenlo::comm::RS232CSettings

@@ -1,4 +1,4 @@
-// Copying the serial settings of the RS-232C objects into the serial controls.
+// Copying the serial settings between the RS-232C objects and the serial controls.
 #pragma once
 
 namespace quenlo::comm::RS232CSettings {
@@ -8,5 +8,9 @@ namespace quenlo::comm::RS232CSettings {
 // by the default in both, and one warning names every port so repaired; any other value the
 // control refuses raises its error to the caller.
 void SetMSComm();
+
+// The other way: every RS-232C object, open or not, takes the port number and serial settings
+// of its control through its own setters (a value a setter refuses is dropped).
+void GetMSComm();
 
 } // namespace quenlo::comm::RS232CSettings

@@ -49,6 +49,22 @@ template <class F> void step(F &&f) {
     }
 }
 
+// Runs one step of a load. A run-time error in it is shown as a load error naming the step,
+// so a setup half applied is never left without a word; false after such an error.
+template <class F> bool loadStep(const char *routine, F &&f) {
+    try {
+        f();
+        return true;
+    } catch (const RuntimeError &e) {
+        Dialogs::MsgBox(
+            TrappedErrorText(japaneseOr("設定ファイルの読み込みでエラーが発生しました。",
+                                        model::TextTable(1061)),
+                             QString::fromLatin1(routine), e.Number(), e.Description()),
+            MsgIcon::Critical, MsgButtons::OK, AppTitle());
+        return false;
+    }
+}
+
 // The folder of a remembered path, with its last "/"; "" when it holds none.
 QString folderOf(const QString &path) {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -252,7 +268,12 @@ bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
         step([&] { ClearAllDevice(view); });
     const bool read = ReadSetFile(path);
     bool usable = true;
-    step([&] { usable = CheckUsableController(); });
+    // A damaged file (a controller whose environment number is out of range) is a load
+    // error, not a silent end of the load: it is reported and nothing of it is kept.
+    if (!loadStep("CheckUsableController", [&] { usable = CheckUsableController(); })) {
+        step([&] { ClearAllDevice(view); });
+        return false;
+    }
     if (!usable) {
         step([&] { ClearAllDevice(view); });
         Dialogs::MsgBox(
@@ -260,9 +281,11 @@ bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
             MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
         return false;
     }
-    step([] { comm::RS232CSettings::SetMSComm(); });
-    step([&] { OpenAllDevice(view); });
-    step([&] { DspLoadedSettings(view); });
+    const bool applied = loadStep("SetMSComm", [] { comm::RS232CSettings::SetMSComm(); }) &
+                         loadStep("OpenAllDevice", [&] { OpenAllDevice(view); }) &
+                         loadStep("DspLoadedSettings", [&] { DspLoadedSettings(view); });
+    if (!applied)
+        return false;
     if (!read)
         return false;
     Remembered().SetFileTitle = QFileInfo(path).fileName();

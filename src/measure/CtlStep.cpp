@@ -2,6 +2,7 @@
 #include "measure/CtlStep.h"
 
 #include "measure/RunFlags.h"
+#include "model/ControllerTypes.h"
 #include "model/Decimal.h"
 #include "model/EnvControllerClass.h"
 #include "stage/AxisCtlClass.h"
@@ -71,8 +72,7 @@ double SignedPitch(double Pitch, bool forward) {
 }
 
 bool IsTwoGroupController(int Env) {
-    const short type = EnvController().ControllerType(Env);
-    return type == 52 || type == 53;
+    return model::isGroupedType(EnvController().ControllerType(Env));
 }
 
 bool MoveAxesTogether(int Env, const std::array<double, 4> &amount) {

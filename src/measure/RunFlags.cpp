@@ -4,6 +4,7 @@
 
 #include "comm/CommObject.h"
 #include "comm/StdCommModule.h"
+#include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/TextTable.h"
@@ -59,26 +60,21 @@ bool SetIOFlag(const std::shared_ptr<comm::CommObject> &Obj) {
 bool SetCtlSpeed(int DevNo, int Env) {
     const model::EnvControllerClass &e = model::EnvController();
     const short type = model::DeviceList().Dev_Vell(DevNo);
-    const auto range1 = [&] { return static_cast<int>(e.Range(Env, 1)); };
-    switch (type) {
-    case 12:
-    case 13:
-    case 14:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-        // The piezo controllers keep the speeds they were given once.
+    // The piezo controllers keep the speeds they were given once.
+    if (model::isPiezoType(type))
         return true;
-    case 4:
+    const model::ControllerType *row = model::findControllerType(type);
+    const model::DriverClass driver = row ? row->driverClass : model::DriverClass::VellD4;
+    const auto range1 = [&] { return static_cast<int>(e.Range(Env, 1)); };
+    if (driver == model::DriverClass::DwelH5)
         return AxisOp(RunAxis(Env, 0), [&](stage::AxisCtlClass &axis) {
             return axis.SetSpeed(e.MinSpeed(Env, 1), e.MinSpeed(Env, 2), e.RateSpeed(Env, 1), {},
                                  {}, {}, {}, {}, {}, {}, {}, {}, range1());
         });
-    default:
-        break;
-    }
-    const bool bothGroups = type == 1 || type == 2 || type == 3 || (type == 5 && !e.AnsMode(Env));
+    // These controllers take both axes' speeds and the range in one command.
+    const bool bothGroups = driver == model::DriverClass::RiloG5 ||
+                            driver == model::DriverClass::RiloG6 ||
+                            (driver == model::DriverClass::VellC1 && !e.AnsMode(Env));
     if (bothGroups)
         return AxisOp(RunAxis(Env, 0), [&](stage::AxisCtlClass &axis) {
             return axis.SetSpeed(e.MinSpeed(Env, 1), e.MaxSpeed(Env, 1), e.RateSpeed(Env, 1),

@@ -1,15 +1,244 @@
-// The main window. For now the shell that the program entry shows; its tabs, menus and
-// start-up steps come with the main-window work.
+// The main window: its controls on the three tabs, the start-up and shut-down of the program,
+// the language, the splash and about boxes, and what the runs and file commands may do to it.
 #pragma once
 
+#include "comm/StdCommModule.h"
+#include "measure/MainView.h"
+#include "ui/main/frmAbout.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QTreeWidget;
 
 namespace quenlo::ui {
 
-class MainForm : public QMainWindow {
+// What the command line asks for. "/JP" and "/B" are whole arguments in any letter case;
+// the last other argument names the settings file, a relative one from the working folder.
+struct StartOptions {
+    bool japanese = false;
+    bool bSwitch = false;
+    QString settingsPath; // empty: nothing is loaded
+};
+StartOptions ParseCommandLine(const QStringList &arguments, const QString &workingFolder);
+
+// True once the start-up has connected the USB library; read by the closing step and the
+// about box.
+bool USB_Connected();
+
+class MainForm : public QMainWindow, public measure::MainView {
     Q_OBJECT
 public:
     explicit MainForm(QWidget *parent = nullptr);
+    ~MainForm() override;
+
+    // The whole start-up: language, USB library, interface objects, lists, defaults, the
+    // window and the splash, then the settings file the command line names.
+    void Form_Load(const StartOptions &options);
+
+    // --- measure::MainView ----------------------------------------------------------
+    void setLabelMesCnt(const QString &caption) override;
+    void setTextFile(const QString &path) override;
+    void hideMain() override;
+    void showMain() override;
+    void DspDevList() override;
+    void DspDevListItem(short n) override;
+    void DspDevCnt() override;
+    void DspUseList() override;
+    void DspMesCnt() override;
+    void HideUseInfo() override;
+    void setFrameInfoVisible(int i, bool visible) override;
+    void TextCnt_Validate(bool &Cancel) override;
+    void setComboFuncIndex(int index) override;
+    void setComboFuncMainIndex(int index) override;
+    void setOptionForm(int index) override;
+    void setTxtInstFile(const QString &path) override;
+    int SSTab1Tab() const override;
+    void setSSTab1Tab(int tab) override;
+    void setBusyPointer(bool busy) override;
+    void focusCommandEnd() override;
+    short SelDevNo() const override { return selDevNo_; }
+    void setSelDevNo(short n) override { selDevNo_ = n; }
+    int ListView1Count() const override;
+    void clearListView1() override;
+    void addListView1Row(short kind) override;
+    void clearListViewUse() override;
+    void setNextUseDefaults(short position, short wait) override;
+    void setConnectChecks(bool retest) override;
+    comm::CommControlArray MSComm1() const override { return MSComm1_; }
+
+    // --- Menus and buttons ----------------------------------------------------------
+    void CommandEnd_Click();
+    void Mnu_File_End_Click();
+    void Mnu_Info_Ver_Click();
+
+    // The about box while it is loaded (shown or hidden), else null.
+    frmAbout *AboutBox() const { return about_; }
+
+    // The splash of the start-up takes ticks of this many milliseconds (tests shorten it).
+    static void setSplashTickMs(int ms);
+
+    // --- Shared with the tabs --------------------------------------------------------
+    void SSTab1_Click(int previousTab);
+    void ComboFuncMain_Click();
+    void ComboFunc_Click();
+    void OptionForm_Click(int index);
+    void SetEditEnable(bool editable, bool stageButton);
+
+    // Form-level values the start-up sets.
+    short LastInterval = 0;
+    short LastExePosition = 2;
+    bool ManualRunOpen = false;
+    bool ProgConnectCheck = false;
+    bool ExcelConnectCheck = false;
+
+    // --- Controls (object names as the design names them) ---------------------------
+    QMenu *Mnu_File = nullptr;
+    QAction *Mnu_File_Load = nullptr;
+    QAction *Mnu_File_Save = nullptr;
+    QAction *Mnu_DeviceFile_Load = nullptr;
+    QAction *Mnu_DeviceFile_Save = nullptr;
+    QAction *Mnu_File_End = nullptr;
+    QAction *Mnu_Env = nullptr;
+    QMenu *Mnu_Info = nullptr;
+    QAction *Mnu_Info_Help = nullptr;
+    QAction *Mnu_Info_Tmp1 = nullptr;
+    QAction *Mnu_Info_Ver = nullptr;
+
+    QTabWidget *SSTab1 = nullptr;
+    QPushButton *StartMes = nullptr;
+    QPushButton *StopMes = nullptr;
+    QPushButton *CommandEnd = nullptr;
+    QLabel *LabelMesTitle = nullptr;
+    QLabel *LabelMesCnt = nullptr;
+    QLabel *LabelMsg = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    // Tab 0: device registration.
+    QComboBox *ComboFuncMain = nullptr;
+    QTreeWidget *ListView1 = nullptr;
+    QPushButton *CommandAdd = nullptr;
+    QPushButton *CommandDel = nullptr;
+    QPushButton *CommandClear = nullptr;
+    QPushButton *CommandSet = nullptr;
+    QPushButton *CommandCtl = nullptr;
+    QPushButton *CommandTerm = nullptr;
+    QGroupBox *Frame13 = nullptr, *Frame14 = nullptr, *Frame15 = nullptr;
+    QGroupBox *FrameRS232C = nullptr, *FrameGPIB = nullptr, *FrameUSB = nullptr;
+    QLabel *Label16 = nullptr, *Label17 = nullptr, *Label18 = nullptr;
+    QLabel *Label19 = nullptr, *Label20 = nullptr, *Label22 = nullptr;
+    QLabel *Label21 = nullptr, *Label23 = nullptr, *Label24 = nullptr;
+    QLineEdit *TextCntVell = nullptr, *TextCntKeisoku = nullptr, *TextCntSeigyo = nullptr;
+    QLineEdit *TextCntEnableVell = nullptr, *TextCntEnableKeisoku = nullptr,
+              *TextCntEnableSeigyo = nullptr;
+    QLineEdit *TextCntRS232C = nullptr, *TextCntGPIB = nullptr, *TextCntUSB = nullptr;
+
+    // Tab 1: program-instructed measurement.
+    QGroupBox *Frame5 = nullptr;
+    QTreeWidget *ListViewUse = nullptr;
+    QPushButton *AddCommand = nullptr;
+    QPushButton *CommandEnv = nullptr;
+    QPushButton *DelCommand = nullptr;
+    QPushButton *ClearCommand = nullptr;
+    QPushButton *CommandStage = nullptr;
+    QComboBox *ComboFunc = nullptr;
+    QLabel *Label14 = nullptr;
+    QLineEdit *TextCnt = nullptr;
+    std::array<QGroupBox *, 4> FrameInfo{};
+    std::array<QLabel *, 4> LabelCont1{};
+    std::array<QLabel *, 4> LabelSpd{};
+    std::array<QLabel *, 4> LabelMove{};
+    std::array<QLabel *, 4> LabelPitch{};
+    QLabel *Label15 = nullptr;
+    QLabel *Label2 = nullptr;  // element 0 of its array
+    QLabel *LabelIO = nullptr; // element 0 of its array
+    QLabel *Label4 = nullptr, *Label1 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
+           *Label13 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
+    QLabel *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    std::array<QRadioButton *, 3> OptionForm{};
+    QGroupBox *Frame4 = nullptr;
+    QLineEdit *TextFile = nullptr;
+    QPushButton *CommandRefFile = nullptr;
+
+    // Tab 2: spreadsheet-instructed measurement.
+    QGroupBox *Frame22 = nullptr;
+    QLineEdit *TxtInstFile = nullptr;
+    QPushButton *CmdInstFileRef = nullptr;
+    QCheckBox *ChkMultiSheet = nullptr;
+    QCheckBox *ChkReturnStartPos = nullptr;
+    QCheckBox *ChkDispErrMsg = nullptr;
+    QCheckBox *ChkInstStartMsg = nullptr;
+    QLabel *LblClearStartPos = nullptr;
+    std::array<QRadioButton *, 2> OptClearStartPos{};
+    QGroupBox *Frame23 = nullptr;
+    QTableWidget *FGridT = nullptr;
+    QComboBox *CmbFGridT = nullptr;
+    QGroupBox *Frame24 = nullptr;
+    QListWidget *ListMeasDev = nullptr;
+    QPushButton *CmdAdd = nullptr;
+    QPushButton *CmdDelete = nullptr;
+    QPushButton *CmdDefault = nullptr;
+    QGroupBox *Frame8 = nullptr;
+    std::array<QRadioButton *, 3> OptSave{};
+    QGroupBox *Frame19 = nullptr;
+    QLineEdit *TxtSaveFile = nullptr;
+    QPushButton *CmdSaveFileRef = nullptr;
+    QLabel *Label27 = nullptr;
+    QLineEdit *TxtComment = nullptr;
+    QGroupBox *Frame20 = nullptr;
+    QComboBox *CmbDevList = nullptr;
+    QPushButton *CmdDevSet = nullptr;
+    QGroupBox *FrameMarkDev = nullptr;
+    QLabel *LblMarkDev = nullptr;
+    QComboBox *CmbMarkDev = nullptr;
+    QLabel *Label26 = nullptr;
+    QLineEdit *TxtMark = nullptr;
+    QLabel *Label25 = nullptr;
+    QLineEdit *TxtNoMark = nullptr;
+    QComboBox *CmbMeasType = nullptr;
+    QPushButton *CmdExcelClear = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildTabs();
+    QWidget *buildDeviceTab();
+    QWidget *buildProgramTab();
+    QWidget *buildExcelTab();
+    void SetEnglishCaption();
+    void setListView1Columns();
+    void setListViewUseColumns();
+    void connectUsbLibrary();
+    void Form_QueryUnload();
+    // The settings file named on the command line: read, checked, applied and shown.
+    void LoadCommandLineSettings(const QString &path);
+    void onCurrentTabChanged(int now);
+
+    // The eight serial-port controls; element i-1 serves port i.
+    comm::CommControlArray MSComm1_;
+    short selDevNo_ = 0;
+    int currentTab_ = 0;
+    bool unloading_ = false;
+    QPointer<frmAbout> about_;
 };
 
 } // namespace quenlo::ui

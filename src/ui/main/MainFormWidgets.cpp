@@ -1,0 +1,475 @@
+// The controls of the main window as designed, with their Japanese captions; English mode
+// replaces the captions when the window loads.
+#include "ui/main/MainForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace quenlo::ui {
+
+namespace {
+
+template <typename W> W *named(W *w, const QString &name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QString element(const char *name, int i) {
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+QLabel *label(const QString &name, const QString &caption, QWidget *parent = nullptr) {
+    return named(new QLabel(caption, parent), name);
+}
+
+QPushButton *button(const QString &name, const QString &caption) {
+    return named(new QPushButton(caption), name);
+}
+
+// A counter box of the device tab: display only, "---" until first filled.
+QLineEdit *counter(const QString &name) {
+    auto *box = named(new QLineEdit(QStringLiteral("---")), name);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaximumWidth(60);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+// A box the program fills and the operator cannot type into.
+QLineEdit *displayBox(const QString &name) {
+    auto *box = named(new QLineEdit, name);
+    box->setReadOnly(true);
+    box->setEnabled(false);
+    return box;
+}
+
+QTreeWidget *reportList(const QString &name) {
+    auto *list = named(new QTreeWidget, name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setStretchLastSection(false);
+    list->setColumnCount(0);
+    return list;
+}
+
+} // namespace
+
+void MainForm::buildMenus() {
+    QMenuBar *bar = menuBar();
+    Mnu_File = named(bar->addMenu(QStringLiteral("ファイル")), QStringLiteral("Mnu_File"));
+    Mnu_File_Load = named(Mnu_File->addAction(QStringLiteral("設定ファイルの読込")),
+                          QStringLiteral("Mnu_File_Load"));
+    Mnu_File_Save = named(Mnu_File->addAction(QStringLiteral("設定ファイルの保存")),
+                          QStringLiteral("Mnu_File_Save"));
+    Mnu_File->addSeparator();
+    Mnu_DeviceFile_Load = named(Mnu_File->addAction(QStringLiteral("装置ファイルの読込")),
+                                QStringLiteral("Mnu_DeviceFile_Load"));
+    Mnu_DeviceFile_Save = named(Mnu_File->addAction(QStringLiteral("装置ファイルの保存")),
+                                QStringLiteral("Mnu_DeviceFile_Save"));
+    Mnu_File->addSeparator();
+    Mnu_File_End =
+        named(Mnu_File->addAction(QStringLiteral("終了")), QStringLiteral("Mnu_File_End"));
+    connect(Mnu_File_End, &QAction::triggered, this, &MainForm::Mnu_File_End_Click);
+
+    Mnu_Env = named(bar->addAction(QStringLiteral("動作環境")), QStringLiteral("Mnu_Env"));
+
+    Mnu_Info = named(bar->addMenu(QStringLiteral("情報")), QStringLiteral("Mnu_Info"));
+    // The help entry and its separator exist in the design but are never shown.
+    Mnu_Info_Help =
+        named(Mnu_Info->addAction(QStringLiteral("ヘルプ")), QStringLiteral("Mnu_Info_Help"));
+    Mnu_Info_Help->setVisible(false);
+    Mnu_Info_Tmp1 = named(Mnu_Info->addSeparator(), QStringLiteral("Mnu_Info_Tmp1"));
+    Mnu_Info_Tmp1->setVisible(false);
+    Mnu_Info_Ver =
+        named(Mnu_Info->addAction(QStringLiteral("バージョン")), QStringLiteral("Mnu_Info_Ver"));
+    connect(Mnu_Info_Ver, &QAction::triggered, this, &MainForm::Mnu_Info_Ver_Click);
+}
+
+QWidget *MainForm::buildDeviceTab() {
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+
+    ComboFuncMain = named(new QComboBox, QStringLiteral("ComboFuncMain"));
+    ComboFuncMain->addItem(QStringLiteral("プログラム指示計測"));
+    ComboFuncMain->addItem(QStringLiteral("Excel指示計測"));
+    grid->addWidget(ComboFuncMain, 0, 0);
+
+    ListView1 = reportList(QStringLiteral("ListView1"));
+    ListView1->setMinimumWidth(420);
+    grid->addWidget(ListView1, 1, 0, 3, 1);
+
+    auto *buttons = new QVBoxLayout;
+    CommandAdd = button(QStringLiteral("CommandAdd"), QStringLiteral("追加"));
+    CommandDel = button(QStringLiteral("CommandDel"), QStringLiteral("削除"));
+    CommandClear = button(QStringLiteral("CommandClear"), QStringLiteral("初期化"));
+    CommandSet = button(QStringLiteral("CommandSet"), QStringLiteral("設定"));
+    CommandCtl = button(QStringLiteral("CommandCtl"), QStringLiteral("操作"));
+    CommandTerm = button(QStringLiteral("CommandTerm"), QStringLiteral("ﾀｰﾐﾅﾙ"));
+    for (QPushButton *b :
+         {CommandAdd, CommandDel, CommandClear, CommandSet, CommandCtl, CommandTerm})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    grid->addLayout(buttons, 1, 1, 3, 1);
+
+    // Counters by kind: registered and usable.
+    auto kindFrame = [](const QString &name, const QString &caption, QLabel *&regLabel,
+                        const QString &regName, QLineEdit *&reg, const QString &regBox,
+                        QLabel *&useLabel, const QString &useName, QLineEdit *&use,
+                        const QString &useBox) {
+        auto *frame = named(new QGroupBox(caption), name);
+        auto *g = new QGridLayout(frame);
+        regLabel = label(regName, QStringLiteral("登録数："));
+        useLabel = label(useName, QStringLiteral("使用可能数："));
+        reg = counter(regBox);
+        use = counter(useBox);
+        g->addWidget(regLabel, 0, 0);
+        g->addWidget(reg, 0, 1);
+        g->addWidget(useLabel, 1, 0);
+        g->addWidget(use, 1, 1);
+        return frame;
+    };
+    Frame13 = kindFrame(QStringLiteral("Frame13"), QStringLiteral("コントローラ"), Label16,
+                        QStringLiteral("Label16"), TextCntVell, QStringLiteral("TextCntVell"),
+                        Label19, QStringLiteral("Label19"), TextCntEnableVell,
+                        QStringLiteral("TextCntEnableVell"));
+    Frame14 = kindFrame(QStringLiteral("Frame14"), QStringLiteral("計測器"), Label17,
+                        QStringLiteral("Label17"), TextCntKeisoku, QStringLiteral("TextCntKeisoku"),
+                        Label20, QStringLiteral("Label20"), TextCntEnableKeisoku,
+                        QStringLiteral("TextCntEnableKeisoku"));
+    Frame15 = kindFrame(QStringLiteral("Frame15"), QStringLiteral("制御器"), Label18,
+                        QStringLiteral("Label18"), TextCntSeigyo, QStringLiteral("TextCntSeigyo"),
+                        Label22, QStringLiteral("Label22"), TextCntEnableSeigyo,
+                        QStringLiteral("TextCntEnableSeigyo"));
+
+    // Counters by interface: connected devices.
+    auto ifFrame = [](const QString &name, const QString &caption, QLabel *&l,
+                      const QString &labelName, QLineEdit *&box, const QString &boxName) {
+        auto *frame = named(new QGroupBox(caption), name);
+        auto *h = new QHBoxLayout(frame);
+        l = label(labelName, QStringLiteral("接続数："));
+        box = counter(boxName);
+        h->addWidget(l);
+        h->addWidget(box);
+        return frame;
+    };
+    FrameRS232C =
+        ifFrame(QStringLiteral("FrameRS232C"), QStringLiteral("RS232C"), Label21,
+                QStringLiteral("Label21"), TextCntRS232C, QStringLiteral("TextCntRS232C"));
+    FrameGPIB = ifFrame(QStringLiteral("FrameGPIB"), QStringLiteral("GPIB"), Label23,
+                        QStringLiteral("Label23"), TextCntGPIB, QStringLiteral("TextCntGPIB"));
+    FrameUSB = ifFrame(QStringLiteral("FrameUSB"), QStringLiteral("USB"), Label24,
+                       QStringLiteral("Label24"), TextCntUSB, QStringLiteral("TextCntUSB"));
+
+    auto *counters = new QGridLayout;
+    counters->addWidget(Frame13, 0, 0);
+    counters->addWidget(Frame14, 0, 1);
+    counters->addWidget(Frame15, 0, 2);
+    counters->addWidget(FrameRS232C, 1, 0);
+    counters->addWidget(FrameGPIB, 1, 1);
+    counters->addWidget(FrameUSB, 1, 2);
+    grid->addLayout(counters, 4, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    return tab;
+}
+
+QWidget *MainForm::buildProgramTab() {
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+
+    Frame5 = named(new QGroupBox(QStringLiteral("使用機器")), QStringLiteral("Frame5"));
+    auto *useGrid = new QGridLayout(Frame5);
+    ListViewUse = reportList(QStringLiteral("ListViewUse"));
+    useGrid->addWidget(ListViewUse, 0, 0, 1, 5);
+    AddCommand = button(QStringLiteral("AddCommand"), QStringLiteral("追加"));
+    CommandEnv = button(QStringLiteral("CommandEnv"), QStringLiteral("設定"));
+    DelCommand = button(QStringLiteral("DelCommand"), QStringLiteral("削除"));
+    ClearCommand = button(QStringLiteral("ClearCommand"), QStringLiteral("初期化"));
+    CommandStage = button(QStringLiteral("CommandStage"), QStringLiteral("操作"));
+    int col = 0;
+    for (QPushButton *b : {AddCommand, CommandEnv, DelCommand, ClearCommand, CommandStage})
+        useGrid->addWidget(b, 1, col++);
+    grid->addWidget(Frame5, 0, 0, 3, 1);
+
+    auto *mode = new QHBoxLayout;
+    ComboFunc = named(new QComboBox, QStringLiteral("ComboFunc"));
+    ComboFunc->addItem(QStringLiteral("自動計測"));
+    ComboFunc->addItem(QStringLiteral("自動計測-M"));
+    ComboFunc->addItem(QStringLiteral("手動計測"));
+    Label14 = label(QStringLiteral("Label14"), QStringLiteral("回数："));
+    TextCnt = named(new QLineEdit, QStringLiteral("TextCnt"));
+    TextCnt->setMaximumWidth(70);
+    mode->addWidget(ComboFunc);
+    mode->addWidget(Label14);
+    mode->addWidget(TextCnt);
+    mode->addStretch();
+    grid->addLayout(mode, 0, 1);
+
+    // The information frames share one place; one of them shows at a time.
+    auto *infoStack = new QGridLayout;
+    const char *infoCaptions[] = {"ｺﾝﾄﾛｰﾗの情報", "計測器の情報", "制御器の情報", "情報"};
+    for (int i = 0; i < 4; ++i) {
+        FrameInfo[i] =
+            named(new QGroupBox(QString::fromUtf8(infoCaptions[i])), element("FrameInfo", i));
+        infoStack->addWidget(FrameInfo[i], 0, 0);
+    }
+    {
+        auto *g = new QGridLayout(FrameInfo[0]);
+        const char *axes[] = {"1軸：", "2軸：", "3軸：", "4軸："};
+        for (int i = 0; i < 4; ++i) {
+            LabelCont1[i] = label(element("LabelCont1", i), QString::fromUtf8(axes[i]));
+            LabelSpd[i] = label(element("LabelSpd", i), QStringLiteral("速度"));
+            LabelMove[i] = label(element("LabelMove", i), QStringLiteral("移動量"));
+            LabelPitch[i] = label(element("LabelPitch", i), QStringLiteral("ピッチ"));
+            g->addWidget(LabelCont1[i], i, 0);
+            g->addWidget(LabelSpd[i], i, 1);
+            g->addWidget(LabelMove[i], i, 2);
+            g->addWidget(LabelPitch[i], i, 3);
+        }
+        Label15 = label(QStringLiteral("Label15"), QStringLiteral("移動ポイント："));
+        Label2 = label(element("Label2", 0), QStringLiteral("トリガ："));
+        LabelIO = label(element("LabelIO", 0), QStringLiteral("I／O："));
+        g->addWidget(Label15, 4, 0);
+        g->addWidget(Label2, 4, 1);
+        g->addWidget(LabelIO, 4, 2);
+    }
+    {
+        auto *g = new QGridLayout(FrameInfo[1]);
+        Label4 = label(QStringLiteral("Label4"), QStringLiteral("測定命令："));
+        Label1 = label(QStringLiteral("Label1"), QStringLiteral("ﾃﾞｰﾀ分割数："));
+        Label11 = label(QStringLiteral("Label11"), QStringLiteral("ﾃﾞｰﾀの編集："));
+        Label12 = label(QStringLiteral("Label12"), QStringLiteral("開始位置："));
+        Label13 = label(QStringLiteral("Label13"), QStringLiteral("長さ："));
+        Label5 = label(QStringLiteral("Label5"), QStringLiteral("リトライ回数："));
+        Label6 = label(QStringLiteral("Label6"), QStringLiteral("リトライ間隔："));
+        Label7 = label(QStringLiteral("Label7"), QStringLiteral("ダミー回数："));
+        int row = 0;
+        for (QLabel *l : {Label4, Label1, Label11, Label12, Label13, Label5, Label6, Label7})
+            g->addWidget(l, row++, 0);
+    }
+    {
+        auto *g = new QGridLayout(FrameInfo[2]);
+        Label8 = label(QStringLiteral("Label8"), QStringLiteral("制御命令："));
+        Label9 = label(QStringLiteral("Label9"), QStringLiteral("確認命令："));
+        Label10 = label(QStringLiteral("Label10"), QStringLiteral("待機時間："));
+        g->addWidget(Label8, 0, 0);
+        g->addWidget(Label9, 1, 0);
+        g->addWidget(Label10, 2, 0);
+    }
+    grid->addLayout(infoStack, 1, 1);
+
+    auto *output = new QHBoxLayout;
+    Frame2 = named(new QGroupBox(QStringLiteral("結果の出力形式")), QStringLiteral("Frame2"));
+    auto *fmt = new QHBoxLayout(Frame2);
+    const char *formats[] = {"出力しない", "Text", "Excel"};
+    for (int i = 0; i < 3; ++i) {
+        OptionForm[i] =
+            named(new QRadioButton(QString::fromUtf8(formats[i])), element("OptionForm", i));
+        fmt->addWidget(OptionForm[i]);
+    }
+    Frame4 = named(new QGroupBox(QStringLiteral("結果出力先")), QStringLiteral("Frame4"));
+    auto *file = new QHBoxLayout(Frame4);
+    TextFile = displayBox(QStringLiteral("TextFile"));
+    CommandRefFile = button(QStringLiteral("CommandRefFile"), QStringLiteral("参照"));
+    file->addWidget(TextFile, 1);
+    file->addWidget(CommandRefFile);
+    output->addWidget(Frame2);
+    output->addWidget(Frame4, 1);
+    grid->addLayout(output, 3, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return tab;
+}
+
+QWidget *MainForm::buildExcelTab() {
+    auto *tab = new QWidget;
+    auto *grid = new QGridLayout(tab);
+
+    Frame22 = named(new QGroupBox(QStringLiteral("指示ファイル")), QStringLiteral("Frame22"));
+    {
+        auto *g = new QGridLayout(Frame22);
+        TxtInstFile = displayBox(QStringLiteral("TxtInstFile"));
+        CmdInstFileRef = button(QStringLiteral("CmdInstFileRef"), QStringLiteral("参照"));
+        ChkMultiSheet = named(new QCheckBox(QStringLiteral("座標指示ｼｰﾄすべてを処理する")),
+                              QStringLiteral("ChkMultiSheet"));
+        ChkReturnStartPos = named(new QCheckBox(QStringLiteral("計測終了後に計測開始座標に戻る")),
+                                  QStringLiteral("ChkReturnStartPos"));
+        LblClearStartPos = label(QStringLiteral("LblClearStartPos"),
+                                 QStringLiteral("（Rコマンドで計測開始座標を0に"));
+        OptClearStartPos[0] =
+            named(new QRadioButton(QStringLiteral("する")), element("OptClearStartPos", 0));
+        OptClearStartPos[1] =
+            named(new QRadioButton(QStringLiteral("しない)")), element("OptClearStartPos", 1));
+        ChkDispErrMsg =
+            named(new QCheckBox(QStringLiteral("ｴﾗｰを表示する")), QStringLiteral("ChkDispErrMsg"));
+        ChkInstStartMsg = named(new QCheckBox(QStringLiteral("ｼｰﾄ毎に確認ﾒｯｾｰｼﾞを表示する")),
+                                QStringLiteral("ChkInstStartMsg"));
+        g->addWidget(TxtInstFile, 0, 0, 1, 4);
+        g->addWidget(CmdInstFileRef, 0, 4);
+        g->addWidget(ChkMultiSheet, 1, 0);
+        g->addWidget(ChkInstStartMsg, 1, 1, 1, 2);
+        g->addWidget(ChkDispErrMsg, 1, 3, 1, 2);
+        g->addWidget(ChkReturnStartPos, 2, 0);
+        g->addWidget(LblClearStartPos, 2, 1, 1, 2);
+        g->addWidget(OptClearStartPos[0], 2, 3);
+        g->addWidget(OptClearStartPos[1], 2, 4);
+    }
+    grid->addWidget(Frame22, 0, 0, 1, 2);
+
+    Frame23 = named(new QGroupBox(QStringLiteral("Excel指示ファイル上の列と操作対象の対応表")),
+                    QStringLiteral("Frame23"));
+    {
+        auto *v = new QVBoxLayout(Frame23);
+        FGridT = named(new QTableWidget, QStringLiteral("FGridT"));
+        FGridT->setMinimumHeight(70);
+        CmbFGridT = named(new QComboBox(FGridT), QStringLiteral("CmbFGridT"));
+        CmbFGridT->hide(); // the editor of one grid cell, shown over it when used
+        v->addWidget(FGridT);
+    }
+    grid->addWidget(Frame23, 1, 0, 1, 2);
+
+    Frame24 = named(new QGroupBox(QStringLiteral("使用する計測器")), QStringLiteral("Frame24"));
+    {
+        auto *g = new QGridLayout(Frame24);
+        ListMeasDev = named(new QListWidget, QStringLiteral("ListMeasDev"));
+        CmdAdd = button(QStringLiteral("CmdAdd"), QStringLiteral("追加"));
+        CmdDelete = button(QStringLiteral("CmdDelete"), QStringLiteral("削除"));
+        CmdDefault = button(QStringLiteral("CmdDefault"), QStringLiteral("すべて追加"));
+        g->addWidget(ListMeasDev, 0, 0, 4, 1);
+        g->addWidget(CmdAdd, 0, 1);
+        g->addWidget(CmdDelete, 1, 1);
+        g->addWidget(CmdDefault, 2, 1);
+    }
+    grid->addWidget(Frame24, 2, 0, 2, 1);
+
+    Frame8 = named(new QGroupBox(QStringLiteral("結果の出力形式")), QStringLiteral("Frame8"));
+    {
+        auto *h = new QHBoxLayout(Frame8);
+        const char *formats[] = {"出力しない", "Text", "Excel"};
+        for (int i = 0; i < 3; ++i) {
+            OptSave[i] =
+                named(new QRadioButton(QString::fromUtf8(formats[i])), element("OptSave", i));
+            h->addWidget(OptSave[i]);
+        }
+    }
+    Frame19 = named(new QGroupBox(QStringLiteral("結果出力先")), QStringLiteral("Frame19"));
+    {
+        auto *h = new QHBoxLayout(Frame19);
+        TxtSaveFile = displayBox(QStringLiteral("TxtSaveFile"));
+        CmdSaveFileRef = button(QStringLiteral("CmdSaveFileRef"), QStringLiteral("参照"));
+        h->addWidget(TxtSaveFile, 1);
+        h->addWidget(CmdSaveFileRef);
+    }
+    auto *right = new QVBoxLayout;
+    right->addWidget(Frame8);
+    right->addWidget(Frame19);
+    {
+        auto *h = new QHBoxLayout;
+        Label27 = label(QStringLiteral("Label27"), QStringLiteral("備考"));
+        TxtComment = named(new QLineEdit, QStringLiteral("TxtComment"));
+        h->addWidget(Label27);
+        h->addWidget(TxtComment, 1);
+        right->addLayout(h);
+    }
+    Frame20 = named(new QGroupBox(QStringLiteral("機器の動作設定")), QStringLiteral("Frame20"));
+    {
+        auto *h = new QHBoxLayout(Frame20);
+        CmbDevList = named(new QComboBox, QStringLiteral("CmbDevList"));
+        CmdDevSet = button(QStringLiteral("CmdDevSet"), QStringLiteral("設定"));
+        h->addWidget(CmbDevList, 1);
+        h->addWidget(CmdDevSet);
+    }
+    right->addWidget(Frame20);
+    grid->addLayout(right, 2, 1);
+
+    auto *bottom = new QHBoxLayout;
+    CmbMeasType = named(new QComboBox, QStringLiteral("CmbMeasType"));
+    CmbMeasType->addItem(QStringLiteral("通常計測"));
+    CmbMeasType->addItem(QStringLiteral("ステップ計測"));
+    FrameMarkDev =
+        named(new QGroupBox(QStringLiteral("ステップ制御")), QStringLiteral("FrameMarkDev"));
+    {
+        auto *g = new QGridLayout(FrameMarkDev);
+        LblMarkDev = label(QStringLiteral("LblMarkDev"), QString());
+        CmbMarkDev = named(new QComboBox, QStringLiteral("CmbMarkDev"));
+        Label26 = label(QStringLiteral("Label26"), QStringLiteral("制御文字列"));
+        TxtMark = named(new QLineEdit, QStringLiteral("TxtMark"));
+        Label25 = label(QStringLiteral("Label25"), QStringLiteral("ｺﾒﾝﾄ文字列"));
+        TxtNoMark = named(new QLineEdit, QStringLiteral("TxtNoMark"));
+        g->addWidget(LblMarkDev, 0, 0);
+        g->addWidget(CmbMarkDev, 0, 1);
+        g->addWidget(Label26, 1, 0);
+        g->addWidget(TxtMark, 1, 1);
+        g->addWidget(Label25, 2, 0);
+        g->addWidget(TxtNoMark, 2, 1);
+    }
+    CmdExcelClear = button(QStringLiteral("CmdExcelClear"), QStringLiteral("初期化"));
+    auto *typeBox = new QVBoxLayout;
+    typeBox->addWidget(CmbMeasType);
+    typeBox->addWidget(CmdExcelClear);
+    typeBox->addStretch();
+    bottom->addLayout(typeBox);
+    bottom->addWidget(FrameMarkDev, 1);
+    grid->addLayout(bottom, 3, 1);
+    return tab;
+}
+
+void MainForm::buildTabs() {
+    auto *central = new QWidget;
+    auto *v = new QVBoxLayout(central);
+
+    SSTab1 = named(new QTabWidget, QStringLiteral("SSTab1"));
+    SSTab1->addTab(buildDeviceTab(), QStringLiteral("機器の登録"));
+    SSTab1->addTab(buildProgramTab(), QStringLiteral("プログラム指示計測"));
+    SSTab1->addTab(buildExcelTab(), QStringLiteral("Excel指示計測"));
+    v->addWidget(SSTab1, 1);
+
+    auto *run = new QHBoxLayout;
+    StartMes = button(QStringLiteral("StartMes"), QStringLiteral("計測開始"));
+    StopMes = button(QStringLiteral("StopMes"), QStringLiteral("計測停止"));
+    for (QPushButton *b : {StartMes, StopMes})
+        b->setMinimumSize(110, 36);
+    LabelMsg = label(QStringLiteral("LabelMsg"), QStringLiteral("計測中"));
+    {
+        QPalette pal = LabelMsg->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        LabelMsg->setPalette(pal);
+        QFont bold = LabelMsg->font();
+        bold.setBold(true);
+        LabelMsg->setFont(bold);
+    }
+    LabelMesTitle = label(QStringLiteral("LabelMesTitle"), QStringLiteral("計測数"));
+    LabelMesCnt = label(QStringLiteral("LabelMesCnt"), QStringLiteral("0"));
+    LabelMesTitle->hide();
+    LabelMesCnt->hide();
+    CommandEnd = button(QStringLiteral("CommandEnd"), QStringLiteral("終了"));
+    run->addWidget(StartMes);
+    run->addWidget(StopMes);
+    run->addWidget(LabelMsg);
+    run->addWidget(LabelMesTitle);
+    run->addWidget(LabelMesCnt);
+    run->addStretch();
+    run->addWidget(CommandEnd);
+    v->addLayout(run);
+    setCentralWidget(central);
+
+    Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
+}
+
+} // namespace quenlo::ui

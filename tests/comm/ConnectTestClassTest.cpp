@@ -1,0 +1,168 @@
+// The connection tester on a real serial port over a pseudo-terminal: what it sends, how it
+// judges each reply, and whether the port is left open.
+#include "comm/ConnectTestClass.h"
+#include "comm/StdCommModule.h"
+#include "model/TimeUp.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/serial/CommControl.h"
+#include "simbench/SimInstrument.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace quenlo::comm {
+namespace {
+
+using simbench::Response;
+using simbench::SimInstrument;
+
+constexpr int kPort = 2;
+
+class ConnectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        device_.attachAsComPort(kPort);
+        CommControlArray controls;
+        for (auto &c : controls)
+            c = std::make_shared<platform::CommControl>();
+        RSobj(kPort)->Class_Initialize();
+        InitCommObj(); // numbers the object after its port again
+        RSobj(kPort)->setTimeOut(1);
+        InitRS232CControls(controls);
+        obj_ = RSobj(kPort);
+    }
+    void TearDown() override {
+        obj_->WZIOClose();
+        simbench::PtyDevice::detachComPort(kPort);
+    }
+
+    SimInstrument device_;
+    std::shared_ptr<RS232CClass> obj_;
+    platform::ScriptedResponder responder_;
+};
+
+TEST_F(ConnectTest, JudgesTheReplyByMode) {
+    struct Case {
+        const char *what;
+        short mode;
+        QByteArray reply;
+        QString expected;
+        bool passes;
+        QString readStr;
+    };
+    const Case cases[] = {
+        {"mode 3: equal reply", 3, "OK", "OK", true, "OK"},
+        {"mode 3: letter case counts", 3, "ok", "OK", false, "ok"},
+        {"mode 3: a trailing blank counts", 3, "OK ", "OK", false, "OK "},
+        {"mode 3: empty expected, empty reply", 3, "", "", true, ""},
+        {"mode 1: decimal", 1, "12.5", "", true, "12.5"},
+        {"mode 1: signed, blanks around", 1, "  -3 ", "", true, "  -3 "},
+        {"mode 1: exponent", 1, "+1.5E-3", "", true, "+1.5E-3"},
+        {"mode 1: trailing letter", 1, "12a", "", false, "12a"},
+        {"mode 1: empty reply", 1, "", "", false, ""},
+        {"mode 2: any reply", 2, "x", "", true, "x"},
+        {"mode 2: the delimiter alone", 2, "", "", false, ""},
+        {"unknown mode fails", 7, "OK", "OK", false, "OK"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        device_.on("*IDN?", Response::answer(c.reply));
+        obj_->WZIOClose();
+        ConnectTestClass tester;
+        tester.setCheck_Mode(c.mode);
+        EXPECT_EQ(tester.Connect_Test(obj_.get(), QStringLiteral("*IDN?"), c.expected, 0),
+                  c.passes);
+        EXPECT_EQ(tester.Read_Str(), c.readStr);
+        EXPECT_EQ(obj_->IO_Open_State(), c.passes) << "a passed test leaves the port open";
+        EXPECT_TRUE(obj_->IO_Read_DoEvents());
+    }
+}
+
+TEST_F(ConnectTest, ModeZeroSendsAndReadsNothing) {
+    device_.on("*RST", Response::answer("SHOULD NOT BE READ"));
+    ConnectTestClass tester;
+    ASSERT_FALSE(obj_->IO_Open_State());
+    EXPECT_TRUE(tester.Connect_Test(obj_.get(), QStringLiteral("*RST"), QString(), 0));
+    EXPECT_TRUE(obj_->IO_Open_State());
+    EXPECT_TRUE(tester.Read_Str().isEmpty());
+    EXPECT_TRUE(device_.waitForReceived("*RST\r\n"));
+}
+
+TEST_F(ConnectTest, EmptyTestStringPassesOnceThePortOpens) {
+    for (short mode : {0, 1, 2, 3}) {
+        obj_->WZIOClose();
+        device_.clearLogs();
+        ConnectTestClass tester;
+        tester.setCheck_Mode(mode);
+        EXPECT_TRUE(tester.Connect_Test(obj_.get(), QString(), QStringLiteral("OK"), 0)) << mode;
+        EXPECT_TRUE(obj_->IO_Open_State());
+    }
+    // Nothing at all went on the line.
+    EXPECT_TRUE(device_.received().isEmpty());
+}
+
+TEST_F(ConnectTest, TimeOutFailsClosesThePortAndShowsTheMessageFirst) {
+    device_.on("Q:", Response::silent());
+    ASSERT_TRUE(obj_->WZIOOpen());
+    ConnectTestClass tester;
+    tester.setCheck_Mode(2);
+    EXPECT_FALSE(tester.Connect_Test(obj_.get(), QStringLiteral("Q:"), QString(), 0));
+    EXPECT_FALSE(obj_->IO_Open_State()) << "a failed test closes a port that was open before";
+    ASSERT_EQ(responder_.messages().size(), 1u);
+    EXPECT_EQ(responder_.messages()[0].text, QStringLiteral("Communication timeout"));
+}
+
+TEST_F(ConnectTest, APortThatCannotOpenFails) {
+    simbench::PtyDevice::detachComPort(kPort);
+    qputenv("QUENLO_COM2", "/nonexistent/tty");
+    ConnectTestClass tester;
+    EXPECT_FALSE(tester.Connect_Test(obj_.get(), QStringLiteral("Q:"), QString(), 0));
+    EXPECT_FALSE(obj_->IO_Open_State());
+}
+
+TEST_F(ConnectTest, WaitDelaysTheReadAndKeepsEventsLive) {
+    device_.on("MEAS?", Response::answer("1.0"));
+    ConnectTestClass tester;
+    tester.setCheck_Mode(1);
+    bool timerRan = false;
+    QTimer::singleShot(100, [&] { timerRan = true; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 1));
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_TRUE(timerRan) << "the wait yields to the event loop";
+}
+
+TEST_F(ConnectTest, ReenteredTestOfTheSameTesterIsRefused) {
+    device_.on("MEAS?", Response::answer("1.0"));
+    ConnectTestClass tester;
+    tester.setCheck_Mode(1);
+    bool inner = true;
+    bool innerRan = false;
+    // While the outer test waits, a click on the same tester arrives.
+    QTimer::singleShot(50, [&] {
+        innerRan = true;
+        inner = tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 0);
+    });
+    EXPECT_TRUE(tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 1));
+    EXPECT_TRUE(innerRan);
+    EXPECT_FALSE(inner);
+    EXPECT_TRUE(obj_->IO_Open_State());
+}
+
+TEST(ConnectTestNumeric, NumericReplies) {
+    struct Case {
+        const char *reply;
+        bool numeric;
+    };
+    const Case cases[] = {{"0", true},     {".5", true},  {"5.", true},   {"-1e5", true},
+                          {" 7 ", true},   {"", false},   {" ", false},   {"1,000", false},
+                          {"&H10", false}, {"1e", false}, {"--1", false}, {"1.2.3", false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ConnectTestClass::IsNumericReply(QString::fromLatin1(c.reply)), c.numeric)
+            << c.reply;
+}
+
+} // namespace
+} // namespace quenlo::comm

@@ -1,0 +1,209 @@
+// A settings file named on the command line: read, checked, its devices tested against the
+// simulated bench, and shown.
+#include "MainFormFixture.h"
+
+#include "comm/StdCommModule.h"
+#include "files/FileCommands.h"
+#include "model/DevListClass.h"
+#include "simbench/SimControllerDevice.h"
+#include "simbench/SimInstrument.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+namespace quenlo::ui::testing {
+namespace {
+
+using simbench::Response;
+
+// The example setup: two controllers on ports 1 and 2, an instrument on 3, a shutter on 4.
+class CommandLineLoad : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        xy_.attachAsComPort(1);
+        z_.attachAsComPort(2);
+        meter_.attachAsComPort(3);
+        shutter_.attachAsComPort(4);
+        meter_.on("*IDN?", Response::answer("SIM METER"));
+    }
+    void TearDown() override {
+        for (int i = 1; i <= 4; ++i) {
+            comm::RSobj(i)->WZIOClose();
+            simbench::PtyDevice::detachComPort(i);
+        }
+        MainFormTest::TearDown();
+    }
+
+    // The example file with some of its lines replaced.
+    QString exampleWith(const QList<std::pair<QByteArray, QByteArray>> &changes) {
+        QFile in(QStringLiteral(QUENLO_SOURCE_DIR "/examples/bench.wzs"));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        for (const auto &[from, to] : changes) {
+            EXPECT_TRUE(text.contains(from)) << from.toStdString();
+            text.replace(from, to);
+        }
+        const QString path = dir_.filePath(QStringLiteral("setup.wzs"));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return path;
+    }
+
+    QStringList stateColumn() const {
+        QStringList states;
+        for (int i = 0; i < form_->ListView1->topLevelItemCount(); ++i)
+            states << form_->ListView1->topLevelItem(i)->text(3);
+        return states;
+    }
+
+    simbench::SimControllerDevice xy_{6};
+    simbench::SimControllerDevice z_{1};
+    simbench::SimInstrument meter_;
+    simbench::SimInstrument shutter_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(CommandLineLoad, AutomaticTestConnectsEveryDeviceOfTheBench) {
+    const QString path = exampleWith({{"[Auto_Test]False", "[Auto_Test]True"}});
+    MainForm &f = start({path});
+
+    EXPECT_TRUE(responder_.messages().empty());
+    EXPECT_EQ(f.ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(f.ListView1->topLevelItem(0)->text(0), QStringLiteral("XY stage"));
+    EXPECT_EQ(f.ListView1->topLevelItem(0)->text(1), QStringLiteral("RS232C"));
+    EXPECT_EQ(f.ListView1->topLevelItem(0)->text(2), QStringLiteral("COM1"));
+    EXPECT_EQ(stateColumn(), (QStringList{"OK", "OK", "OK", "OK"}));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(model::DeviceList().Dev_State(i), 1) << i;
+        EXPECT_TRUE(comm::RSobj(i)->IO_Open_State()) << i;
+    }
+    EXPECT_TRUE(meter_.waitForReceived("*IDN?\r\n"));
+    EXPECT_EQ(f.TextCntVell->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.TextCntEnableVell->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.TextCntKeisoku->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.TextCntEnableSeigyo->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.TextCntRS232C->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.TextCntGPIB->text(), QStringLiteral("0"));
+    EXPECT_FALSE(f.ProgConnectCheck);
+    EXPECT_FALSE(f.ExcelConnectCheck);
+    EXPECT_EQ(files::Remembered().SetFilePath, path);
+}
+
+TEST_F(CommandLineLoad, AFailingDeviceStaysDisconnectedAndArmsTheChecks) {
+    meter_.on("*IDN?", Response::answer("")); // an empty reply fails mode 2
+    MainForm &f = start({exampleWith({{"[Auto_Test]False", "[Auto_Test]True"}})});
+    EXPECT_EQ(stateColumn(), (QStringList{"OK", "OK", "Disable", "OK"}));
+    EXPECT_FALSE(comm::RSobj(3)->IO_Open_State());
+    EXPECT_EQ(f.TextCntEnableKeisoku->text(), QStringLiteral("0"));
+    EXPECT_TRUE(f.ProgConnectCheck);
+    EXPECT_TRUE(f.ExcelConnectCheck);
+}
+
+TEST_F(CommandLineLoad, WithoutTheAutomaticTestNoPortOpens) {
+    MainForm &f = start({exampleWith({})});
+    EXPECT_EQ(f.ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(stateColumn(), (QStringList{"Disable", "Disable", "Disable", "Disable"}));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_FALSE(comm::RSobj(i)->IO_Open_State()) << i;
+    EXPECT_TRUE(meter_.received().isEmpty());
+    EXPECT_TRUE(f.ProgConnectCheck);
+    EXPECT_TRUE(f.ExcelConnectCheck);
+}
+
+TEST_F(CommandLineLoad, ControllersThatCannotBeUsed) {
+    struct Case {
+        const char *what;
+        QByteArray type;
+        QStringList extraArgs;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"type 4", "4", {}, true},
+        {"type 65 without /B", "65", {}, true},
+        {"type 65 with /B", "65", {"/B"}, false},
+        {"type 62 with /b", "62", {"/b"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        responder_.clear();
+        const QString path =
+            exampleWith({{"[ControllerType]1\r\n", "[ControllerType]" + c.type + "\r\n"},
+                         {"[Dev_Vell]1\r\n", "[Dev_Vell]" + c.type + "\r\n"}});
+        MainForm &f = start(QStringList{path} + c.extraArgs);
+        if (c.refused) {
+            ASSERT_EQ(responder_.messages().size(), 1u);
+            const platform::ShownDialog &box = responder_.messages()[0];
+            EXPECT_EQ(box.text, QStringLiteral("Since the device which cannot be used exists, "
+                                               "the file cannot be read."));
+            EXPECT_EQ(box.icon, platform::MsgIcon::Exclamation);
+            EXPECT_EQ(f.ListView1->topLevelItemCount(), 0);
+            EXPECT_FALSE(model::DeviceList().Enable(1));
+        } else {
+            EXPECT_TRUE(responder_.messages().empty());
+            EXPECT_EQ(f.ListView1->topLevelItemCount(), 4);
+        }
+        // Either way the dialogs propose the file of the command line.
+        EXPECT_EQ(files::Remembered().SetFilePath, path);
+    }
+}
+
+TEST_F(CommandLineLoad, RefusedInJapanese) {
+    const QString path = exampleWith({{"[ControllerType]1\r\n", "[ControllerType]4\r\n"}});
+    start({QStringLiteral("/JP"), path});
+    ASSERT_EQ(responder_.messages().size(), 1u);
+    EXPECT_EQ(responder_.messages()[0].text,
+              QStringLiteral("使用できない機器があるため読み込めません。"));
+}
+
+TEST_F(CommandLineLoad, ADamagedControllerEntryIsReportedAndNothingKept) {
+    // Device 1 claims a controller environment the table does not have.
+    const QString path = exampleWith({{"[Dev_Env]1\r\n[Device]2", "[Dev_Env]77\r\n[Device]2"}});
+    MainForm &f = start({path});
+    // The check of the controllers meets the damage too: a load error naming it, not a
+    // silent end of the load.
+    QStringList texts;
+    for (const platform::ShownDialog &box : responder_.messages())
+        texts << box.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("The error occurred in loading a setting file."
+                                              "\r\n\r\n(CheckUsableController 9 Subscript out "
+                                              "of range)")))
+        << texts.join(u'|').toStdString();
+    EXPECT_EQ(f.ListView1->topLevelItemCount(), 0);
+    EXPECT_FALSE(model::DeviceList().Enable(1));
+}
+
+TEST_F(CommandLineLoad, AMissingFileLoadsNothingAndSaysSo) {
+    MainForm &f = start({dir_.filePath(QStringLiteral("none.wzs"))});
+    ASSERT_FALSE(responder_.messages().empty());
+    EXPECT_TRUE(responder_.messages()[0].text.startsWith(
+        QStringLiteral("The error occurred in loading a setting file.\r\n\r\n(ReadSetFile ")));
+    EXPECT_EQ(f.ListView1->topLevelItemCount(), 0);
+    EXPECT_TRUE(f.isVisible());
+}
+
+} // namespace
+} // namespace quenlo::ui::testing
+
+namespace quenlo::ui::testing {
+namespace {
+
+TEST_F(CommandLineLoad, TheFileMenuLoadsASetupIntoTheWindow) {
+    MainForm &f = start();
+    ASSERT_EQ(f.ListView1->topLevelItemCount(), 0);
+    const QString path = exampleWith({});
+    responder_.queueFile(path);
+    f.Mnu_File_Load->trigger();
+    EXPECT_EQ(f.ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(f.TextCntVell->text(), QStringLiteral("2"));
+    EXPECT_EQ(files::Remembered().SetFilePath, path);
+    // A click on a row selects that device for the device commands.
+    f.ListView1->itemClicked(f.ListView1->topLevelItem(2), 0);
+    EXPECT_EQ(f.SelDevNo(), 3);
+}
+
+} // namespace
+} // namespace quenlo::ui::testing
