@@ -187,7 +187,7 @@ void StopActiveOperation() {
 }
 
 QString RunText(const QString &japanese, int id) {
-    return model::JapaneseMode() ? japanese : model::TextTable(id);
+    return model::JapaneseMode() ? japanese : model::TextTableAt(id);
 }
 
 void RunErrorMessage(const QString &japanese, int id) {

@@ -557,6 +557,14 @@ void MainForm::Mnu_Info_Ver_Click() {
     about_->activateWindow();
 }
 
+QString MainForm::SetFileTitle() const {
+    return files::Remembered().SetFileTitle;
+}
+
+QString MainForm::SetFilePath() const {
+    return files::Remembered().SetFilePath;
+}
+
 void MainForm::closeEvent(QCloseEvent *event) {
     event->accept();
     Form_QueryUnload();
