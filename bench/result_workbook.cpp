@@ -5,6 +5,7 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ProgramRun.h"
+#include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "measure/RunSettings.h"
 #include "model/DevListClass.h"
@@ -180,6 +181,36 @@ void BM_WorkbookAgainstText(benchmark::State &state) {
     state.counters["added_percent"] = 100.0 * (workbook - text) / text;
 }
 BENCHMARK(BM_WorkbookAgainstText)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+
+// The workbook side alone: 10,000 rows of five values into a visible workbook that scrolls to
+// every new row, with the events a run processes between rows.
+void BM_RowsIntoLiveWorkbook(benchmark::State &state) {
+    for (auto _ : state) {
+        platform::ScriptedResponder answers;
+        measure::RunSet().ExcelDisplayMode = 0;
+        measure::GetExcelApp();
+        measure::ExcelApp->setVisible(true);
+        measure::ResultFileName = QStringLiteral("New book");
+        measure::ResultSheetCount = 1;
+        measure::HeaderTitles = QStringList{"X", "Y", "D1", "D2", "D3"};
+        measure::HeaderColCount = 5;
+        measure::DataColCount = 0;
+        measure::ReadyExcelFile();
+        const QStringList row{"12", "34", "12.5", "-0.25", "3"};
+        QElapsedTimer clock;
+        clock.start();
+        for (int r = 2; r < 2 + kPoints * kPoints; ++r) {
+            measure::WriteExcelData(0, r, row, {}, false);
+            measure::ScrollExcelRow(r);
+            QCoreApplication::processEvents();
+        }
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        measure::ExcelApp->setDisplayAlerts(false);
+        measure::ExcelApp->Quit();
+        measure::ReleaseExcel();
+    }
+}
+BENCHMARK(BM_RowsIntoLiveWorkbook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 
