@@ -186,11 +186,11 @@ void StopActiveOperation() {
     }
 }
 
-QString RunText(const QString &japanese, int id) {
-    return model::JapaneseMode() ? japanese : model::TextTableAt(id);
+QString RunText(const QString &japanese, model::TextId id) {
+    return model::JapaneseMode() ? japanese : model::TextTable(id);
 }
 
-void RunErrorMessage(const QString &japanese, int id) {
+void RunErrorMessage(const QString &japanese, model::TextId id) {
     platform::Dialogs::MsgBox(RunText(japanese, id), platform::MsgIcon::Critical,
                               platform::MsgButtons::OK);
 }

@@ -3,6 +3,8 @@
 // device operations of a run through which STOP reaches the stages and the reads.
 #pragma once
 
+#include "model/TextTable.h"
+
 #include <QString>
 
 #include <functional>
@@ -54,8 +56,8 @@ bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer);
 void StopActiveOperation();
 
 // The message of a run in the program's language: the Japanese text, or English text id.
-QString RunText(const QString &japanese, int id);
+QString RunText(const QString &japanese, model::TextId id);
 // The message box of a failed step: critical icon, OK.
-void RunErrorMessage(const QString &japanese, int id);
+void RunErrorMessage(const QString &japanese, model::TextId id);
 
 } // namespace quenlo::measure
