@@ -263,7 +263,7 @@ void DispTitleInExcel() {
         const auto sheet = TitleSheet();
         if (!sheet)
             throw model::RuntimeError::ObjectNotSet();
-        const auto label = [&](int row, const char *japanese, int id) {
+        const auto label = [&](int row, const char *japanese, model::TextId id) {
             sheet->Cells(row, 1).setValue(RunText(QString::fromUtf8(japanese), id));
         };
         const auto moment = [&](int row, const QDateTime &value, const QString &format) {
