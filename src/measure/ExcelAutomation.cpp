@@ -1,6 +1,7 @@
 // The shared spreadsheet application of the measurement engine and its small routines.
 #include "ExcelAutomation.h"
 
+#include "measure/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -15,7 +16,6 @@ using platform::spreadsheet::SpreadsheetApp;
 std::shared_ptr<SpreadsheetApp> ExcelApp;
 bool ExcelStarted = false;
 bool ExcelMeasActive = false;
-short ExcelDisplayMode = 0;
 std::function<short()> PlanTypeReader;
 
 namespace {
@@ -101,11 +101,13 @@ short ActivateExcelFile(const QString &FileName, QString &BookName) {
     BookName = FileName.mid(slash + 1);
     if (!QFileInfo(FileName).isFile())
         return 2;
-    const QString wanted = BookName.toUpper();
+    // The workbook of this very file: a workbook of the same name from another folder is
+    // another workbook, never this one.
+    const QString wanted = QFileInfo(FileName).canonicalFilePath();
     auto books = heldApp().Workbooks();
     for (int i = 1; i <= books.Count(); ++i) {
         const auto book = books.Item(i);
-        if (book->Name().toUpper() == wanted) {
+        if (!book->path().isEmpty() && QFileInfo(book->path()).canonicalFilePath() == wanted) {
             book->Activate();
             return 1;
         }
@@ -114,17 +116,17 @@ short ActivateExcelFile(const QString &FileName, QString &BookName) {
 }
 
 void ExcelToIcon() {
-    if (ExcelDisplayMode == 2)
+    if (RunSet().ExcelDisplayMode == 2)
         heldApp().setWindowState(platform::spreadsheet::xlMinimized);
 }
 
 void RestoreExcel() {
-    if (ExcelDisplayMode == 2)
+    if (RunSet().ExcelDisplayMode == 2)
         heldApp().setWindowState(platform::spreadsheet::xlNormal);
 }
 
 void ScrollExcelRow(int Row) {
-    if (ExcelDisplayMode != 0)
+    if (RunSet().ExcelDisplayMode != 0)
         return;
     const auto window = heldApp().ActiveWindow();
     if (!window)
@@ -145,6 +147,10 @@ void DispMeasErrMsg(const QString &Msg) {
         }
     }
     platform::Dialogs::MsgBox(Msg, platform::MsgIcon::Critical, platform::MsgButtons::OK);
+}
+
+bool QueryExcelExit() {
+    return SpreadsheetApp::QueryExit();
 }
 
 } // namespace quenlo::measure

@@ -20,9 +20,6 @@ extern std::shared_ptr<platform::spreadsheet::SpreadsheetApp> ExcelApp;
 extern bool ExcelStarted;
 // True while an Excel-instructed run is in progress.
 extern bool ExcelMeasActive;
-// The application's window during a run: 0 normal and scrolled down once the rows reach the
-// bottom, 1 normal and not scrolled, 2 reduced to an icon during the run.
-extern short ExcelDisplayMode;
 // The run kind of the plan (1 continuous, 2 step mode), as DispMeasErrMsg needs it. The plan
 // binds it; unbound it reads 0, and an error message then moves no window.
 extern std::function<short()> PlanTypeReader;
@@ -41,13 +38,17 @@ void QuitExcel();
 void ReleaseExcel();
 bool CheckExcel();
 // 1: the workbook of that file is open and now active; 0: the file exists but no open
-// workbook has its name; 2: FileName holds no folder or names no file. BookName receives the
-// file name without its folder (unchanged when FileName has no "/"). Throws the "object not
-// set" error (91) when a workbook must be looked for and no application is held.
+// workbook was loaded from it (one of the same name from another folder does not count); 2:
+// FileName holds no folder or names no file. BookName receives the file name without its folder
+// (unchanged when FileName has no "/"). Throws the "object not set" error (91) when a workbook must
+// be looked for and no application is held.
 short ActivateExcelFile(const QString &FileName, QString &BookName);
 void ExcelToIcon();
 void RestoreExcel();
 void ScrollExcelRow(int Row);
 void DispMeasErrMsg(const QString &Msg);
+// For the program's exit: asks about every workbook with unsaved changes (results among them)
+// whether to save it. False when the operator cancelled, and the program should stay.
+bool QueryExcelExit();
 
 } // namespace quenlo::measure

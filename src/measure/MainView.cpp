@@ -6,6 +6,8 @@
 #include "platform/serial/CommControl.h"
 #include "stage/StageObjects.h"
 
+#include <QCoreApplication>
+
 namespace quenlo::measure {
 
 namespace {
@@ -19,6 +21,14 @@ void MainView::DspDevList() {
             continue;
         stage::CreateControllerObj(n);
     }
+}
+
+QString MainView::SetFileTitle() const {
+    return QStringLiteral("QUENLO.wzs");
+}
+
+QString MainView::SetFilePath() const {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/QUENLO.wzs");
 }
 
 void MainView::setComboFuncIndex(int index) {

@@ -68,6 +68,10 @@ public:
     // The outcome of the automatic communication test after a load: True when a device
     // failed it, so the next START tests again.
     virtual void setConnectChecks(bool retest) { (void)retest; }
+    // The remembered settings-file name and full path (SetFileTitle, SetFilePath); before any
+    // load or save "QUENLO.wzs" and that name in the program folder.
+    virtual QString SetFileTitle() const;
+    virtual QString SetFilePath() const;
     // The eight serial controls MSComm1; the default is the set last bound.
     virtual comm::CommControlArray MSComm1() const;
 };

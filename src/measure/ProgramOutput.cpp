@@ -1,8 +1,10 @@
 // The program-instructed result output: columns, the text file with its closing lines, and
-// the hand-over of rows to the workbook side.
+// the rows, Title sheet and closing of the result workbook.
 #include "measure/ProgramOutput.h"
 
+#include "measure/ExcelAutomation.h"
 #include "measure/MainView.h"
+#include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "measure/RunSettings.h"
 #include "model/Cp932.h"
@@ -23,6 +25,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace quenlo::measure {
 
@@ -31,16 +34,17 @@ bool FirstRowFlag = false;
 double MeasRowCount = 0;
 QDateTime MeasStartTime;
 QDateTime MeasEndTime;
+int ExcelRowNo = 2;
 
 namespace {
 
 constexpr int kMeasurePosition = 2;
 constexpr qint64 kDayMs = 86400000;
+constexpr int kMaxWorkbookColumns = 256;
 
 struct OutputState {
     std::unique_ptr<QFile> file;
     qint64 elapsedOriginMs = 0;
-    ProgramWorkbookOutput workbook;
 };
 
 OutputState &state() {
@@ -240,14 +244,81 @@ bool readyTextFile(int &n) {
     return true;
 }
 
+bool readyWorkbook(int &n) {
+    RunSettings &set = RunSet();
+    if (set.OutputFile.isEmpty() && !confirmOutputFile(QStringLiteral("Book*")))
+        return false;
+    ExcelRowNo = 2;
+    GetExcelApp();
+    if (!ExcelApp)
+        return false;
+    ExcelApp->setVisible(true);
+    ResultFileName = set.OutputFile.isEmpty() ? NewBookName() : set.OutputFile;
+    ExcelToIcon();
+    ResultSheetCount = 1;
+    QString header;
+    n = WriteDataHeader(header);
+    if (n > kMaxWorkbookColumns) {
+        platform::Dialogs::MsgBox(
+            RunText(QStringLiteral("データ数がExcelの列範囲の最大値(256個)を超えています。"), 1074),
+            platform::MsgIcon::Critical, platform::MsgButtons::OK);
+        return false;
+    }
+    HeaderColCount = static_cast<short>(n);
+    DataColCount = 0;
+    ResultSheetIndex.assign(1, 0);
+    return ReadyExcelFile();
+}
+
+// The end of a workbook run: the Title sheet, the window back from an icon, and closing as
+// the settings ask.
+bool closeWorkbook() {
+    const RunSettings &set = RunSet();
+    // Nothing is open: the output of this run was closed already.
+    if (!ExcelApp)
+        return false;
+    TitleComment.clear();
+    MeasEndTime = model::CurrentDateTime();
+    MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / double(kDayMs);
+    DispTitleInExcel();
+    RestoreExcel();
+    if (!set.Excel_Close) {
+        ReleaseExcel();
+        return true;
+    }
+    std::vector<std::shared_ptr<platform::spreadsheet::Workbook>> books;
+    for (int i = 1; i <= ExcelApp->Workbooks().Count(); ++i)
+        books.push_back(ExcelApp->Workbooks().Item(i));
+    if (set.Excel_CloseMsg) {
+        // The application asks about each unsaved workbook; one the operator keeps is asked
+        // about again when it quits, and keeps it running when kept again.
+        for (const auto &book : books)
+            if (book->isOpen())
+                book->Close();
+        ExcelApp->Quit();
+        ReleaseExcel();
+        return true;
+    }
+    bool kept = false;
+    for (const auto &book : books)
+        if (book->isOpen() && !book->Close(true))
+            kept = true;
+    if (kept) {
+        // A workbook that could not be saved (no file name given) is not discarded by
+        // quitting without questions: the application stays with it.
+        ReleaseExcel();
+        return false;
+    }
+    ExcelApp->setDisplayAlerts(false);
+    ExcelApp->Quit();
+    ReleaseExcel();
+    return true;
+}
+
 } // namespace
 
 bool ResultFileOpen() {
     return state().file != nullptr;
-}
-
-void setProgramWorkbookOutput(ProgramWorkbookOutput output) {
-    state().workbook = std::move(output);
 }
 
 int WriteDataHeader(QString &Header) {
@@ -256,7 +327,10 @@ int WriteDataHeader(QString &Header) {
         return 0;
     try {
         QStringList titles;
-        return columns(format == 2, Header, titles);
+        const int count = columns(format == 2, Header, titles);
+        if (format == 2)
+            HeaderTitles = titles;
+        return count;
     } catch (const std::exception &) {
         return 0;
     }
@@ -271,13 +345,7 @@ bool ReadyOutput() {
     try {
         int n = 0;
         if (format == 2) {
-            const ProgramWorkbookOutput &workbook = state().workbook;
-            if (!workbook.ready)
-                return false;
-            QString header;
-            QStringList titles;
-            n = columns(true, header, titles);
-            if (!workbook.ready(titles))
+            if (!readyWorkbook(n))
                 return false;
         } else if (!readyTextFile(n)) {
             return false;
@@ -304,13 +372,18 @@ bool WriteData(short ColCount, QString &Line) {
         return true;
     try {
         if (set.OutputFormat == 2) {
-            const QStringList fields = rowFields(true);
-            if (fields.size() > ColCount || !state().workbook.write)
+            // Only a field that would land past the counted columns refuses the row; an
+            // entry that adds no field (a controller without connected axes) does not.
+            QStringList cells = rowFields(true);
+            if (cells.size() > ColCount)
                 return false;
-            QStringList cells = fields;
             while (cells.size() < ColCount)
                 cells << QString();
-            return state().workbook.write(cells);
+            if (!WriteExcelData(0, ExcelRowNo, cells, {}, false))
+                return false;
+            ScrollExcelRow(ExcelRowNo);
+            ++ExcelRowNo;
+            return true;
         }
         const QStringList fields = rowFields(false);
         const int width = set.Text_SpaceNum;
@@ -348,10 +421,8 @@ bool CloseOutput() {
             closeFile();
             return ok;
         }
-        if (format == 2) {
-            MeasEndTime = model::CurrentDateTime();
-            return state().workbook.close && state().workbook.close();
-        }
+        if (format == 2)
+            return closeWorkbook();
         return true;
     } catch (const std::exception &) {
         closeFile();

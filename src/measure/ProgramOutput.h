@@ -1,12 +1,10 @@
 // The result output of a program-instructed run: one row per pass over the Measure position
-// into a text file, or into a workbook through the workbook side that plugs in below.
+// into a text file or into the result workbook.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace quenlo::measure {
 
@@ -33,13 +31,7 @@ bool CloseOutput();
 // True while the text result file is open.
 bool ResultFileOpen();
 
-// The workbook side of the output (OutputFormat 2). Unset, a run with workbook output does not
-// start. ready receives the column titles; write the fields of one row.
-struct ProgramWorkbookOutput {
-    std::function<bool(const QStringList &titles)> ready;
-    std::function<bool(const QStringList &fields)> write;
-    std::function<bool()> close;
-};
-void setProgramWorkbookOutput(ProgramWorkbookOutput output);
+// The next row of the result sheet; 2 after ReadyOutput.
+extern int ExcelRowNo;
 
 } // namespace quenlo::measure

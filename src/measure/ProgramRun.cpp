@@ -6,6 +6,7 @@
 #include "measure/MainView.h"
 #include "measure/MeasCycle.h"
 #include "measure/ProgramOutput.h"
+#include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "measure/RunSettings.h"
 #include "platform/dialogs/Dialogs.h"
@@ -113,7 +114,6 @@ bool StartProgramRun() {
         // A table or object error inside a step ends the run like a failed step.
         ok = false;
     }
-    const bool manual = manualMode();
     if (ok) {
         SetVellStatAll(0);
         completedMessage();
@@ -126,8 +126,12 @@ bool StartProgramRun() {
             CloseOutput();
         // A failed manual run is over: the next START opens a fresh output.
         run.manualOutputOpen = false;
-        if (RunSet().OutputFormat == 2)
+        if (RunSet().OutputFormat == 2) {
+            // The rows in the result workbook are kept: saved to its file when it has one,
+            // otherwise left open for the operator.
+            KeepResultAfterError();
             ReleaseExcel();
+        }
     }
     run.active = false;
     if (run.closeAfterRun) {

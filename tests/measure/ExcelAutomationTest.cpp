@@ -2,10 +2,12 @@
 // the check, activating a workbook by its file, window state and scrolling during a run, and
 // the error message box of a run with the windows it moves.
 #include "measure/ExcelAutomation.h"
+#include "measure/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ protected:
             app->Quit();
         }
         ReleaseExcel();
-        ExcelDisplayMode = 0;
+        RunSet().ExcelDisplayMode = 0;
         ExcelMeasActive = false;
         PlanTypeReader = nullptr;
     }
@@ -67,7 +69,7 @@ TEST_F(ExcelAutomationTest, QuitKeepsTheReferenceAndReleaseWithoutOneDoesNothing
     EXPECT_EQ(ExcelApp, nullptr);
 }
 
-TEST_F(ExcelAutomationTest, ActivatesAnOpenWorkbookByItsFileName) {
+TEST_F(ExcelAutomationTest, ActivatesTheOpenWorkbookOfThatVeryFile) {
     QTemporaryDir dir;
     GetExcelApp();
     const auto saved = ExcelApp->Workbooks().Add();
@@ -85,13 +87,24 @@ TEST_F(ExcelAutomationTest, ActivatesAnOpenWorkbookByItsFileName) {
     const Case cases[] = {
         {"bare name", QStringLiteral("Inst.xlsx"), 2, QStringLiteral("unchanged")},
         {"no such file", dir.filePath(QStringLiteral("none.xlsx")), 2, QStringLiteral("none.xlsx")},
-        {"name differing in case", dir.filePath(QStringLiteral("inst.XLSX")), 1,
+        {"the same file by another way", dir.filePath(QStringLiteral("sub/../Inst.xlsx")), 1,
+         QStringLiteral("Inst.xlsx")},
+        {"the same file through a link", dir.filePath(QStringLiteral("link.xlsx")), 1,
+         QStringLiteral("link.xlsx")},
+        {"another file whose name differs in case", dir.filePath(QStringLiteral("inst.XLSX")), 0,
          QStringLiteral("inst.XLSX")},
+        {"the same name in another folder", dir.filePath(QStringLiteral("sub/Inst.xlsx")), 0,
+         QStringLiteral("Inst.xlsx")},
         {"file not open", dir.filePath(QStringLiteral("closed.xlsx")), 0,
          QStringLiteral("closed.xlsx")},
     };
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
     QFile::copy(dir.filePath(QStringLiteral("Inst.xlsx")),
                 dir.filePath(QStringLiteral("inst.XLSX")));
+    QFile::copy(dir.filePath(QStringLiteral("Inst.xlsx")),
+                dir.filePath(QStringLiteral("sub/Inst.xlsx")));
+    QFile::link(dir.filePath(QStringLiteral("Inst.xlsx")),
+                dir.filePath(QStringLiteral("link.xlsx")));
     for (const Case &c : cases) {
         other->Activate();
         QString bookName = QStringLiteral("unchanged");
@@ -109,7 +122,7 @@ TEST_F(ExcelAutomationTest, ActivatesAnOpenWorkbookByItsFileName) {
 TEST_F(ExcelAutomationTest, WindowStateChangesOnlyInDisplayModeTwo) {
     GetExcelApp();
     for (short mode : {0, 1, 2}) {
-        ExcelDisplayMode = mode;
+        RunSet().ExcelDisplayMode = mode;
         ExcelApp->setWindowState(xlMaximized);
         ExcelToIcon();
         EXPECT_EQ(ExcelApp->WindowState(), mode == 2 ? xlMinimized : xlMaximized) << mode;
@@ -126,11 +139,11 @@ TEST_F(ExcelAutomationTest, ScrollsOneRowOnceTheRowsReachTheBottom) {
     const int visible = window->VisibleRange().RowsCount;
     ASSERT_GT(visible, 2);
     for (short mode : {1, 2}) {
-        ExcelDisplayMode = mode;
+        RunSet().ExcelDisplayMode = mode;
         ScrollExcelRow(visible + 5);
         EXPECT_EQ(window->ScrollRow(), 1) << "mode " << mode << " never scrolls";
     }
-    ExcelDisplayMode = 0;
+    RunSet().ExcelDisplayMode = 0;
     ScrollExcelRow(visible - 1);
     EXPECT_EQ(window->ScrollRow(), 1) << "rows above the bottom keep the view";
     ScrollExcelRow(visible);
@@ -154,7 +167,7 @@ TEST_F(ExcelAutomationTest, ResultRowsScrollTheResultWindowOnceTheInstructionsAr
     ExcelApp->Windows(result->Name())->setWindowState(xlMaximized);
     QApplication::processEvents();
     ASSERT_EQ(ExcelApp->ActiveWorkbook(), result);
-    ExcelDisplayMode = 0;
+    RunSet().ExcelDisplayMode = 0;
     const int visible = result->window()->VisibleRange().RowsCount;
     for (int row = 2; row <= visible + 1; ++row)
         ScrollExcelRow(row);

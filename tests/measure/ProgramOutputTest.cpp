@@ -4,6 +4,9 @@
 #include "measure/ProgramOutput.h"
 
 #include "RunBench.h"
+#include "WorkbookReadBack.h"
+#include "measure/ExcelAutomation.h"
+#include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "measure/RunSettings.h"
 #include "model/Cp932.h"
@@ -246,48 +249,165 @@ TEST(ProgramOutput, WithoutAFileNameTheProgramFolderFileIsProposed) {
     EXPECT_TRUE(QFile::remove(proposed));
 }
 
-TEST(ProgramOutput, WorkbookRowsGoToTheWorkbookSide) {
+// --- The workbook ------------------------------------------------------------------------
+
+using platform::spreadsheet::SpreadsheetApp;
+
+QStringList rowOf(int row, int columns) {
+    QStringList out;
+    for (int c = 1; c <= columns; ++c)
+        out << ResultSheet(0)->Cells(row, c).ValueText();
+    return out;
+}
+
+// Readings split at the instrument's separator into its Data columns; a controller at the end
+// whose axes are all disconnected adds no column and refuses no row.
+TEST(ProgramOutput, WorkbookRowsSplitReadingsIntoTheirColumns) {
     RunBench bench;
     RunSet().OutputFormat = 2;
-    bench.position(2, {{kStageA, 0}, {kDmm, 0}, {kShutter, 0}});
+    RunSet().OutputFile.clear();
+    bench.position(2, {{kStageA, 0}, {kDmm, 0}, {kShutter, 0}, {kStageB, 0}});
     model::EnvController().setConnect(1, 2, false);
+    model::EnvController().setConnect(2, 1, false);
+    model::EnvController().setConnect(2, 2, false);
     model::EnvKeisoku().setData_Div(1, 3);
     model::EnvKeisoku().setSep_Str(1, QStringLiteral(";"));
 
-    EXPECT_FALSE(ReadyOutput()) << "without a workbook side the run does not start";
-
-    QStringList titles;
-    QList<QStringList> rows;
-    bool closed = false;
-    setProgramWorkbookOutput({[&](const QStringList &t) {
-                                  titles = t;
-                                  return true;
-                              },
-                              [&](const QStringList &f) {
-                                  rows << f;
-                                  return true;
-                              },
-                              [&] {
-                                  closed = true;
-                                  return true;
-                              }});
     ASSERT_TRUE(ReadyOutput());
-    EXPECT_EQ(titles, QStringList({"StageA:X", "DMM:Data1", "DMM:Data2", "DMM:Data3", "Shutter"}));
     EXPECT_EQ(OutColCount, 5);
+    EXPECT_EQ(HeaderTitles,
+              QStringList({"StageA:X", "DMM:Data1", "DMM:Data2", "DMM:Data3", "Shutter"}));
+    EXPECT_EQ(ExcelRowNo, 2);
     placeStageA(7, 0);
     QString line;
     model::EnvKeisoku().setRed_Str(1, QStringLiteral("1;2;3"));
     EXPECT_TRUE(WriteData(OutColCount, line));
     model::EnvKeisoku().setRed_Str(1, QStringLiteral("42"));
     EXPECT_TRUE(WriteData(OutColCount, line));
-    EXPECT_TRUE(CloseOutput());
-    setProgramWorkbookOutput({});
-
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], QStringList({"7", "1", "2", "3", "OPEN"}));
-    EXPECT_EQ(rows[1], QStringList({"7", "42", "42", "42", "OPEN"}))
+    EXPECT_EQ(ExcelRowNo, 4);
+    EXPECT_EQ(rowOf(1, 6),
+              QStringList({"StageA:X", "DMM:Data1", "DMM:Data2", "DMM:Data3", "Shutter", ""}));
+    EXPECT_EQ(rowOf(2, 6), QStringList({"7", "1", "2", "3", "OPEN", ""}));
+    EXPECT_EQ(rowOf(3, 6), QStringList({"7", "42", "42", "42", "OPEN", ""}))
         << "a reply without the separator fills every cell";
-    EXPECT_TRUE(closed);
+
+    const auto book = ResultBook();
+    EXPECT_TRUE(CloseOutput());
+    EXPECT_EQ(ExcelApp, nullptr);
+    EXPECT_TRUE(book->isOpen()) << "without Excel_Close the workbook stays open, unsaved";
+    EXPECT_FALSE(book->Saved());
+    EXPECT_FALSE(CloseOutput()) << "closed already";
+}
+
+TEST(ProgramOutput, MoreThan256WorkbookColumnsAreRefused) {
+    for (short div : {255, 256}) {
+        SCOPED_TRACE(div);
+        RunBench bench;
+        RunSet().OutputFormat = 2;
+        RunSet().OutputFile.clear();
+        bench.responder.queueAnswer(platform::MsgResult::OK);
+        bench.position(2, {{kShutter, 0}, {kDmm, 0}});
+        model::EnvKeisoku().setData_Div(1, div);
+        EXPECT_EQ(ReadyOutput(), div == 255);
+        const auto app = SpreadsheetApp::GetObject();
+        ASSERT_NE(app, nullptr);
+        if (div == 255) {
+            EXPECT_EQ(bench.responder.messages().size(), 1u);
+            EXPECT_EQ(rowOf(1, 256).last(), "DMM:Data255");
+            continue;
+        }
+        ASSERT_EQ(bench.responder.messages().size(), 2u);
+        EXPECT_EQ(bench.responder.messages()[1].text, model::TextTable(1074));
+        EXPECT_EQ(bench.responder.messages()[1].icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(app->Workbooks().Count(), 0) << "no workbook touched";
+    }
+}
+
+// The end of a workbook run by Excel_Close and Excel_CloseMsg, with the operator's own
+// workbook open beside the result workbook.
+TEST(ProgramOutput, WorkbookRunEndsAsTheSettingsSay) {
+    struct Case {
+        const char *what;
+        bool close, closeMsg;
+        std::vector<platform::MsgResult> answers; // to the questions about unsaved workbooks
+        QString saveAs;                           // the name the operator's new workbook gets
+        bool ended;                               // CloseOutput's result
+        bool running;                             // the application after it
+        bool resultSaved;
+    };
+    const Case cases[] = {
+        {"left open", false, false, {}, QString(), true, true, false},
+        {"saved without questions",
+         true,
+         false,
+         {},
+         QStringLiteral("mine.xlsx"),
+         true,
+         false,
+         true},
+        {"no name for the operator's workbook: nothing is discarded",
+         true,
+         false,
+         {},
+         QString(),
+         false,
+         true,
+         true},
+        {"asked: the operator's discarded, the result saved",
+         true,
+         true,
+         {platform::MsgResult::No, platform::MsgResult::Yes},
+         QString(),
+         true,
+         false,
+         true},
+        {"asked, the operator keeps them",
+         true,
+         true,
+         {platform::MsgResult::Cancel, platform::MsgResult::Cancel, platform::MsgResult::Cancel},
+         QString(),
+         true,
+         true,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        const QString file = QFileInfo(bench.outputPath()).absolutePath() + "/result.xlsx";
+        runPython(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
+                  {file});
+        RunSettings &set = RunSet();
+        set.OutputFormat = 2;
+        set.OutputFile = file;
+        set.Excel_Close = c.close;
+        set.Excel_CloseMsg = c.closeMsg;
+        bench.position(2, {{kDmm, 0}});
+        model::EnvKeisoku().setRed_Str(1, QStringLiteral("12.5"));
+        GetExcelApp();
+        const auto mine = ExcelApp->Workbooks().Add();
+        mine->Worksheets().Item(1)->Cells(1, 1).setValue(QStringLiteral("notes"));
+        ASSERT_TRUE(ReadyOutput());
+        QString line;
+        ASSERT_TRUE(WriteData(OutColCount, line));
+        for (platform::MsgResult answer : c.answers)
+            bench.responder.queueAnswer(answer);
+        if (!c.closeMsg && c.close)
+            bench.responder.queueFile(
+                c.saveAs.isEmpty() ? QString() : QFileInfo(file).absolutePath() + "/" + c.saveAs);
+
+        EXPECT_EQ(CloseOutput(), c.ended);
+
+        EXPECT_EQ(ExcelApp, nullptr);
+        const auto app = SpreadsheetApp::GetObject();
+        EXPECT_EQ(app != nullptr, c.running);
+        const QStringList lines =
+            runPython(QString::fromUtf8(kDumpWorkbook), {file}).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.contains("Result!A2 12.5|n|General|-|-"), c.resultSaved);
+        if (!c.saveAs.isEmpty())
+            EXPECT_TRUE(QFile::exists(QFileInfo(file).absolutePath() + "/" + c.saveAs));
+        if (c.running)
+            EXPECT_TRUE(mine->isOpen()) << "the operator's workbook is still there";
+    }
 }
 
 } // namespace

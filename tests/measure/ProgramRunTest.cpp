@@ -4,8 +4,11 @@
 #include "measure/ProgramRun.h"
 
 #include "RunBench.h"
+#include "WorkbookReadBack.h"
 #include "files/FileCommands.h"
+#include "measure/ExcelAutomation.h"
 #include "measure/ProgramOutput.h"
+#include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "measure/RunSettings.h"
 #include "model/DevListClass.h"
@@ -16,11 +19,15 @@
 #include "stage/AxisCtlClass.h"
 #include "stage/StageObjects.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace quenlo::measure::testing {
@@ -378,6 +385,252 @@ TEST(ProgramRun, ExampleSetupRunsOnTheSimulatedBench) {
     comm::SetCommControlArray({});
     stage::ClearDeviceObjects();
     ResetRunSettings();
+}
+
+// --- Runs into a result workbook ----------------------------------------------------------
+
+using platform::spreadsheet::SpreadsheetApp;
+using platform::spreadsheet::xlMinimized;
+using platform::spreadsheet::xlNormal;
+
+// The workbook read back, with the moments of the run (and the elapsed times, when asked)
+// masked.
+QStringList dumpRun(const QString &file, bool elapsedColumn = false) {
+    QStringList lines =
+        runPython(QString::fromUtf8(kDumpWorkbook), {file}).split('\n', Qt::SkipEmptyParts);
+    static const QRegularExpression moment(QStringLiteral("^(Title!B1[567]?) [^|]+"));
+    static const QRegularExpression elapsed(QStringLiteral("^(Result!A[2-9]) [0-9.]+\\|n"));
+    for (QString &line : lines) {
+        line.replace(moment, QStringLiteral("\\1 <moment>"));
+        if (elapsedColumn)
+            line.replace(elapsed, QStringLiteral("\\1 <elapsed>|n"));
+    }
+    return lines;
+}
+
+// Makes the operator's own workbook, with a sheet of notes, for a run to write into.
+void makeWorkbook(const QString &file) {
+    runPython(QStringLiteral("import sys, openpyxl\n"
+                             "wb = openpyxl.Workbook(); wb.active.title = 'Notes'\n"
+                             "wb.active['A1'] = 'keep me'; wb.save(sys.argv[1])\n"),
+              {file});
+}
+
+QString resultPath(const RunBench &bench, const QString &name) {
+    return QFileInfo(bench.outputPath()).absolutePath() + QLatin1Char('/') + name;
+}
+
+// A 3 x 2 grid with the elapsed time, an instrument giving two values and a control device,
+// into a new workbook that is saved and closed at the end; read back cell by cell.
+TEST(ProgramRun, WholeRunWritesTheResultWorkbookInBothLanguages) {
+    for (bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese);
+        RunBench bench;
+        model::setJapaneseMode(japanese);
+        RunSettings &set = RunSet();
+        set.OutputFormat = 2;
+        set.OutputFile.clear();
+        set.Time_Write = true;
+        set.Excel_Close = true;
+        set.Excel_CloseMsg = false;
+        bench.grid(1, 1, 100, 200);
+        bench.grid(1, 2, 50, 50);
+        bench.position(2, {{kStageA, 0}, {kDmm, 0}, {kShutter, 0}});
+        bench.stepTable({kStageA});
+        model::EnvKeisoku().setData_Div(1, 2);
+        model::EnvKeisoku().setSep_Str(1, QStringLiteral(","));
+        bench.dmm().on("READ?", simbench::Response::answer("12.5,3"));
+        const QString file = resultPath(bench, QStringLiteral("run.xlsx"));
+        bench.responder.queueAnswer(platform::MsgResult::OK); // output to a new workbook
+        bench.responder.queueFile(file);                      // its name when it is saved
+
+        EXPECT_TRUE(StartProgramRun());
+
+        const QStringList messages = messageTexts(bench.responder);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[0], japanese ? QStringLiteral("結果出力先のファイル名がありません。\r\n"
+                                                         "ファイル[Book*]に出力しますか？")
+                                        : model::TextTable(1072) + "\r\n" + model::TextTable(1073) +
+                                              " [Book*] ?");
+        EXPECT_EQ(messages[1],
+                  japanese ? QStringLiteral("計測が終了しました。") : model::TextTable(1053));
+        EXPECT_EQ(SpreadsheetApp::GetObject(), nullptr) << "the application quit";
+        const QString head = QStringLiteral("|s|General|00FFCC99|thin+FF000000");
+        const QString plain = QStringLiteral("|s|General|-|-");
+        QStringList expected{"sheets Title,Result,Sheet1 active Result"};
+        const QStringList labels =
+            japanese ? QStringList{"測定日",       "設定ファイル名", "コメント",
+                                   "測定開始時刻", "測定終了時刻",   "測定時間"}
+                     : QStringList{"Measurement day",        "Setting file name",    "Comment",
+                                   "Measurement start time", "Measurement end time", "Lapsed time"};
+        expected << "Title!A1 " + labels[0] + plain << "Title!B1 <moment>|d|yyyy/m/d|-|-"
+                 << "Title!A2 " + labels[1] + plain
+                 << "Title!B2 " + QCoreApplication::applicationDirPath() + "/QUENLO.wzs" + plain
+                 << "Title!A3 " + labels[2] + plain << "Title!A15 " + labels[3] + plain
+                 << "Title!B15 <moment>|d|h:mm:ss|-|-"
+                 << "Title!A16 " + labels[4] + plain << "Title!B16 <moment>|d|h:mm:ss|-|-"
+                 << "Title!A17 " + labels[5] + plain << "Title!B17 <moment>|d|h:mm:ss|-|-"
+                 << "Title width A 18.71"
+                 << "Title width B 60.71";
+        expected << "Result!A1 " + QString(japanese ? "経過時間(s)" : "Progress time (s)") + head
+                 << "Result!B1 StageA:X" + head << "Result!C1 StageA:Y" + head
+                 << "Result!D1 DMM:Data1" + head << "Result!E1 DMM:Data2" + head
+                 << "Result!F1 Shutter" + head;
+        const int xs[] = {0, 100, 200, 0, 100, 200};
+        const int ys[] = {0, 0, 0, 50, 50, 50};
+        for (int r = 0; r < 6; ++r) {
+            const QString row = QString::number(r + 2);
+            expected << "Result!A" + row + " <elapsed>|n|General|-|-"
+                     << QStringLiteral("Result!B%1 %2|n|General|-|-").arg(row).arg(xs[r])
+                     << QStringLiteral("Result!C%1 %2|n|General|-|-").arg(row).arg(ys[r])
+                     << "Result!D" + row + " 12.5|n|General|-|-"
+                     << "Result!E" + row + " 3|n|General|-|-"
+                     << "Result!F" + row + " OPEN|s|General|-|-";
+        }
+        EXPECT_EQ(dumpRun(file, true), expected);
+    }
+}
+
+// A STOP half-way into the operator's workbook, saved and closed without questions: every
+// row written so far is in the file, with the Title sheet and the operator's own sheet.
+TEST(ProgramRun, StoppedRunLeavesASavedWorkbookWithItsRows) {
+    RunBench bench;
+    const QString file = resultPath(bench, QStringLiteral("stopped.xlsx"));
+    makeWorkbook(file);
+    RunSettings &set = RunSet();
+    set.OutputFormat = 2;
+    set.OutputFile = file;
+    set.Excel_Close = true;
+    set.Excel_CloseMsg = false;
+    bench.grid(1, 1, 1, 1000);
+    model::EnvController().setConnect(1, 2, false);
+    bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+    bench.stepTable({kStageA});
+
+    StopWhen stop([&] { return MeasRowCount >= 4; });
+    EXPECT_TRUE(StartProgramRun());
+
+    ASSERT_TRUE(stop.stopped());
+    const int rows = int(MeasRowCount);
+    EXPECT_GE(rows, 4);
+    EXPECT_LT(rows, 1001) << "the run did not go to its end";
+    const QStringList lines = dumpRun(file);
+    EXPECT_TRUE(lines.value(0).startsWith("sheets Notes,Title,Result "))
+        << lines.value(0).toStdString();
+    EXPECT_TRUE(lines.contains("Notes!A1 keep me|s|General|-|-"));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Result!A%1 %2|n|General|-|-").arg(rows + 1).arg(rows - 1)))
+        << "the last row written is there";
+    EXPECT_FALSE(
+        lines.contains(QStringLiteral("Result!A%1 %2|n|General|-|-").arg(rows + 2).arg(rows)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Result!B%1 12.5|n|General|-|-").arg(rows + 1)));
+    EXPECT_TRUE(lines.contains("Title!B15 <moment>|d|h:mm:ss|-|-"));
+    EXPECT_EQ(messageTexts(bench.responder), QStringList{model::TextTable(1053)});
+}
+
+// A run that fails half-way keeps its rows: a workbook with its own file is saved to it; a
+// new one stays open, and the program's exit asks before discarding it.
+TEST(ProgramRun, FailedRunKeepsItsRows) {
+    for (bool ownFile : {true, false}) {
+        SCOPED_TRACE(ownFile);
+        RunBench bench;
+        const QString file = resultPath(bench, QStringLiteral("failed.xlsx"));
+        RunSettings &set = RunSet();
+        set.OutputFormat = 2;
+        set.ExcelDisplayMode = 2;
+        set.OutputFile = ownFile ? file : QString();
+        if (ownFile)
+            makeWorkbook(file);
+        else
+            bench.responder.queueAnswer(platform::MsgResult::OK);
+        bench.grid(1, 1, 1, 100);
+        model::EnvController().setConnect(1, 2, false);
+        bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+        bench.stepTable({kStageA});
+        bench.dmm().on("READ?", simbench::Response::silent());
+        for (int i = 0; i < 3; ++i)
+            bench.dmm().once("READ?", simbench::Response::answer("7"));
+
+        EXPECT_FALSE(StartProgramRun());
+
+        EXPECT_EQ(messageTexts(bench.responder).last(), model::TextTable(1054));
+        EXPECT_EQ(ExcelApp, nullptr) << "the reference is released";
+        const auto app = SpreadsheetApp::GetObject();
+        ASSERT_NE(app, nullptr) << "the visible application stays with the workbook";
+        EXPECT_EQ(app->WindowState(), xlNormal) << "back from the icon, for the operator";
+        ASSERT_EQ(app->Workbooks().Count(), 1);
+        const auto book = app->Workbooks().Item(1);
+        EXPECT_EQ(book->Worksheets().Item(QStringLiteral("Result"))->Cells(4, 2).ValueText(), "7");
+        if (ownFile) {
+            EXPECT_TRUE(book->Saved());
+            const QStringList lines = dumpRun(file);
+            EXPECT_TRUE(lines.contains("Result!A4 2|n|General|-|-"));
+            EXPECT_TRUE(lines.contains("Result!B4 7|n|General|-|-"));
+            EXPECT_TRUE(lines.contains("Notes!A1 keep me|s|General|-|-"));
+            EXPECT_TRUE(QueryExcelExit()) << "nothing left to ask about";
+            continue;
+        }
+        EXPECT_FALSE(book->Saved());
+        bench.responder.clear();
+        bench.responder.queueAnswer(platform::MsgResult::Cancel);
+        EXPECT_FALSE(QueryExcelExit()) << "the operator keeps the program";
+        ASSERT_EQ(bench.responder.messages().size(), 1u);
+        EXPECT_EQ(bench.responder.messages()[0].buttons, platform::MsgButtons::YesNoCancel);
+        EXPECT_TRUE(book->isOpen());
+        bench.responder.queueAnswer(platform::MsgResult::Yes);
+        bench.responder.queueFile(file);
+        EXPECT_TRUE(QueryExcelExit());
+        EXPECT_TRUE(dumpRun(file).contains("Result!B4 7|n|General|-|-")) << "saved on the way out";
+    }
+}
+
+// The display modes during a run: shown and scrolled so the newest row is in view, shown and
+// not scrolled, or an icon until the end.
+TEST(ProgramRun, DisplayModesDuringARun) {
+    struct Case {
+        short mode;
+        bool scrolled;
+        int stateDuringRun;
+    };
+    const Case cases[] = {{0, true, xlNormal}, {1, false, xlNormal}, {2, false, xlMinimized}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        RunBench bench;
+        RunSettings &set = RunSet();
+        set.OutputFormat = 2;
+        set.OutputFile.clear();
+        set.ExcelDisplayMode = c.mode;
+        bench.responder.queueAnswer(platform::MsgResult::OK);
+        bench.grid(1, 1, 1, 59);
+        bench.position(2, {{kStageA, 0}});
+        bench.stepTable({kStageA});
+        QList<int> states;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (ExcelApp && MeasRowCount > 0)
+                states << ExcelApp->WindowState();
+        });
+        look.start(1);
+
+        EXPECT_TRUE(StartProgramRun());
+
+        ASSERT_FALSE(states.isEmpty());
+        EXPECT_TRUE(std::all_of(states.begin(), states.end(),
+                                [&](int s) { return s == c.stateDuringRun; }));
+        const auto app = SpreadsheetApp::GetObject();
+        ASSERT_NE(app, nullptr);
+        EXPECT_TRUE(app->Visible());
+        EXPECT_EQ(app->WindowState(), c.mode == 2 ? xlNormal : xlNormal);
+        const auto window = app->ActiveWindow();
+        const int visible = window->VisibleRange().RowsCount;
+        ASSERT_LT(visible, 61) << "more rows than the window shows";
+        if (c.scrolled) {
+            // From the row that reaches the bottom on, each row scrolls by one.
+            EXPECT_EQ(window->ScrollRow(), 61 - visible + 2) << "the newest row is in view";
+        } else {
+            EXPECT_EQ(window->ScrollRow(), 1);
+        }
+    }
 }
 
 } // namespace

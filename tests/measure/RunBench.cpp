@@ -1,6 +1,7 @@
 // The simulated bench of the run tests, registered with the program's own tables.
 #include "RunBench.h"
 
+#include "measure/ExcelAutomation.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
 #include "measure/RunSettings.h"
@@ -106,6 +107,12 @@ RunBench::RunBench(int stageBType) : stageA_(24), stageB_(stageBType) {
 
 RunBench::~RunBench() {
     CloseOutput();
+    // No spreadsheet application outlives the test, whatever it left open.
+    while (auto app = platform::spreadsheet::SpreadsheetApp::GetObject()) {
+        app->setDisplayAlerts(false);
+        app->Quit();
+    }
+    ReleaseExcel();
     setMainView(nullptr);
     Mes_Stop = false;
     for (int p = 1; p <= 4; ++p) {

@@ -22,6 +22,11 @@
 namespace quenlo::platform::spreadsheet {
 
 namespace {
+// The longest a change waits to be painted: a frame of a screen that shows 25 a second.
+constexpr int kFrameMs = 40;
+} // namespace
+
+namespace {
 
 // Numbers show whole, as a spreadsheet shows them: never wrapped or cut with an ellipsis (their
 // column is widened instead); only text is cut where its cell ends.
@@ -100,14 +105,15 @@ QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int ro
                                          : QString::number(section + 1);
 }
 
-void SheetModel::ensureRows(int rows) {
+bool SheetModel::ensureRows(int rows) {
     rows = std::min(rows, Worksheet::kMaxRows);
     if (rows <= rows_)
-        return;
+        return false;
     const int target = std::min(Worksheet::kMaxRows, rows + kMargin);
     beginInsertRows({}, rows_, target - 1);
     rows_ = target;
     endInsertRows();
+    return true;
 }
 
 void SheetModel::cellChanged(int row, int column) {
@@ -132,6 +138,9 @@ WorkbookView::WorkbookView(std::shared_ptr<Workbook> book, QWidget *parent)
     tabs_->setTabPosition(QTabWidget::South);
     tabs_->setDocumentMode(true);
     connect(tabs_, &QTabWidget::currentChanged, this, &WorkbookView::showTab);
+    frame_.setSingleShot(true);
+    frame_.setInterval(kFrameMs);
+    connect(&frame_, &QTimer::timeout, this, [this] { tabs_->setUpdatesEnabled(true); });
     book_->setObserver(this);
     book_->window()->setView(this);
     sheetsChanged();
@@ -216,10 +225,18 @@ void WorkbookView::titleChanged() {
         sub_->setWindowTitle(book_->Name() + (book_->Saved() ? QString() : QStringLiteral(" *")));
 }
 
+void WorkbookView::holdFrame() {
+    if (frame_.isActive())
+        return;
+    tabs_->setUpdatesEnabled(false);
+    frame_.start();
+}
+
 void WorkbookView::cellChanged(Worksheet *sheet, int row, int column) {
     const auto it = models_.find(sheet);
     if (it == models_.end())
         return;
+    holdFrame();
     it->second->cellChanged(row, column);
     if (sheet->value(row, column).kind != CellValue::Kind::Number)
         return;
@@ -298,11 +315,14 @@ void WorkbookView::applyScroll() {
     QTableView *grid = currentGrid();
     if (!grid || !book_->isOpen())
         return;
+    holdFrame();
     const auto window = book_->window();
     auto *model = qobject_cast<SheetModel *>(grid->model());
-    if (model)
-        model->ensureRows(window->ScrollRow() + visibleRows());
-    grid->doItemsLayout(); // the scroll range must know the rows just added
+    // The scroll range must know rows just added; laying out the grid on every scroll would
+    // measure its row headers again for each row written.
+    const bool added = model && model->ensureRows(window->ScrollRow() + visibleRows());
+    if (added || grid->verticalScrollBar()->maximum() < window->ScrollRow() - 1)
+        grid->doItemsLayout();
     grid->verticalScrollBar()->setValue(window->ScrollRow() - 1);
     grid->horizontalScrollBar()->setValue(window->ScrollColumn() - 1);
 }

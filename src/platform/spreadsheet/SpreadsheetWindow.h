@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 #include <array>
 #include <map>
 #include <memory>
@@ -36,7 +37,8 @@ public:
     // The text the cell shows: a number in its cell's number format.
     QString shownText(int row, int column) const;
     void cellChanged(int row, int column);
-    void ensureRows(int rows); // shows at least this many rows
+    // Shows at least this many rows; true when it added rows for that.
+    bool ensureRows(int rows);
 
 private:
     static constexpr int kMargin = 100;
@@ -75,8 +77,12 @@ private:
     void applyWidths(Worksheet *sheet, QTableView *grid);
     QTableView *gridOf(const Worksheet *sheet) const;
     int numberWidth(const QTableView *grid, const QString &text);
+    // Rows may arrive far faster than a screen shows them: the sheets are painted at most once
+    // a frame, however many cells and scrolls came in between.
+    void holdFrame();
 
     std::shared_ptr<Workbook> book_;
+    QTimer frame_;
     QTabWidget *tabs_;
     QPointer<QMdiSubWindow> sub_;
     std::map<Worksheet *, SheetModel *> models_;

@@ -559,7 +559,20 @@ void MainForm::Mnu_Info_Ver_Click() {
     about_->activateWindow();
 }
 
+QString MainForm::SetFileTitle() const {
+    return files::Remembered().SetFileTitle;
+}
+
+QString MainForm::SetFilePath() const {
+    return files::Remembered().SetFilePath;
+}
+
 void MainForm::closeEvent(QCloseEvent *event) {
+    // Result rows still only in an unsaved workbook are not thrown away without a question.
+    if (!unloading_ && !measure::QueryExcelExit()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Form_QueryUnload();
 }

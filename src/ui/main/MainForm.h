@@ -83,6 +83,8 @@ public:
     void setNextUseDefaults(short position, short wait) override;
     void setConnectChecks(bool retest) override;
     comm::CommControlArray MSComm1() const override { return MSComm1_; }
+    QString SetFileTitle() const override;
+    QString SetFilePath() const override;
 
     // --- Menus and buttons ----------------------------------------------------------
     void CommandEnd_Click();
