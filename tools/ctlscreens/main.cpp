@@ -1,4 +1,4 @@
-// Shows the controller settings dialog for a DX, a TARN-B and a KESH controller in one
+// Shows the controller settings dialog for each family of grid page in one
 // language and saves each as a PNG: quenlo_ctlscreens <en|jp> <folder>.
 #include "model/EnvControllerClass.h"
 #include "model/TextTable.h"
@@ -28,7 +28,9 @@ int main(int argc, char *argv[]) {
     struct Shot {
         const char *name;
         short type;
-    } const shots[] = {{"controller-dx", 6}, {"controller-tarnb", 65}, {"controller-kesh", 15}};
+    } const shots[] = {{"controller-dx", 6},    {"controller-tarnb", 65}, {"controller-kesh", 15},
+                       {"controller-dwel", 4},  {"controller-rilo", 1},   {"controller-c1", 5},
+                       {"controller-j5", 5}};
     for (const Shot &s : shots) {
         model::EnvController().Set_Data(1, s.type);
         if (s.type == 6) {
@@ -38,6 +40,8 @@ int main(int argc, char *argv[]) {
             model::EnvController().setPulseRate(1, 1, 0.1);
             model::EnvController().setConnect(1, 2, false);
         }
+        if (s.type == 5) // the TARN/VELL-C1 in either protocol
+            model::EnvController().setAnsMode(1, QString::fromLatin1(s.name).endsWith("c1"));
         ui::ctl::DeviceControllerDialog dialog;
         ui::ctl::FillControllerDialog(dialog, 1, true, 10);
         dialog.show();
