@@ -1,6 +1,26 @@
 // Carrying the TARN/VELL-C1 grid between its two protocols: the range speed string, the
-// speed rows split and joined, the range row and the rows that move.
+// speed rows split and joined, the range row and the rows that move; and a confirmed switch
+// reaching a simulated controller through newly made driver and axis objects.
 #include "ui/controller_settings/ProtocolSwitch.h"
+
+#include "comm/StdCommModule.h"
+#include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/serial/CommControl.h"
+#include "simbench/SimControllerDevice.h"
+#include "stage/AxisCtlClass.h"
+#include "stage/DriverTable.h"
+#include "stage/StageObjects.h"
+#include "ui/controller_settings/ControllerEnvDialog.h"
+#include "ui/controller_settings/DeviceControllerDialog.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +117,106 @@ TEST(ProtocolSwitch, ARoundTripGivesEachAxisItsOwnStringsBack) {
     EXPECT_EQ(after.text(8, 3), "abcdef");
     EXPECT_EQ(after.text(9, 2), "S5F6R7");
     EXPECT_EQ(after.text(9, 3), "");
+}
+
+// The TARN/VELL-C1 on a pseudo-terminal, registered as device 1 with environment 1.
+class C1Bench {
+public:
+    static constexpr int kPort = 1;
+
+    C1Bench() : device_(5) {
+        stage::ClearDeviceObjects();
+        model::DeviceList().Class_Initialize();
+        model::EnvController().Class_Initialize();
+        device_.attachAsComPort(kPort);
+        model::DevListClass &list = model::DeviceList();
+        list.setEnable(1, true);
+        list.setDev_kind(1, 1);
+        list.setDev_Vell(1, 5);
+        list.setDev_IF(1, 1);
+        list.setDev_No(1, kPort);
+        list.setDev_Env(1, 1);
+        list.setDev_State(1, 1);
+        model::EnvControllerClass &env = model::EnvController();
+        env.Set_Data(1, 5);
+        env.setEnable(1, true);
+        env.setAnsMode(1, true);
+        env.setCmdTimeOut(1, 5);
+        env.setStopTimeOut(1, 5);
+        device_.controller().setAnswerMode(true);
+
+        control_ = std::make_shared<platform::CommControl>();
+        control_->setCommPort(kPort);
+        rs_ = comm::RSobj(kPort);
+        rs_->Class_Initialize();
+        rs_->setComPort(kPort);
+        rs_->setRSCommOBJ(control_);
+        rs_->setTimeOut(2);
+        rs_->setIO_TmMsg(false);
+        EXPECT_TRUE(rs_->WZIOOpen());
+        recreate();
+    }
+    ~C1Bench() {
+        rs_->WZIOClose();
+        rs_->setRSCommOBJ(nullptr);
+        simbench::PtyDevice::detachComPort(kPort);
+        stage::ClearDeviceObjects();
+    }
+
+    // The driver and axis objects made anew from the environment, as registering does.
+    void recreate() {
+        stage::createControllerDriver(1, 5, model::EnvController().AnsMode(1));
+        stage::CreateAxisCtlObjects(1);
+    }
+    simbench::SimController &sim() { return device_.controller(); }
+    stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(0, 0); }
+    // Waits until the controller has received `command`.
+    bool received(const QString &command) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!sim().commandLog().contains(command)) {
+            if (clock.elapsed() > 5000)
+                return false;
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+private:
+    simbench::SimControllerDevice device_;
+    std::shared_ptr<platform::CommControl> control_;
+    std::shared_ptr<comm::RS232CClass> rs_;
+};
+
+TEST(ProtocolSwitch, AConfirmedSwitchReachesTheController) {
+    platform::ScriptedResponder responder;
+    C1Bench bench;
+    ASSERT_TRUE(bench.axis().Move(100, 0, 0, 0, false));
+    EXPECT_TRUE(bench.received("G:")); // the controller's own protocol, acknowledged
+
+    DeviceControllerDialog dialog;
+    FillControllerDialog(dialog, 1, false, 0);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.CmbAnsMode->setCurrentIndex(1); // DWEL-J5
+    ASSERT_EQ(dialog.CurrentPage(), 6);
+    QTest::mouseClick(dialog.OKButton, Qt::LeftButton);
+    for (const platform::ShownDialog &m : responder.messages())
+        ADD_FAILURE() << m.text.toStdString();
+    ASSERT_TRUE(dialog.Answer());
+    StoreControllerDialog(dialog, 1);
+    EXPECT_FALSE(model::EnvController().AnsMode(1));
+    EXPECT_EQ(model::EnvController().Range(1, 1), 2);
+
+    // The controller is set to the same protocol; the program's objects follow the entry.
+    bench.sim().setAnswerMode(false);
+    bench.sim().clearLog();
+    bench.recreate();
+    EXPECT_EQ(stage::CtlObj().driver(1)->VellType(), 40);
+    ASSERT_TRUE(bench.axis().Move(100, 0, 0, 0, false));
+    EXPECT_TRUE(bench.received("G"));
+    EXPECT_FALSE(bench.sim().commandLog().contains("G:"));
 }
 
 } // namespace
