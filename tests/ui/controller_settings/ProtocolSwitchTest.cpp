@@ -164,10 +164,7 @@ public:
     }
 
     // The driver and axis objects made anew from the environment, as registering does.
-    void recreate() {
-        stage::createControllerDriver(1, 5, model::EnvController().AnsMode(1));
-        stage::CreateAxisCtlObjects(1);
-    }
+    void recreate() { stage::CreateControllerObj(1); }
     simbench::SimController &sim() { return device_.controller(); }
     stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(0, 0); }
     // Waits until the controller has received `command`.
