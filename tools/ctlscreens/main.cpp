@@ -28,8 +28,8 @@ int main(int argc, char *argv[]) {
     struct Shot {
         const char *name;
         short type;
-    } const shots[] = {{"controller-dx", 6},    {"controller-tarnb", 65}, {"controller-kesh", 15},
-                       {"controller-dwel", 4},  {"controller-rilo", 1},   {"controller-c1", 5},
+    } const shots[] = {{"controller-dx", 6},   {"controller-tarnb", 65}, {"controller-kesh", 15},
+                       {"controller-dwel", 4}, {"controller-rilo", 1},   {"controller-c1", 5},
                        {"controller-j5", 5}};
     for (const Shot &s : shots) {
         model::EnvController().Set_Data(1, s.type);

@@ -168,8 +168,7 @@ CheckOutcome C1Page::Check(const GridCells &cells, const ShellValues &shell) con
     return CheckInputC1(cells, shell);
 }
 
-void C1Page::Store(const GridCells &cells, const ShellValues &shell,
-                   ControllerProps &props) const {
+void C1Page::Store(const GridCells &cells, const ShellValues &shell, ControllerProps &props) const {
     SetInputC1(cells, shell, props);
 }
 

@@ -14,8 +14,7 @@ constexpr int kCols = 4;
 
 // The speeds a range-2 setting allows.
 bool inRangeTwo(double start, double max, double rate) {
-    return start >= 50 && start <= 10000 && max >= 50 && max <= 10000 && rate >= 0 &&
-           rate <= 5000;
+    return start >= 50 && start <= 10000 && max >= 50 && max <= 10000 && rate >= 0 && rate <= 5000;
 }
 
 } // namespace
@@ -92,9 +91,8 @@ GridCells J5CellsFromC1(const GridCells &old) {
         out.setText(r, 2, joined);
         out.setText(r, 3, joined);
     }
-    const bool two =
-        inRangeTwo(ValueOfText(old.text(10, 2)), ValueOfText(old.text(11, 2)),
-                   ValueOfText(old.text(12, 2)));
+    const bool two = inRangeTwo(ValueOfText(old.text(10, 2)), ValueOfText(old.text(11, 2)),
+                                ValueOfText(old.text(12, 2)));
     out.setText(13, 2, two ? QStringLiteral("2") : QStringLiteral("1"));
     out.setText(13, 3, out.text(13, 2));
     return out;

@@ -62,8 +62,6 @@ constexpr int kSetPos = 16;
 constexpr double kPitchLimit = 9999999;
 } // namespace c1
 
-
-
 Message pitchDecimals(int n) {
     return DecimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n);
 }
@@ -88,8 +86,8 @@ CheckOutcome checkMoves(const GridCells &g, int c, bool length, double pitchLimi
     MoveBounds bounds;
     bounds.MoveMax = length ? DecimalProduct(pitchLimit, rate) : pitchLimit;
     bounds.MoveMin = -bounds.MoveMax;
-    if (Refusal r = CheckPitch(g.text(pitchRow, c), !length, rate,
-                               ValueOfText(g.text(distRow, c)), bounds))
+    if (Refusal r =
+            CheckPitch(g.text(pitchRow, c), !length, rate, ValueOfText(g.text(distRow, c)), bounds))
         return CheckOutcome::fail(pitchRow, c, *r);
     bounds.MoveMin = length ? rate : 1;
     if (Refusal r = CheckDist(g.text(distRow, c), !length, bounds))
@@ -185,8 +183,8 @@ CheckOutcome checkRiloColumn(const GridCells &g, int c, RangeSpeedCheck check) {
         if (CheckOutcome out = checkRangeSpeedString(g.text(row, c), row, c, check); !out.ok)
             return out;
     // 5. Lowest speed, highest speed, acceleration time and range.
-    if (SpeedResult res = check(g.text(kMinSpeed, c), g.text(kMaxSpeed, c), g.text(kRate, c),
-                                g.text(kRange, c));
+    if (SpeedResult res =
+            check(g.text(kMinSpeed, c), g.text(kMaxSpeed, c), g.text(kRate, c), g.text(kRange, c));
         res.code != 0)
         return CheckOutcome::fail(kMinSpeed - 1 + res.code, c, res.message);
     // 6-9. Pitch, distance, move points, order.
@@ -221,9 +219,9 @@ CheckOutcome checkC1Column(const GridCells &g, int c) {
     if (length) {
         const double rate = ValueOfText(pulseRate);
         if (rate != 1 && rate != 0.5 && rate != 2)
-            return CheckOutcome::fail(kPulseRate, c,
-                                      {QStringLiteral("1ﾊﾟﾙｽ移動量：0.5 , 1 , 2"),
-                                       TextTable(1008) + " : 0.5 , 1 , 2"});
+            return CheckOutcome::fail(
+                kPulseRate, c,
+                {QStringLiteral("1ﾊﾟﾙｽ移動量：0.5 , 1 , 2"), TextTable(1008) + " : 0.5 , 1 , 2"});
     }
     // 4. The four speed strings of the axis.
     for (int row = kSpeed1; row <= kSpeed4; ++row) {
@@ -259,8 +257,7 @@ CheckOutcome CheckInputDwel(const GridCells &g, const ShellValues &shell) {
     }
     // 9. Both axes, used or not, in one speed class, row by row.
     for (int row = kSpeed1; row <= kMoveSpeed; ++row)
-        if (SpeedResult res = CheckSpeedClassDwel(g.text(row, 2), g.text(row, 3));
-            res.code != 0)
+        if (SpeedResult res = CheckSpeedClassDwel(g.text(row, 2), g.text(row, 3)); res.code != 0)
             return CheckOutcome::fail(row, 2, res.message);
     // 10. Return after move.
     return checkSetPosRow(g, kSetPos, shell);

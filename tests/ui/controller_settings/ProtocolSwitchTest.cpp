@@ -15,9 +15,9 @@
 #include "ui/controller_settings/ControllerEnvDialog.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
@@ -38,7 +38,7 @@ TEST(ProtocolSwitch, RangeSpeedStringTakesItsDigitFromTheFirstString) {
         {"S50F10000R5000", "", "2S50F10000R5000"},
         {"S50F10001R10", "S1F1R1", "1S50F10001R10S1F1R1"},
         {"S100F1000R5001", "x", "1S100F1000R5001x"},
-        {"100", "S1F2R3", "100S1F2R3"},      // not the S…F…R form: joined as it is
+        {"100", "S1F2R3", "100S1F2R3"},         // not the S…F…R form: joined as it is
         {"S100R10", "S1F2R3", "S100R10S1F2R3"}, // no F
         {"S100F10", "S1F2R3", "S100F10S1F2R3"}, // no R after F
     };
@@ -50,8 +50,8 @@ GridCells c1Grid() {
     GridCells g(17, 4);
     g.setColumn(2, {"使用する", "X", "0.5", "μｍ", "正転", "S100F1000R100", "S1F2R3", "abc",
                     "S5F6R7", "50", "10000", "5000", "1", "10", "1", "する"});
-    g.setColumn(3, {"使用しない", "Y", "1", "パルス", "反転", "S200F2000R200", "S8F9R10", "def",
-                    "", "60", "70", "80", "2", "20", "2", "しない"});
+    g.setColumn(3, {"使用しない", "Y", "1", "パルス", "反転", "S200F2000R200", "S8F9R10", "def", "",
+                    "60", "70", "80", "2", "20", "2", "しない"});
     return g;
 }
 
@@ -82,8 +82,8 @@ TEST(ProtocolSwitch, J5ToC1SplitsAtTheSAndDropsTheRange) {
     GridCells j5(18, 4);
     for (int c : {2, 3}) {
         j5.setColumn(c, {"使用する", "X", "0.001", c == 2 ? "度" : "Degree", "正転",
-                         "2S100F1000R100S200F2000R200", "1S100F1000R100", "120", "",
-                         "50", "100", "10", "2", "5", "50", "2", "する"});
+                         "2S100F1000R100S200F2000R200", "1S100F1000R100", "120", "", "50", "100",
+                         "10", "2", "5", "50", "2", "する"});
     }
     j5.setText(6, 3, "ignored: only axis 1's cell is read");
     const GridCells c1 = C1CellsFromJ5(j5);
