@@ -1,5 +1,5 @@
-// Shows the controller settings dialog for a DX, a TARN-B, a KESH, an MS, a VELL-E and a
-// Ubex controller in one language and saves each as a PNG: quenlo_ctlscreens <en|jp> <folder>.
+// Shows the controller settings dialog for each family of grid page in one
+// language and saves each as a PNG: quenlo_ctlscreens <en|jp> <folder>.
 #include "model/EnvControllerClass.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -28,8 +28,10 @@ int main(int argc, char *argv[]) {
     struct Shot {
         const char *name;
         short type;
-    } const shots[] = {{"controller-dx", 6},  {"controller-tarnb", 65},  {"controller-kesh", 15},
-                       {"controller-ms", 10}, {"controller-vell-e", 12}, {"controller-ubex", 52}};
+    } const shots[] = {{"controller-dx", 6},   {"controller-tarnb", 65}, {"controller-kesh", 15},
+                       {"controller-dwel", 4}, {"controller-rilo", 1},   {"controller-c1", 5},
+                       {"controller-j5", 5},   {"controller-ms", 10},    {"controller-vell-e", 12},
+                       {"controller-ubex", 52}};
     for (const Shot &s : shots) {
         model::EnvController().Set_Data(1, s.type);
         if (s.type == 6) {
@@ -53,6 +55,8 @@ int main(int argc, char *argv[]) {
             model::EnvController().setConnect(1, 3, false);
             model::EnvController().setMinSpeed(1, 4, 12);
         }
+        if (s.type == 5) // the TARN/VELL-C1 in either protocol
+            model::EnvController().setAnsMode(1, QString::fromLatin1(s.name).endsWith("c1"));
         ui::ctl::DeviceControllerDialog dialog;
         ui::ctl::FillControllerDialog(dialog, 1, true, 10);
         dialog.show();

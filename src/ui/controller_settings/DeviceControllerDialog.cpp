@@ -10,11 +10,15 @@
 #include "platform/forms/DialogKeys.h"
 #include "platform/forms/FieldValidation.h"
 #include "platform/forms/FormFont.h"
+#include "ui/controller_settings/C1Page.h"
 #include "ui/controller_settings/CommonCheck.h"
+#include "ui/controller_settings/DwelPage.h"
 #include "ui/controller_settings/DxPage.h"
 #include "ui/controller_settings/MsPage.h"
 #include "ui/controller_settings/NumberRules.h"
 #include "ui/controller_settings/ParamGrid.h"
+#include "ui/controller_settings/ProtocolSwitch.h"
+#include "ui/controller_settings/RiloPage.h"
 #include "ui/controller_settings/UbexPage.h"
 
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -51,6 +56,13 @@ DeviceControllerDialog::GraphicSettingsOpener &graphicOpener() {
 // The page of each grid; a page number without a built page shows no grid.
 std::unique_ptr<GridPage> makePage(int page, DeviceControllerDialog &dialog) {
     switch (page) {
+    case 1:
+        return std::make_unique<DwelPage>(dialog);
+    case 2:
+    case 6:
+        return std::make_unique<RiloPage>(dialog, page);
+    case 3:
+        return std::make_unique<C1Page>(dialog);
     case 4:
     case 7:
         return std::make_unique<DxPage>(dialog, page);
@@ -208,6 +220,7 @@ void DeviceControllerDialog::buildControls() {
 
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { CancelButton_Click(); });
+    connect(CmbAnsMode, &QComboBox::currentIndexChanged, this, [this] { CmbAnsMode_Click(); });
     connect(CmdGraphicSet, &QPushButton::clicked, this, [this] {
         if (graphicOpener())
             graphicOpener()(EnvNum, this);
@@ -230,6 +243,42 @@ void DeviceControllerDialog::WidenForFourAxes(int extraTw) {
     CancelButton->move(OKButton->x() + twips(1335), OKButton->y());
 }
 
+void DeviceControllerDialog::installPage(std::unique_ptr<GridPage> page) {
+    if (pageGrid_) {
+        pageGrid_->HideEditors();
+        pageGrid_->setPage(nullptr);
+    }
+    page_ = std::move(page);
+    pageGrid_ = nullptr;
+    if (!page_)
+        return;
+    pageGrid_ = &page_->Grid();
+    pageGrid_->setPage(page_.get());
+    page_->InitGrid();
+    // Only the page's own grid is seen.
+    for (auto &[name, grid] : grids_)
+        grid->grid()->setVisible(grid == pageGrid_);
+}
+
+void DeviceControllerDialog::CmbAnsMode_Click() {
+    // Other controllers' "MAIN"/"SUB" choice takes effect only on OK.
+    if (VellType != 5 || !page_)
+        return;
+    const int index = CmbAnsMode->currentIndex();
+    if (index < 0 || index == PrevAnsModeIndex)
+        return;
+    pageGrid_->HideEditors(); // an open edit belongs to the old page's values
+    const GridCells old = GridCells::fromTable(*pageGrid_->grid());
+    const int oldPage = currentPage_;
+    currentPage_ = index == 0 ? 3 : 6;
+    installPage(makePage(currentPage_, *this));
+    if (oldPage == 6)
+        static_cast<C1Page &>(*page_).ShowConverted(C1CellsFromJ5(old));
+    else
+        static_cast<RiloPage &>(*page_).ShowConverted(J5CellsFromC1(old));
+    PrevAnsModeIndex = index;
+}
+
 void DeviceControllerDialog::showEvent(QShowEvent *event) {
     if (!loaded_)
         Form_Load();
@@ -241,16 +290,9 @@ void DeviceControllerDialog::Form_Load() {
     answer_ = false;
     SelectPage();
     SetCaptions();
-    page_ = makePage(currentPage_, *this);
-    if (page_) {
-        pageGrid_ = &page_->Grid();
-        pageGrid_->setPage(page_.get());
-        page_->InitGrid();
-        // Only the page's own grid is seen.
-        for (auto &[name, grid] : grids_)
-            grid->grid()->setVisible(grid == pageGrid_);
+    installPage(makePage(currentPage_, *this));
+    if (page_)
         page_->LoadGrid();
-    }
     SetAnsModeList();
     SetTriggerIOList();
     SetMSHosei();
@@ -313,8 +355,12 @@ void DeviceControllerDialog::SetCaptions() {
 void DeviceControllerDialog::SetAnsModeList() {
     const int t = VellType;
     if (t == 5) {
-        CmbAnsMode->clear();
-        CmbAnsMode->addItems({QStringLiteral("Vell-C1"), QStringLiteral("DWEL-J5")});
+        {
+            // Filling the list is no choice of the operator's.
+            const QSignalBlocker quiet(CmbAnsMode);
+            CmbAnsMode->clear();
+            CmbAnsMode->addItems({QStringLiteral("Vell-C1"), QStringLiteral("DWEL-J5")});
+        }
         FrameAnsMode->setEnabled(true);
         CmbAnsMode->setEnabled(true);
         PrevAnsModeIndex = AnsMode == kTrue ? 0 : 1;

@@ -40,6 +40,9 @@ public:
     void Form_Load();
     void OKButton_Click();
     void CancelButton_Click();
+    // The protocol choice of the TARN/VELL-C1: switches between its two grid pages and
+    // carries the entered values across.
+    void CmbAnsMode_Click();
 
     // The page check's refusal: the cell becomes current and its editor opens again.
     void FocusErrorCell(int row, int col);
@@ -87,6 +90,8 @@ protected:
 
 private:
     void buildControls();
+    // Makes `page` the page on show: its grid built and the only grid seen.
+    void installPage(std::unique_ptr<GridPage> page);
     void SelectPage();
     void SetCaptions();
     void SetAnsModeList();

@@ -1,0 +1,94 @@
+// Shared layout and choice texts of the range-speed grid pages.
+#include "ui/controller_settings/PageLayout.h"
+
+#include "platform/forms/VbColor.h"
+#include "ui/controller_settings/ParamGrid.h"
+
+namespace quenlo::ui::ctl {
+
+using model::JapaneseMode;
+using model::TextTable;
+
+namespace {
+
+QString ja(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+QString Shown(const Label &label) {
+    return JapaneseMode() ? ja(label.japanese) : TextTable(label.english);
+}
+
+void WriteHeadings(ParamGrid &grid, std::span<const RowGroup> groups,
+                   std::span<const QString> rowLabels) {
+    grid.setText(0, 0, Shown({"ﾊﾟﾗﾒｰﾀ", 539}));
+    for (const RowGroup &g : groups)
+        for (int r = g.first; r <= g.last; ++r) {
+            grid.setText(r, 0, Shown(g.name));
+            grid.setBackColor(r, 0, g.back);
+            grid.setBackColor(r, 1, g.back);
+        }
+    grid.MergeColumnZero();
+    for (int c = 2; c < grid.cols(); ++c)
+        grid.setText(0, c,
+                     JapaneseMode() ? ja("第") + QString::number(c - 1) + ja("軸")
+                                    : TextTable(560) + QString::number(c - 1));
+    grid.setText(0, 1, Shown({"軸", 543}));
+    for (std::size_t i = 0; i < rowLabels.size(); ++i)
+        grid.setText(int(i) + 1, 1, rowLabels[i]);
+}
+
+QString ReturnText() {
+    return Shown({"する", 568});
+}
+QString NotReturnText() {
+    return Shown({"しない", 569});
+}
+QString ForwardText() {
+    return Shown({"正転", 566});
+}
+QString ReverseText() {
+    return Shown({"反転", 567});
+}
+QString PulseText() {
+    return Shown({"パルス", 194});
+}
+QString MicronText() {
+    return Shown({"μｍ", 195});
+}
+QString DegreeText() {
+    return Shown({"度", 590});
+}
+
+bool IsPulseText(const QString &unit) {
+    return unit == ja("パルス") || unit == TextTable(194);
+}
+bool IsMicronText(const QString &unit) {
+    return unit == ja("μｍ") || unit == TextTable(195);
+}
+bool IsReturnText(const QString &text) {
+    return text == ja("する") || text == TextTable(568);
+}
+bool IsForwardText(const QString &text) {
+    return text == ja("正転") || text == TextTable(566);
+}
+
+Message DecimalsMessage(const char *japaneseLabel, const QString &englishLabel, int places) {
+    return {ja(japaneseLabel) + ja("：小数部は") + QString::number(places) + ja("桁まで"),
+            englishLabel + " : Decimal places is to " + QString::number(places)};
+}
+
+Message SpeedStringMessage() {
+    return {ja("速度指定文字列エラー"), TextTable(1014)};
+}
+
+QColor InactiveBack() {
+    return platform::fromBgr(0x80000003);
+}
+QColor ActiveBack() {
+    return platform::fromBgr(0x80000009);
+}
+
+} // namespace quenlo::ui::ctl

@@ -1,0 +1,59 @@
+// What the range-speed grid pages (Dwel, Rilo, C1) share in building and filling a grid:
+// row labels in both languages, group headings, the axis headings and the choice texts.
+#pragma once
+
+#include "model/TextTable.h"
+#include "ui/controller_settings/Validators.h"
+
+#include <QColor>
+#include <QString>
+
+#include <span>
+
+namespace quenlo::ui::ctl {
+
+class ParamGrid;
+
+// A text shown in the current language: the page's Japanese literal or the English text.
+struct Label {
+    const char *japanese;
+    model::TextId english;
+};
+QString Shown(const Label &label);
+
+// Rows first-last of column 0 carry the group's name, columns 0 and 1 its background.
+struct RowGroup {
+    int first;
+    int last;
+    Label name;
+    QColor back;
+};
+
+// Heading row, group column (merged), axis headings and the labels of rows 1 on.
+void WriteHeadings(ParamGrid &grid, std::span<const RowGroup> groups,
+                   std::span<const QString> rowLabels);
+
+QString ReturnText();    // "する" / "Return"
+QString NotReturnText(); // "しない" / "Not return"
+QString ForwardText();   // "正転" / "Forward"
+QString ReverseText();   // "反転" / "Reverse"
+QString PulseText();     // "パルス" / "Pulse"
+QString MicronText();    // "μｍ" / "Micron"
+QString DegreeText();    // "度" / "Degree"
+
+// Either language's form, whatever the language shown.
+bool IsPulseText(const QString &unit);
+bool IsMicronText(const QString &unit);
+bool IsReturnText(const QString &text);
+bool IsForwardText(const QString &text);
+
+// The checks' own messages: more decimals in pitch or distance than the travel per pulse
+// has, and a speed string that does not split.
+Message DecimalsMessage(const char *japaneseLabel, const QString &englishLabel, int places);
+Message SpeedStringMessage();
+
+// Backgrounds of a travel-per-pulse cell that cannot / can be edited.
+QColor InactiveBack();
+QColor ActiveBack();
+
+} // namespace quenlo::ui::ctl

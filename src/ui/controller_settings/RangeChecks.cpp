@@ -1,0 +1,365 @@
+// Checks and stores of the Dwel, Rilo and C1 grids. Each check runs its steps per used axis
+// in the order the operator meets their messages, then the rules that span the axes.
+#include "ui/controller_settings/RangeChecks.h"
+
+#include "ui/controller_settings/ControllerProps.h"
+#include "ui/controller_settings/DxChecks.h"
+#include "ui/controller_settings/NumberRules.h"
+#include "ui/controller_settings/PageLayout.h"
+#include "ui/controller_settings/ParamGrid.h"
+
+namespace quenlo::ui::ctl {
+
+using model::TextTable;
+
+namespace {
+
+constexpr int kConnect = 1;
+constexpr int kName = 2;
+constexpr int kPulseRate = 3;
+constexpr int kUnit = 4;
+
+// Rows of the Dwel grid.
+namespace dwel {
+constexpr int kSpeed1 = 5;
+constexpr int kSpeed4 = 8;
+constexpr int kMoveSpeed = 9;
+constexpr int kPitch = 10;
+constexpr int kDist = 11;
+constexpr int kTurn = 12;
+constexpr int kSetPos = 13;
+constexpr double kPitchLimit = 2097151;
+} // namespace dwel
+
+// Rows of the Rilo grid.
+namespace rilo {
+constexpr int kOrigin = 5;
+constexpr int kSpeed1 = 6;
+constexpr int kSpeed4 = 9;
+constexpr int kMinSpeed = 10;
+constexpr int kMaxSpeed = 11;
+constexpr int kRate = 12;
+constexpr int kRange = 13;
+constexpr int kPitch = 14;
+constexpr int kDist = 15;
+constexpr int kTurn = 16;
+constexpr int kSetPos = 17;
+constexpr double kPitchLimit = 16777214;
+} // namespace rilo
+
+// Rows of the C1 grid.
+namespace c1 {
+constexpr int kOrigin = 5;
+constexpr int kSpeed1 = 6;
+constexpr int kSpeed4 = 9;
+constexpr int kMinSpeed = 10;
+constexpr int kMaxSpeed = 11;
+constexpr int kRate = 12;
+constexpr int kPitch = 13;
+constexpr int kDist = 14;
+constexpr int kTurn = 15;
+constexpr int kSetPos = 16;
+constexpr double kPitchLimit = 9999999;
+} // namespace c1
+
+Message pitchDecimals(int n) {
+    return DecimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n);
+}
+Message distDecimals(int n) {
+    return DecimalsMessage("移動距離", TextTable(557), n);
+}
+
+// Pitch and distance may have no more decimals than the travel per pulse.
+CheckOutcome checkMoveDecimals(const GridCells &g, int c, int pitchRow, int distRow) {
+    const int n = GetDecimalPlaces(g.text(kPulseRate, c));
+    if (!CheckDecimalPlaces(g.text(pitchRow, c), n))
+        return CheckOutcome::fail(pitchRow, c, pitchDecimals(n));
+    if (!CheckDecimalPlaces(g.text(distRow, c), n))
+        return CheckOutcome::fail(distRow, c, distDecimals(n));
+    return CheckOutcome::pass();
+}
+
+// The measuring-move steps every family ends with: pitch, distance, move points, order.
+CheckOutcome checkMoves(const GridCells &g, int c, bool length, double pitchLimit, int pitchRow,
+                        int distRow, int turnRow) {
+    const double rate = ValueOfText(g.text(kPulseRate, c));
+    MoveBounds bounds;
+    bounds.MoveMax = length ? DecimalProduct(pitchLimit, rate) : pitchLimit;
+    bounds.MoveMin = -bounds.MoveMax;
+    if (Refusal r =
+            CheckPitch(g.text(pitchRow, c), !length, rate, ValueOfText(g.text(distRow, c)), bounds))
+        return CheckOutcome::fail(pitchRow, c, *r);
+    bounds.MoveMin = length ? rate : 1;
+    if (Refusal r = CheckDist(g.text(distRow, c), !length, bounds))
+        return CheckOutcome::fail(distRow, c, *r);
+    if (Refusal r = CheckPointCount(g.text(pitchRow, c), g.text(distRow, c)))
+        return CheckOutcome::fail(pitchRow, c, *r);
+    if (Refusal r = CheckTurn(g.text(turnRow, c), g.cols() - 2))
+        return CheckOutcome::fail(turnRow, c, *r);
+    return CheckOutcome::pass();
+}
+
+// The return-after-move rule over every used axis (the message alone, no cell).
+CheckOutcome checkSetPosRow(const GridCells &g, int row, const ShellValues &shell) {
+    std::vector<SetPosCell> cells;
+    for (int c = 2; c < g.cols(); ++c)
+        cells.push_back({IsUseText(g.text(kConnect, c)), g.text(row, c)});
+    if (Refusal r = CheckSetPos(cells, shell.hokanFirst))
+        return CheckOutcome::fail(0, 0, *r);
+    return CheckOutcome::pass();
+}
+
+// --- Dwel ----------------------------------------------------------------------------------
+
+CheckOutcome checkDwelColumn(const GridCells &g, int c) {
+    using namespace dwel;
+    const bool length = IsMicronText(g.text(kUnit, c));
+    // 1. Decimal places of pitch and distance.
+    if (length)
+        if (CheckOutcome out = checkMoveDecimals(g, c, kPitch, kDist); !out.ok)
+            return out;
+    // 2. Axis name.
+    if (Refusal r = CheckAxisName(g.text(kName, c)))
+        return CheckOutcome::fail(kName, c, *r);
+    // 3-4. The drive speeds, then the moving speed.
+    for (int row = kSpeed1; row <= kMoveSpeed; ++row)
+        if (SpeedResult res = CheckSpeedDwel(g.text(row, c)); res.code != 0)
+            return CheckOutcome::fail(row, c, res.message);
+    // 5-8. Pitch, distance, move points, order.
+    return checkMoves(g, c, length, kPitchLimit, kPitch, kDist, kTurn);
+}
+
+// --- Rilo and DWEL-J5 ----------------------------------------------------------------------
+
+using RangeSpeedCheck = SpeedResult (*)(const QString &, const QString &, const QString &,
+                                        const QString &);
+
+Message rangeMessage() {
+    return {QStringLiteral("レンジ：1,2"), TextTable(1006)};
+}
+
+// A range speed string: range digit, then two S/F/R groups, the second from the last "S".
+CheckOutcome checkRangeSpeedString(const QString &s, int row, int c, RangeSpeedCheck check) {
+    if (s.isEmpty() || s == QStringLiteral(" "))
+        return CheckOutcome::fail(row, c, SpeedStringMessage());
+    const QString range = s.left(1);
+    if (range != QStringLiteral("1") && range != QStringLiteral("2"))
+        return CheckOutcome::fail(row, c, rangeMessage());
+    const qsizetype lastS = s.lastIndexOf(u'S');
+    if (lastS < 7) // the second group can start at the eighth character at the earliest
+        return CheckOutcome::fail(row, c, SpeedStringMessage());
+    for (const QString &group : {s.mid(1, lastS - 1), s.mid(lastS)}) {
+        QString start, max, rate;
+        if (!SplitSpeedString(group, start, max, rate))
+            return CheckOutcome::fail(row, c, SpeedStringMessage());
+        if (SpeedResult res = check(start, max, rate, range); res.code != 0)
+            return CheckOutcome::fail(row, c, res.message);
+    }
+    return CheckOutcome::pass();
+}
+
+CheckOutcome checkRiloColumn(const GridCells &g, int c, RangeSpeedCheck check) {
+    using namespace rilo;
+    const QString pulseRate = g.text(kPulseRate, c);
+    const bool length = IsRealUnit(g.text(kUnit, c));
+    // 1. Decimal places of the travel per pulse, then of pitch and distance.
+    if (length) {
+        if (!CheckDecimalPlaces(pulseRate, 5))
+            return CheckOutcome::fail(kPulseRate, c,
+                                      {QStringLiteral("1ﾊﾟﾙｽ移動量：小数部は5桁まで"),
+                                       TextTable(1008) + " : Decimal places is to 5."});
+        if (CheckOutcome out = checkMoveDecimals(g, c, kPitch, kDist); !out.ok)
+            return out;
+    }
+    // 2. Axis name.
+    if (Refusal r = CheckAxisName(g.text(kName, c)))
+        return CheckOutcome::fail(kName, c, *r);
+    // 3. Travel per pulse.
+    if (length)
+        if (Refusal r = CheckPulseRate(pulseRate))
+            return CheckOutcome::fail(kPulseRate, c, *r);
+    // 4. The four range speed strings.
+    for (int row = kSpeed1; row <= kSpeed4; ++row)
+        if (CheckOutcome out = checkRangeSpeedString(g.text(row, c), row, c, check); !out.ok)
+            return out;
+    // 5. Lowest speed, highest speed, acceleration time and range.
+    if (SpeedResult res =
+            check(g.text(kMinSpeed, c), g.text(kMaxSpeed, c), g.text(kRate, c), g.text(kRange, c));
+        res.code != 0)
+        return CheckOutcome::fail(kMinSpeed - 1 + res.code, c, res.message);
+    // 6-9. Pitch, distance, move points, order.
+    return checkMoves(g, c, length, kPitchLimit, kPitch, kDist, kTurn);
+}
+
+CheckOutcome checkRiloGrid(const GridCells &g, const ShellValues &shell, RangeSpeedCheck check) {
+    for (int c = 2; c < g.cols(); ++c) {
+        if (!IsUseText(g.text(kConnect, c)))
+            continue;
+        if (CheckOutcome out = checkRiloColumn(g, c, check); !out.ok)
+            return out;
+    }
+    // 10. Return after move.
+    return checkSetPosRow(g, rilo::kSetPos, shell);
+}
+
+// --- C1 ------------------------------------------------------------------------------------
+
+CheckOutcome checkC1Column(const GridCells &g, int c) {
+    using namespace c1;
+    const QString pulseRate = g.text(kPulseRate, c);
+    const bool length = IsMicronText(g.text(kUnit, c));
+    // 1. Decimal places of pitch and distance.
+    if (length)
+        if (CheckOutcome out = checkMoveDecimals(g, c, kPitch, kDist); !out.ok)
+            return out;
+    // 2. Axis name.
+    if (Refusal r = CheckAxisName(g.text(kName, c)))
+        return CheckOutcome::fail(kName, c, *r);
+    // 3. The travel per pulse is one of the three the controller offers.
+    if (length) {
+        const double rate = ValueOfText(pulseRate);
+        if (rate != 1 && rate != 0.5 && rate != 2)
+            return CheckOutcome::fail(
+                kPulseRate, c,
+                {QStringLiteral("1ﾊﾟﾙｽ移動量：0.5 , 1 , 2"), TextTable(1008) + " : 0.5 , 1 , 2"});
+    }
+    // 4. The four speed strings of the axis.
+    for (int row = kSpeed1; row <= kSpeed4; ++row) {
+        QString start, max, rate;
+        if (!SplitSpeedString(g.text(row, c), start, max, rate))
+            return CheckOutcome::fail(row, c, SpeedStringMessage());
+        if (SpeedResult res = CheckSpeedC1(start, max, rate); res.code != 0)
+            return CheckOutcome::fail(row, c, res.message);
+    }
+    // 5. Lowest speed, highest speed, acceleration time.
+    if (SpeedResult res =
+            CheckSpeedC1(g.text(kMinSpeed, c), g.text(kMaxSpeed, c), g.text(kRate, c));
+        res.code != 0)
+        return CheckOutcome::fail(kMinSpeed - 1 + res.code, c, res.message);
+    // 6-9. Pitch, distance, move points, order.
+    return checkMoves(g, c, length, kPitchLimit, kPitch, kDist, kTurn);
+}
+
+void storeTimeOuts(const ShellValues &shell, ControllerProps &p) {
+    p.StopTimeOut = RoundToInt16(ValueOfText(shell.stopTimeOut));
+    p.CmdTimeOut = RoundToInt16(ValueOfText(shell.cmdTimeOut));
+}
+
+} // namespace
+
+CheckOutcome CheckInputDwel(const GridCells &g, const ShellValues &shell) {
+    using namespace dwel;
+    for (int c = 2; c < g.cols(); ++c) {
+        if (!IsUseText(g.text(kConnect, c)))
+            continue;
+        if (CheckOutcome out = checkDwelColumn(g, c); !out.ok)
+            return out;
+    }
+    // 9. Both axes, used or not, in one speed class, row by row.
+    for (int row = kSpeed1; row <= kMoveSpeed; ++row)
+        if (SpeedResult res = CheckSpeedClassDwel(g.text(row, 2), g.text(row, 3)); res.code != 0)
+            return CheckOutcome::fail(row, 2, res.message);
+    // 10. Return after move.
+    return checkSetPosRow(g, kSetPos, shell);
+}
+
+CheckOutcome CheckInputRilo(const GridCells &cells, const ShellValues &shell) {
+    return checkRiloGrid(cells, shell, &CheckSpeedRilo);
+}
+
+CheckOutcome CheckInputJ5(const GridCells &cells, const ShellValues &shell) {
+    return checkRiloGrid(cells, shell, &CheckSpeedJ5);
+}
+
+CheckOutcome CheckInputC1(const GridCells &g, const ShellValues &shell) {
+    for (int c = 2; c < g.cols(); ++c) {
+        if (!IsUseText(g.text(kConnect, c)))
+            continue;
+        if (CheckOutcome out = checkC1Column(g, c); !out.ok)
+            return out;
+    }
+    // 10. Return after move.
+    return checkSetPosRow(g, c1::kSetPos, shell);
+}
+
+void SetInputDwel(const GridCells &g, const ShellValues &shell, ControllerProps &p) {
+    using namespace dwel;
+    for (int c = 2; c < g.cols(); ++c) {
+        const int a = c - 1;
+        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
+        p.setAxisName(a, g.text(kName, c));
+        if (IsMicronText(g.text(kUnit, c)))
+            p.setPulseRate(a, ValueOfText(g.text(kPulseRate, c)));
+        p.setUnit(a, g.text(kUnit, c));
+        for (int n = 1; n <= 4; ++n)
+            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
+        // One moving speed serves as lowest, highest and acceleration value alike.
+        const int speed = RoundToInt32(ValueOfText(g.text(kMoveSpeed, c)));
+        p.setMinSpeed(a, speed);
+        p.setMaxSpeed(a, speed);
+        p.setRateSpeed(a, speed);
+        p.setDist(a, ValueOfText(g.text(kDist, c)));
+        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
+        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
+        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
+    }
+    storeTimeOuts(shell, p);
+}
+
+void SetInputRilo(const GridCells &g, const ShellValues &shell, int page, ControllerProps &p) {
+    using namespace rilo;
+    for (int c = 2; c < g.cols(); ++c) {
+        const int a = c - 1;
+        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
+        p.setAxisName(a, g.text(kName, c));
+        if (IsRealUnit(g.text(kUnit, c)))
+            p.setPulseRate(a, ValueOfText(g.text(kPulseRate, c)));
+        p.setUnit(a, g.text(kUnit, c));
+        p.setRevOrigin(a, vbBool(IsForwardText(g.text(kOrigin, c))));
+        for (int n = 1; n <= 4; ++n)
+            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
+        p.setMinSpeed(a, RoundToInt32(ValueOfText(g.text(kMinSpeed, c))));
+        p.setMaxSpeed(a, RoundToInt32(ValueOfText(g.text(kMaxSpeed, c))));
+        p.setRateSpeed(a, RoundToInt32(ValueOfText(g.text(kRate, c))));
+        p.setRange(a, RoundToInt16(ValueOfText(g.text(kRange, c))));
+        p.setDist(a, ValueOfText(g.text(kDist, c)));
+        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
+        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
+        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
+    }
+    storeTimeOuts(shell, p);
+    if (page == 6)
+        p.AnsMode = vbBool(shell.ansModeFirst);
+    // The speed range and strings are the controller's: the axes without a column share them.
+    for (int a = 3; a <= ControllerProps::kAxes; ++a) {
+        p.setRange(a, p.Range(1));
+        for (int n = 1; n <= 4; ++n)
+            p.setSpeed(a, n, p.Speed(1, n));
+    }
+}
+
+void SetInputC1(const GridCells &g, const ShellValues &shell, ControllerProps &p) {
+    using namespace c1;
+    for (int c = 2; c < g.cols(); ++c) {
+        const int a = c - 1;
+        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
+        p.setAxisName(a, g.text(kName, c));
+        if (IsMicronText(g.text(kUnit, c)))
+            p.setPulseRate(a, ValueOfText(g.text(kPulseRate, c)));
+        p.setUnit(a, g.text(kUnit, c));
+        p.setRevOrigin(a, vbBool(IsForwardText(g.text(kOrigin, c))));
+        for (int n = 1; n <= 4; ++n)
+            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
+        p.setMinSpeed(a, RoundToInt32(ValueOfText(g.text(kMinSpeed, c))));
+        p.setMaxSpeed(a, RoundToInt32(ValueOfText(g.text(kMaxSpeed, c))));
+        p.setRateSpeed(a, RoundToInt32(ValueOfText(g.text(kRate, c))));
+        p.setDist(a, ValueOfText(g.text(kDist, c)));
+        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
+        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
+        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
+    }
+    storeTimeOuts(shell, p);
+    p.AnsMode = vbBool(shell.ansModeFirst);
+}
+
+} // namespace quenlo::ui::ctl
