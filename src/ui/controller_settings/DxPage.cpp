@@ -4,29 +4,21 @@
 #include "model/ControllerTypes.h"
 #include "model/NumberText.h"
 #include "model/TextTable.h"
-#include "platform/forms/VbColor.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/DxChecks.h"
+#include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 
 #include <QComboBox>
 
+#include <vector>
+
 namespace quenlo::ui::ctl {
 
 using model::JapaneseMode;
-using model::TextId;
 using model::TextTable;
 
 namespace {
-
-struct Label {
-    const char *japanese;
-    TextId english;
-};
-
-QString shown(const Label &l) {
-    return JapaneseMode() ? QString::fromUtf8(l.japanese) : TextTable(l.english);
-}
 
 // Labels of rows 1-15 (row 3 of the TARN-B variant apart).
 constexpr Label kRowLabels[] = {
@@ -37,15 +29,7 @@ constexpr Label kRowLabels[] = {
     {"移動距離", 557},       {"順番", 558},           {"移動後の復帰", 559},
 };
 
-// Groups of rows with the background of their heading cells.
-struct Group {
-    int first;
-    int last;
-    Label name;
-    QColor back;
-};
-
-const Group kGroups[] = {
+const RowGroup kGroups[] = {
     {1, 4, {"固有", 540}, QColor(255, 255, 192)},
     {5, 8, {"操作用", 541}, QColor(192, 255, 192)},
     {9, 15, {"計測用", 542}, QColor(192, 192, 255)},
@@ -55,22 +39,6 @@ constexpr int kRows = 16;
 
 QString ja(const char *utf8) {
     return QString::fromUtf8(utf8);
-}
-
-QString returnText() {
-    return JapaneseMode() ? ja("する") : TextTable(568);
-}
-
-QString notReturnText() {
-    return JapaneseMode() ? ja("しない") : TextTable(569);
-}
-
-QColor inactiveBack() {
-    return platform::fromBgr(0x80000003);
-}
-
-QColor activeBack() {
-    return platform::fromBgr(0x80000009);
 }
 
 } // namespace
@@ -86,12 +54,11 @@ bool DxPage::tarnB() const {
 }
 
 bool DxPage::pulseUnit(int col) const {
-    const QString unit = grid_.text(4, col);
-    return unit == ja("パルス") || unit == TextTable(194);
+    return IsPulseText(grid_.text(4, col));
 }
 
 void DxPage::setRowThreeBack(int col, bool inUse) {
-    grid_.setBackColor(3, col, inUse ? activeBack() : inactiveBack());
+    grid_.setBackColor(3, col, inUse ? ActiveBack() : InactiveBack());
 }
 
 void DxPage::InitGrid() {
@@ -116,22 +83,10 @@ void DxPage::InitGrid() {
     for (int r = 0; r < kRows; ++r)
         grid_.setRowHeightTw(r, 320);
 
-    grid_.setText(0, 0, shown({"ﾊﾟﾗﾒｰﾀ", 539}));
-    for (const Group &g : kGroups)
-        for (int r = g.first; r <= g.last; ++r) {
-            grid_.setText(r, 0, shown(g.name));
-            grid_.setBackColor(r, 0, g.back);
-            grid_.setBackColor(r, 1, g.back);
-        }
-    grid_.MergeColumnZero();
-
-    for (int c = 2; c < cols; ++c)
-        grid_.setText(0, c,
-                      JapaneseMode() ? ja("第") + QString::number(c - 1) + ja("軸")
-                                     : TextTable(560) + QString::number(c - 1));
-    grid_.setText(0, 1, shown({"軸", 543}));
-    for (int r = 1; r < kRows; ++r)
-        grid_.setText(r, 1, shown(kRowLabels[r - 1]));
+    std::vector<QString> labels;
+    for (const Label &l : kRowLabels)
+        labels.push_back(Shown(l));
+    WriteHeadings(grid_, kGroups, labels);
     if (tarnB())
         grid_.setText(3, 1, JapaneseMode() ? ja("最小分解能(μｍ)") : TextTable(594) + "(um)");
 }
@@ -152,10 +107,10 @@ void DxPage::LoadGrid() {
         grid_.setText(12, c, model::NumberToText(p.Pitch(a)));
         grid_.setText(13, c, model::NumberToText(p.Dist(a)));
         grid_.setText(14, c, QString::number(p.Turn(a)));
-        grid_.setText(15, c, p.SetPos(a) == kTrue ? returnText() : notReturnText());
+        grid_.setText(15, c, p.SetPos(a) == kTrue ? ReturnText() : NotReturnText());
         if (tarnB()) {
-            grid_.setBackColor(3, c, inactiveBack());
-            grid_.setBackColor(9, c, inactiveBack());
+            grid_.setBackColor(3, c, InactiveBack());
+            grid_.setBackColor(9, c, InactiveBack());
         } else {
             setRowThreeBack(c, !pulseUnit(c));
         }
@@ -197,7 +152,7 @@ void DxPage::EditCellDX(int keyAscii) {
         return;
     }
     case 15: {
-        const QStringList items{returnText(), notReturnText()};
+        const QStringList items{ReturnText(), NotReturnText()};
         grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
         return;
     }
@@ -237,12 +192,12 @@ void DxPage::EditCellZeph(int keyAscii) {
         return;
     }
     case 4: {
-        const QStringList items{QStringLiteral("mm"), JapaneseMode() ? ja("μｍ") : TextTable(195)};
+        const QStringList items{QStringLiteral("mm"), MicronText()};
         grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
         return;
     }
     case 15: {
-        const QStringList items{returnText(), notReturnText()};
+        const QStringList items{ReturnText(), NotReturnText()};
         grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
         return;
     }

@@ -2,37 +2,23 @@
 #include "ui/controller_settings/MsPage.h"
 
 #include "model/NumberText.h"
-#include "model/TextTable.h"
-#include "platform/forms/VbColor.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/DxChecks.h"
 #include "ui/controller_settings/MsChecks.h"
+#include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 
+#include <vector>
+
 namespace quenlo::ui::ctl {
 
 using model::JapaneseMode;
-using model::TextId;
-using model::TextTable;
 
 namespace {
-
-struct Label {
-    const char *japanese;
-    TextId english;
-};
-
-QString shown(const Label &l) {
-    return JapaneseMode() ? QString::fromUtf8(l.japanese) : TextTable(l.english);
-}
-
-QString ja(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // Labels of rows 1-16.
 constexpr Label kRowLabels[] = {
@@ -44,14 +30,7 @@ constexpr Label kRowLabels[] = {
     {"移動後の復帰", 559},
 };
 
-struct Group {
-    int first;
-    int last;
-    Label name;
-    QColor back;
-};
-
-const Group kGroups[] = {
+const RowGroup kGroups[] = {
     {1, 5, {"固有", 540}, QColor(255, 255, 192)},
     {6, 9, {"操作用", 541}, QColor(192, 255, 192)},
     {10, 16, {"計測用", 542}, QColor(192, 192, 255)},
@@ -85,34 +64,6 @@ Layout layoutOf(int vellType) {
     }
 }
 
-QString returnText() {
-    return JapaneseMode() ? ja("する") : TextTable(568);
-}
-
-QString notReturnText() {
-    return JapaneseMode() ? ja("しない") : TextTable(569);
-}
-
-QString micronText() {
-    return JapaneseMode() ? ja("μｍ") : TextTable(195);
-}
-
-QString pulseText() {
-    return JapaneseMode() ? ja("パルス") : TextTable(194);
-}
-
-QString degreeText() {
-    return JapaneseMode() ? ja("度") : TextTable(590);
-}
-
-QColor inactiveBack() {
-    return platform::fromBgr(0x80000003);
-}
-
-QColor activeBack() {
-    return platform::fromBgr(0x80000009);
-}
-
 int indexOf(const QStringList &items, const QString &text) {
     return int(items.indexOf(text)); // -1: none
 }
@@ -133,7 +84,7 @@ bool MsPage::piezo() const {
 }
 
 void MsPage::shadeTravel(int col, bool greyed) {
-    grid_.setBackColor(4, col, greyed ? inactiveBack() : activeBack());
+    grid_.setBackColor(4, col, greyed ? InactiveBack() : ActiveBack());
 }
 
 void MsPage::widenDialog() {
@@ -170,22 +121,10 @@ void MsPage::InitGrid() {
     for (int r = 0; r < kRows; ++r)
         grid_.setRowHeightTw(r, 320);
 
-    grid_.setText(0, 0, shown({"ﾊﾟﾗﾒｰﾀ", 539}));
-    for (const Group &g : kGroups)
-        for (int r = g.first; r <= g.last; ++r) {
-            grid_.setText(r, 0, shown(g.name));
-            grid_.setBackColor(r, 0, g.back);
-            grid_.setBackColor(r, 1, g.back);
-        }
-    grid_.MergeColumnZero();
-
-    for (int c = 2; c < l.cols; ++c)
-        grid_.setText(0, c,
-                      JapaneseMode() ? ja("第") + QString::number(c - 1) + ja("軸")
-                                     : TextTable(560) + QString::number(c - 1));
-    grid_.setText(0, 1, shown({"軸", 543}));
-    for (int r = 1; r < kRows; ++r)
-        grid_.setText(r, 1, shown(kRowLabels[r - 1]));
+    std::vector<QString> labels;
+    for (const Label &l : kRowLabels)
+        labels.push_back(Shown(l));
+    WriteHeadings(grid_, kGroups, labels);
 }
 
 void MsPage::LoadGrid() {
@@ -205,13 +144,13 @@ void MsPage::LoadGrid() {
         grid_.setText(13, c, model::NumberToText(p.Pitch(a)));
         grid_.setText(14, c, model::NumberToText(p.Dist(a)));
         grid_.setText(15, c, QString::number(p.Turn(a)));
-        grid_.setText(16, c, p.SetPos(a) == kTrue ? returnText() : notReturnText());
+        grid_.setText(16, c, p.SetPos(a) == kTrue ? ReturnText() : NotReturnText());
 
         const bool open = p.LsLev(a) == kTrue;
         shadeTravel(c, !open || IsPulseUnitText(grid_.text(5, c)));
         if (piezo())
             for (int r = 6; r <= 12; ++r)
-                grid_.setBackColor(r, c, inactiveBack());
+                grid_.setBackColor(r, c, InactiveBack());
     }
     grid_.ColourUnusedAxes();
     grid_.setCurrent(1, 2);
@@ -234,16 +173,16 @@ void MsPage::EditCell(int keyAscii) {
     case 16: {
         const QStringList items = row == 1   ? QStringList{UseText(), NotUseText()}
                                   : row == 3 ? QStringList{kOpenLoop, kClosedLoop}
-                                             : QStringList{returnText(), notReturnText()};
+                                             : QStringList{ReturnText(), NotReturnText()};
         grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
         return;
     }
     case 5:
         if (open) {
-            const QStringList items{pulseText(), micronText(), degreeText()};
+            const QStringList items{PulseText(), MicronText(), DegreeText()};
             grid_.OpenCombo(items, indexOf(items, cell));
         } else {
-            grid_.OpenCombo({micronText()}, 0);
+            grid_.OpenCombo({MicronText()}, 0);
         }
         return;
     case 4:
@@ -286,13 +225,13 @@ void MsPage::EditCellQuor(int keyAscii) {
     case 16: {
         const QStringList items = row == 1   ? QStringList{UseText(), NotUseText()}
                                   : row == 3 ? QStringList{kOpenLoop, kClosedLoop}
-                                             : QStringList{returnText(), notReturnText()};
+                                             : QStringList{ReturnText(), NotReturnText()};
         grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
         return;
     }
     case 5:
         if (open) {
-            const QStringList items{pulseText(), QStringLiteral("nm"), degreeText()};
+            const QStringList items{PulseText(), QStringLiteral("nm"), DegreeText()};
             grid_.OpenCombo(items, indexOf(items, cell));
         } else {
             grid_.OpenCombo({QStringLiteral("nm")}, 0);
@@ -344,10 +283,10 @@ void MsPage::ComboClick() {
             if (allAxes)
                 grid_.setText(3, c, choice);
             if (grid_.text(3, c) == kOpenLoop) {
-                shadeTravel(c, grid_.text(5, c) == pulseText());
+                shadeTravel(c, grid_.text(5, c) == PulseText());
             } else {
                 shadeTravel(c, true);
-                grid_.setText(5, c, quor() ? QStringLiteral("nm") : micronText());
+                grid_.setText(5, c, quor() ? QStringLiteral("nm") : MicronText());
             }
         }
     } else if (row == 5) {

@@ -3,30 +3,22 @@
 
 #include "model/NumberText.h"
 #include "model/TextTable.h"
-#include "platform/forms/VbColor.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
+#include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 #include "ui/controller_settings/UbexChecks.h"
 
 #include <QComboBox>
 #include <QTableWidget>
 
+#include <vector>
+
 namespace quenlo::ui::ctl {
 
 using model::JapaneseMode;
-using model::TextId;
 using model::TextTable;
 
 namespace {
-
-struct Label {
-    const char *japanese;
-    TextId english;
-};
-
-QString shown(const Label &l) {
-    return JapaneseMode() ? QString::fromUtf8(l.japanese) : TextTable(l.english);
-}
 
 QString ja(const char *utf8) {
     return QString::fromUtf8(utf8);
@@ -40,14 +32,7 @@ constexpr Label kRowLabels[] = {
     {"移動後の復帰", 559},
 };
 
-struct Group {
-    int first;
-    int last;
-    Label name;
-    QColor back;
-};
-
-const Group kGroups[] = {
+const RowGroup kGroups[] = {
     {1, 4, {"固有", 540}, QColor(255, 255, 192)},
     {5, 8, {"操作用", 541}, QColor(192, 255, 192)},
     {9, 13, {"計測用", 542}, QColor(192, 192, 255)},
@@ -60,18 +45,6 @@ constexpr int kWideTw = 2750;
 
 bool twoAxes(int vellType) {
     return vellType == 50 || vellType == 51;
-}
-
-QString returnText() {
-    return JapaneseMode() ? ja("する") : TextTable(568);
-}
-
-QString notReturnText() {
-    return JapaneseMode() ? ja("しない") : TextTable(569);
-}
-
-QColor inactiveBack() {
-    return platform::fromBgr(0x80000003);
 }
 
 } // namespace
@@ -95,23 +68,12 @@ void UbexPage::InitGrid() {
     for (int r = 0; r < kRows; ++r)
         grid_.setRowHeightTw(r, 320);
 
-    grid_.setText(0, 0, shown({"ﾊﾟﾗﾒｰﾀ", 539}));
-    for (const Group &g : kGroups)
-        for (int r = g.first; r <= g.last; ++r) {
-            grid_.setText(r, 0, shown(g.name));
-            grid_.setBackColor(r, 0, g.back);
-            grid_.setBackColor(r, 1, g.back);
-        }
-    grid_.MergeColumnZero();
-
-    for (int c = 2; c < cols; ++c)
-        grid_.setText(0, c,
-                      JapaneseMode() ? ja("第") + QString::number(c - 1) + ja("軸")
-                                     : TextTable(560) + QString::number(c - 1));
-    grid_.setText(0, 1, shown({"軸", 543}));
-    for (int r = 1; r < kRows; ++r)
-        grid_.setText(
-            r, 1, r == 9 && !JapaneseMode() ? QStringLiteral("Speed") : shown(kRowLabels[r - 1]));
+    std::vector<QString> labels;
+    for (const Label &l : kRowLabels)
+        labels.push_back(Shown(l));
+    if (!JapaneseMode())
+        labels[8] = QStringLiteral("Speed");
+    WriteHeadings(grid_, kGroups, labels);
 }
 
 void UbexPage::LoadGrid() {
@@ -137,8 +99,8 @@ void UbexPage::LoadGrid() {
         grid_.setText(10, c, model::NumberToText(p.Pitch(a)));
         grid_.setText(11, c, model::NumberToText(p.Dist(a)));
         grid_.setText(12, c, QString::number(p.Turn(a)));
-        grid_.setText(13, c, p.SetPos(a) == kTrue ? returnText() : notReturnText());
-        grid_.setBackColor(3, c, inactiveBack());
+        grid_.setText(13, c, p.SetPos(a) == kTrue ? ReturnText() : NotReturnText());
+        grid_.setBackColor(3, c, InactiveBack());
     }
     grid_.ColourUnusedAxes();
     for (int c = 2; c < grid_.cols(); ++c)
@@ -207,7 +169,7 @@ void UbexPage::EditCell(int keyAscii) {
         return;
     }
     case 13: {
-        const QStringList items{returnText(), notReturnText()};
+        const QStringList items{ReturnText(), NotReturnText()};
         grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
         return;
     }
