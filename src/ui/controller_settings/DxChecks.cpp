@@ -4,6 +4,7 @@
 #include "model/TextTable.h"
 #include "ui/controller_settings/ControllerProps.h"
 #include "ui/controller_settings/NumberRules.h"
+#include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 
 namespace quenlo::ui::ctl {
@@ -29,19 +30,9 @@ enum DxRow {
     kSetPos = 15,
 };
 
-Message decimalsMessage(const char *jaLabel, const QString &enLabel, int places) {
-    return {QString::fromUtf8(jaLabel) + QStringLiteral("：小数部は") + QString::number(places) +
-                QStringLiteral("桁まで"),
-            enLabel + " : Decimal places is to " + QString::number(places)};
-}
-
 Message pulseRateDecimalsMessage() {
     return {QStringLiteral("1ﾊﾟﾙｽ移動量：小数部は5桁まで"),
             TextTable(1008) + " : Decimal places is to 5."};
-}
-
-Message speedStringMessage() {
-    return {QStringLiteral("速度指定文字列エラー"), TextTable(1014)};
 }
 
 // 10^-n, the nearest double.
@@ -70,9 +61,9 @@ CheckOutcome checkStandardColumn(const GridCells &g, int c, const StandardFamily
             return fail(kPulseRate, pulseRateDecimalsMessage());
         const int n = GetDecimalPlaces(pulseRate);
         if (!CheckDecimalPlaces(g.text(kPitch, c), n))
-            return fail(kPitch, decimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n));
+            return fail(kPitch, DecimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n));
         if (!CheckDecimalPlaces(g.text(kDist, c), n))
-            return fail(kDist, decimalsMessage("移動距離", TextTable(557), n));
+            return fail(kDist, DecimalsMessage("移動距離", TextTable(557), n));
     }
     // 2. Axis name.
     if (Refusal r = CheckAxisName(g.text(kName, c)))
@@ -85,7 +76,7 @@ CheckOutcome checkStandardColumn(const GridCells &g, int c, const StandardFamily
     for (int row = kSpeed1; row <= kSpeed4; ++row) {
         QString s, f, r;
         if (!SplitSpeedString(g.text(row, c), s, f, r))
-            return fail(row, speedStringMessage());
+            return fail(row, SpeedStringMessage());
         if (SpeedResult res = family.checkSpeed(s, f, r); res.code != 0)
             return fail(row, res.message);
     }
@@ -115,16 +106,6 @@ CheckOutcome checkStandardColumn(const GridCells &g, int c, const StandardFamily
     return CheckOutcome::pass();
 }
 
-// The return-after-move rule over every used axis (the message alone, no cell).
-CheckOutcome checkSetPosRow(const GridCells &g, const ShellValues &shell) {
-    std::vector<SetPosCell> cells;
-    for (int c = 2; c < g.cols(); ++c)
-        cells.push_back({IsUseText(g.text(kConnect, c)), g.text(kSetPos, c)});
-    if (Refusal r = CheckSetPos(cells, shell.hokanFirst))
-        return CheckOutcome::fail(0, 0, *r);
-    return CheckOutcome::pass();
-}
-
 void storeAxisColumns(const GridCells &g, ControllerProps &p) {
     for (int c = 2; c < g.cols(); ++c) {
         const int a = c - 1;
@@ -141,8 +122,7 @@ void storeAxisColumns(const GridCells &g, ControllerProps &p) {
         p.setDist(a, ValueOfText(g.text(kDist, c)));
         p.setPitch(a, ValueOfText(g.text(kPitch, c)));
         p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        const QString setPos = g.text(kSetPos, c);
-        p.setSetPos(a, vbBool(setPos == QStringLiteral("する") || setPos == TextTable(568)));
+        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
     }
 }
 
@@ -161,7 +141,7 @@ CheckOutcome CheckInputDX(const GridCells &cells, const ShellValues &shell) {
         if (CheckOutcome out = checkStandardColumn(cells, c, kDx); !out.ok)
             return out;
     }
-    return checkSetPosRow(cells, shell);
+    return CheckSetPosRow(cells, kSetPos, shell);
 }
 
 CheckOutcome CheckInputKesh(const GridCells &cells) {
@@ -190,9 +170,9 @@ CheckOutcome CheckInputZeph(const GridCells &g, const ShellValues &shell, int ve
         if (g.text(kUnit, c) == QStringLiteral("mm"))
             n += 3;
         if (!CheckDecimalPlaces(g.text(kPitch, c), n))
-            return fail(kPitch, decimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n));
+            return fail(kPitch, DecimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n));
         if (!CheckDecimalPlaces(g.text(kDist, c), n))
-            return fail(kDist, decimalsMessage("移動距離", TextTable(557), n));
+            return fail(kDist, DecimalsMessage("移動距離", TextTable(557), n));
         // 2. Axis name.
         if (Refusal r = CheckAxisName(g.text(kName, c)))
             return fail(kName, *r);
@@ -200,7 +180,7 @@ CheckOutcome CheckInputZeph(const GridCells &g, const ShellValues &shell, int ve
         for (int row = kSpeed1; row <= kSpeed4; ++row) {
             QString s, f, r;
             if (!SplitSpeedString(g.text(row, c), s, f, r))
-                return fail(row, speedStringMessage());
+                return fail(row, SpeedStringMessage());
             if (SpeedResult res = CheckSpeedZeph(f, r, vellType); res.code != 0)
                 return fail(row, res.message);
         }
@@ -228,7 +208,7 @@ CheckOutcome CheckInputZeph(const GridCells &g, const ShellValues &shell, int ve
         if (Refusal r = CheckTurn(g.text(kTurn, c), g.cols() - 2))
             return fail(kTurn, *r);
     }
-    return checkSetPosRow(g, shell);
+    return CheckSetPosRow(g, kSetPos, shell);
 }
 
 void SetInputDX(const GridCells &cells, const ShellValues &shell, ControllerProps &props) {

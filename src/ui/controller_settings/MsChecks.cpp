@@ -6,6 +6,7 @@
 #include "ui/controller_settings/ControllerProps.h"
 #include "ui/controller_settings/DxChecks.h"
 #include "ui/controller_settings/NumberRules.h"
+#include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 
 namespace quenlo::ui::ctl {
@@ -31,12 +32,6 @@ enum MsRow {
     kTurn = 15,
     kSetPos = 16,
 };
-
-Message decimalsMessage(const char *jaLabel, const QString &enLabel, int places) {
-    return {QString::fromUtf8(jaLabel) + QStringLiteral("：小数部は") + QString::number(places) +
-                QStringLiteral("桁まで"),
-            enLabel + " : Decimal places is to " + QString::number(places)};
-}
 
 Message pulseRateDecimalsMessage() {
     return {QStringLiteral("1ﾊﾟﾙｽ移動量：小数部は5桁まで"),
@@ -78,9 +73,9 @@ CheckOutcome checkDecimals(const GridCells &g, int c, bool open, int closedPlace
         n = GetDecimalPlaces(rate);
     }
     if (!CheckDecimalPlaces(g.text(kPitch, c), n))
-        return CheckOutcome::fail(kPitch, c, decimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n));
+        return CheckOutcome::fail(kPitch, c, DecimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n));
     if (!CheckDecimalPlaces(g.text(kDist, c), n))
-        return CheckOutcome::fail(kDist, c, decimalsMessage("移動距離", TextTable(557), n));
+        return CheckOutcome::fail(kDist, c, DecimalsMessage("移動距離", TextTable(557), n));
     return CheckOutcome::pass();
 }
 
@@ -157,15 +152,6 @@ CheckOutcome checkQuorColumn(const GridCells &g, int c) {
     return checkMoves(g, c, quorBounds(open, pulse, ValueOfText(rate)));
 }
 
-CheckOutcome checkSetPosRow(const GridCells &g, const ShellValues &shell) {
-    std::vector<SetPosCell> cells;
-    for (int c = 2; c < g.cols(); ++c)
-        cells.push_back({IsUseText(g.text(kConnect, c)), g.text(kSetPos, c)});
-    if (Refusal r = CheckSetPos(cells, shell.hokanFirst))
-        return CheckOutcome::fail(0, 0, *r);
-    return CheckOutcome::pass();
-}
-
 } // namespace
 
 bool IsQuorType(int vellType) {
@@ -189,7 +175,7 @@ CheckOutcome CheckInputMS(const GridCells &cells, const ShellValues &shell, int 
         if (CheckOutcome out = checkMsColumn(cells, c, vellType); !out.ok)
             return out;
     }
-    return checkSetPosRow(cells, shell);
+    return CheckSetPosRow(cells, kSetPos, shell);
 }
 
 CheckOutcome CheckInputQuor(const GridCells &cells, const ShellValues &shell) {
@@ -199,7 +185,7 @@ CheckOutcome CheckInputQuor(const GridCells &cells, const ShellValues &shell) {
         if (CheckOutcome out = checkQuorColumn(cells, c); !out.ok)
             return out;
     }
-    return checkSetPosRow(cells, shell);
+    return CheckSetPosRow(cells, kSetPos, shell);
 }
 
 void SetInputMS(const GridCells &g, const ShellValues &shell, int vellType, ControllerProps &p) {
@@ -220,8 +206,7 @@ void SetInputMS(const GridCells &g, const ShellValues &shell, int vellType, Cont
         p.setDist(a, ValueOfText(g.text(kDist, c)));
         p.setPitch(a, ValueOfText(g.text(kPitch, c)));
         p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        const QString setPos = g.text(kSetPos, c);
-        p.setSetPos(a, vbBool(setPos == QStringLiteral("する") || setPos == TextTable(568)));
+        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
     }
     p.Trigger = vbBool(shell.triggerFirst);
     // The piezo types show no I/O number: an empty choice is no number to store.

@@ -84,6 +84,15 @@ Message SpeedStringMessage() {
     return {ja("速度指定文字列エラー"), TextTable(1014)};
 }
 
+CheckOutcome CheckSetPosRow(const GridCells &cells, int setPosRow, const ShellValues &shell) {
+    std::vector<SetPosCell> setPos;
+    for (int c = 2; c < cells.cols(); ++c)
+        setPos.push_back({IsUseText(cells.text(1, c)), cells.text(setPosRow, c)});
+    if (Refusal r = CheckSetPos(setPos, shell.hokanFirst))
+        return CheckOutcome::fail(0, 0, *r);
+    return CheckOutcome::pass();
+}
+
 QColor InactiveBack() {
     return platform::fromBgr(0x80000003);
 }

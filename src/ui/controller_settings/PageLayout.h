@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/TextTable.h"
+#include "ui/controller_settings/GridPage.h"
 #include "ui/controller_settings/Validators.h"
 
 #include <QColor>
@@ -51,6 +52,10 @@ bool IsForwardText(const QString &text);
 // has, and a speed string that does not split.
 Message DecimalsMessage(const char *japaneseLabel, const QString &englishLabel, int places);
 Message SpeedStringMessage();
+
+// The return-after-move rule over every used axis (row 1 says which are used), with the
+// setting in `setPosRow`; a refusal carries the message alone, no cell.
+CheckOutcome CheckSetPosRow(const GridCells &cells, int setPosRow, const ShellValues &shell);
 
 // Backgrounds of a travel-per-pulse cell that cannot / can be edited.
 QColor InactiveBack();

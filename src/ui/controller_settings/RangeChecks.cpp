@@ -99,16 +99,6 @@ CheckOutcome checkMoves(const GridCells &g, int c, bool length, double pitchLimi
     return CheckOutcome::pass();
 }
 
-// The return-after-move rule over every used axis (the message alone, no cell).
-CheckOutcome checkSetPosRow(const GridCells &g, int row, const ShellValues &shell) {
-    std::vector<SetPosCell> cells;
-    for (int c = 2; c < g.cols(); ++c)
-        cells.push_back({IsUseText(g.text(kConnect, c)), g.text(row, c)});
-    if (Refusal r = CheckSetPos(cells, shell.hokanFirst))
-        return CheckOutcome::fail(0, 0, *r);
-    return CheckOutcome::pass();
-}
-
 // --- Dwel ----------------------------------------------------------------------------------
 
 CheckOutcome checkDwelColumn(const GridCells &g, int c) {
@@ -199,7 +189,7 @@ CheckOutcome checkRiloGrid(const GridCells &g, const ShellValues &shell, RangeSp
             return out;
     }
     // 10. Return after move.
-    return checkSetPosRow(g, rilo::kSetPos, shell);
+    return CheckSetPosRow(g, rilo::kSetPos, shell);
 }
 
 // --- C1 ------------------------------------------------------------------------------------
@@ -260,7 +250,7 @@ CheckOutcome CheckInputDwel(const GridCells &g, const ShellValues &shell) {
         if (SpeedResult res = CheckSpeedClassDwel(g.text(row, 2), g.text(row, 3)); res.code != 0)
             return CheckOutcome::fail(row, 2, res.message);
     // 10. Return after move.
-    return checkSetPosRow(g, kSetPos, shell);
+    return CheckSetPosRow(g, kSetPos, shell);
 }
 
 CheckOutcome CheckInputRilo(const GridCells &cells, const ShellValues &shell) {
@@ -279,7 +269,7 @@ CheckOutcome CheckInputC1(const GridCells &g, const ShellValues &shell) {
             return out;
     }
     // 10. Return after move.
-    return checkSetPosRow(g, c1::kSetPos, shell);
+    return CheckSetPosRow(g, c1::kSetPos, shell);
 }
 
 void SetInputDwel(const GridCells &g, const ShellValues &shell, ControllerProps &p) {

@@ -6,6 +6,7 @@
 #include "ui/controller_settings/ControllerProps.h"
 #include "ui/controller_settings/DxChecks.h"
 #include "ui/controller_settings/NumberRules.h"
+#include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 
 namespace quenlo::ui::ctl {
@@ -74,12 +75,7 @@ CheckOutcome CheckInputUbex(const GridCells &cells, const ShellValues &shell) {
         if (CheckOutcome out = checkColumn(cells, c); !out.ok)
             return out;
     }
-    std::vector<SetPosCell> setPos;
-    for (int c = 2; c < cells.cols(); ++c)
-        setPos.push_back({IsUseText(cells.text(kConnect, c)), cells.text(kSetPos, c)});
-    if (Refusal r = CheckSetPos(setPos, shell.hokanFirst))
-        return CheckOutcome::fail(0, 0, *r);
-    return CheckOutcome::pass();
+    return CheckSetPosRow(cells, kSetPos, shell);
 }
 
 void SetInputUbex(const GridCells &g, const ShellValues &shell, ControllerProps &p) {
@@ -103,8 +99,7 @@ void SetInputUbex(const GridCells &g, const ShellValues &shell, ControllerProps 
         p.setPitch(a, ValueOfText(g.text(kPitch, c)));
         p.setDist(a, ValueOfText(g.text(kDist, c)));
         p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        const QString setPos = g.text(kSetPos, c);
-        p.setSetPos(a, vbBool(setPos == QStringLiteral("する") || setPos == TextTable(568)));
+        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
     }
     p.StopTimeOut = RoundToInt16(ValueOfText(shell.stopTimeOut));
     p.CmdTimeOut = RoundToInt16(ValueOfText(shell.cmdTimeOut));
