@@ -30,11 +30,6 @@ enum DxRow {
     kSetPos = 15,
 };
 
-Message pulseRateDecimalsMessage() {
-    return {QStringLiteral("1ﾊﾟﾙｽ移動量：小数部は5桁まで"),
-            TextTable(1008) + " : Decimal places is to 5."};
-}
-
 // 10^-n, the nearest double.
 double tenToMinus(int n) {
     return QStringLiteral("1E-%1").arg(n).toDouble();
@@ -58,7 +53,7 @@ CheckOutcome checkStandardColumn(const GridCells &g, int c, const StandardFamily
     // 1. Decimal places of the travel per pulse, then of pitch and distance.
     if (real) {
         if (!CheckDecimalPlaces(pulseRate, 5))
-            return fail(kPulseRate, pulseRateDecimalsMessage());
+            return fail(kPulseRate, PulseRateDecimalsMessage());
         const int n = GetDecimalPlaces(pulseRate);
         if (!CheckDecimalPlaces(g.text(kPitch, c), n))
             return fail(kPitch, DecimalsMessage("移動ﾋﾟｯﾁ", TextTable(556), n));
@@ -216,8 +211,7 @@ void SetInputDX(const GridCells &cells, const ShellValues &shell, ControllerProp
     props.Trigger = vbBool(shell.triggerFirst);
     props.IOsign = RoundToInt16(shell.ioSignIndex);
     props.IOmode = vbBool(shell.ioModeFirst);
-    props.StopTimeOut = RoundToInt16(ValueOfText(shell.stopTimeOut));
-    props.CmdTimeOut = RoundToInt16(ValueOfText(shell.cmdTimeOut));
+    StoreTimeOuts(shell, props);
     props.AnsMode = vbBool(shell.ansModeFirst);
 }
 
@@ -226,8 +220,7 @@ void SetInputKesh(const GridCells &cells, const ShellValues &shell, ControllerPr
     // The model has no trigger output and one protocol: Trigger and AnsMode stay as given.
     props.IOsign = RoundToInt16(shell.ioSignIndex);
     props.IOmode = vbBool(shell.ioModeFirst);
-    props.StopTimeOut = RoundToInt16(ValueOfText(shell.stopTimeOut));
-    props.CmdTimeOut = RoundToInt16(ValueOfText(shell.cmdTimeOut));
+    StoreTimeOuts(shell, props);
 }
 
 } // namespace quenlo::ui::ctl

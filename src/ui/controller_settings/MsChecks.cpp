@@ -33,11 +33,6 @@ enum MsRow {
     kSetPos = 16,
 };
 
-Message pulseRateDecimalsMessage() {
-    return {QStringLiteral("1ﾊﾟﾙｽ移動量：小数部は5桁まで"),
-            TextTable(1008) + " : Decimal places is to 5."};
-}
-
 // The move bounds of one axis, by family, control method and unit.
 struct AxisBounds {
     double moveMax;
@@ -69,7 +64,7 @@ CheckOutcome checkDecimals(const GridCells &g, int c, bool open, int closedPlace
     if (open) {
         const QString rate = g.text(kPulseRate, c);
         if (!CheckDecimalPlaces(rate, 5))
-            return CheckOutcome::fail(kPulseRate, c, pulseRateDecimalsMessage());
+            return CheckOutcome::fail(kPulseRate, c, PulseRateDecimalsMessage());
         n = GetDecimalPlaces(rate);
     }
     if (!CheckDecimalPlaces(g.text(kPitch, c), n))
@@ -213,8 +208,7 @@ void SetInputMS(const GridCells &g, const ShellValues &shell, int vellType, Cont
     if (shell.ioSignIndex >= 0)
         p.IOsign = RoundToInt16(shell.ioSignIndex);
     p.IOmode = vbBool(shell.ioModeFirst);
-    p.StopTimeOut = RoundToInt16(ValueOfText(shell.stopTimeOut));
-    p.CmdTimeOut = RoundToInt16(ValueOfText(shell.cmdTimeOut));
+    StoreTimeOuts(shell, p);
     p.AnsMode = vbBool(shell.ansModeFirst);
     if (HasMagnescale(vellType))
         p.MSHosei = ValueOfText(shell.msHosei);

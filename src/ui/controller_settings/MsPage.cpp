@@ -2,6 +2,7 @@
 #include "ui/controller_settings/MsPage.h"
 
 #include "model/NumberText.h"
+#include "model/TextTable.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/DxChecks.h"
 #include "ui/controller_settings/MsChecks.h"

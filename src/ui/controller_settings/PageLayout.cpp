@@ -2,6 +2,8 @@
 #include "ui/controller_settings/PageLayout.h"
 
 #include "platform/forms/VbColor.h"
+#include "ui/controller_settings/ControllerProps.h"
+#include "ui/controller_settings/NumberRules.h"
 #include "ui/controller_settings/ParamGrid.h"
 
 namespace quenlo::ui::ctl {
@@ -82,6 +84,15 @@ Message DecimalsMessage(const char *japaneseLabel, const QString &englishLabel, 
 
 Message SpeedStringMessage() {
     return {ja("速度指定文字列エラー"), TextTable(1014)};
+}
+
+Message PulseRateDecimalsMessage() {
+    return {ja("1ﾊﾟﾙｽ移動量：小数部は5桁まで"), TextTable(1008) + " : Decimal places is to 5."};
+}
+
+void StoreTimeOuts(const ShellValues &shell, ControllerProps &props) {
+    props.StopTimeOut = RoundToInt16(ValueOfText(shell.stopTimeOut));
+    props.CmdTimeOut = RoundToInt16(ValueOfText(shell.cmdTimeOut));
 }
 
 CheckOutcome CheckSetPosRow(const GridCells &cells, int setPosRow, const ShellValues &shell) {

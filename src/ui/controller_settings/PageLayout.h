@@ -13,6 +13,7 @@
 
 namespace quenlo::ui::ctl {
 
+class ControllerProps;
 class ParamGrid;
 
 // A text shown in the current language: the page's Japanese literal or the English text.
@@ -56,6 +57,12 @@ Message SpeedStringMessage();
 // The return-after-move rule over every used axis (row 1 says which are used), with the
 // setting in `setPosRow`; a refusal carries the message alone, no cell.
 CheckOutcome CheckSetPosRow(const GridCells &cells, int setPosRow, const ShellValues &shell);
+
+// More than five decimals in the travel per pulse.
+Message PulseRateDecimalsMessage();
+
+// The two time-out boxes into the dialog's values.
+void StoreTimeOuts(const ShellValues &shell, ControllerProps &props);
 
 // Backgrounds of a travel-per-pulse cell that cannot / can be edited.
 QColor InactiveBack();

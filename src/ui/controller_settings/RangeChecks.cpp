@@ -155,9 +155,7 @@ CheckOutcome checkRiloColumn(const GridCells &g, int c, RangeSpeedCheck check) {
     // 1. Decimal places of the travel per pulse, then of pitch and distance.
     if (length) {
         if (!CheckDecimalPlaces(pulseRate, 5))
-            return CheckOutcome::fail(kPulseRate, c,
-                                      {QStringLiteral("1ﾊﾟﾙｽ移動量：小数部は5桁まで"),
-                                       TextTable(1008) + " : Decimal places is to 5."});
+            return CheckOutcome::fail(kPulseRate, c, PulseRateDecimalsMessage());
         if (CheckOutcome out = checkMoveDecimals(g, c, kPitch, kDist); !out.ok)
             return out;
     }
@@ -230,11 +228,6 @@ CheckOutcome checkC1Column(const GridCells &g, int c) {
     return checkMoves(g, c, length, kPitchLimit, kPitch, kDist, kTurn);
 }
 
-void storeTimeOuts(const ShellValues &shell, ControllerProps &p) {
-    p.StopTimeOut = RoundToInt16(ValueOfText(shell.stopTimeOut));
-    p.CmdTimeOut = RoundToInt16(ValueOfText(shell.cmdTimeOut));
-}
-
 } // namespace
 
 CheckOutcome CheckInputDwel(const GridCells &g, const ShellValues &shell) {
@@ -293,7 +286,7 @@ void SetInputDwel(const GridCells &g, const ShellValues &shell, ControllerProps 
         p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
         p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
     }
-    storeTimeOuts(shell, p);
+    StoreTimeOuts(shell, p);
 }
 
 void SetInputRilo(const GridCells &g, const ShellValues &shell, int page, ControllerProps &p) {
@@ -317,7 +310,7 @@ void SetInputRilo(const GridCells &g, const ShellValues &shell, int page, Contro
         p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
         p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
     }
-    storeTimeOuts(shell, p);
+    StoreTimeOuts(shell, p);
     if (page == 6)
         p.AnsMode = vbBool(shell.ansModeFirst);
     // The speed range and strings are the controller's: the axes without a column share them.
@@ -348,7 +341,7 @@ void SetInputC1(const GridCells &g, const ShellValues &shell, ControllerProps &p
         p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
         p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
     }
-    storeTimeOuts(shell, p);
+    StoreTimeOuts(shell, p);
     p.AnsMode = vbBool(shell.ansModeFirst);
 }
 

@@ -101,8 +101,7 @@ void SetInputUbex(const GridCells &g, const ShellValues &shell, ControllerProps 
         p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
         p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
     }
-    p.StopTimeOut = RoundToInt16(ValueOfText(shell.stopTimeOut));
-    p.CmdTimeOut = RoundToInt16(ValueOfText(shell.cmdTimeOut));
+    StoreTimeOuts(shell, p);
 }
 
 } // namespace quenlo::ui::ctl
