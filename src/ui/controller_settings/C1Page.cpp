@@ -135,9 +135,7 @@ void C1Page::ComboClick() {
     const int chosen = grid_.combo()->currentIndex();
     grid_.setText(row, col, grid_.combo()->currentText());
     if (row == 1) {
-        const QColor colour = chosen == 1 ? QColor(255, 0, 0) : QColor();
-        for (int r = 1; r < grid_.rows(); ++r)
-            grid_.setTextColor(r, col, colour);
+        grid_.ColourAxis(col, chosen == 1);
     } else if (row == 4) {
         grid_.setBackColor(3, col, chosen == 0 ? InactiveBack() : ActiveBack());
     }

@@ -112,9 +112,7 @@ void DwelPage::ComboClick() {
     const int col = grid_.col();
     grid_.setText(row, col, grid_.combo()->currentText());
     if (row == 1) {
-        const QColor colour = grid_.combo()->currentIndex() == 1 ? QColor(255, 0, 0) : QColor();
-        for (int r = 1; r < grid_.rows(); ++r)
-            grid_.setTextColor(r, col, colour);
+        grid_.ColourAxis(col, grid_.combo()->currentIndex() == 1);
     }
     grid_.setCurrent(row, col);
     grid_.EndComboChoice();

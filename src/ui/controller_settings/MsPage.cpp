@@ -272,9 +272,7 @@ void MsPage::ComboClick() {
     const QString choice = grid_.combo()->currentText();
     grid_.setText(row, col, choice);
     if (row == 1) {
-        const QColor colour = chosen == 1 ? QColor(255, 0, 0) : QColor();
-        for (int r = 1; r < grid_.rows(); ++r)
-            grid_.setTextColor(r, col, colour);
+        grid_.ColourAxis(col, chosen == 1);
     } else if (row == 3) {
         // A VELL-E controller runs all its axes in one control method.
         const bool allAxes = IsVellEType(dialog_.VellType);

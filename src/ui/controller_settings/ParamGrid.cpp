@@ -270,12 +270,15 @@ void ParamGrid::EndComboChoice() {
     grid_->setFocus(Qt::OtherFocusReason);
 }
 
+void ParamGrid::ColourAxis(int col, bool unused) {
+    const QColor colour = unused ? QColor(255, 0, 0) : QColor();
+    for (int r = 1; r < rows(); ++r)
+        setTextColor(r, col, colour);
+}
+
 void ParamGrid::ColourUnusedAxes() {
-    for (int c = 2; c < cols(); ++c) {
-        const QColor colour = IsNotUseText(text(1, c)) ? QColor(255, 0, 0) : QColor();
-        for (int r = 1; r < rows(); ++r)
-            setTextColor(r, c, colour);
-    }
+    for (int c = 2; c < cols(); ++c)
+        ColourAxis(c, IsNotUseText(text(1, c)));
 }
 
 bool ParamGrid::editableCell() const {

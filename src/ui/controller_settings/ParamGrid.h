@@ -79,6 +79,8 @@ public:
     void HideEditors();
     // Hides the combo and gives the focus back to the grid (end of a combo choice).
     void EndComboChoice();
+    // One axis column's text in red when the axis is not used, plain otherwise.
+    void ColourAxis(int col, bool unused);
     // Colours every axis column by its connection cell: red when not used.
     void ColourUnusedAxes();
 

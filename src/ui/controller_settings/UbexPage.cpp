@@ -197,9 +197,7 @@ void UbexPage::ComboClick() {
     const int chosen = grid_.combo()->currentIndex();
     grid_.setText(row, col, grid_.combo()->currentText());
     if (row == 1) {
-        const QColor colour = chosen == 1 ? QColor(255, 0, 0) : QColor();
-        for (int r = 1; r < grid_.rows(); ++r)
-            grid_.setTextColor(r, col, colour);
+        grid_.ColourAxis(col, chosen == 1);
     }
     colourSharedRows();
     grid_.setCurrent(row, col);
