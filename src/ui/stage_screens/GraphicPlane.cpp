@@ -101,10 +101,11 @@ std::vector<double> GraphicPlane::gridLines(int i, double interval, int pixels) 
     if (interval < perPixel)
         stride = std::ceil(perPixel / interval);
     const double start = std::ceil(first / stride) * stride;
-    for (double k = start; k <= last; k += stride) {
+    // Beyond 2^53 the steps would stop counting; the cap bounds the loop whatever happens.
+    for (double k = start; k <= last && lines.size() <= static_cast<size_t>(pixels); k += stride) {
         if (k != 0)
             lines.push_back(k * interval);
-        if (lines.size() > static_cast<size_t>(pixels) + 1)
+        if (k + stride == k)
             break;
     }
     return lines;
