@@ -210,9 +210,10 @@ void GraphicAxisCtlForm::buildControls() {
     CmdMove = button(Frame3, QStringLiteral("Move"), 140, 58, 70, 28);
 
     CmdExit = button(central, QStringLiteral("Exit"), kClientW - 110, kClientH - 36, 100, 30);
-    LabelErr = place(new QLabel(QStringLiteral("エラー発生のため操作できません。処理を終了してください。"),
-                                central),
-                     6, kClientH - 36, kClientW - 130, 30);
+    LabelErr =
+        place(new QLabel(QStringLiteral("エラー発生のため操作できません。処理を終了してください。"),
+                         central),
+              6, kClientH - 36, kClientW - 130, 30);
     LabelErr->setStyleSheet(QStringLiteral("color: red"));
     LabelErr->setVisible(false);
     adjustSize();
@@ -240,8 +241,7 @@ void GraphicAxisCtlForm::connectControls() {
     for (int i = 0; i < 3; ++i) {
         connect(CmdReset[i], &QPushButton::clicked, this, [this, i] { CmdReset_Click(i); });
         connect(CmdROrg[i], &QPushButton::clicked, this, [this, i] { CmdROrg_Click(i); });
-        connect(CmdReturnOrg[i], &QPushButton::clicked, this,
-                [this, i] { CmdReturnOrg_Click(i); });
+        connect(CmdReturnOrg[i], &QPushButton::clicked, this, [this, i] { CmdReturnOrg_Click(i); });
     }
     connect(CmbSpeed, &QComboBox::activated, this, [this] { CmbSpeed_Click(); });
     connect(PctArea, &PlanePicture::mouseReleased, this,
@@ -426,8 +426,8 @@ bool GraphicAxisCtlForm::loadAxes() {
         }
         const int n = axis.AxisNo();
         CmbSpeed->clear();
-        CmbSpeed->addItems({env.Speed1(envNum_, n), env.Speed2(envNum_, n),
-                            env.Speed3(envNum_, n), env.Speed4(envNum_, n)});
+        CmbSpeed->addItems({env.Speed1(envNum_, n), env.Speed2(envNum_, n), env.Speed3(envNum_, n),
+                            env.Speed4(envNum_, n)});
         CmbSpeed->setCurrentIndex(3);
         if (model::IsUbexType(vellType_) && i != 0)
             continue;
@@ -455,9 +455,8 @@ void GraphicAxisCtlForm::disableUnassigned() {
     const bool z = settingAxis(2) != 0;
     for (int i = 0; i < 3; ++i) {
         const bool on = settingAxis(i) != 0;
-        for (QWidget *w : std::initializer_list<QWidget *>{FrameCtl[i], TextCurrentPos[i],
-                                                           CmdReset[i], CmdROrg[i],
-                                                           CmdReturnOrg[i]})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 FrameCtl[i], TextCurrentPos[i], CmdReset[i], CmdROrg[i], CmdReturnOrg[i]})
             w->setEnabled(on);
     }
     for (QPushButton *b : CmdXJOG)
@@ -526,9 +525,8 @@ bool GraphicAxisCtlForm::Set_AxisSpeed(int level, int i) {
     if (!assigned(i))
         return false;
     stage::AxisCtlClass &axis = *axisObj_[i];
-    return lock_->onAxis(axis, [&] {
-        return ui::Set_AxisSpeed(axis, level, envNum_, vellType_, axis.AxisNo());
-    });
+    return lock_->onAxis(
+        axis, [&] { return ui::Set_AxisSpeed(axis, level, envNum_, vellType_, axis.AxisNo()); });
 }
 
 void GraphicAxisCtlForm::Set_MaxMoveTbl() {

@@ -288,9 +288,8 @@ void GraphicAxisCtlForm::CmbSpeed_Click() {
 bool GraphicAxisCtlForm::moveAll(const std::array<double, 4> &amount) {
     stage::AxisCtlClass &all = *allAxisObj_;
     all.StopFlg = false;
-    return lock_->onAxis(all, [&] {
-        return all.MoveAllAxis(amount[0], amount[1], amount[2], amount[3], true);
-    });
+    return lock_->onAxis(
+        all, [&] { return all.MoveAllAxis(amount[0], amount[1], amount[2], amount[3], true); });
 }
 
 bool GraphicAxisCtlForm::moveOne(int i, double amount) {

@@ -115,15 +115,15 @@ QString GraphicPlane::areaCaption() const {
     using model::NumberToText;
     return QStringLiteral("Area   (") + NumberToText(offset_[0]) + QStringLiteral(" , ") +
            NumberToText(offset_[1]) + QStringLiteral(" , ") + NumberToText(offset_[2]) +
-           QStringLiteral(") - (") + NumberToText(offset_[0] + range_[0]) +
-           QStringLiteral(" , ") + NumberToText(offset_[1] + range_[1]) + QStringLiteral(" , ") +
+           QStringLiteral(") - (") + NumberToText(offset_[0] + range_[0]) + QStringLiteral(" , ") +
+           NumberToText(offset_[1] + range_[1]) + QStringLiteral(" , ") +
            NumberToText(offset_[2] + range_[2]) + QStringLiteral(")");
 }
 
 QString GraphicPlane::cursorCaption(double x, double y, double z) {
     using model::NumberToText;
-    return QStringLiteral("Cursor (") + NumberToText(x) + QStringLiteral(" , ") +
-           NumberToText(y) + QStringLiteral(" , ") + NumberToText(z) + QStringLiteral(")");
+    return QStringLiteral("Cursor (") + NumberToText(x) + QStringLiteral(" , ") + NumberToText(y) +
+           QStringLiteral(" , ") + NumberToText(z) + QStringLiteral(")");
 }
 
 bool GraphicPlane::isPulseUnit(const QString &unit) {

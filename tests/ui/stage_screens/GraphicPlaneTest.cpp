@@ -27,13 +27,12 @@ TEST(GraphicPlane, RoundByUnit) {
         double expected;
     };
     const Case cases[] = {
-        {19.5, "パルス", 20},        {-250.6, "パルス", -251},  {-19.5, "Pulse", -20},
+        {19.5, "パルス", 20},         {-250.6, "パルス", -251},   {-19.5, "Pulse", -20},
         {12.3456789, "mm", 12.34568}, {78.125, "mm", 78.125},     {0.000005, "mm", 0.00001},
         {-0.000005, "μｍ", -0.00001}, {19.53125, "mm", 19.53125}, {2.5, "Pulse", 3},
     };
     for (const Case &c : cases)
-        EXPECT_DOUBLE_EQ(GraphicPlane::Round_ByUnit(c.value, QString::fromUtf8(c.unit)),
-                         c.expected)
+        EXPECT_DOUBLE_EQ(GraphicPlane::Round_ByUnit(c.value, QString::fromUtf8(c.unit)), c.expected)
             << c.value << " " << c.unit;
 }
 
@@ -56,7 +55,8 @@ TEST(GraphicPlane, LoadCentresOnThePositionAndCaptionsTheWindow) {
         EXPECT_EQ(p.AreaOffset(i), -5000);
         EXPECT_EQ(p.AreaStep(i), 2500);
     }
-    EXPECT_EQ(p.areaCaption(), QStringLiteral("Area   (-5000 , -5000 , -5000) - (5000 , 5000 , 5000)"));
+    EXPECT_EQ(p.areaCaption(),
+              QStringLiteral("Area   (-5000 , -5000 , -5000) - (5000 , 5000 , 5000)"));
     // The axis lines cross in the middle of the picture.
     EXPECT_EQ(p.Conv_PosToPict(0, 0), 5000);
     EXPECT_EQ(p.Conv_PosToPict(1, 0), 5000);
@@ -126,8 +126,8 @@ TEST(GraphicPlane, PanFollowsTheButtonSideAndCentrePutsTheOriginInTheMiddle) {
         double change;
     };
     const Case cases[] = {
-        {P::Left, true, 0, -2500}, {P::Right, true, 0, 2500}, {P::Right, false, 0, -2500},
-        {P::Up, true, 1, 2500},    {P::Down, true, 1, -2500}, {P::Up, false, 1, -2500},
+        {P::Left, true, 0, -2500}, {P::Right, true, 0, 2500},  {P::Right, false, 0, -2500},
+        {P::Up, true, 1, 2500},    {P::Down, true, 1, -2500},  {P::Up, false, 1, -2500},
         {P::ZUp, true, 2, 2500},   {P::ZDown, false, 2, 2500},
     };
     for (const Case &c : cases) {
