@@ -51,7 +51,7 @@ constexpr int kZWidth = 375 / GraphicAxisCtlForm::kTwipsPerPixel;
 constexpr int kZX = kX0 + kSide + 44;
 constexpr int kRight = kZX + kZWidth + 70;
 constexpr int kClientW = kRight + 290;
-constexpr int kClientH = kY0 + kSide + 110;
+constexpr int kClientH = kY0 + kSide + 170;
 
 template <typename W> W *place(W *w, int x, int y, int width, int height) {
     w->setGeometry(x, y, width, height);
@@ -68,9 +68,13 @@ QToolButton *arrow(QWidget *parent, Qt::ArrowType type, int x, int y, int w, int
     return b;
 }
 
-HoldButton *hold(QWidget *parent, bool plus, int x, int y, int w, int h) {
+// X buttons carry the hold pictures; Y and Z ones point up and down.
+HoldButton *hold(QWidget *parent, bool plus, int x, int y, int w, int h, bool vertical = false) {
     auto *b = place(new HoldButton(parent), x, y, w, h);
-    b->setIcon(stageIcon(plus ? StageIcon::HoldPlus : StageIcon::HoldMinus));
+    if (vertical)
+        b->setText(plus ? QStringLiteral("▲▲") : QStringLiteral("▼▼"));
+    else
+        b->setIcon(stageIcon(plus ? StageIcon::HoldPlus : StageIcon::HoldMinus));
     b->setToolTip(QStringLiteral("Move"));
     return b;
 }
@@ -127,7 +131,7 @@ void GraphicAxisCtlForm::buildControls() {
     mnuFileLoad = mnuFile->addAction(QStringLiteral("Load Position File"));
     mnuFileSave = mnuFile->addAction(QStringLiteral("Save Position File"));
 
-    FrameAxis = place(new QWidget(central), 0, 0, kClientW, kClientH - 40);
+    FrameAxis = place(new QWidget(central), 0, 0, kClientW, kClientH - 42);
     QWidget *f = FrameAxis;
 
     PctArea = place(new PlanePicture(f), kX0, kY0, kSide, kSide);
@@ -148,11 +152,11 @@ void GraphicAxisCtlForm::buildControls() {
     // Top and bottom edges: Y; indices 0, 1 on the top (positive) edge.
     CmdYJOG[0] = button(f, jog, kX0 + 10, 6, 70, 28);
     CmdYJOG[1] = button(f, jog, kX0 + kSide - 80, 6, 70, 28);
-    CmdYMove[0] = hold(f, true, kX0 + mid - 46, 6, 42, 28);
+    CmdYMove[0] = hold(f, true, kX0 + mid - 46, 6, 42, 28, true);
     CmdAreaUp = arrow(f, Qt::UpArrow, kX0 + mid + 4, 6, 42, 28);
     CmdYJOG[2] = button(f, jog, kX0 + 10, farY + 3, 70, 28);
     CmdYJOG[3] = button(f, jog, kX0 + kSide - 80, farY + 3, 70, 28);
-    CmdYMove[1] = hold(f, false, kX0 + mid - 46, farY + 3, 42, 28);
+    CmdYMove[1] = hold(f, false, kX0 + mid - 46, farY + 3, 42, 28, true);
     CmdAreaDown = arrow(f, Qt::DownArrow, kX0 + mid + 4, farY + 3, 42, 28);
     // Right and left edges: X; indices 0, 1 on the right (positive) edge.
     CmdXJOG[0] = button(f, jog, farX, kY0 + 10, corner, 70);
@@ -168,10 +172,10 @@ void GraphicAxisCtlForm::buildControls() {
     CmdZStop[0] = button(f, QStringLiteral("Stop"), kZX - 6, 3, corner + 4, corner);
     CmdZStop[1] = button(f, QStringLiteral("Stop"), kZX - 6, farY, corner + 4, corner);
     CmdZJOG[0] = button(f, jog, zr, kY0, 56, 30);
-    CmdZMove[0] = hold(f, true, zr, kY0 + 34, 56, 30);
+    CmdZMove[0] = hold(f, true, zr, kY0 + 34, 56, 30, true);
     CmdAreaZUp = arrow(f, Qt::UpArrow, zr, kY0 + 68, 56, 30);
     CmdAreaZDown = arrow(f, Qt::DownArrow, zr, kY0 + kSide - 98, 56, 30);
-    CmdZMove[1] = hold(f, false, zr, kY0 + kSide - 64, 56, 30);
+    CmdZMove[1] = hold(f, false, zr, kY0 + kSide - 64, 56, 30, true);
     CmdZJOG[1] = button(f, jog, zr, kY0 + kSide - 30, 56, 30);
 
     FrameAreaDisp = place(new QWidget(f), 3, farY + 36, kRight - 10, 40);
