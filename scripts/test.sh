@@ -1,7 +1,39 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test offscreen.
+# Builds everything and runs every test offscreen, twice: the normal build (build/), then the
+# same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), where a
+# memory error, a leak or undefined behaviour fails the test that meets it.
+#   bash scripts/test.sh            both
+#   bash scripts/test.sh plain      the normal build only
+#   bash scripts/test.sh sanitize   the sanitizer build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+mode="${1:-all}"
+case "$mode" in
+all | plain | sanitize) ;;
+*)
+    echo "usage: bash scripts/test.sh [plain|sanitize]" >&2
+    exit 2
+    ;;
+esac
+
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+suite() {
+    ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" --timeout 300
+}
+
+if [[ $mode != sanitize ]]; then
+    bash scripts/build.sh
+    suite build
+fi
+
+if [[ $mode != plain ]]; then
+    bash scripts/install-deps.sh
+    # A debug build: the library's own checks (asserts) are on as well.
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLO_SANITIZE=ON
+    cmake --build build-asan --parallel "$(nproc)"
+    # Whole allocation stacks, so that the suppressions of leaks in system libraries match.
+    export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    suite build-asan
+fi

@@ -39,10 +39,14 @@ void completedMessage() {
 }
 
 void finishManualOutput() {
-    CloseOutput();
+    const bool closed = CloseOutput();
     runState().manualOutputOpen = false;
     SetVellStatAll(0);
-    completedMessage();
+    // A file that could not be finished is no completed measurement.
+    if (closed)
+        completedMessage();
+    else
+        RunErrorMessage(QStringLiteral("計測処理でエラーが発生しました。"), 1054);
 }
 
 // The steps of one START; false at the first step that fails.
@@ -118,8 +122,10 @@ bool StartProgramRun() {
         SetVellStatAll(0);
         // The rows written so far stay readable: the automatic run's file gets its
         // closing lines instead of being left open.
-        if (!manual && ResultFileOpen())
+        if (ResultFileOpen())
             CloseOutput();
+        // A failed manual run is over: the next START opens a fresh output.
+        run.manualOutputOpen = false;
         if (RunSet().OutputFormat == 2)
             ReleaseExcel();
     }

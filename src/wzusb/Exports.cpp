@@ -5,6 +5,7 @@
 #include "UsbDevTable.h"
 #include "wzusb_sim.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,6 +42,19 @@ SimUsbBus &bus() {
     return SimUsbBus::instance();
 }
 
+// The table and the hidden object hold no lock: a call from another thread than the one that
+// connected would race with the event delivery. Builds without NDEBUG stop at once on such a
+// call, where the fault is, instead of corrupting the table.
+void checkThread([[maybe_unused]] const char *name, [[maybe_unused]] bool connecting = false) {
+#ifndef NDEBUG
+    if (!table().callerMayUse(connecting)) {
+        std::fprintf(stderr, "libwzusb: %s called on a thread other than the one that connected\n",
+                     name);
+        std::abort();
+    }
+#endif
+}
+
 std::string key(const char *path) {
     return path ? std::string(path) : std::string();
 }
@@ -54,34 +68,41 @@ using namespace quenlo::wzusb;
 extern "C" {
 
 int32_t WZ_DriverConnect(void *, WZ_Callback callback) {
+    checkThread("WZ_DriverConnect", true);
     // The owner window has no part on Linux: the hidden object belongs to the calling thread.
     guarded(0, [&] { return table().driverConnect(callback); });
     return 1;
 }
 
 int32_t WZ_DriverDisconnect(void) {
+    checkThread("WZ_DriverDisconnect");
     guarded(0, [] { return table().driverDisconnect(); });
     return 1;
 }
 
 int32_t WZ_EnumDevices(void) {
+    checkThread("WZ_EnumDevices");
     guarded(0, [] { return table().enumDevices(); });
     return 0;
 }
 
 int32_t WZ_Open(int32_t id) {
+    checkThread("WZ_Open");
     return guarded(0, [&] { return table().open(id); });
 }
 
 int32_t WZ_Close(int32_t id) {
+    checkThread("WZ_Close");
     return guarded(0, [&] { return table().close(id); });
 }
 
 int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param) {
+    checkThread("WZ_Input");
     return guarded(0, [&] { return table().input(id, buffer, length, param); });
 }
 
 int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param) {
+    checkThread("WZ_Output");
     return guarded(0, [&] { return table().output(id, data, length, param); });
 }
 
@@ -156,6 +177,10 @@ int32_t WZSim_OpenCount(const char *path) {
 
 int32_t WZSim_OpenCalls(const char *path) {
     return guarded(0, [&] { return bus().openCalls(key(path)); });
+}
+
+int32_t WZSim_WaitingReads(const char *path) {
+    return guarded(0, [&] { return bus().waitingReads(key(path)); });
 }
 
 void WZSim_SetHotplug(int32_t capable) {

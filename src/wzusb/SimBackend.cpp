@@ -152,6 +152,12 @@ int SimUsbBus::openCalls(const std::string &path) {
     return dev ? dev->openCalls : 0;
 }
 
+int SimUsbBus::waitingReads(const std::string &path) {
+    std::lock_guard lock(mutex_);
+    const Device *dev = find(path);
+    return dev ? dev->waitingReads : 0;
+}
+
 void SimUsbBus::setHotplug(bool capable) {
     std::lock_guard lock(mutex_);
     hotplug_ = capable;
@@ -243,11 +249,14 @@ int SimUsbBus::read(const std::string &path, unsigned char *data, int size, unsi
         if (timeoutMs != 0)
             waitMs = std::min(waitMs, timeoutMs);
         const std::string key = path;
+        ++dev->waitingReads;
         arrived_.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
             Device *d = find(key);
             return !d || !d->present || !d->packets.empty();
         });
         dev = find(key);
+        if (dev)
+            --dev->waitingReads;
         if (!dev || !dev->present)
             return WZSIM_ERROR_NO_DEVICE;
         if (dev->packets.empty())

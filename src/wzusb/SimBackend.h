@@ -29,6 +29,7 @@ public:
         int lastTimeout = -1;
         int openCount = 0;
         int openCalls = 0;
+        int waitingReads = 0;
     };
 
     static SimUsbBus &instance();
@@ -45,6 +46,7 @@ public:
     int lastTimeout(const std::string &path);
     int openCount(const std::string &path);
     int openCalls(const std::string &path);
+    int waitingReads(const std::string &path);
     void setHotplug(bool capable);
     void setScanInterval(int ms);
     void setIdleRead(int ms);

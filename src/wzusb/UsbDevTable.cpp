@@ -119,6 +119,7 @@ int32_t UsbDevTable::driverConnect(WZ_Callback callback) {
     for (UsbDevSlot &slot : slots_)
         slot = UsbDevSlot{};
     ++generation_;
+    owner_ = std::this_thread::get_id();
     window_ = new UsbNotifyWindow(*this);
     slotCount_ = 0;
     callback_ = callback;
@@ -393,6 +394,13 @@ void UsbDevTable::reset() {
     nextId_ = kFirstDeviceId;
     suspended_ = false;
     backend_.reset();
+    owner_ = {};
+}
+
+bool UsbDevTable::callerMayUse(bool connecting) const {
+    if (owner_ == std::thread::id() || owner_ == std::this_thread::get_id())
+        return true;
+    return connecting && !connected();
 }
 
 } // namespace quenlo::wzusb

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace quenlo::wzusb {
 
@@ -77,6 +78,9 @@ public:
     void scanPresentDevices();
 
     bool connected() const { return window_ != nullptr; }
+    // Whether the calling thread may use the exports: the thread that connected, or any
+    // thread before the first connection (and a new connection once disconnected).
+    bool callerMayUse(bool connecting) const;
     // Back to the just-loaded state: disconnected, empty table, next ID 2000.
     void reset();
 
@@ -104,6 +108,7 @@ private:
     uint64_t generation_ = 0; // a message posted under an older connection is dropped
     bool suspended_ = false;
     std::unique_ptr<UsbBackend> backend_;
+    std::thread::id owner_; // the thread that connected last
 
     friend class UsbNotifyWindow;
 };

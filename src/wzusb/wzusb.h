@@ -12,6 +12,12 @@ extern "C" {
 
 #define WZUSB_EXPORT __attribute__((visibility("default")))
 
+/* Thread rule: every export is called on the thread that called WZ_DriverConnect, the thread
+ * whose Qt event processing delivers the callback. The library holds no lock for its table.
+ * Before the first connection, and after a disconnect for a new connection, any one thread may
+ * connect and becomes that thread. A call from another thread is a fault of the caller: builds
+ * without NDEBUG stop the process with a message naming the export. */
+
 /* Events the callback receives: (event code, device ID, parameter). Its result is ignored. */
 typedef int32_t (*WZ_Callback)(int32_t event, int32_t id, int32_t param);
 

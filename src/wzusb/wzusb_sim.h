@@ -70,6 +70,8 @@ WZUSB_EXPORT int32_t WZSim_LastTimeout(const char *path);
 /* Handles open on the device now (0 or 1: the device is claimed exclusively), and opens tried. */
 WZUSB_EXPORT int32_t WZSim_OpenCount(const char *path);
 WZUSB_EXPORT int32_t WZSim_OpenCalls(const char *path);
+/* Reads on the device waiting for a packet now. Any thread. */
+WZUSB_EXPORT int32_t WZSim_WaitingReads(const char *path);
 
 /* Read before WZ_DriverConnect: without hot-plug (0) the library finds arrivals and removals by
  * scanning every intervalMs milliseconds (default 1000) on the connecting thread. */

@@ -126,7 +126,8 @@ TEST_F(ConnectTest, WaitDelaysTheReadAndKeepsEventsLive) {
     ConnectTestClass tester;
     tester.setCheck_Mode(1);
     bool timerRan = false;
-    QTimer::singleShot(100, [&] { timerRan = true; });
+    QObject timers; // a timer still pending when the test ends dies with it
+    QTimer::singleShot(100, &timers, [&] { timerRan = true; });
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 1));
@@ -141,7 +142,8 @@ TEST_F(ConnectTest, ReenteredTestOfTheSameTesterIsRefused) {
     bool inner = true;
     bool innerRan = false;
     // While the outer test waits, a click on the same tester arrives.
-    QTimer::singleShot(50, [&] {
+    QObject timers;
+    QTimer::singleShot(50, &timers, [&] {
         innerRan = true;
         inner = tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 0);
     });

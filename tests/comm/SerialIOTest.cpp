@@ -274,7 +274,8 @@ TEST_F(SerialIO, ChangesDuringAReadDoNotMoveItsDelimiterOrTimeOut) {
         openFresh();
         obj_->setTimeOut(1);
         obj_->setIO_TmMsg(false);
-        QTimer::singleShot(100, [&] {
+        QObject timers; // a change still pending when the case ends dies with it
+        QTimer::singleShot(100, &timers, [&] {
             c.change(*obj_);
             if (!c.sent.isEmpty())
                 device_->send(c.sent);
@@ -292,7 +293,8 @@ TEST_F(SerialIO, ChangesDuringAReadDoNotMoveItsDelimiterOrTimeOut) {
 
 TEST_F(SerialIO, StopRequestEndsATurnWithoutData) {
     obj_->setTimeOut(0); // only the stop request can end this read
-    QTimer::singleShot(100, [this] { obj_->setIO_Read_Stop(true); });
+    QObject timers;
+    QTimer::singleShot(100, &timers, [this] { obj_->setIO_Read_Stop(true); });
     QString data = "unchanged";
     EXPECT_TRUE(obj_->WZIORead(data));
     EXPECT_EQ(data, "unchanged");
@@ -324,13 +326,14 @@ TEST_F(SerialIO, ReadStartedFromAHandlerDuringAReadIsServedAndBusyStaysTrue) {
     bool busyBeforeInner = false;
     bool busyAfterInner = false;
     // While the outer read waits, a handler runs a whole exchange of its own on the object.
-    QTimer::singleShot(100, [&] {
+    QObject timers;
+    QTimer::singleShot(100, &timers, [&] {
         busyBeforeInner = obj_->IO_Busy();
         obj_->WZIOWrite("B?");
         innerResult = obj_->WZIORead(inner);
         busyAfterInner = obj_->IO_Busy();
     });
-    QTimer::singleShot(300, [&] { device_->send("a\r\n"); });
+    QTimer::singleShot(300, &timers, [&] { device_->send("a\r\n"); });
     QString outer;
     EXPECT_TRUE(obj_->WZIORead(outer));
     EXPECT_EQ(outer, "a\r\n");

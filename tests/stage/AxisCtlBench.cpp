@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,33 @@ bool AxisBench::received(const QString &command, int timeoutMs) const {
     return true;
 }
 
-QStringList AxisBench::log() const {
+namespace {
+
+const QRegularExpression &statusPoll() {
     static const QRegularExpression status(QStringLiteral(R"(^(Q:|Q[12]|[12]Q)$)"));
+    return status;
+}
+
+} // namespace
+
+void AxisBench::stopAfterPolls(AxisCtlClass &axis, int polls) {
+    auto *check = new QTimer(&timers_);
+    QObject::connect(check, &QTimer::timeout, check, [this, &axis, polls, check] {
+        const QStringList all = device_.controller().commandLog();
+        int trailing = 0;
+        while (trailing < all.size() &&
+               statusPoll().match(all[all.size() - 1 - trailing]).hasMatch())
+            ++trailing;
+        if (trailing >= polls && trailing < all.size()) {
+            axis.StopFlg = true;
+            check->stop();
+        }
+    });
+    check->start(1);
+}
+
+QStringList AxisBench::log() const {
+    const QRegularExpression &status = statusPoll();
     const QStringList all = device_.controller().commandLog();
     QStringList out;
     for (qsizetype i = 0; i < all.size();) {

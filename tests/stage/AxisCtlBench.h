@@ -10,6 +10,7 @@
 #include "stage/AxisCtlClass.h"
 #include "stage/StageObjects.h"
 
+#include <QObject>
 #include <QStringList>
 
 #include <memory>
@@ -48,8 +49,16 @@ public:
     // expects no reply may still be on its way when the operation returns.
     bool received(const QString &command, int timeoutMs = 5000) const;
     void clearLog() { device_.controller().clearLog(); }
+    // The context of the test's timers: a timer still pending when the bench goes never fires
+    // into its freed axis objects.
+    QObject *timers() { return &timers_; }
+    // Sets the axis' stop request, as an operator's release, once the controller has received
+    // `polls` status polls in a row after a command that is not one: the stage moves and the
+    // operation waits on it, however slowly the machine runs.
+    void stopAfterPolls(AxisCtlClass &axis, int polls = 1);
 
 private:
+    QObject timers_;
     simbench::SimControllerDevice device_;
     std::shared_ptr<platform::CommControl> control_;
     std::shared_ptr<comm::RS232CClass> rs_;

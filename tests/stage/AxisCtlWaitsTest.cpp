@@ -138,7 +138,7 @@ TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage) {
         bench.env().setUnit(1, 1, QStringLiteral("Pulse"));
         bench.sim().setSpeed(1, 10);
         AxisCtlClass &axis = bench.axis(0);
-        QTimer::singleShot(300, [&] { axis.StopFlg = true; });
+        bench.stopAfterPolls(axis);
         QElapsedTimer clock;
         clock.start();
         EXPECT_TRUE(axis.Move(1000));
@@ -184,7 +184,8 @@ TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
         if (c.refused)
             bench.sim().refuseCommand(QString::fromLatin1(c.refused));
         AxisCtlClass &axis = bench.axis(0);
-        QTimer::singleShot(300, [&] { axis.StopFlg = true; });
+        // The ready wait's poll, then one of the stop wait.
+        bench.stopAfterPolls(axis, 2);
         EXPECT_EQ(axis.Move(1000), c.result);
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
@@ -200,7 +201,7 @@ TEST(AxisCtlWaits, TarnBReadyWaitDoesNotJudgeTheStopReply) {
     bench.sim().setSpeed(1, 10);
     bench.sim().refuseCommand(QStringLiteral("L:"));
     AxisCtlClass &axis = bench.axis(0);
-    QTimer::singleShot(300, [&] { axis.StopFlg = true; });
+    bench.stopAfterPolls(axis);
     EXPECT_TRUE(axis.Move(1000));
     EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G", "Q:", "L:1", "Q:"}));
     EXPECT_FALSE(bench.sim().anyMoving());
@@ -215,7 +216,7 @@ TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait) {
     bench.sim().refuseCommand(QStringLiteral("L:"));
     bench.env().setCmdTimeOut(1, 1);
     AxisCtlClass &axis = bench.axis(0);
-    QTimer::singleShot(200, [&] { axis.StopFlg = true; });
+    QTimer::singleShot(200, bench.timers(), [&] { axis.StopFlg = true; });
     EXPECT_FALSE(axis.Move(1000));
 }
 
@@ -277,13 +278,12 @@ TEST(AxisCtlWaits, JogRunsUntilTheButtonIsReleased) {
         pulseAxes(bench);
         bench.sim().setSpeed(1, 100);
         AxisCtlClass &axis = bench.axis(0);
-        QTimer::singleShot(300, [&] { axis.StopFlg = true; });
+        bench.stopAfterPolls(axis);
         EXPECT_EQ(axis.JogDrive(c.dir), c.result);
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
         if (c.result)
             EXPECT_GT(std::abs(bench.sim().position(1)), 0);
-        QCoreApplication::processEvents(); // a request left unseen goes with the bench
     }
 }
 
@@ -295,7 +295,7 @@ TEST(AxisCtlWaits, BusyObjectAnswersAtOnce) {
     QString position = QStringLiteral("unset");
     bool moved = false;
     bool ready = true;
-    QTimer::singleShot(100, [&] {
+    QTimer::singleShot(100, bench.timers(), [&] {
         position = axis.GetPosition();
         moved = axis.Move(5);
         ready = axis.Check_Ready();
@@ -330,10 +330,10 @@ TEST(AxisCtlWaits, StopFromAWaitKeepsTheOperationsGuard) {
         AxisCtlClass &axis = bench.axis(0);
         bool second = false;
         QString position = QStringLiteral("unset");
-        QTimer::singleShot(200, [&] {
+        QTimer::singleShot(200, bench.timers(), [&] {
             axis.StopFlg = true;
             // Well inside the deceleration that follows the stop.
-            QTimer::singleShot(300, [&] {
+            QTimer::singleShot(300, bench.timers(), [&] {
                 second = axis.Move(5);
                 position = axis.GetPosition();
             });

@@ -1,9 +1,11 @@
-// The exports as the program binds them, by name from libwzusb.so, and the callback's failures
-// staying on the caller's side.
+// The exports as the program binds them, by name from libwzusb.so, the callback's failures
+// staying on the caller's side, and the rule that every export runs on the connecting thread.
 #include "WzusbFixture.h"
 
 #include <dlfcn.h>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace quenlo::wzusb::test {
 
@@ -73,6 +75,38 @@ TEST_F(WzusbTest, TheCallbackMayCallTheLibrary) {
     WZ_EnumDevices();
     EXPECT_EQ(take(), (std::vector<Event>{{3, 2000, 0}, {3, 2001, 0}}));
     EXPECT_EQ(WZSim_OpenCount("sim:a") + WZSim_OpenCount("sim:b"), 2);
+}
+
+TEST_F(WzusbTest, AnExportCalledOnAnotherThreadStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the thread rule is checked in builds without NDEBUG";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"WZ_DriverConnect", [] { WZ_DriverConnect(&ownerWindow, recordEvent); }},
+        {"WZ_DriverDisconnect", [] { WZ_DriverDisconnect(); }},
+        {"WZ_EnumDevices", [] { WZ_EnumDevices(); }},
+        {"WZ_Open", [] { WZ_Open(2000); }},
+        {"WZ_Close", [] { WZ_Close(2000); }},
+        {"WZ_Input",
+         [] {
+             char buffer[8];
+             WZ_Input(2000, buffer, 8, 500);
+         }},
+        {"WZ_Output", [] { WZ_Output(2000, "Q:\r", 3, 500); }},
+    };
+    WZSim_AddDevice("sim:a");
+    connect();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(std::thread(c.call).join(),
+                     std::string(c.name) + " called on a thread other than the one that connected");
+    }
+#endif
 }
 
 } // namespace

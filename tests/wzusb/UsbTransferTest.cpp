@@ -145,7 +145,10 @@ TEST_F(UsbTransferTest, Writes) {
 TEST_F(UsbTransferTest, AControllerUnpluggedDuringAReadEndsTheReadAndIsRemovedAfter) {
     WZSim_SetIdleRead(5000);
     std::thread unplug([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Unplugged once the read waits for a packet.
+        QDeadlineTimer deadline(4000);
+        while (WZSim_WaitingReads(kPath) == 0 && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         WZSim_Unplug(kPath);
     });
     char buffer[8];

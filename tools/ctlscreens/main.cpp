@@ -1,5 +1,5 @@
-// Shows the controller settings dialog for a DX, a TARN-B and a KESH controller in one
-// language and saves each as a PNG: quenlo_ctlscreens <en|jp> <folder>.
+// Shows the controller settings dialog for a DX, a TARN-B, a KESH, an MS, a VELL-E and a
+// Ubex controller in one language and saves each as a PNG: quenlo_ctlscreens <en|jp> <folder>.
 #include "model/EnvControllerClass.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -28,7 +28,8 @@ int main(int argc, char *argv[]) {
     struct Shot {
         const char *name;
         short type;
-    } const shots[] = {{"controller-dx", 6}, {"controller-tarnb", 65}, {"controller-kesh", 15}};
+    } const shots[] = {{"controller-dx", 6},  {"controller-tarnb", 65},  {"controller-kesh", 15},
+                       {"controller-ms", 10}, {"controller-vell-e", 12}, {"controller-ubex", 52}};
     for (const Shot &s : shots) {
         model::EnvController().Set_Data(1, s.type);
         if (s.type == 6) {
@@ -37,6 +38,20 @@ int main(int argc, char *argv[]) {
                 1, 1, japanese ? QStringLiteral("μｍ") : model::TextTable(195));
             model::EnvController().setPulseRate(1, 1, 0.1);
             model::EnvController().setConnect(1, 2, false);
+        }
+        if (s.type == 10 || s.type == 12) {
+            // Open loop in microns on axis 1, closed loop on axis 2.
+            model::EnvController().setUnit(
+                1, 1, japanese ? QStringLiteral("μｍ") : model::TextTable(195));
+            model::EnvController().setPulseRate(1, 1, 0.05);
+            model::EnvController().setLsLev(1, 2, false);
+            model::EnvController().setUnit(
+                1, 2, japanese ? QStringLiteral("μｍ") : model::TextTable(195));
+        }
+        if (s.type == 52) {
+            // The second group's first axis unused.
+            model::EnvController().setConnect(1, 3, false);
+            model::EnvController().setMinSpeed(1, 4, 12);
         }
         ui::ctl::DeviceControllerDialog dialog;
         ui::ctl::FillControllerDialog(dialog, 1, true, 10);

@@ -1,17 +1,25 @@
 // Shows the main window, the splash and the about box on the example bench in one language
 // and saves each as a PNG: quenlo_screens <en|jp> <folder>.
+#include "measure/RunSettings.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
+#include "ui/main/DeviceUseDialog.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/frmSplash.h"
+#include "ui/setup/EnvDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace quenlo;
 
@@ -20,6 +28,45 @@ namespace {
 void save(QWidget *w, const QString &path) {
     w->grab().save(path);
     std::printf("%s\n", qPrintable(path));
+}
+
+// The program tab during a run (photographed while its label blinks on, then stopped),
+// and the device-use dialog over the tab.
+void runShots(ui::MainForm &form, const QDir &out, const QString &suffix, const QString &result) {
+    platform::ScriptedResponder quiet; // the run's closing message answers itself
+    measure::RunSet().OutputFile = result;
+    form.TextFile->setText(result);
+    // Long enough for the label to blink on; STOP ends it after the photograph.
+    measure::RunSet().Mes_Cnt = 999;
+    form.DspMesCnt();
+    form.ListViewUse_ItemClick(1);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!form.LabelMsg->isVisible() || form.LabelMesCnt->text() == QStringLiteral("0"))
+            return;
+        poll.stop();
+        save(&form, out.filePath(QStringLiteral("main-program-run") + suffix));
+        form.StopMes->click();
+    });
+    poll.start(20);
+    form.StartMes->click();
+
+    QTimer::singleShot(300, [&] {
+        if (auto *d = qobject_cast<ui::DeviceUseDialog *>(QApplication::activeModalWidget())) {
+            d->ListViewDevice_ItemClick(1);
+            d->ListViewDevice->setCurrentItem(d->ListViewDevice->topLevelItem(0));
+            save(d, out.filePath(QStringLiteral("device-use") + suffix));
+            d->CancelButton->click();
+        }
+    });
+    form.AddCommand->click();
+    QTimer::singleShot(300, [&] {
+        if (auto *d = qobject_cast<ui::setup::EnvDialog *>(QApplication::activeModalWidget())) {
+            save(d, out.filePath(QStringLiteral("env") + suffix));
+            d->CancelButton->click();
+        }
+    });
+    form.Mnu_Env_Click();
 }
 
 } // namespace
@@ -37,6 +84,8 @@ int main(int argc, char *argv[]) {
     simbench::SimControllerDevice xy(6), z(1);
     simbench::SimInstrument meter, shutter;
     meter.on("*IDN?", simbench::Response::answer("SIMBENCH METER"));
+    meter.on("READ?", simbench::Response::answer("12.5"));
+    shutter.on("OPEN", simbench::Response::answer("OK"));
     xy.attachAsComPort(1);
     z.attachAsComPort(2);
     meter.attachAsComPort(3);
@@ -74,6 +123,8 @@ int main(int argc, char *argv[]) {
             form.Mnu_Info_Ver_Click();
             QTimer::singleShot(300, [&] {
                 save(form.AboutBox(), out.filePath(QStringLiteral("about") + suffix));
+                form.AboutBox()->hide();
+                runShots(form, out, suffix, dir.filePath(QStringLiteral("result.txt")));
                 QApplication::quit();
             });
         });

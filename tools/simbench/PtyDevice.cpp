@@ -132,7 +132,7 @@ bool PtyDevice::waitForReceived(const QByteArray &needle, int timeoutMs) const {
 bool PtyDevice::waitUntilSent(int timeoutMs) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return queue_.empty(); });
+                             [&] { return queue_.empty() && !writing_; });
 }
 
 unsigned int PtyDevice::slaveCflag() const {
@@ -214,59 +214,56 @@ void PtyDevice::run() {
     char buffer[4096];
     for (;;) {
         int timeoutMs = -1;
-        std::deque<Pending> due;
+        bool changed = false;
         {
             std::lock_guard lock(mutex_);
             if (stopping_)
                 return;
             const Clock::time_point now = Clock::now();
             while (!queue_.empty() && queue_.front().due <= now) {
-                due.push_back(queue_.front());
+                const Pending &p = queue_.front();
+                if (p.hangUp) {
+                    // The hang-up comes after the output queued before it is out.
+                    if (outAt_ < outgoing_.size())
+                        break;
+                    if (!hungUp_) {
+                        // Closing both of our sides leaves the program's port with nobody
+                        // behind it.
+                        ::close(master_);
+                        ::close(slaveKeep_);
+                        master_ = slaveKeep_ = -1;
+                        hungUp_ = true;
+                    }
+                } else if (!hungUp_) {
+                    outgoing_ += p.bytes;
+                }
                 queue_.pop_front();
+                changed = true;
             }
-            if (!queue_.empty()) {
+            writing_ = outAt_ < outgoing_.size();
+            if (!queue_.empty() && queue_.front().due > now) {
                 const auto wait =
                     std::chrono::ceil<std::chrono::milliseconds>(queue_.front().due - now);
                 timeoutMs = static_cast<int>(wait.count());
             }
         }
-        for (const Pending &p : due) {
-            std::lock_guard lock(mutex_);
-            if (hungUp_)
-                continue;
-            if (p.hangUp) {
-                // Closing both of our sides leaves the program's port with nobody behind it.
-                ::close(master_);
-                ::close(slaveKeep_);
-                master_ = slaveKeep_ = -1;
-                hungUp_ = true;
-                continue;
-            }
-            qsizetype done = 0;
-            while (done < p.bytes.size()) {
-                const ssize_t n =
-                    ::write(master_, p.bytes.constData() + done, p.bytes.size() - done);
-                if (n > 0) {
-                    done += n;
-                } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-                    pollfd out{master_, POLLOUT, 0};
-                    ::poll(&out, 1, 50);
-                } else {
-                    break;
-                }
-            }
-            sent_ += p.bytes.left(done);
-        }
-        if (!due.empty())
+        if (changed)
             changed_.notify_all();
 
-        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {hungUp_ ? -1 : master_, POLLIN, 0}};
+        // The pseudo-terminal takes only what its buffer holds; the rest waits for room while
+        // the thread keeps reading and answering, and no lock is held meanwhile.
+        const bool pendingOutput = outAt_ < outgoing_.size();
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0},
+                         {hungUp_ ? -1 : master_,
+                          static_cast<short>(POLLIN | (pendingOutput ? POLLOUT : 0)), 0}};
         if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR)
             return;
         if (fds[0].revents & POLLIN) {
             uint64_t n;
             [[maybe_unused]] const ssize_t r = ::read(wakeFd_, &n, sizeof n);
         }
+        if (pendingOutput && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)))
+            writeSome();
         if (fds[1].revents & POLLIN) {
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
             if (n > 0) {
@@ -280,6 +277,28 @@ void PtyDevice::run() {
             }
         }
     }
+}
+
+void PtyDevice::writeSome() {
+    const ssize_t n = ::write(master_, outgoing_.constData() + outAt_, outgoing_.size() - outAt_);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (n > 0) {
+            sent_ += QByteArrayView(outgoing_).sliced(outAt_, n);
+            outAt_ += n;
+        } else {
+            // The pseudo-terminal refuses output for good: what is left is lost.
+            outAt_ = outgoing_.size();
+        }
+        if (outAt_ >= outgoing_.size()) {
+            outgoing_.clear();
+            outAt_ = 0;
+        }
+        writing_ = outAt_ < outgoing_.size();
+    }
+    changed_.notify_all();
 }
 
 } // namespace simbench

@@ -51,7 +51,8 @@ public:
     // `needle`; false after timeoutMs.
     bool waitForLines(int count, int timeoutMs = 5000) const;
     bool waitForReceived(const QByteArray &needle, int timeoutMs = 5000) const;
-    // Waits until every queued output has been written to the master.
+    // Waits until every queued output has been written to the master. Never blocks longer
+    // than timeoutMs, even when nobody reads the port.
     bool waitUntilSent(int timeoutMs = 5000) const;
 
     // Whether this system's pseudo-terminals keep the frame bits `cflag` (CSIZE, CSTOPB,
@@ -80,6 +81,7 @@ private:
     };
 
     void run();
+    void writeSome();
     void cutLines(const QByteArray &bytes);
     void wake();
 
@@ -93,6 +95,11 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::deque<Pending> queue_;
+    // Due output the pseudo-terminal has not taken yet, from outAt_ on; the device's thread
+    // alone changes it, under the lock so that the other threads see a consistent state.
+    QByteArray outgoing_;
+    qsizetype outAt_ = 0;
+    bool writing_ = false;
     Clock::time_point lastDue_{};
     QByteArray received_;
     QList<QByteArray> lines_;

@@ -79,6 +79,19 @@ std::optional<MsgResult> parseResult(const QString &word) {
     return std::nullopt;
 }
 
+bool hasButton(MsgButtons buttons, MsgResult r) {
+    using R = MsgResult;
+    switch (buttons) {
+    case MsgButtons::OK: return r == R::OK;
+    case MsgButtons::OKCancel: return r == R::OK || r == R::Cancel;
+    case MsgButtons::AbortRetryIgnore: return r == R::Abort || r == R::Retry || r == R::Ignore;
+    case MsgButtons::YesNoCancel: return r == R::Yes || r == R::No || r == R::Cancel;
+    case MsgButtons::YesNo: return r == R::Yes || r == R::No;
+    case MsgButtons::RetryCancel: return r == R::Retry || r == R::Cancel;
+    }
+    return false;
+}
+
 // Answers given from outside the process: one per line, consumed in order.
 // "OK", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore", "file:PATH", "color:#rrggbb".
 class EnvironmentAnswers {
@@ -151,8 +164,10 @@ bool answerWithoutShowing(ShownDialog &d) {
         return false;
     const std::optional<QString> line = env.next();
     if (d.kind == DialogKind::Message) {
-        std::optional<MsgResult> r = line ? parseResult(*line) : std::nullopt;
-        d.answer = r.value_or(defaultAnswer(d.buttons));
+        // A box can only be answered with one of its own buttons: the caller acts on the
+        // result as the box's, so any other answer gives the default button.
+        const std::optional<MsgResult> r = line ? parseResult(*line) : std::nullopt;
+        d.answer = r && hasButton(d.buttons, *r) ? *r : defaultAnswer(d.buttons);
     } else if (line && line->startsWith("file:") &&
                (d.kind == DialogKind::OpenFile || d.kind == DialogKind::SaveFile)) {
         d.answerText = line->mid(5);

@@ -12,8 +12,10 @@
 #include "platform/forms/FormFont.h"
 #include "ui/controller_settings/CommonCheck.h"
 #include "ui/controller_settings/DxPage.h"
+#include "ui/controller_settings/MsPage.h"
 #include "ui/controller_settings/NumberRules.h"
 #include "ui/controller_settings/ParamGrid.h"
+#include "ui/controller_settings/UbexPage.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -52,6 +54,10 @@ std::unique_ptr<GridPage> makePage(int page, DeviceControllerDialog &dialog) {
     case 4:
     case 7:
         return std::make_unique<DxPage>(dialog, page);
+    case 5:
+        return std::make_unique<MsPage>(dialog);
+    case 8:
+        return std::make_unique<UbexPage>(dialog);
     default:
         return nullptr;
     }

@@ -125,8 +125,7 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
         TextCnt_Validate(cancel);
         return !cancel;
     });
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { LabelMsg->setVisible(!LabelMsg->isVisible()); });
+    connectProgramTab();
     resize(kDesignWidth, kDesignHeight);
 }
 
@@ -316,6 +315,8 @@ void MainForm::SSTab1_Click(int previousTab) {
     const bool deviceTab = now == 0;
     Mnu_DeviceFile_Save->setEnabled(deviceTab);
     Mnu_DeviceFile_Load->setEnabled(deviceTab);
+    if (now == 1)
+        enterProgramTab();
 }
 
 void MainForm::ComboFuncMain_Click() {

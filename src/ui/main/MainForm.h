@@ -112,6 +112,24 @@ public:
     void OptionForm_Click(int index);
     void SetEditEnable(bool editable, bool stageButton);
 
+    // --- Program-instructed tab and run control (MainFormProgramTab.cpp) -------------
+    void AddCommand_Click();
+    void DelCommand_Click();
+    void ClearCommand_Click();
+    void CommandEnv_Click();
+    void CommandStage_Click();
+    void CommandRefFile_Click();
+    void ListViewUse_ItemClick(int row);
+    void DspUseInfo();
+    bool CheckDelUse(int row);
+    void StartMes_Click();
+    void StopMes_Click();
+    void Timer1_Timer();
+    bool CheckMovePitch();
+    void Mnu_Env_Click();
+    short SelUseRow = 0;
+    bool BlinkPhase = false;
+
     // Form-level values the start-up sets.
     short LastInterval = 0;
     short LastExePosition = 2;
@@ -182,6 +200,15 @@ public:
     QLabel *Label4 = nullptr, *Label1 = nullptr, *Label11 = nullptr, *Label12 = nullptr,
            *Label13 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
     QLabel *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr;
+    std::array<QLineEdit *, 4> TextSpeed{}, TextMove{}, TextPitch{};
+    QLineEdit *TextMesNum = nullptr;
+    QWidget *FrameTrgIO = nullptr;
+    QLabel *ShapeTrg = nullptr, *ShapeIO = nullptr, *Label3 = nullptr;
+    QLineEdit *TextIO = nullptr;
+    QLineEdit *TextSokutei = nullptr, *TextDataDiv = nullptr, *TextDataEdit = nullptr,
+              *TextEditStart = nullptr, *TextEditLength = nullptr, *TextReTryNum = nullptr,
+              *TextReTryS = nullptr, *TextDummy = nullptr;
+    QLineEdit *TextSeigyo = nullptr, *TextKakunin = nullptr, *TextTaiki = nullptr;
     QGroupBox *Frame2 = nullptr;
     std::array<QRadioButton *, 3> OptionForm{};
     QGroupBox *Frame4 = nullptr;
@@ -243,6 +270,14 @@ private:
     // The settings file named on the command line: read, checked, applied and shown.
     void LoadCommandLineSettings(const QString &path);
     void onCurrentTabChanged(int now);
+    void connectProgramTab();
+    // Step 2 of entering the program tab; false when a refused clear ends the tab switch.
+    bool enterProgramTab();
+    void refreshUseList();
+    void startProgramMeasurement();
+    // The end of a run in the window: idle again, or between manual cycles.
+    void endRunDisplay(bool ok);
+    bool runStopRequested_ = false;
     // The device tab's buttons and list events.
     void connectDeviceTab();
     // True when the execution procedure or the spreadsheet plan refers to device n.

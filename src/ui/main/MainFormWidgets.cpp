@@ -230,24 +230,59 @@ QWidget *MainForm::buildProgramTab() {
         infoStack->addWidget(FrameInfo[i], 0, 0);
     }
     {
+        // Controller: a header row of column titles, one row per axis, then the move points
+        // and the trigger and I/O lamps.
         auto *g = new QGridLayout(FrameInfo[0]);
         const char *axes[] = {"1軸：", "2軸：", "3軸：", "4軸："};
         for (int i = 0; i < 4; ++i) {
             LabelCont1[i] = label(element("LabelCont1", i), QString::fromUtf8(axes[i]));
-            LabelSpd[i] = label(element("LabelSpd", i), QStringLiteral("速度"));
-            LabelMove[i] = label(element("LabelMove", i), QStringLiteral("移動量"));
-            LabelPitch[i] = label(element("LabelPitch", i), QStringLiteral("ピッチ"));
-            g->addWidget(LabelCont1[i], i, 0);
-            g->addWidget(LabelSpd[i], i, 1);
-            g->addWidget(LabelMove[i], i, 2);
-            g->addWidget(LabelPitch[i], i, 3);
+            // One column title each shows; the others stay in the frame, hidden.
+            LabelSpd[i] = label(element("LabelSpd", i), QStringLiteral("速度"), FrameInfo[0]);
+            LabelMove[i] = label(element("LabelMove", i), QStringLiteral("移動量"), FrameInfo[0]);
+            LabelPitch[i] = label(element("LabelPitch", i), QStringLiteral("ピッチ"), FrameInfo[0]);
+            TextSpeed[i] = displayBox(element("TextSpeed", i));
+            TextMove[i] = displayBox(element("TextMove", i));
+            TextPitch[i] = displayBox(element("TextPitch", i));
+            g->addWidget(LabelCont1[i], i + 1, 0);
+            g->addWidget(TextSpeed[i], i + 1, 1);
+            g->addWidget(TextMove[i], i + 1, 2);
+            g->addWidget(TextPitch[i], i + 1, 3);
+            if (i > 0) {
+                LabelSpd[i]->hide();
+                LabelMove[i]->hide();
+                LabelPitch[i]->hide();
+            }
         }
+        g->addWidget(LabelSpd[0], 0, 1);
+        g->addWidget(LabelMove[0], 0, 2);
+        g->addWidget(LabelPitch[0], 0, 3);
         Label15 = label(QStringLiteral("Label15"), QStringLiteral("移動ポイント："));
+        TextMesNum = displayBox(QStringLiteral("TextMesNum"));
+        g->addWidget(Label15, 5, 0);
+        g->addWidget(TextMesNum, 5, 1);
+        FrameTrgIO = named(new QWidget, QStringLiteral("FrameTrgIO"));
+        auto *t = new QHBoxLayout(FrameTrgIO);
+        t->setContentsMargins(0, 0, 0, 0);
         Label2 = label(element("Label2", 0), QStringLiteral("トリガ："));
         LabelIO = label(element("LabelIO", 0), QStringLiteral("I／O："));
-        g->addWidget(Label15, 4, 0);
-        g->addWidget(Label2, 4, 1);
-        g->addWidget(LabelIO, 4, 2);
+        ShapeTrg = label(QStringLiteral("ShapeTrg"), QString());
+        ShapeIO = label(QStringLiteral("ShapeIO"), QString());
+        for (QLabel *lamp : {ShapeTrg, ShapeIO}) {
+            lamp->setFixedSize(16, 16);
+            lamp->setAutoFillBackground(true);
+        }
+        TextIO = displayBox(QStringLiteral("TextIO"));
+        TextIO->setMaximumWidth(50);
+        Label3 = label(QStringLiteral("Label3"), QStringLiteral("Bit"));
+        t->addWidget(Label2);
+        t->addWidget(ShapeTrg);
+        t->addSpacing(12);
+        t->addWidget(LabelIO);
+        t->addWidget(ShapeIO);
+        t->addWidget(TextIO);
+        t->addWidget(Label3);
+        t->addStretch();
+        g->addWidget(FrameTrgIO, 6, 0, 1, 4);
     }
     {
         auto *g = new QGridLayout(FrameInfo[1]);
@@ -259,18 +294,39 @@ QWidget *MainForm::buildProgramTab() {
         Label5 = label(QStringLiteral("Label5"), QStringLiteral("リトライ回数："));
         Label6 = label(QStringLiteral("Label6"), QStringLiteral("リトライ間隔："));
         Label7 = label(QStringLiteral("Label7"), QStringLiteral("ダミー回数："));
+        TextSokutei = displayBox(QStringLiteral("TextSokutei"));
+        TextDataDiv = displayBox(QStringLiteral("TextDataDiv"));
+        TextDataEdit = displayBox(QStringLiteral("TextDataEdit"));
+        TextEditStart = displayBox(QStringLiteral("TextEditStart"));
+        TextEditLength = displayBox(QStringLiteral("TextEditLength"));
+        TextReTryNum = displayBox(QStringLiteral("TextReTryNum"));
+        TextReTryS = displayBox(QStringLiteral("TextReTryS"));
+        TextDummy = displayBox(QStringLiteral("TextDummy"));
+        const std::pair<QLabel *, QLineEdit *> rows[] = {
+            {Label4, TextSokutei},    {Label1, TextDataDiv},     {Label11, TextDataEdit},
+            {Label12, TextEditStart}, {Label13, TextEditLength}, {Label5, TextReTryNum},
+            {Label6, TextReTryS},     {Label7, TextDummy}};
         int row = 0;
-        for (QLabel *l : {Label4, Label1, Label11, Label12, Label13, Label5, Label6, Label7})
-            g->addWidget(l, row++, 0);
+        for (const auto &[l, box] : rows) {
+            g->addWidget(l, row, 0);
+            g->addWidget(box, row++, 1);
+        }
     }
     {
         auto *g = new QGridLayout(FrameInfo[2]);
         Label8 = label(QStringLiteral("Label8"), QStringLiteral("制御命令："));
         Label9 = label(QStringLiteral("Label9"), QStringLiteral("確認命令："));
         Label10 = label(QStringLiteral("Label10"), QStringLiteral("待機時間："));
+        TextSeigyo = displayBox(QStringLiteral("TextSeigyo"));
+        TextKakunin = displayBox(QStringLiteral("TextKakunin"));
+        TextTaiki = displayBox(QStringLiteral("TextTaiki"));
         g->addWidget(Label8, 0, 0);
+        g->addWidget(TextSeigyo, 0, 1);
         g->addWidget(Label9, 1, 0);
+        g->addWidget(TextKakunin, 1, 1);
         g->addWidget(Label10, 2, 0);
+        g->addWidget(TextTaiki, 2, 1);
+        g->setRowStretch(3, 1);
     }
     grid->addLayout(infoStack, 1, 1);
 

@@ -12,9 +12,10 @@ using quenlo::platform::pumpEvents;
 TEST(PumpEvents, DeliversTimersAndPostedCalls) {
     bool timerFired = false;
     bool posted = false;
-    QTimer::singleShot(20, [&] { timerFired = true; });
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { posted = true; },
-                              Qt::QueuedConnection);
+    QObject context; // nothing of this test runs after it
+    QTimer::singleShot(20, &context, [&] { timerFired = true; });
+    QMetaObject::invokeMethod(
+        &context, [&] { posted = true; }, Qt::QueuedConnection);
     QElapsedTimer t;
     t.start();
     while (!(timerFired && posted) && t.elapsed() < 5000)

@@ -30,7 +30,8 @@ TEST(WindowWait, ClosedDuringItsOwnWaitLivesUntilTheHandlerReturns) {
     {
         // The handler: it waits, and the operator closes the window meanwhile.
         WindowWait wait(window);
-        QTimer::singleShot(10, [&] {
+        QObject timers; // a timer still pending when the test ends dies with it
+        QTimer::singleShot(10, &timers, [&] {
             unloadWindow(window);
             closed = true;
         });

@@ -52,9 +52,9 @@ protected:
         return *dialog_;
     }
 
-    QTableWidget *grid() const { return dialog_->findChild<QTableWidget *>("FGridDX"); }
-    QComboBox *cellCombo() const { return dialog_->findChild<QComboBox *>("CmbInputDX"); }
-    QLineEdit *cellText() const { return dialog_->findChild<QLineEdit *>("TxtInputDX"); }
+    QTableWidget *grid() const { return dialog_->findChild<QTableWidget *>(gridName_); }
+    QComboBox *cellCombo() const { return dialog_->findChild<QComboBox *>(comboName_); }
+    QLineEdit *cellText() const { return dialog_->findChild<QLineEdit *>(textName_); }
     QString cell(int row, int col) const { return grid()->item(row, col)->text(); }
 
     void clickCell(int row, int col) {
@@ -84,6 +84,10 @@ protected:
     }
     void pressOK() { QTest::mouseClick(dialog_->OKButton, Qt::LeftButton); }
 
+    // The page grid and its editors the helpers work on.
+    QString gridName_ = QStringLiteral("FGridDX");
+    QString comboName_ = QStringLiteral("CmbInputDX");
+    QString textName_ = QStringLiteral("TxtInputDX");
     platform::ScriptedResponder responder_;
     // Changes the filled dialog's values the way no environment entry can.
     std::function<void(DeviceControllerDialog &)> beforeShow_;

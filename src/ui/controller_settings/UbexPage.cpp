@@ -1,0 +1,287 @@
+// The Ubex grid page: layout, loader and in-place editors.
+#include "ui/controller_settings/UbexPage.h"
+
+#include "model/NumberText.h"
+#include "model/TextTable.h"
+#include "platform/forms/VbColor.h"
+#include "ui/controller_settings/DeviceControllerDialog.h"
+#include "ui/controller_settings/ParamGrid.h"
+#include "ui/controller_settings/UbexChecks.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+
+namespace quenlo::ui::ctl {
+
+using model::JapaneseMode;
+using model::TextId;
+using model::TextTable;
+
+namespace {
+
+struct Label {
+    const char *japanese;
+    TextId english;
+};
+
+QString shown(const Label &l) {
+    return JapaneseMode() ? QString::fromUtf8(l.japanese) : TextTable(l.english);
+}
+
+QString ja(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Labels of rows 1-13; row 9's English label is the page's own literal "Speed".
+constexpr Label kRowLabels[] = {
+    {"ｽﾃｰｼﾞ接続", 544},    {"軸名称", 545},    {"1ﾊﾟﾙｽ移動量", 546}, {"単位", 547},
+    {"駆動速度1", 549},    {"駆動速度2", 550}, {"駆動速度3", 551},   {"駆動速度4", 552},
+    {"速度", 562},         {"移動ﾋﾟｯﾁ", 556},  {"移動距離", 557},    {"順番", 558},
+    {"移動後の復帰", 559},
+};
+
+struct Group {
+    int first;
+    int last;
+    Label name;
+    QColor back;
+};
+
+const Group kGroups[] = {
+    {1, 4, {"固有", 540}, QColor(255, 255, 192)},
+    {5, 8, {"操作用", 541}, QColor(192, 255, 192)},
+    {9, 13, {"計測用", 542}, QColor(192, 192, 255)},
+};
+
+constexpr int kRows = 14;
+constexpr int kFirstShared = 5; // drive speeds 1-4 and the measuring speed
+constexpr int kLastShared = 9;
+constexpr int kWideTw = 2750;
+
+bool twoAxes(int vellType) {
+    return vellType == 50 || vellType == 51;
+}
+
+QString returnText() {
+    return JapaneseMode() ? ja("する") : TextTable(568);
+}
+
+QString notReturnText() {
+    return JapaneseMode() ? ja("しない") : TextTable(569);
+}
+
+QColor inactiveBack() {
+    return platform::fromBgr(0x80000003);
+}
+
+} // namespace
+
+UbexPage::UbexPage(DeviceControllerDialog &dialog)
+    : dialog_(dialog),
+      grid_(dialog.PageGrid(QStringLiteral("FGridUbex"), QStringLiteral("CmbInputUbex"),
+                            QStringLiteral("TxtInputUbex"))) {}
+
+void UbexPage::InitGrid() {
+    const bool wide = !twoAxes(dialog_.VellType);
+    const int cols = wide ? 6 : 4;
+    grid_.Reset(45, 45, 5685 + (wide ? kWideTw : 0), 5055, kRows, cols);
+    if (wide)
+        dialog_.WidenForFourAxes(kWideTw);
+
+    grid_.setColumnWidthTw(0, 700);
+    grid_.setColumnWidthTw(1, 1700);
+    for (int c = 2; c < cols; ++c)
+        grid_.setColumnWidthTw(c, 1450);
+    for (int r = 0; r < kRows; ++r)
+        grid_.setRowHeightTw(r, 320);
+
+    grid_.setText(0, 0, shown({"ﾊﾟﾗﾒｰﾀ", 539}));
+    for (const Group &g : kGroups)
+        for (int r = g.first; r <= g.last; ++r) {
+            grid_.setText(r, 0, shown(g.name));
+            grid_.setBackColor(r, 0, g.back);
+            grid_.setBackColor(r, 1, g.back);
+        }
+    grid_.MergeColumnZero();
+
+    for (int c = 2; c < cols; ++c)
+        grid_.setText(0, c,
+                      JapaneseMode() ? ja("第") + QString::number(c - 1) + ja("軸")
+                                     : TextTable(560) + QString::number(c - 1));
+    grid_.setText(0, 1, shown({"軸", 543}));
+    for (int r = 1; r < kRows; ++r)
+        grid_.setText(
+            r, 1, r == 9 && !JapaneseMode() ? QStringLiteral("Speed") : shown(kRowLabels[r - 1]));
+}
+
+void UbexPage::LoadGrid() {
+    // One speed set for the controller: axes 2-4 take axis 1's, in the dialog's values
+    // themselves (they reach the caller with everything else on OK).
+    ControllerProps &p = dialog_;
+    for (int a = 2; a <= ControllerProps::kAxes; ++a) {
+        if (p.Range(a) != p.Range(1))
+            p.setRange(a, p.Range(1));
+        for (int n = 1; n <= 4; ++n)
+            if (p.Speed(a, n) != p.Speed(1, n))
+                p.setSpeed(a, n, p.Speed(1, n));
+    }
+    for (int c = 2; c < grid_.cols(); ++c) {
+        const int a = c - 1;
+        grid_.setText(1, c, p.Connect(a) == kTrue ? UseText() : NotUseText());
+        grid_.setText(2, c, p.AxisName(a));
+        grid_.setText(3, c, model::NumberToText(p.PulseRate(a)));
+        grid_.setText(4, c, p.unit(a));
+        for (int n = 1; n <= 4; ++n)
+            grid_.setText(4 + n, c, p.Speed(a, n));
+        grid_.setText(9, c, QString::number(p.MinSpeed(a)));
+        grid_.setText(10, c, model::NumberToText(p.Pitch(a)));
+        grid_.setText(11, c, model::NumberToText(p.Dist(a)));
+        grid_.setText(12, c, QString::number(p.Turn(a)));
+        grid_.setText(13, c, p.SetPos(a) == kTrue ? returnText() : notReturnText());
+        grid_.setBackColor(3, c, inactiveBack());
+    }
+    grid_.ColourUnusedAxes();
+    for (int c = 2; c < grid_.cols(); ++c)
+        if (IsUseText(grid_.text(1, c))) {
+            for (int r = 3; r <= kLastShared; ++r)
+                for (int k = 2; k < grid_.cols(); ++k)
+                    grid_.setTextColor(r, k, QColor());
+            break;
+        }
+    mergeSharedRows();
+    grid_.setCurrent(1, 2);
+}
+
+void UbexPage::mergeSharedRows() {
+    // Equal neighbouring cells of the travel and the shared rows show as one cell. A merged
+    // cell hides the cells it covers, so the unit row, chosen axis by axis, stays apart.
+    QTableWidget *t = grid_.grid();
+    for (int r = 3; r <= kLastShared; ++r) {
+        if (r == 4)
+            continue;
+        for (int c = 2; c < grid_.cols(); ++c)
+            if (t->rowSpan(r, c) != 1 || t->columnSpan(r, c) != 1)
+                t->setSpan(r, c, 1, 1);
+        int start = 2;
+        for (int c = 3; c <= grid_.cols(); ++c) {
+            if (c == grid_.cols() || grid_.text(r, c) != grid_.text(r, start)) {
+                if (c - start > 1)
+                    t->setSpan(r, start, 1, c - start);
+                start = c;
+            }
+        }
+    }
+}
+
+void UbexPage::colourSharedRows() {
+    bool anyUsed = false;
+    for (int c = 2; c < grid_.cols(); ++c)
+        anyUsed = anyUsed || IsUseText(grid_.text(1, c));
+    const QColor colour = anyUsed ? QColor() : QColor(255, 0, 0);
+    for (int c = 2; c < grid_.cols(); ++c)
+        for (int r = 3; r <= kLastShared; ++r)
+            grid_.setTextColor(r, c, colour);
+}
+
+void UbexPage::EditCell(int keyAscii) {
+    // A cell covered by a merged one edits through the merged cell, which shows it.
+    const int row = grid_.row();
+    QTableWidget *t = grid_.grid();
+    for (int c = 2; c < grid_.col(); ++c)
+        if (t->columnSpan(row, c) > grid_.col() - c) {
+            grid_.setCurrent(row, c);
+            break;
+        }
+    grid_.PlaceEditors();
+    const QString cell = grid_.text(row, grid_.col());
+    switch (row) {
+    case 1: {
+        const QStringList items{UseText(), NotUseText()};
+        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
+        return;
+    }
+    case 4: {
+        const QStringList items = JapaneseMode() ? QStringList{ja("パルス"), ja("μｍ")}
+                                                 : QStringList{TextTable(194), TextTable(195)};
+        grid_.OpenCombo(items, int(items.indexOf(cell)));
+        return;
+    }
+    case 13: {
+        const QStringList items{returnText(), notReturnText()};
+        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
+        return;
+    }
+    case 3:
+        return; // the travel per pulse is the stage's, not the operator's
+    default:
+        break;
+    }
+    if (row < 2 || row > 12)
+        return;
+    if (keyAscii == 13)
+        grid_.BeginEditWithText(cell);
+    else if (row == 2)
+        grid_.BeginEditWithKey(keyAscii);
+    else if (row == 10)
+        grid_.BeginEditSigned(keyAscii);
+    else
+        grid_.BeginEditUnsigned(keyAscii); // rows 5-9, 11, 12
+    grid_.ShowTextBox();
+}
+
+void UbexPage::ComboClick() {
+    const int row = grid_.row();
+    const int col = grid_.col();
+    const int chosen = grid_.combo()->currentIndex();
+    grid_.setText(row, col, grid_.combo()->currentText());
+    if (row == 1) {
+        const QColor colour = chosen == 1 ? QColor(255, 0, 0) : QColor();
+        for (int r = 1; r < grid_.rows(); ++r)
+            grid_.setTextColor(r, col, colour);
+    }
+    colourSharedRows();
+    grid_.setCurrent(row, col);
+    grid_.EndComboChoice();
+}
+
+bool UbexPage::TextKeyAccepted(int keyAscii) {
+    const int row = grid_.row();
+    if (row < kFirstShared || row > 12)
+        return true;
+    if (keyAscii == 8)
+        return true;
+    const QChar key(keyAscii);
+    const bool digit = key >= u'0' && key <= u'9';
+    return digit || (row == 10 && key == u'-');
+}
+
+QString UbexPage::CommitText(int row, const QString &text) {
+    if (row < kFirstShared || row > kLastShared)
+        return text;
+    // A shared row holds one value for every axis; an emptied one keeps a blank, which OK
+    // then refuses.
+    const QString shared = text.isEmpty() ? QStringLiteral(" ") : text;
+    for (int c = 2; c < grid_.cols(); ++c)
+        grid_.setText(row, c, shared);
+    mergeSharedRows();
+    return shared;
+}
+
+CheckOutcome UbexPage::Check(const GridCells &cells, const ShellValues &shell) const {
+    return CheckInputUbex(cells, shell);
+}
+
+QString UbexPage::CheckName() const {
+    return QStringLiteral("CheckInputUbex");
+}
+
+void UbexPage::Store(const GridCells &cells, const ShellValues &shell,
+                     ControllerProps &props) const {
+    SetInputUbex(cells, shell, props);
+}
+
+QString UbexPage::StoreName() const {
+    return QStringLiteral("SetInputUbex");
+}
+
+} // namespace quenlo::ui::ctl

@@ -1,0 +1,522 @@
+// The program-instructed tab on the simulated bench: a procedure built through Add, runs
+// started and stopped from the window's buttons in every mode, the result file byte for
+// byte, the controls locked during a run, and the checks and refusals of the tab.
+#include "MainFormFixture.h"
+#include "RunBench.h"
+
+#include "measure/ProgramOutput.h"
+#include "measure/ProgramRun.h"
+#include "measure/RunSettings.h"
+#include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "model/ExeProc.h"
+#include "model/TextTable.h"
+#include "ui/main/DeviceUseDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
+
+namespace quenlo::ui::testing {
+namespace {
+
+using measure::testing::kDmm;
+using measure::testing::kShutter;
+using measure::testing::kStageA;
+using measure::testing::kStageB;
+using measure::testing::RunBench;
+using platform::MsgIcon;
+using platform::MsgResult;
+
+// Runs `action` once the condition holds, looking every few milliseconds while a modal
+// dialog or a run keeps the event loop turning.
+class When {
+public:
+    When(std::function<bool()> condition, std::function<void()> action)
+        : condition_(std::move(condition)), action_(std::move(action)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (!condition_())
+                return;
+            timer_.stop();
+            done_ = true;
+            action_();
+        });
+        timer_.start(2);
+    }
+    bool done() const { return done_; }
+
+private:
+    std::function<bool()> condition_;
+    std::function<void()> action_;
+    QTimer timer_;
+    bool done_ = false;
+};
+
+// What the window's locked controls look like at one moment.
+struct EditState {
+    bool tab0 = false, add = false, stage = false, count = false, fileMenu = false, envMenu = false,
+         start = false, stop = false;
+    bool operator==(const EditState &) const = default;
+};
+
+EditState editState(MainForm &f) {
+    return {f.SSTab1->isTabEnabled(0),
+            f.AddCommand->isEnabled(),
+            f.CommandStage->isEnabled(),
+            f.ComboFunc->isEnabled(),
+            f.Mnu_File->menuAction()->isVisible(),
+            f.Mnu_Env->isVisible(),
+            f.StartMes->isEnabled(),
+            f.StopMes->isEnabled()};
+}
+
+const EditState kIdle{true, true, true, true, true, true, true, false};
+const EditState kAutomaticRun{false, false, false, false, false, false, false, true};
+const EditState kManualCycle{false, false, true, false, false, false, false, true};
+const EditState kManualBetween{false, false, true, false, false, false, true, true};
+
+QStringList texts(const platform::ScriptedResponder &responder) {
+    QStringList out;
+    for (const platform::ShownDialog &d : responder.messages())
+        out << d.text;
+    return out;
+}
+
+class ProgramTabTest : public MainFormTest {
+protected:
+    // The window first (its start-up resets the interface objects), then the bench, whose
+    // tables and ports the window then works on.
+    MainForm &startOnBench(bool japanese = false) {
+        MainForm &f = start();
+        bench_ = std::make_unique<RunBench>();
+        measure::setMainView(&f);
+        model::setJapaneseMode(japanese);
+        f.SSTab1->setCurrentIndex(1);
+        return f;
+    }
+    void TearDown() override {
+        bench_.reset();
+        MainFormTest::TearDown();
+    }
+
+public:
+    // One entry through Add and the device-use dialog: the bench's four devices are all
+    // connected, so the dialog's row r is device r.
+    void add(int device, int position, int wait = 0) {
+        When pick([] { return qobject_cast<DeviceUseDialog *>(QApplication::activeModalWidget()); },
+                  [=] {
+                      auto *d = qobject_cast<DeviceUseDialog *>(QApplication::activeModalWidget());
+                      d->ComboExePos->setCurrentIndex(position - 1);
+                      d->TextInterval->setText(QString::number(wait));
+                      d->ListViewDevice_ItemClick(device);
+                      d->OKButton->click();
+                  });
+        form_->AddCommand->click();
+        ASSERT_TRUE(pick.done());
+    }
+
+protected:
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 0; r < form_->ListViewUse->topLevelItemCount(); ++r)
+            out << form_->ListViewUse->topLevelItem(r)->text(c);
+        return out;
+    }
+
+    std::unique_ptr<RunBench> bench_;
+};
+
+TEST_F(ProgramTabTest, RowsFollowThePositionsWhateverTheOrderOfAdding) {
+    for (bool japanese : {true, false}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        MainForm &f = startOnBench(japanese);
+        add(kStageA, 2, 5);
+        add(kShutter, 1);
+        add(kDmm, 3);
+        add(kStageB, 1, 7);
+
+        EXPECT_EQ(column(0), QStringList({"Shutter", "StageB", "StageA", "DMM"}));
+        EXPECT_EQ(column(3),
+                  japanese ? QStringList({"開始", "開始", "計測", "終了"})
+                           : QStringList({"Prepare", "Prepare", "Measure", "After Mesasure"}));
+        EXPECT_EQ(column(4), QStringList({"0", "7", "5", "0"}));
+        EXPECT_EQ(model::ExeProc(1).Exe_Cnt, 2);
+        EXPECT_EQ(model::ExeProc(1).Exe_Tbl(2), kStageB);
+        EXPECT_EQ(model::Vell_Cnt(), 1) << "only the Measure controller steps";
+        EXPECT_EQ(model::Vell_Tbl(1), kStageA);
+        EXPECT_EQ(f.LastExePosition, 1);
+        EXPECT_EQ(f.LastInterval, 7);
+        bench_.reset();
+    }
+}
+
+TEST_F(ProgramTabTest, DeleteRemovesTheEntryAndItsStepAndClearEmptiesAll) {
+    MainForm &f = startOnBench();
+    add(kStageA, 2);
+    add(kDmm, 2);
+    add(kStageA, 2);
+    f.ListViewUse_ItemClick(3);
+    EXPECT_TRUE(f.FrameInfo[0]->isVisibleTo(&f));
+    EXPECT_EQ(f.FrameInfo[0]->title(), "StageA");
+
+    bench_->responder.queueAnswer(MsgResult::OK);
+    f.DelCommand->click();
+    EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 2);
+    EXPECT_EQ(model::ExeProc(2).Exe_Tbl(2), kDmm);
+    EXPECT_EQ(model::Vell_Cnt(), 1);
+    EXPECT_EQ(f.ListViewUse->topLevelItemCount(), 2);
+    EXPECT_EQ(f.SelUseRow, 0);
+
+    // A stage screen open refuses the clear and changes nothing.
+    model::StageFormOpen(kStageB) = true;
+    bench_->responder.queueAnswer(MsgResult::OK);
+    f.ClearCommand->click();
+    model::StageFormOpen(kStageB) = false;
+    EXPECT_EQ(texts(bench_->responder).last(), model::TextTable(1047));
+    EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 2);
+
+    bench_->responder.queueAnswer(MsgResult::OK);
+    f.ClearCommand->click();
+    EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 0);
+    EXPECT_EQ(model::Vell_Cnt(), 0);
+    EXPECT_EQ(f.ListViewUse->topLevelItemCount(), 0);
+}
+
+TEST_F(ProgramTabTest, AFullPositionOrStepTableRefusesAddBeforeWriting) {
+    struct Case {
+        const char *what;
+        int device;
+        int position;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"position full", kDmm, 1, [] { model::ExeProc(1).Exe_Cnt = 32; }},
+        {"step table full", kStageA, 2, [] { model::Vell_Cnt() = 32; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startOnBench();
+        for (int i = 1; i <= 32; ++i) {
+            model::ExeProc(1).Exe_Tbl(i) = kShutter;
+            model::Vell_Tbl(i) = kStageB;
+        }
+        c.fill();
+        const short before1 = model::ExeProc(1).Exe_Cnt, before2 = model::ExeProc(2).Exe_Cnt,
+                    steps = model::Vell_Cnt();
+        add(c.device, c.position);
+        EXPECT_EQ(texts(bench_->responder).last(), "No more entries can be added.");
+        EXPECT_EQ(model::ExeProc(1).Exe_Cnt, before1);
+        EXPECT_EQ(model::ExeProc(2).Exe_Cnt, before2);
+        EXPECT_EQ(model::Vell_Cnt(), steps);
+        model::Del_ExeProc(0, 0);
+        model::Del_VellTbl(0, 0);
+        bench_.reset();
+    }
+}
+
+TEST_F(ProgramTabTest, AutomaticRunsFromStartWriteTheEnginesFile) {
+    // "Auto Measure" and "Auto Measure-M" run one controller alike.
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        MainForm &f = startOnBench();
+        f.setComboFuncIndex(mode);
+        bench_->grid(1, 1, 100, 200);
+        bench_->grid(1, 2, 50, 50);
+        add(kStageA, 2);
+        add(kDmm, 2);
+        add(kShutter, 2);
+        f.setOptionForm(1);
+        measure::RunSet().OutputFile = bench_->outputPath();
+
+        EditState during;
+        When look([&] { return measure::ProgramRunActive() && f.LabelMesCnt->isVisible(); },
+                  [&] { during = editState(f); });
+        f.StartMes->click();
+
+        EXPECT_TRUE(look.done());
+        EXPECT_EQ(during, kAutomaticRun);
+        EXPECT_EQ(editState(f), kIdle);
+        EXPECT_FALSE(f.LabelMesCnt->isVisible());
+        EXPECT_FALSE(f.LabelMsg->isVisible());
+        EXPECT_EQ(bench_->maskedOutput(), RunBench::fixture("grid-return.txt"));
+        EXPECT_EQ(texts(bench_->responder), QStringList{model::TextTable(1053)});
+        bench_.reset();
+    }
+}
+
+TEST_F(ProgramTabTest, ManualRunKeepsItsOutputOpenUntilStop) {
+    MainForm &f = startOnBench(true);
+    measure::RunSettings &set = measure::RunSet();
+    set.Time_Write = true;
+    set.Text_Separator = QStringLiteral(";");
+    set.Text_SpaceNum = 12;
+    bench_->grid(1, 1, 100, 200);
+    add(kShutter, 1);
+    add(kStageA, 2);
+    add(kDmm, 2);
+    add(kShutter, 3);
+    f.ComboFunc->setCurrentIndex(2);
+    f.ComboFunc_Click();
+    EXPECT_EQ(f.TextCnt->text(), "---");
+    f.setOptionForm(1);
+    set.OutputFile = bench_->outputPath();
+
+    EditState during;
+    When look([&] { return measure::ProgramRunActive(); }, [&] { during = editState(f); });
+    f.StartMes->click();
+    EXPECT_EQ(during, kManualCycle);
+    EXPECT_EQ(editState(f), kManualBetween);
+    EXPECT_TRUE(f.ManualRunOpen);
+    EXPECT_TRUE(measure::ResultFileOpen());
+
+    bench_->stage(kStageA).setPosition(1, 300);
+    bench_->stage(kStageA).setPosition(2, 40);
+    f.StartMes->click();
+    EXPECT_EQ(f.LabelMesCnt->text(), "1") << "the counter starts again at every START";
+    f.StopMes->click();
+
+    EXPECT_EQ(editState(f), kIdle);
+    EXPECT_FALSE(f.ManualRunOpen);
+    EXPECT_FALSE(measure::ResultFileOpen());
+    EXPECT_EQ(bench_->maskedOutput(), RunBench::fixture("manual-jp.txt"));
+    EXPECT_TRUE(bench_->shutter().lines().isEmpty()) << "no Prepare or After position";
+    EXPECT_EQ(texts(bench_->responder).last(), "計測が終了しました。");
+}
+
+TEST_F(ProgramTabTest, StopEndsAnAutomaticRunWithoutTheAfterPosition) {
+    MainForm &f = startOnBench();
+    bench_->grid(1, 1, 100, 200);
+    add(kStageA, 2);
+    add(kDmm, 2, 10); // a second's wait after each read gives STOP its moment
+    add(kShutter, 3);
+    f.TextCnt->setText(QStringLiteral("3"));
+    bool cancel = false;
+    f.TextCnt_Validate(cancel);
+    ASSERT_FALSE(cancel);
+    f.setOptionForm(1);
+    measure::RunSet().OutputFile = bench_->outputPath();
+
+    When stop([&] { return f.LabelMesCnt->text() == "1"; }, [&] { f.StopMes->click(); });
+    f.StartMes->click();
+
+    EXPECT_TRUE(stop.done());
+    EXPECT_TRUE(bench_->shutter().lines().isEmpty()) << "the After position does not run";
+    EXPECT_FALSE(measure::ResultFileOpen());
+    EXPECT_EQ(texts(bench_->responder), QStringList{model::TextTable(1053)});
+    EXPECT_EQ(editState(f), kIdle);
+}
+
+TEST_F(ProgramTabTest, StartRefusesWhatCannotRun) {
+    struct Case {
+        const char *what;
+        bool japanese;
+        std::function<void(ProgramTabTest &)> arrange;
+        QString message;
+        MsgIcon icon;
+    };
+    auto pitch = [](double p, double rate, const char *unit) {
+        return [=](ProgramTabTest &t) {
+            t.add(kStageA, 2);
+            model::EnvControllerClass &e = model::EnvController();
+            e.setUnit(1, 1, QString::fromUtf8(unit));
+            e.setPitch(1, 1, p);
+            e.setPulseRate(1, 1, rate);
+        };
+    };
+    const Case cases[] = {
+        {"empty list", true, [](ProgramTabTest &) {}, "計測する機器が登録されていません。",
+         MsgIcon::Critical},
+        {"empty list", false, [](ProgramTabTest &) {}, "The device to measure is not registered.",
+         MsgIcon::Critical},
+        {"unconnected", true,
+         [](ProgramTabTest &t) {
+             t.add(kShutter, 3);
+             model::DeviceList().setDev_State(kShutter, 2);
+         },
+         "通信できない機器が存在します。", MsgIcon::Critical},
+        {"unconnected", false,
+         [](ProgramTabTest &t) {
+             t.add(kShutter, 1);
+             model::DeviceList().setDev_State(kShutter, 0);
+         },
+         "The devices which cannot communicate exists.", MsgIcon::Critical},
+        {"pitch not a multiple", true, pitch(0.25, 0.1, "μｍ"),
+         "移動ﾋﾟｯﾁ：1ﾊﾟﾙｽ移動量の倍数\r\n(StageA X)", MsgIcon::Exclamation},
+        {"pitch not a multiple", false, pitch(0.25, 0.1, "Micron"),
+         "Pitch : Multiple of travel per pulse\r\n(StageA X)", MsgIcon::Exclamation},
+        {"no travel per pulse", false, pitch(1, 0, "Degree"),
+         "Pitch : Multiple of travel per pulse\r\n(StageA X)", MsgIcon::Exclamation},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.what).arg(c.japanese).toStdString());
+        MainForm &f = startOnBench(c.japanese);
+        c.arrange(*this);
+        bench_->responder.clear();
+        f.StartMes->click();
+        const auto shown = bench_->responder.messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.message);
+        EXPECT_EQ(shown[0].icon, c.icon);
+        EXPECT_EQ(editState(f), kIdle);
+        EXPECT_FALSE(measure::ResultFileOpen());
+        bench_.reset();
+    }
+}
+
+TEST_F(ProgramTabTest, PitchCheckPassesWholeMultiplesAndUntestedUnits) {
+    struct Case {
+        double pitch, rate;
+        const char *unit;
+    };
+    const Case cases[] = {{0.3, 0.1, "μｍ"}, {0.25, 0.1, "mm"}, {100, 0.5, "度"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        MainForm &f = startOnBench(true);
+        add(kStageA, 2);
+        model::EnvControllerClass &e = model::EnvController();
+        e.setUnit(1, 1, QString::fromUtf8(c.unit));
+        e.setPitch(1, 1, c.pitch);
+        e.setPulseRate(1, 1, c.rate);
+        EXPECT_TRUE(f.CheckMovePitch());
+        EXPECT_TRUE(bench_->responder.messages().empty());
+        bench_.reset();
+    }
+}
+
+TEST_F(ProgramTabTest, ManualStopWhoseFileCannotBeFinishedReportsTheError) {
+    MainForm &f = startOnBench();
+    add(kDmm, 2);
+    f.setComboFuncIndex(2);
+    f.setOptionForm(1);
+    measure::RunSet().OutputFile = bench_->outputPath();
+    f.StartMes->click();
+    ASSERT_TRUE(f.ManualRunOpen);
+    bench_->responder.clear();
+
+    // The file may grow no further: the closing lines cannot be written.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = rlim_t(QFileInfo(bench_->outputPath()).size());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    f.StopMes->click();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    const auto shown = bench_->responder.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, model::TextTable(1054));
+    EXPECT_EQ(shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(editState(f), kIdle);
+}
+
+TEST_F(ProgramTabTest, EnteringTheTabAsksOnceAboutUnconnectedDevices) {
+    MainForm &f = startOnBench(true);
+    add(kDmm, 2);
+    f.SSTab1->setCurrentIndex(0);
+    model::DeviceList().setDev_State(kDmm, 0);
+
+    // No keeps the procedure; the question is not asked again.
+    f.ProgConnectCheck = true;
+    bench_->responder.clear();
+    bench_->responder.queueAnswer(MsgResult::No);
+    f.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(texts(bench_->responder),
+              QStringList{
+                  "通信接続していない機器があります。\r\nﾌﾟﾛｸﾞﾗﾑ指示計測の設定を初期化しますか？"});
+    EXPECT_EQ(f.ListViewUse->topLevelItemCount(), 1);
+    f.SSTab1->setCurrentIndex(0);
+    f.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(texts(bench_->responder).size(), 1);
+
+    // Yes while a stage screen is open is refused, and the list is not rebuilt.
+    f.SSTab1->setCurrentIndex(0);
+    f.ProgConnectCheck = true;
+    model::StageFormOpen(kStageA) = true;
+    bench_->responder.queueAnswer(MsgResult::Yes);
+    f.SSTab1->setCurrentIndex(1);
+    model::StageFormOpen(kStageA) = false;
+    EXPECT_EQ(texts(bench_->responder).last(),
+              "ステージ操作画面またはターミナルが使用中のため初期化できません。");
+    EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 1);
+    EXPECT_FALSE(f.ProgConnectCheck);
+
+    // Yes clears the procedure.
+    f.SSTab1->setCurrentIndex(0);
+    f.ProgConnectCheck = true;
+    bench_->responder.queueAnswer(MsgResult::Yes);
+    f.SSTab1->setCurrentIndex(1);
+    EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 0);
+    EXPECT_EQ(f.ListViewUse->topLevelItemCount(), 0);
+}
+
+TEST_F(ProgramTabTest, InformationFrameShowsTheSelectedController) {
+    MainForm &f = startOnBench();
+    model::EnvControllerClass &e = model::EnvController();
+    bench_->grid(1, 1, 100, 400); // 4 steps
+    bench_->grid(1, 2, 10, 80);   // 8 steps
+    add(kStageA, 1);
+    add(kStageA, 2);
+    f.ListViewUse_ItemClick(1);
+    EXPECT_EQ(f.TextMesNum->text(), "2") << "Prepare: the connected axes";
+    EXPECT_EQ(f.TextSpeed[2]->text(), QString(15, u'-'));
+    f.ListViewUse_ItemClick(2);
+    EXPECT_EQ(f.TextMesNum->text(), "45") << "Measure: (4+1) x (8+1) points";
+    EXPECT_EQ(f.TextPitch[0]->text(), "100");
+    EXPECT_EQ(f.TextSpeed[0]->text(), QStringLiteral("S%1F%2R%3")
+                                          .arg(e.MinSpeed(1, 1))
+                                          .arg(e.MaxSpeed(1, 1))
+                                          .arg(e.RateSpeed(1, 1)));
+    EXPECT_TRUE(f.FrameTrgIO->isVisibleTo(&f)) << "type 24 has the trigger lamps";
+}
+
+} // namespace
+} // namespace quenlo::ui::testing
+
+namespace quenlo::ui::testing {
+namespace {
+
+TEST_F(ProgramTabTest, StageRefusesOtherDevicesAndUnconnectedControllers) {
+    struct Case {
+        bool japanese;
+        int device;
+        short state;
+        const char *message;
+    };
+    const Case cases[] = {
+        {true, kDmm, 1, "選択された機器はコントローラではありません。"},
+        {false, kShutter, 1, "Selected device is not a controller."},
+        {true, kStageA, 2, "通信が接続状態ではありません。"},
+        {false, kStageA, 0, "Communication is not connected."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        MainForm &f = startOnBench(c.japanese);
+        add(c.device, 2);
+        model::DeviceList().setDev_State(c.device, c.state);
+        f.ListViewUse_ItemClick(1);
+        bench_->responder.clear();
+        f.CommandStage->click();
+        EXPECT_EQ(texts(bench_->responder), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(model::StageFormOpen(c.device));
+        bench_.reset();
+    }
+}
+
+} // namespace
+} // namespace quenlo::ui::testing
