@@ -18,6 +18,7 @@
 #include "ui/setup/DeviceAddDialog.h"
 #include "ui/setup/DeviceSetDialog.h"
 #include "ui/stage_screens/AxisCtlForm.h"
+#include "ui/stage_screens/GraphicAxisCtlForm.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -282,7 +283,8 @@ void MainForm::openStageScreen(short n) {
         AxisCtlForm::Open(n);
         return;
     }
-    // The graphic stage screen opens here, with ListNum n; until it exists nothing opens.
+    // One graphic screen at a time: while it is open for a controller it is raised instead.
+    GraphicAxisCtlForm::Open(n);
 }
 
 void MainForm::openTerminal(short n) {
