@@ -33,12 +33,27 @@ std::array<std::unique_ptr<comm::RS232CClass>, 8> &copies() {
     return table;
 }
 
+// Writes through a setter that may meet a damaged settings text; the working copy then keeps
+// its text.
+template <typename F> void tryWrite(F write) {
+    try {
+        write();
+    } catch (const std::exception &) {
+    }
+}
+
 // Every serial parameter, through the setters of `to`. The settings text travels whole: its
 // four fields are what the rate, parity, data and stop buttons edit, and a field that no
 // button offers (a rate of 115200 read from a file) must reach the port unchanged.
 void copySerial(comm::RS232CClass &to, const comm::RS232CClass &from) {
     to.setComPort(from.ComPort());
     to.setSettings(from.Settings());
+    // Then through the field setters, which write their field in its usual form (parity in
+    // upper case); a field they refuse keeps its stored text.
+    tryWrite([&] { to.setBaudrate(from.Baudrate()); });
+    tryWrite([&] { to.setParity(from.Parity()); });
+    tryWrite([&] { to.setDataBit(from.DataBit()); });
+    tryWrite([&] { to.setStopBit(from.StopBit()); });
     to.setHandshaking(from.Handshaking());
     to.setDTREnable(from.DTREnable());
     to.setRTSEnable(from.RTSEnable());
@@ -62,15 +77,6 @@ template <typename F> auto fieldOr(F read, decltype(read()) fallback) {
         return read();
     } catch (const std::exception &) {
         return fallback;
-    }
-}
-
-// Writes through a setter that may meet a damaged settings text; the working copy then keeps
-// its text.
-template <typename F> void tryWrite(F write) {
-    try {
-        write();
-    } catch (const std::exception &) {
     }
 }
 
