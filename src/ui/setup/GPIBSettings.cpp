@@ -121,8 +121,7 @@ void focusOrder(std::initializer_list<QWidget *> chain) {
 
 void warnInUse(QWidget *parent) {
     platform::Dialogs::MsgBox(setup::caption("使用中のデバイスは設定できませんでした。", 1035),
-                              platform::MsgIcon::Exclamation, platform::MsgButtons::OK, {},
-                              parent);
+                              platform::MsgIcon::Exclamation, platform::MsgButtons::OK, {}, parent);
 }
 
 } // namespace
@@ -164,8 +163,8 @@ void GPIBSettings::SetGPobj() {
 
 QString GPIBSettings::TimeOutCaption(int code) {
     static const std::array<const char *, 18> seconds = {
-        "0",    "0.00001", "0.00003", "0.0001", "0.0003", "0.001", "0.003", "0.01", "0.03",
-        "0.1",  "0.3",     "1",       "3",      "10",     "30",    "100",   "300",  "1000"};
+        "0",   "0.00001", "0.00003", "0.0001", "0.0003", "0.001", "0.003", "0.01", "0.03",
+        "0.1", "0.3",     "1",       "3",      "10",     "30",    "100",   "300",  "1000"};
     const QString text = QString::fromLatin1(seconds.at(code));
     const qsizetype whole = text.indexOf(u'.') < 0 ? text.size() : text.indexOf(u'.');
     return QString(4 - whole, u' ') + text;

@@ -214,7 +214,8 @@ RS232CSettings::RS232CSettings(QWidget *parent) : QDialog(parent) {
     right->addWidget(group(QStringLiteral("Flow control"), "ﾌﾛｰ制御を設定します。", flowLayout));
     right->addStretch();
     auto *middle = new QHBoxLayout;
-    middle->addWidget(group(QStringLiteral("Bits per second"), "通信速度を設定します。", rateLayout));
+    middle->addWidget(
+        group(QStringLiteral("Bits per second"), "通信速度を設定します。", rateLayout));
     middle->addLayout(right);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -64,18 +64,18 @@ QLineEdit *field(const char *name, int maxLength) {
 
 } // namespace
 
-RSDetailSettings::RSDetailSettings(QWidget *parent)
-    : QDialog(parent), obj_(RS232CSettings::RSobj) {
+RSDetailSettings::RSDetailSettings(QWidget *parent) : QDialog(parent), obj_(RS232CSettings::RSobj) {
     setWindowTitle(QStringLiteral("RS232C Detail Settings"));
     setObjectName(QStringLiteral("RSDetailSettings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
 
     const std::array<const char *, 5> titles = {"DTR", "RTS", "EOF", "NullDiscard", "InputMode"};
-    const std::array<std::array<const char *, 2>, 5> names = {{{"RS_D_DTR_Enable", "RS_D_DTR_Disable"},
-                                                               {"RS_D_RTS_Enable", "RS_D_RTS_Disable"},
-                                                               {"RS_D_EOF_Enable", "RS_D_EOF_Disable"},
-                                                               {"RS_D_NullEnable", "RS_D_NullDisable"},
-                                                               {"RS_D_ModeText", "RS_D_ModeBinarry"}}};
+    const std::array<std::array<const char *, 2>, 5> names = {
+        {{"RS_D_DTR_Enable", "RS_D_DTR_Disable"},
+         {"RS_D_RTS_Enable", "RS_D_RTS_Disable"},
+         {"RS_D_EOF_Enable", "RS_D_EOF_Disable"},
+         {"RS_D_NullEnable", "RS_D_NullDisable"},
+         {"RS_D_ModeText", "RS_D_ModeBinarry"}}};
     auto *grid = new QGridLayout;
     for (size_t i = 0; i < Pairs.size(); ++i) {
         const bool mode = i == 4;
@@ -105,8 +105,8 @@ RSDetailSettings::RSDetailSettings(QWidget *parent)
                 }
             });
         }
-        grid->addWidget(framed(QString::fromLatin1(titles[i]), Pairs[i][0], Pairs[i][1]),
-                        int(i), 0);
+        grid->addWidget(framed(QString::fromLatin1(titles[i]), Pairs[i][0], Pairs[i][1]), int(i),
+                        0);
     }
 
     RS_D_InBufferSize = field("RS_D_InBufferSize", 5);
@@ -150,10 +150,10 @@ RSDetailSettings::RSDetailSettings(QWidget *parent)
                                       if (obj_)
                                           store(*obj_, v);
                                   });
-        grid->addWidget(framed(title == QLatin1String("TimeOut") ? QStringLiteral("TimeOut(S)")
-                                                                 : title,
-                               n.edit),
-                        row++, 1);
+        grid->addWidget(
+            framed(title == QLatin1String("TimeOut") ? QStringLiteral("TimeOut(S)") : title,
+                   n.edit),
+            row++, 1);
     }
     grid->addWidget(framed(QStringLiteral("ParityReplace"), RS_D_PartyReplace), 5, 0);
     grid->addWidget(framed(QStringLiteral("Delimiter"), Delimiter), row, 1);

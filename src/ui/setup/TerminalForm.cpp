@@ -196,14 +196,13 @@ bool TerminalForm::DspTermIF() {
     case comm::kRS232C:
         LabelID->setText(QStringLiteral("Port:"));
         TextIF->setText(QStringLiteral("RS232C"));
-        TextID->setText(QStringLiteral("COM%1").arg(
-            static_cast<const comm::RS232CClass &>(*obj_).ComPort()));
+        TextID->setText(
+            QStringLiteral("COM%1").arg(static_cast<const comm::RS232CClass &>(*obj_).ComPort()));
         break;
     case comm::kGPIB:
         LabelID->setText(QStringLiteral("Address:"));
         TextIF->setText(QStringLiteral("GPIB"));
-        TextID->setText(
-            QString::number(static_cast<const comm::GPIBClass &>(*obj_).Address()));
+        TextID->setText(QString::number(static_cast<const comm::GPIBClass &>(*obj_).Address()));
         break;
     case comm::kUSB:
         LabelID->setText(QStringLiteral("ID:"));
@@ -237,10 +236,10 @@ void TerminalForm::SendText_Enter() {
         MultiSend(data);
         return;
     }
-    const QString text = model::JapaneseMode()
-                             ? QStringLiteral("通信が接続されていません。\r\n接続を行って下さい。")
-                             : model::TextTable(1039) + QStringLiteral("\r\n") +
-                                   model::TextTable(1067);
+    const QString text =
+        model::JapaneseMode()
+            ? QStringLiteral("通信が接続されていません。\r\n接続を行って下さい。")
+            : model::TextTable(1039) + QStringLiteral("\r\n") + model::TextTable(1067);
     platform::Dialogs::MsgBox(text, platform::MsgIcon::Exclamation, platform::MsgButtons::OK, {},
                               this);
     SendText->clear();

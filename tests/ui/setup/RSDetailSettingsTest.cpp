@@ -130,7 +130,8 @@ TEST_F(DetailDialog, DelimiterListShowsAndWritesTheFourChoices) {
         const char *stored;
         int shown;
     };
-    for (const Case &c : {Case{"\r\n", 0}, Case{"\r", 1}, Case{"\n", 2}, Case{"", 3}, Case{";", 3}}) {
+    for (const Case &c :
+         {Case{"\r\n", 0}, Case{"\r", 1}, Case{"\n", 2}, Case{"", 3}, Case{";", 3}}) {
         copy_.setDelimiter(QString::fromLatin1(c.stored));
         RSDetailSettings dialog;
         EXPECT_EQ(dialog.Delimiter->currentIndex(), c.shown);

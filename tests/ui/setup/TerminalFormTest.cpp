@@ -29,7 +29,6 @@
 
 #include <functional>
 
-
 namespace quenlo::ui {
 namespace {
 
@@ -101,12 +100,9 @@ TEST(TerminalReply, LineEndsByInterface) {
         const char *shown;
     };
     const Case cases[] = {
-        {comm::kUSB, "ABC\r   ", "ABC\r\n"},
-        {comm::kUSB, "ABC", "ABC\r\n"},
-        {comm::kRS232C, "A\r\n", "A\r\n"},
-        {comm::kRS232C, "A\r", "A\r\n"},
-        {comm::kRS232C, "A\n", "A\r\n"},
-        {comm::kGPIB, "A\rB\n", "A\r\n"},
+        {comm::kUSB, "ABC\r   ", "ABC\r\n"}, {comm::kUSB, "ABC", "ABC\r\n"},
+        {comm::kRS232C, "A\r\n", "A\r\n"},   {comm::kRS232C, "A\r", "A\r\n"},
+        {comm::kRS232C, "A\n", "A\r\n"},     {comm::kGPIB, "A\rB\n", "A\r\n"},
         {comm::kGPIB, "1.5", "1.5\r\n"},
     };
     for (const Case &c : cases)
@@ -207,8 +203,7 @@ TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
     bool innerOk = false;
     whenReady([&] { return form_ && form_->Waiting(); },
               [&] {
-                  whenReady([&] { return obj->IO_ReadDepth() == 2; },
-                            [&] { form_->close(); });
+                  whenReady([&] { return obj->IO_ReadDepth() == 2; }, [&] { form_->close(); });
                   obj->setIO_Read_Stop(false);
                   obj->WZIOWrite(QStringLiteral("MEAS?"));
                   innerOk = obj->WZIORead(inner);
