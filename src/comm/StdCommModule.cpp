@@ -2,6 +2,7 @@
 #include "comm/StdCommModule.h"
 
 #include "comm/RS232CSettings.h"
+#include "model/DevListClass.h"
 #include "model/RuntimeError.h"
 
 namespace quenlo::comm {
@@ -95,6 +96,21 @@ std::shared_ptr<CommObject> GetCommObj(int kind, int number) {
         return USBobj(number);
     default:
         return nullptr;
+    }
+}
+
+std::shared_ptr<CommObject> FindCommObj(int kind, int number) {
+    const bool inTable = kind == kGPIB ? number >= 0 && number <= 30 : number >= 1 && number <= 8;
+    return inTable ? GetCommObj(kind, number) : nullptr;
+}
+
+void SetDevStatesFromPorts() {
+    model::DevListClass &list = model::DeviceList();
+    for (int i = 1; i <= model::DevListClass::kCount; ++i) {
+        if (!list.Enable(i))
+            continue;
+        const std::shared_ptr<CommObject> io = FindCommObj(list.Dev_IF(i), list.Dev_No(i));
+        list.setDev_State(i, io && io->IO_Open_State() ? 1 : 0);
     }
 }
 

@@ -42,6 +42,14 @@ void InitRS232CControls(const CommControlArray &controls);
 // Kind 1 RS-232C port, 2 GPIB address, 3 USB position; any other kind gives no object.
 // A number outside the kind's table raises the subscript error.
 std::shared_ptr<CommObject> GetCommObj(int kind, int number);
+// The same, but no object (instead of the error) for a number outside the kind's table, as a
+// port number read from a file may be.
+std::shared_ptr<CommObject> FindCommObj(int kind, int number);
+
+// Every device in use takes its connection state from the port it names: 1 while that port
+// is open, else 0 (also for a device without a usable port). After tests open and close
+// ports, devices sharing one never disagree.
+void SetDevStatesFromPorts();
 
 // True while a terminal window uses the port. A number outside the table raises the
 // subscript error.

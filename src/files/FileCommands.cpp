@@ -87,13 +87,6 @@ ConnectTestFn &connectTest() {
     return test;
 }
 
-void setDevStateByPort(short iface, short no, short state) {
-    model::DevListClass &list = model::DeviceList();
-    for (int i = 1; i <= model::DevListClass::kCount; ++i)
-        if (list.Dev_IF(i) == iface && list.Dev_No(i) == no)
-            list.setDev_State(i, state);
-}
-
 } // namespace
 
 RememberedFiles &Remembered() {
@@ -148,9 +141,8 @@ void OpenAllDevice(MainView &view) {
     for (int i = 1; i <= model::DevListClass::kCount; ++i) {
         if (!list.Enable(i))
             continue;
-        std::shared_ptr<comm::CommObject> io;
-        if (list.Dev_No(i) >= 0)
-            io = comm::GetCommObj(list.Dev_IF(i), list.Dev_No(i));
+        const std::shared_ptr<comm::CommObject> io =
+            comm::FindCommObj(list.Dev_IF(i), list.Dev_No(i));
         if (!io) {
             list.setDev_State(i, 0);
             allPassed = false;
@@ -181,8 +173,10 @@ void OpenAllDevice(MainView &view) {
         }
         if (!connectTest()(*io, test, check, mode, wait))
             allPassed = false;
-        list.setDev_State(i, io->IO_Open_State() ? 1 : 0);
     }
+    // A later failed test closes a port an earlier device passed on: every device takes the
+    // state its port has at the end.
+    comm::SetDevStatesFromPorts();
     view.setConnectChecks(!allPassed);
 }
 
@@ -382,15 +376,8 @@ void Mnu_DeviceFile_Load_Click(MainView &view) {
         if (const auto io = comm::GetCommObj(list.Dev_IF(n), list.Dev_No(n)))
             list.setDev_State(n, io->IO_Open_State() ? 1 : 0);
     });
-    step([&] { setDevStateByPort(list.Dev_IF(n), list.Dev_No(n), list.Dev_State(n)); });
-    if (list.Dev_kind(n) == 1) {
-        const int env = list.Dev_Env(n);
-        step([&] {
-            stage::createControllerDriver(env, list.Dev_Vell(n),
-                                          model::EnvController().AnsMode(env));
-        });
-        step([&] { stage::CreateAxisCtlObjects(n); });
-    }
+    step([&] { model::Set_DevStateByPort(list.Dev_IF(n), list.Dev_No(n), list.Dev_State(n)); });
+    step([&] { stage::CreateControllerObj(n); });
     step([&] { view.addListView1Row(list.Dev_kind(n)); });
     step([&] {
         const int rows = view.ListView1Count();

@@ -3,9 +3,7 @@
 
 #include "measure/RunSettings.h"
 #include "model/DevListClass.h"
-#include "model/EnvControllerClass.h"
 #include "platform/serial/CommControl.h"
-#include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 
 namespace quenlo::measure {
@@ -19,11 +17,7 @@ void MainView::DspDevList() {
     for (int n = 1; n <= model::DevListClass::kCount; ++n) {
         if (!list.Enable(n) || list.Dev_kind(n) != 1)
             continue;
-        const int env = list.Dev_Env(n);
-        if (env < 1 || env > model::EnvControllerClass::kCount)
-            continue;
-        stage::createControllerDriver(env, list.Dev_Vell(n), model::EnvController().AnsMode(env));
-        stage::CreateAxisCtlObjects(n);
+        stage::CreateControllerObj(n);
     }
 }
 

@@ -140,4 +140,25 @@ bool hasOriginDirection(int code) {
     return hasTrait(code, kOriginDirection);
 }
 
+OfferedInterfaces offeredInterfaces(int code) {
+    struct Row {
+        short code;
+        OfferedInterfaces offered;
+    };
+    // The serial-only models (1, 2, 3, 15) and every code without a row offer neither.
+    static constexpr Row kRows[] = {
+        {4, {true, false}},  {5, {true, false}}, {50, {true, false}}, {52, {true, false}},
+        {34, {false, true}}, {6, {true, true}},  {7, {true, true}},   {9, {true, true}},
+        {10, {true, true}},  {11, {true, true}}, {12, {true, true}},  {13, {true, true}},
+        {14, {true, true}},  {24, {true, true}}, {31, {true, true}},  {32, {true, true}},
+        {33, {true, true}},  {51, {true, true}}, {53, {true, true}},  {60, {true, true}},
+        {61, {true, true}},  {62, {true, true}}, {63, {true, true}},  {64, {true, true}},
+        {65, {true, true}},  {66, {true, true}}, {67, {true, true}},
+    };
+    for (const Row &r : kRows)
+        if (r.code == code)
+            return r.offered;
+    return {false, false};
+}
+
 } // namespace quenlo::model

@@ -95,4 +95,12 @@ bool isModeFlagType(int code);     // the correction and piezo codes
 bool isRealAmountType(int code);   // move amounts may be real: the correction and piezo codes
 bool hasOriginDirection(int code); // 1, 2, 3, 5
 
+// The interfaces a controller model offers besides RS-232C, which every model has.
+struct OfferedInterfaces {
+    bool gpib;
+    bool usb;
+};
+// Neither for a code without a row.
+OfferedInterfaces offeredInterfaces(int code);
+
 } // namespace quenlo::model

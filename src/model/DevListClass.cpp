@@ -114,4 +114,11 @@ DevListClass &DeviceList() {
     return list;
 }
 
+void Set_DevStateByPort(short IF, short No, short State) {
+    DevListClass &list = DeviceList();
+    for (int i = 1; i <= DevListClass::kCount; ++i)
+        if (list.Dev_IF(i) == IF && list.Dev_No(i) == No)
+            list.setDev_State(i, State);
+}
+
 } // namespace quenlo::model

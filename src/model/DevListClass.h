@@ -58,4 +58,8 @@ private:
 // The single device list, created on first use.
 DevListClass &DeviceList();
 
+// Every entry 1-32 (in use or not) on interface IF, port No takes connection state State,
+// so devices sharing a port never disagree about it.
+void Set_DevStateByPort(short IF, short No, short State);
+
 } // namespace quenlo::model

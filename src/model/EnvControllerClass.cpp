@@ -270,4 +270,56 @@ EnvControllerClass &EnvController() {
     return table;
 }
 
+void CopyEnvController(EnvControllerClass &Dst, int DstNo, const EnvControllerClass &Src,
+                       int SrcNo) {
+    Dst.setAnsMode(DstNo, Src.AnsMode(SrcNo));
+    Dst.setAxisNum(DstNo, Src.AxisNum(SrcNo));
+    Dst.setCheck_Mode(DstNo, Src.Check_Mode(SrcNo));
+    Dst.setCheck_Str(DstNo, Src.Check_Str(SrcNo));
+    Dst.setCmdTimeOut(DstNo, Src.CmdTimeOut(SrcNo));
+    Dst.setControllerType(DstNo, Src.ControllerType(SrcNo));
+    Dst.setEnable(DstNo, Src.Enable(SrcNo));
+    Dst.setExeBit(DstNo, Src.ExeBit(SrcNo));
+    Dst.setHosei(DstNo, Src.Hosei(SrcNo));
+    Dst.setIOmode(DstNo, Src.IOmode(SrcNo));
+    Dst.setIOsign(DstNo, Src.IOsign(SrcNo));
+    Dst.setStopTimeOut(DstNo, Src.StopTimeOut(SrcNo));
+    Dst.setTest_Str(DstNo, Src.Test_Str(SrcNo));
+    Dst.setTrigger(DstNo, Src.Trigger(SrcNo));
+    Dst.setHokan(DstNo, Src.Hokan(SrcNo));
+    for (int a = 1; a <= EnvControllerClass::kAxes; ++a) {
+        Dst.setAxisName(DstNo, a, Src.AxisName(SrcNo, a));
+        Dst.setConnect(DstNo, a, Src.Connect(SrcNo, a));
+        Dst.setDefaultPulse(DstNo, a, Src.DefaultPulse(SrcNo, a));
+        Dst.setDist(DstNo, a, Src.Dist(SrcNo, a));
+        Dst.setExeCPos(DstNo, a, Src.ExeCPos(SrcNo, a));
+        Dst.setExeCurrent(DstNo, a, Src.ExeCurrent(SrcNo, a));
+        Dst.setExeDir(DstNo, a, Src.ExeDir(SrcNo, a));
+        Dst.setExeIniPos(DstNo, a, Src.ExeIniPos(SrcNo, a));
+        Dst.setExePoint(DstNo, a, Src.ExePoint(SrcNo, a));
+        Dst.setLsLev(DstNo, a, Src.LsLev(SrcNo, a));
+        Dst.setMaxSpeed(DstNo, a, Src.MaxSpeed(SrcNo, a));
+        Dst.setMinSpeed(DstNo, a, Src.MinSpeed(SrcNo, a));
+        Dst.setPitch(DstNo, a, Src.Pitch(SrcNo, a));
+        Dst.setPulseRate(DstNo, a, Src.PulseRate(SrcNo, a));
+        Dst.setRange(DstNo, a, Src.Range(SrcNo, a));
+        Dst.setRateSpeed(DstNo, a, Src.RateSpeed(SrcNo, a));
+        Dst.setResolution(DstNo, a, Src.Resolution(SrcNo, a));
+        Dst.setRevDiv(DstNo, a, Src.RevDiv(SrcNo, a));
+        Dst.setRevOrigin(DstNo, a, Src.RevOrigin(SrcNo, a));
+        Dst.setSetPos(DstNo, a, Src.SetPos(SrcNo, a));
+        Dst.setSpeed1(DstNo, a, Src.Speed1(SrcNo, a));
+        Dst.setSpeed2(DstNo, a, Src.Speed2(SrcNo, a));
+        Dst.setSpeed3(DstNo, a, Src.Speed3(SrcNo, a));
+        Dst.setSpeed4(DstNo, a, Src.Speed4(SrcNo, a));
+        Dst.setSync(DstNo, a, Src.Sync(SrcNo, a));
+        Dst.setTurn(DstNo, a, Src.Turn(SrcNo, a));
+        Dst.setUnit(DstNo, a, Src.unit(SrcNo, a));
+    }
+    // Storing Turn rebuilds the move order from the turns, which need not be the order the
+    // entry held (a run may be under way): the order is copied as it was, last.
+    for (int a = 1; a <= EnvControllerClass::kAxes; ++a)
+        Dst.setExeTurn(DstNo, a, Src.ExeTurn(SrcNo, a));
+}
+
 } // namespace quenlo::model

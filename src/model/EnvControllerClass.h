@@ -197,4 +197,9 @@ private:
 // type code 24 in the language JapaneseMode names at that moment).
 EnvControllerClass &EnvController();
 
+// Copies entry SrcNo of Src into entry DstNo of Dst, every field of the controller and of all
+// four axes, the run-time step state included (a backup and its restore).
+void CopyEnvController(EnvControllerClass &Dst, int DstNo, const EnvControllerClass &Src,
+                       int SrcNo);
+
 } // namespace quenlo::model

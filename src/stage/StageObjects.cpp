@@ -4,6 +4,7 @@
 #include "comm/StdCommModule.h"
 #include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
 #include "model/ExeProc.h"
 #include "model/RuntimeError.h"
 #include "stage/AxisCtlClass.h"
@@ -55,8 +56,9 @@ void CreateAxisCtlObjects(int devListNo) {
         obj->setAxisNo(b.finalAxis);
         AxisCtlObj(env, slot) = std::move(obj);
     }
+    // A port number from a file may lie outside its interface's table: no port then.
     const std::shared_ptr<comm::CommObject> io =
-        comm::GetCommObj(list.Dev_IF(devListNo), list.Dev_No(devListNo));
+        comm::FindCommObj(list.Dev_IF(devListNo), list.Dev_No(devListNo));
     for (int slot = 0; slot < kAxisSlots; ++slot)
         AxisCtlObj(env, slot)->setIOobj(io);
 }
@@ -64,6 +66,22 @@ void CreateAxisCtlObjects(int devListNo) {
 void ReleaseAxisCtlObjects(int env) {
     for (int slot = 0; slot < kAxisSlots; ++slot)
         AxisCtlObj(env, slot).reset();
+}
+
+void CreateControllerObj(int devListNo) {
+    const model::DevListClass &list = model::DeviceList();
+    if (list.Dev_kind(devListNo) != 1)
+        return;
+    const int env = list.Dev_Env(devListNo);
+    if (env < 1 || env > kControllerEnvs)
+        return;
+    if (!createControllerDriver(env, list.Dev_Vell(devListNo),
+                                model::EnvController().AnsMode(env))) {
+        CtlObj().release(env);
+        ReleaseAxisCtlObjects(env - 1);
+        return;
+    }
+    CreateAxisCtlObjects(devListNo);
 }
 
 void ClearDeviceObjects() {

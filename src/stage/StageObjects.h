@@ -17,11 +17,19 @@ inline constexpr int kAxisSlots = 6;
 std::shared_ptr<AxisCtlClass> &AxisCtlObj(int env, int slot);
 
 // Creates the six axis objects of the controller at device-list entry devListNo and binds
-// them to its interface object. The entry must name a controller with an environment.
+// them to its interface object (none for a port outside its interface's table). The entry
+// must name a controller with an environment.
 void CreateAxisCtlObjects(int devListNo);
 
 // Releases the axis objects of controller environment env + 1.
 void ReleaseAxisCtlObjects(int env);
+
+// Gives the controller at device-list entry devListNo a new driver (by its type code) and six
+// new axis objects bound to its port, replacing the ones it had. A controller whose code has
+// no driver class gets no objects at all: its old ones are released, so nothing drives it
+// with another model's commands. Entries of other kinds, or without an environment, are left
+// alone.
+void CreateControllerObj(int devListNo);
 
 // Releases every driver and axis object, clears the stage-window flags, and empties the
 // execution procedure and the controller step table.

@@ -163,4 +163,13 @@ TEST_F(CommTables, DamagedSettingsFallBackToTheDefaultWithOneWarning) {
 }
 
 } // namespace
+TEST_F(CommTables, FindGivesNoObjectForANumberBeyondTheTable) {
+    EXPECT_EQ(FindCommObj(2, 0), GPobj(0));
+    EXPECT_EQ(FindCommObj(2, 30), GPobj(30));
+    EXPECT_EQ(FindCommObj(1, 8), RSobj(8));
+    EXPECT_EQ(FindCommObj(3, 1), USBobj(1));
+    for (const auto &[kind, number] : {std::pair{2, 31}, {2, -1}, {1, 0}, {1, 9}, {3, 9}, {0, 1}})
+        EXPECT_FALSE(FindCommObj(kind, number)) << kind << " " << number;
+}
+
 } // namespace quenlo::comm

@@ -2,6 +2,8 @@
 // refusals and their texts, the refresh after a load, and the remembered files.
 #include "files/FileCommands.h"
 
+#include "comm/ConnectTestClass.h"
+
 #include "comm/RS232CSettings.h"
 #include "files/DeviceFile.h"
 #include "files/RecordingMainView.h"
@@ -279,6 +281,35 @@ TEST_F(FileCommandsTest, AutomaticTestRecordsWhichPortsOpened) {
     EXPECT_TRUE(view_.calls.contains("ConnectChecks 1"));
     comm::RSobj(1)->WZIOClose();
     qunsetenv("QUENLO_COM2");
+    simbench::PtyDevice::detachComPort(1);
+}
+
+TEST_F(FileCommandsTest, DevicesSharingAPortTakeItsStateAfterTheAutomaticTest) {
+    simbench::SimInstrument device;
+    device.attachAsComPort(1);
+    device.on("*IDN?", simbench::Response::answer("SIM"));
+    comm::RSobj(1)->setTimeOut(1);
+    test::addDevice(2, 0, "first passes", 1, 1);
+    test::addDevice(2, 0, "second fails", 1, 1);
+    test::addDevice(2, 0, "port beyond the table", 2, 40);
+    model::EnvKeisoku().setTest_Str(1, QStringLiteral("*IDN?"));
+    model::EnvKeisoku().setCheck_Mode(1, 2);
+    model::EnvKeisoku().setTest_Str(2, QStringLiteral("*IDN?"));
+    model::EnvKeisoku().setCheck_Mode(2, 3);
+    model::EnvKeisoku().setCheck_Str(2, QStringLiteral("OTHER"));
+    setConnectTest([](comm::CommObject &io, const QString &test, const QString &check, short mode,
+                      short wait) {
+        comm::ConnectTestClass tester;
+        tester.setCheck_Mode(mode);
+        return tester.Connect_Test(&io, test, check, wait);
+    });
+    comm::RS232CSettings::SetMSComm();
+    measure::RunSet().Auto_Test = true;
+    OpenAllDevice(view_);
+    EXPECT_FALSE(comm::RSobj(1)->IO_Open_State()) << "the second test closed the port";
+    EXPECT_EQ(model::DeviceList().Dev_State(1), 0) << "so the first device is not connected";
+    EXPECT_EQ(model::DeviceList().Dev_State(2), 0);
+    EXPECT_EQ(model::DeviceList().Dev_State(3), 0);
     simbench::PtyDevice::detachComPort(1);
 }
 

@@ -152,4 +152,23 @@ TEST_F(DevList, DeleteRaisesForBadNumbersBeforeChangingAnything) {
         << "an environment number outside the table";
 }
 
+TEST_F(DevList, StateByPortReachesEveryEntryOnThatInterfaceAndPortOnly) {
+    DevListClass &list = DeviceList();
+    const struct {
+        short iface, no;
+        bool enable;
+        bool reached;
+    } entries[] = {
+        {1, 2, true, true}, {2, 2, true, false}, {1, 3, true, false}, {1, 2, false, true}};
+    for (int i = 0; i < 4; ++i) {
+        list.setEnable(i + 1, entries[i].enable);
+        list.setDev_IF(i + 1, entries[i].iface);
+        list.setDev_No(i + 1, entries[i].no);
+        list.setDev_State(i + 1, 2);
+    }
+    Set_DevStateByPort(1, 2, 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.Dev_State(i + 1), entries[i].reached ? 1 : 2) << i + 1;
+}
+
 } // namespace

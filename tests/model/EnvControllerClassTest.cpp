@@ -319,4 +319,53 @@ TEST_F(EnvControllerTable, ClassInitializeResetsInPlace) {
     EXPECT_EQ(env.Get_Count(), 32);
 }
 
+TEST_F(EnvControllerTable, CopyToABackupAndBackRestoresTheWholeEntry) {
+    EnvControllerClass &env = EnvController();
+    env.Set_Data(7, 24);
+    env.setEnable(7, true);
+    env.setHokan(7, true);
+    env.setAnsMode(7, false);
+    env.setTest_Str(7, QStringLiteral("Q:"));
+    env.setCheck_Mode(7, 3);
+    env.setIOsign(7, 9);
+    env.setExeBit(7, 5);
+    for (int a = 1; a <= 4; ++a) {
+        env.setAxisName(7, a, QStringLiteral("A%1").arg(a));
+        env.setPitch(7, a, 0.5 * a);
+        env.setDist(7, a, 3.0 * a);
+        env.setSpeed4(7, a, QStringLiteral("S%1F9R1").arg(a));
+        env.setExeCPos(7, a, 1.25 * a);
+    }
+    env.setTurn(7, 1, 2);
+    env.setTurn(7, 2, 1);
+    env.setExeTurn(7, 3, 4); // a run-time order other than the turns would build
+    const EnvControllerClass original = env;
+
+    EnvControllerClass backup;
+    CopyEnvController(backup, 1, env, 7);
+    env.Set_Data(7, 1); // the dialog's model change
+    env.setAxisName(7, 4, QStringLiteral("changed"));
+    CopyEnvController(env, 7, backup, 1);
+
+    EXPECT_TRUE(env.Hokan(7));
+    EXPECT_TRUE(env.Enable(7));
+    EXPECT_EQ(env.ControllerType(7), 24);
+    EXPECT_EQ(env.Test_Str(7), "Q:");
+    EXPECT_EQ(env.Check_Mode(7), 3);
+    EXPECT_EQ(env.IOsign(7), 9);
+    EXPECT_EQ(env.ExeBit(7), 5);
+    for (int a = 1; a <= 4; ++a) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(env.AxisName(7, a), original.AxisName(7, a));
+        EXPECT_EQ(env.Pitch(7, a), original.Pitch(7, a));
+        EXPECT_EQ(env.Dist(7, a), original.Dist(7, a));
+        EXPECT_EQ(env.Speed4(7, a), original.Speed4(7, a));
+        EXPECT_EQ(env.ExeCPos(7, a), original.ExeCPos(7, a));
+        EXPECT_EQ(env.Turn(7, a), original.Turn(7, a));
+        EXPECT_EQ(env.ExeTurn(7, a), original.ExeTurn(7, a));
+        EXPECT_EQ(env.PulseRate(7, a), original.PulseRate(7, a));
+        EXPECT_EQ(env.unit(7, a), original.unit(7, a));
+    }
+}
+
 } // namespace

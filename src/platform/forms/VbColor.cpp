@@ -11,6 +11,10 @@ namespace {
 QColor systemColor(uint32_t index) {
     const QPalette p = QApplication::palette();
     switch (index) {
+    case 0x03: // inactive caption: cells that cannot be edited
+        return p.color(QPalette::Mid);
+    case 0x09: // caption text: cells that can be edited
+        return p.color(QPalette::Base);
     case 0x05: // window background
         return p.color(QPalette::Base);
     case 0x08: // window text

@@ -206,6 +206,17 @@ QColor StyleTable::fillColor(int xf) const {
     return fill >= 0 && fill < int(fillColors_.size()) ? fillColors_[fill] : QColor();
 }
 
+QString StyleTable::builtinFormatCode(int id) {
+    for (const auto &b : kBuiltinFormats)
+        if (b.id == id)
+            return QString::fromLatin1(b.code);
+    return {};
+}
+
+bool StyleTable::isBuiltinDateFormat(int id) {
+    return isBuiltinDateId(id);
+}
+
 bool StyleTable::isDateFormatCode(const QString &code) {
     // Only the first section (positive numbers) decides; quoted text, escaped characters and
     // bracketed parts other than elapsed time do not count.

@@ -37,6 +37,9 @@ public:
     int withNumberFormat(int xf, const QString &code);
 
     static bool isDateFormatCode(const QString &code);
+    // The code of a built-in number format; empty for an id the table does not know.
+    static QString builtinFormatCode(int id);
+    static bool isBuiltinDateFormat(int id);
 
 private:
     struct Xf {

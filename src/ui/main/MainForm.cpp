@@ -116,6 +116,7 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
     connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         selDevNo_ = short(ListView1->indexOfTopLevelItem(item) + 1);
     });
+    connectDeviceTab();
     connect(ComboFunc, &QComboBox::activated, this, [this] { ComboFunc_Click(); });
     for (int i = 0; i < 3; ++i)
         connect(OptionForm[i], &QRadioButton::clicked, this, [this, i] { OptionForm_Click(i); });

@@ -26,6 +26,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace quenlo::ui {
 
@@ -87,6 +88,16 @@ public:
     void CommandEnd_Click();
     void Mnu_File_End_Click();
     void Mnu_Info_Ver_Click();
+
+    // --- Device registration tab -------------------------------------------------------
+    void CommandAdd_Click();
+    void CommandDel_Click();
+    void CommandClear_Click();
+    void CommandSet_Click();
+    void CommandCtl_Click();
+    void CommandTerm_Click();
+    void ListView1_ItemClick(QTreeWidgetItem *Item);
+    void ListView1_DblClick();
 
     // The about box while it is loaded (shown or hidden), else null.
     frmAbout *AboutBox() const { return about_; }
@@ -232,6 +243,13 @@ private:
     // The settings file named on the command line: read, checked, applied and shown.
     void LoadCommandLineSettings(const QString &path);
     void onCurrentTabChanged(int now);
+    // The device tab's buttons and list events.
+    void connectDeviceTab();
+    // True when the execution procedure or the spreadsheet plan refers to device n.
+    static bool IsDeviceInUse(short n);
+    // Where the stage screen and the terminal of device n open, once their checks passed.
+    void openStageScreen(short n);
+    void openTerminal(short n);
 
     // The eight serial-port controls; element i-1 serves port i.
     comm::CommControlArray MSComm1_;

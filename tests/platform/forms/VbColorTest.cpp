@@ -30,6 +30,9 @@ TEST(VbColor, SystemColoursTakeThePalette) {
     EXPECT_EQ(fromBgr(0x8000000F), p.color(QPalette::Button));
     EXPECT_EQ(fromBgr(0x80000005), p.color(QPalette::Base));
     EXPECT_EQ(fromBgr(0x80000008), p.color(QPalette::Text));
+    // Inactive caption and caption text stand for cells that cannot and can be edited: the
+    // two must differ.
+    EXPECT_NE(fromBgr(0x80000003), fromBgr(0x80000009));
 }
 
 } // namespace

@@ -25,6 +25,16 @@ inline QString runPython(const QString &script, const QStringList &args = {}) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Writes a legacy .xls file: `script` runs after the definitions of legacy_xls.py (the small
+// writer beside the tests) and writes sys.argv[1].
+inline void makeLegacyFile(const QString &path, const char *script) {
+    const QString prelude =
+        QStringLiteral("import sys\nsys.path.insert(0, '%1/tests/platform/spreadsheet')\n"
+                       "from legacy_xls import *\n")
+            .arg(QString::fromUtf8(QUENLO_SOURCE_DIR));
+    runPython(prelude + QString::fromUtf8(script), {path});
+}
+
 // A workbook with several sheets, styles, formulas (one with a cached value), merged cells, a
 // defined name, rich text with a phonetic guide and an inline string.
 inline const char *kMakeSourceWorkbook = R"PY(

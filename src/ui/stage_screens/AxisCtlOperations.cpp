@@ -1,0 +1,261 @@
+// What the controls of a panel of the per-axis stage screen do: speed levels, moves, jog,
+// stop, origins, the piezo step count, voltage and tracking mode, and the input checks.
+#include "ui/stage_screens/AxisCtlForm.h"
+
+#include "model/EnvControllerClass.h"
+#include "model/NumberText.h"
+#include "model/ReplyFields.h"
+#include "model/TextTable.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/forms/WindowWait.h"
+#include "ui/stage_screens/MaxMoveTable.h"
+#include "ui/stage_screens/StageLock.h"
+#include "ui/stage_screens/StageSpeed.h"
+#include "ui/stage_screens/TextValue.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace quenlo::ui {
+
+namespace {
+
+// Ends an operation that took the busy flag: the flag is released on every way out.
+class Operation {
+public:
+    Operation(AxisCtlForm &form, StageLock &lock, bool manualButtons)
+        : form_(form), lock_(lock), manual_(manualButtons), wait_(&form) {
+        if (manual_)
+            form_.Enable_ManualButton(false);
+    }
+    ~Operation() {
+        lock_.Unlock();
+        if (manual_)
+            form_.Enable_ManualButton(true);
+    }
+
+private:
+    AxisCtlForm &form_;
+    StageLock &lock_;
+    bool manual_;
+    platform::WindowWait wait_;
+};
+
+} // namespace
+
+// ---- Speed ------------------------------------------------------------------------------
+
+void AxisCtlForm::ComboSpeed_Click(int i) {
+    if (loadFlag_ || i < 0 || i >= axisNum_)
+        return;
+    if (SharesOneSpeed(vellType_, model::EnvController().AnsMode(envNum_))) {
+        const int level = panels[i].ComboSpeed->currentIndex();
+        for (int k = 0; k < axisNum_; ++k) {
+            if (panels[k].ComboSpeed->currentIndex() == level)
+                continue;
+            panels[k].ComboSpeed->setCurrentIndex(level);
+            ComboSpeed_Click(k); // the change counts as a choice on that panel
+        }
+    }
+    if (!Lock_Operation())
+        return;
+    Operation op(*this, *lock_, false);
+    if (!Set_AxisSpeed(panels[i].ComboSpeed->currentIndex(), i))
+        showFailure("速度設定エラー", 1015);
+}
+
+// ---- Piezo step count, voltage, tracking mode ---------------------------------------------
+
+void AxisCtlForm::CommandStep_Click(int i) {
+    if (!isPiezo() || i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, false);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    const bool ok = lock_->onAxis(axis, [&] {
+        return axis.SetSpeed(stepNum_, 1, 1, 500, 5000, 200, 750, 7500, 200, 1000, 10000, 200, 2);
+    });
+    if (!ok)
+        showFailure("ステップ数設定エラー", 1016);
+}
+
+void AxisCtlForm::CommandVolt_Click(int i) {
+    if (!isPiezo() || i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, false);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    panels[i].TextCurrentVolt->setText(lock_->onAxis(axis, [&] { return axis.GetVolt(); }));
+}
+
+void AxisCtlForm::TrackOption_Click(int i, bool track) {
+    if (!isPiezo() || i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, false);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    if (!lock_->onAxis(axis, [&] { return axis.KTrackMode(track); }))
+        showFailure("モード変更エラー", 1020);
+}
+
+// ---- Jog and moves ----------------------------------------------------------------------
+
+void AxisCtlForm::JOGOption_Click(int i, bool plus) {
+    if (i >= 0 && i < 4)
+        jogDir_[i] = plus;
+}
+
+void AxisCtlForm::JOGButton_Click(int i) {
+    if (i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, true);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    if (!lock_->onAxis(axis, [&] { return axis.JogDrive(jogDir_[i]); }))
+        showFailure("JOGエラー", 1018);
+}
+
+// One relative move toward the end of travel; the release of the button stops it. On UBEX
+// controllers the move ends at the maximum travel counted from the logical origin.
+void AxisCtlForm::mButton_MouseDown(int i, bool plus) {
+    if (i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, false);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    const double m = maxMoveTbl_[i];
+    double d = m;
+    if (model::IsUbexType(vellType_)) {
+        const double p = axis.CurrentPosition();
+        if (plus)
+            d = p >= 0 ? m - p : m;
+        else
+            d = p <= 0 ? m - std::abs(p) : m;
+    }
+    axis.StopFlg = false;
+    if (!lock_->onAxis(axis, [&] { return axis.Move(plus ? d : -d, 0, 0, 0, false); }))
+        showFailure("相対移動エラー", 1019);
+}
+
+void AxisCtlForm::mButton_MouseUp(int i) {
+    if (i >= 0 && i < axisNum_ && axisObj_[i])
+        lock_->RequestStop(*axisObj_[i]);
+}
+
+// A move by the panel's distance, at the speeds of the controller settings. A stop asked
+// for while the speed is being set ends the operation there: the move is not started.
+void AxisCtlForm::pButton_Click(int i, bool plus) {
+    if (i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, true);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    const model::EnvControllerClass &env = model::EnvController();
+    const int n = controllerAxis(i);
+    // The messages come after the axis's operation: a stop asked for while one is shown goes
+    // to the controller at once.
+    enum class Failed { Nothing, Speed, Move };
+    const Failed failed = lock_->onAxis(axis, [&] {
+        if (!isPiezo()) {
+            const bool ans = env.AnsMode(envNum_);
+            bool ok;
+            if (IsRangeSpeedForm(vellType_, ans))
+                ok = axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MaxSpeed(envNum_, 1),
+                                   env.RateSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
+                                   env.MaxSpeed(envNum_, 2), env.RateSpeed(envNum_, 2), 750, 7500,
+                                   200, 1000, 10000, 200, env.Range(envNum_, n));
+            else if (vellType_ == 4)
+                ok = axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
+                                   env.RateSpeed(envNum_, 1), 500, 5000, 200, 750, 7500, 200, 1000,
+                                   10000, 200, env.Range(envNum_, n));
+            else
+                ok = axis.SetSpeed(env.MinSpeed(envNum_, n), env.MaxSpeed(envNum_, n),
+                                   env.RateSpeed(envNum_, n), 500, 5000, 200, 750, 7500, 200, 1000,
+                                   10000, 200, 2);
+            if (!ok)
+                return Failed::Speed;
+            if (lock_->stopAsked(axis))
+                return Failed::Nothing;
+        }
+        const double d = plus ? pulseVal_[i] : -pulseVal_[i];
+        return axis.Move(d, 0, 0, 0, true) ? Failed::Nothing : Failed::Move;
+    });
+    if (failed == Failed::Speed)
+        showFailure("速度設定エラー", 1015);
+    else if (failed == Failed::Move)
+        showFailure("相対移動エラー", 1019);
+}
+
+// ---- Stop and origins -------------------------------------------------------------------
+
+// The request goes to the wait that runs on the axis, which stops the stage; the operation
+// that waits keeps the busy flag until it has returned.
+void AxisCtlForm::StopButton_Click(int i) {
+    if (i >= 0 && i < axisNum_ && axisObj_[i])
+        lock_->RequestStop(*axisObj_[i]);
+}
+
+void AxisCtlForm::ZeroButton_Click(int i) {
+    if (i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, true);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    const double p = axis.CurrentPosition();
+    if (!lock_->onAxis(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); }))
+        showFailure("相対移動エラー", 1019);
+}
+
+void AxisCtlForm::ResetButton_Click(int i) {
+    if (i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, false);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    if (!lock_->onAxis(axis, [&] { return axis.ResetPosition(); }))
+        showFailure("論理原点設定エラー", 1021);
+}
+
+void AxisCtlForm::ReturnOriginButton_Click(int i) {
+    if (i < 0 || i >= axisNum_ || !Lock_Operation())
+        return;
+    Operation op(*this, *lock_, true);
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    bool dir = false;
+    if (!lock_->onAxis(axis, [&] { return axis.ReturnOrigin(dir); }))
+        showFailure("機械原点復帰エラー", 1022);
+}
+
+// ---- Input checks -----------------------------------------------------------------------
+
+bool AxisCtlForm::TextPulse_Validate(int i) {
+    if (i < 0 || i >= 4)
+        return true;
+    const double limit = StepMoveLimit(vellType_, envNum_, controllerAxis(i));
+    const std::optional<double> v = TextNumber(panels[i].TextPulse->text());
+    if (!v || std::abs(*v) > limit) {
+        const QString low = model::NumberToText(-limit);
+        const QString high = model::NumberToText(limit);
+        if (model::JapaneseMode())
+            showFailure("入力エラー。", 1023, low + QStringLiteral("～") + high);
+        else
+            showFailure("入力エラー。", 1023,
+                        QLatin1Char(' ') + low + QStringLiteral(" -> ") + high);
+        return false;
+    }
+    pulseVal_[i] = *v;
+    return true;
+}
+
+bool AxisCtlForm::TextStep_Validate(int i) {
+    if (i < 0 || i >= 4)
+        return true;
+    const QString text = panels[i].TextStep->text();
+    const std::optional<double> v = TextNumber(text);
+    const double value = TextValue(text);
+    if (!v || value < 1 || value > 12000) {
+        if (model::JapaneseMode())
+            showFailure("入力エラー。", 1023, QStringLiteral("1～12000"));
+        else
+            showFailure("入力エラー。", 1023, QStringLiteral(" 1 -> 12000"));
+        return false;
+    }
+    stepNum_ = static_cast<int>(RoundHalfEven(*v));
+    return true;
+}
+
+} // namespace quenlo::ui

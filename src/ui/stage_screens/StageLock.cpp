@@ -1,0 +1,85 @@
+// The busy guard and the stop routing of a stage screen.
+#include "ui/stage_screens/StageLock.h"
+
+#include "comm/CommObject.h"
+#include "stage/AxisCtlClass.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace quenlo::ui {
+
+namespace {
+constexpr int kPortRetryMs = 2;
+}
+
+bool StageLock::Lock_Operation() {
+    if (busy_)
+        return false;
+    busy_ = true;
+    return true;
+}
+
+StageLock::Waiting::Waiting(StageLock &lock, stage::AxisCtlClass &axis) : lock_(lock), axis_(axis) {
+    lock_.waiting_.push_back(&axis_);
+}
+
+StageLock::Waiting::~Waiting() {
+    auto &w = lock_.waiting_;
+    w.erase(std::find(w.begin(), w.end(), &axis_));
+    if (!lock_.isWaiting(axis_)) {
+        axis_.StopFlg = false;
+        auto &a = lock_.asked_;
+        a.erase(std::remove(a.begin(), a.end(), &axis_), a.end());
+    }
+}
+
+bool StageLock::isWaiting(const stage::AxisCtlClass &axis) const {
+    return std::find(waiting_.begin(), waiting_.end(), &axis) != waiting_.end();
+}
+
+bool StageLock::stopAsked(const stage::AxisCtlClass &axis) const {
+    return std::find(asked_.begin(), asked_.end(), &axis) != asked_.end();
+}
+
+void StageLock::RequestStop(stage::AxisCtlClass &axis) {
+    if (isWaiting(axis)) {
+        axis.StopFlg = true;
+        if (!stopAsked(axis))
+            asked_.push_back(&axis);
+        return;
+    }
+    sendStop(axis);
+}
+
+void StageLock::StopAllWaiting() {
+    for (stage::AxisCtlClass *axis : waiting_)
+        axis->StopFlg = true;
+}
+
+// No wait runs on the axis: the stop goes out now. Another axis of the controller may be in
+// the middle of a read on the shared port; the stop then follows as soon as that read is done.
+void StageLock::sendStop(stage::AxisCtlClass &axis) {
+    const auto io = axis.IOobj();
+    if (!io)
+        return;
+    if (io->IO_Busy()) {
+        if (std::find(deferred_.begin(), deferred_.end(), &axis) != deferred_.end())
+            return;
+        deferred_.push_back(&axis);
+        QTimer::singleShot(kPortRetryMs, this, [this, a = &axis] {
+            deferred_.erase(std::find(deferred_.begin(), deferred_.end(), a));
+            RequestStop(*a);
+        });
+        return;
+    }
+    // Some stops wait for the stage to stand still; no other operation may start on the port
+    // meanwhile. A stop made while an operation runs leaves that operation its flag.
+    const bool took = Lock_Operation();
+    onAxis(axis, [&] { return piezo_ ? axis.StopStage() : axis.StopStageEmergency(); });
+    if (took)
+        Unlock();
+}
+
+} // namespace quenlo::ui

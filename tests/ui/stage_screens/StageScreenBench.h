@@ -1,0 +1,72 @@
+// A stage controller of any type code on a pseudo-terminal, registered as device 1 on serial
+// port 1 with an open port, and the per-axis screen opened for it the way the Stage button
+// opens it. Message boxes answer by script.
+#pragma once
+
+#include "comm/StdCommModule.h"
+#include "model/EnvControllerClass.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/serial/CommControl.h"
+#include "simbench/SimControllerDevice.h"
+#include "ui/stage_screens/AxisCtlForm.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace quenlo::ui::testing {
+
+// Processes events until `done` holds; false after timeoutMs.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+// Runs `action` from the event loop after delayMs, while the test is inside a handler.
+void later(int delayMs, std::function<void()> action);
+
+class StageScreenBench {
+public:
+    static constexpr int kPort = 1;
+
+    // ans: the answer mode of controller and program; the type code's default when empty.
+    explicit StageScreenBench(int type, std::optional<bool> ans = {});
+    ~StageScreenBench();
+
+    simbench::SimController &sim() { return device_.controller(); }
+    model::EnvControllerClass &env() { return model::EnvController(); }
+    std::shared_ptr<comm::RS232CClass> port() { return rs_; }
+    platform::ScriptedResponder &responder() { return responder_; }
+
+    // Opens the screen through the same call as the Stage button.
+    AxisCtlForm *open();
+    AxisCtlForm *form() { return form_; }
+    // Closes the screen and lets it be destroyed.
+    void closeForm();
+    // Every axis of the controller moves at once.
+    void instant();
+    // The range-form speed strings a TARN/VELL-C1 holds once set up for the DWEL-J5 protocol.
+    void useRangeSpeeds();
+
+    // The commands the controller received, status polls left out.
+    QStringList commands() const;
+    void clearLog() { device_.controller().clearLog(); }
+    // The texts of the message boxes shown so far.
+    QStringList messages() const;
+
+private:
+    platform::ScriptedResponder responder_;
+    simbench::SimControllerDevice device_;
+    std::shared_ptr<platform::CommControl> control_;
+    std::shared_ptr<comm::RS232CClass> rs_;
+    QPointer<AxisCtlForm> form_;
+};
+
+} // namespace quenlo::ui::testing
