@@ -93,6 +93,18 @@ bool pitchIsMultiple(double pitch, double pulseRate) {
     }
 }
 
+// Asks `question`; false when the operator cancels, and when a stage screen or terminal is
+// open, which `refusal` then tells: they hold device numbers the list may lose.
+bool confirmWhileIdle(const QString &question, const QString &refusal) {
+    if (Dialogs::MsgBox(question, MsgIcon::Exclamation, MsgButtons::OKCancel) == MsgResult::Cancel)
+        return false;
+    if (comm::IsAnyPortBusy() || model::IsAnyStageFormOpen()) {
+        Dialogs::MsgBox(refusal, MsgIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void MainForm::connectProgramTab() {
@@ -283,15 +295,10 @@ bool MainForm::CheckDelUse(int row) {
 void MainForm::DelCommand_Click() {
     if (SelUseRow == 0)
         return;
-    if (Dialogs::MsgBox(jpOrEn("削除しますか？", 1001), MsgIcon::Exclamation,
-                        MsgButtons::OKCancel) == MsgResult::Cancel)
+    if (!confirmWhileIdle(
+            jpOrEn("削除しますか？", 1001),
+            jpOrEn("ステージ操作画面またはターミナルが使用中のため削除できません。", 1040)))
         return;
-    if (comm::IsAnyPortBusy() || model::IsAnyStageFormOpen()) {
-        Dialogs::MsgBox(
-            jpOrEn("ステージ操作画面またはターミナルが使用中のため削除できません。", 1040),
-            MsgIcon::Critical);
-        return;
-    }
     if (!CheckDelUse(SelUseRow))
         return;
     delete ListViewUse->takeTopLevelItem(SelUseRow - 1);
@@ -303,15 +310,10 @@ void MainForm::DelCommand_Click() {
 void MainForm::ClearCommand_Click() {
     if (ListViewUse->topLevelItemCount() == 0)
         return;
-    if (Dialogs::MsgBox(jpOrEn("初期化しますか？", 1002), MsgIcon::Exclamation,
-                        MsgButtons::OKCancel) == MsgResult::Cancel)
+    if (!confirmWhileIdle(
+            jpOrEn("初期化しますか？", 1002),
+            jpOrEn("ステージ操作画面またはターミナルが使用中のため初期化できません。", 1047)))
         return;
-    if (comm::IsAnyPortBusy() || model::IsAnyStageFormOpen()) {
-        Dialogs::MsgBox(
-            jpOrEn("ステージ操作画面またはターミナルが使用中のため初期化できません。", 1047),
-            MsgIcon::Critical);
-        return;
-    }
     clearListViewUse();
     HideUseInfo();
     FrameInfo[3]->show();
