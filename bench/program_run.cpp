@@ -1,6 +1,7 @@
 // What a program-instructed run costs: a 20 x 20 grid against devices that answer at once
 // (against its configured waits and simulated motion, and per device exchange), the processor
 // share during a long wait between writing and reading, and how soon STOP ends a run.
+#include "CpuTime.h"
 #include "RunSetup.h"
 #include "comm/StdCommModule.h"
 #include "measure/ProgramRun.h"
@@ -25,24 +26,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <functional>
 #include <memory>
 
 namespace {
 
+using quenlo::bench::cpuSeconds;
+
 using namespace quenlo;
 using bench::RunSetup;
 
 constexpr int kPoints = 20;
-
-double cpuSeconds() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return use.ru_utime.tv_sec + use.ru_stime.tv_sec +
-           (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
 
 // The whole grid; waitTenths after every reading. ratio is the run against its configured
 // waits plus the simulated motion; us_added_per_exchange what the program adds to each
