@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <set>
 
 namespace quenlo::ui {
@@ -91,6 +92,19 @@ bool pitchIsMultiple(double pitch, double pulseRate) {
     } catch (const std::exception &) {
         return false;
     }
+}
+
+// Use-list row `row` as the execution procedure holds it: procedure k, entry i, device dev.
+// Empty when the row stands for no entry.
+struct UseEntry {
+    int k, i, dev;
+};
+std::optional<UseEntry> useEntryOf(int row) {
+    const int k = measure::GetExeProcIndex(row, true);
+    const int i = measure::GetExeProcIndex(row, false);
+    if (k == 0 || i == 0)
+        return std::nullopt;
+    return UseEntry{k, i, model::ExeProc(k).Exe_Tbl(i)};
 }
 
 // Asks `question`; false when the operator cancels, and when a stage screen or terminal is
@@ -177,11 +191,10 @@ void MainForm::ListViewUse_ItemClick(int row) {
 
 void MainForm::DspUseInfo() {
     HideUseInfo();
-    const int k = measure::GetExeProcIndex(SelUseRow, true);
-    const int i = measure::GetExeProcIndex(SelUseRow, false);
-    if (k == 0 || i == 0)
+    const std::optional<UseEntry> entry = useEntryOf(SelUseRow);
+    if (!entry)
         return;
-    const int dev = model::ExeProc(k).Exe_Tbl(i);
+    const auto [k, i, dev] = *entry;
     const model::DevListClass &list = model::DeviceList();
     const int kind = list.Dev_kind(dev);
     const int env = list.Dev_Env(dev);
@@ -325,11 +338,10 @@ void MainForm::ClearCommand_Click() {
 void MainForm::CommandEnv_Click() {
     if (ListViewUse->topLevelItemCount() == 0 || SelUseRow == 0)
         return;
-    const int k = measure::GetExeProcIndex(SelUseRow, true);
-    const int i = measure::GetExeProcIndex(SelUseRow, false);
-    if (k == 0 || i == 0)
+    const std::optional<UseEntry> entry = useEntryOf(SelUseRow);
+    if (!entry)
         return;
-    const int dev = model::ExeProc(k).Exe_Tbl(i);
+    const auto [k, i, dev] = *entry;
     setup::ShowDevEnvDialog(short(dev), true, short(k), short(i), this);
     if (model::DeviceList().Dev_kind(dev) == 1) {
         const int env = model::DeviceList().Dev_Env(dev);
@@ -344,11 +356,10 @@ void MainForm::CommandEnv_Click() {
 void MainForm::CommandStage_Click() {
     if (ListViewUse->topLevelItemCount() == 0 || SelUseRow == 0)
         return;
-    const int k = measure::GetExeProcIndex(SelUseRow, true);
-    const int i = measure::GetExeProcIndex(SelUseRow, false);
-    if (k == 0 || i == 0)
+    const std::optional<UseEntry> entry = useEntryOf(SelUseRow);
+    if (!entry)
         return;
-    const int dev = model::ExeProc(k).Exe_Tbl(i);
+    const int dev = entry->dev;
     const model::DevListClass &list = model::DeviceList();
     if (list.Dev_kind(dev) != 1) {
         Dialogs::MsgBox(jpOrEn("選択された機器はコントローラではありません。", 1050),
