@@ -21,6 +21,7 @@
 #include "ui/setup/DeviceAddDialog.h"
 #include "ui/setup/DeviceSetDialog.h"
 #include "ui/stage_screens/AxisCtlForm.h"
+#include "ui/stage_screens/GraphicAxisCtlForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -527,6 +528,36 @@ TEST_F(DeviceTab, StageOpensOneScreenPerController) {
     EXPECT_EQ(shownTexts().last(),
               "Since 'Axis control' or 'Terminal' is in use, you cannot delete it.");
     screens().first()->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !model::StageFormOpen(1); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    comm::RSobj(5)->WZIOClose();
+    simbench::PtyDevice::detachComPort(5);
+}
+
+// A controller set to the graphic screen opens that screen instead, once.
+TEST_F(DeviceTab, StageOpensTheGraphicScreenWhenTheControllerIsSetToIt) {
+    simbench::SimControllerDevice controller(24);
+    controller.attachAsComPort(5);
+    startIn(false);
+    registerDevice(1, "xy", 1, 5, 24);
+    model::EnvController().setCmdTimeOut(1, 5);
+    model::EnvController().setStopTimeOut(1, 5);
+    model::GraphicAxisCtl().setAxisCtlType(1, true);
+    model::GraphicAxisCtl().setAxis(1, 0, 1);
+    model::GraphicAxisCtl().setAxis(1, 1, 2);
+    showRegistered();
+    ASSERT_TRUE(comm::RSobj(5)->WZIOOpen());
+    model::DeviceList().setDev_State(1, 1);
+    clickRow(1);
+    QTest::mouseClick(form_->CommandCtl, Qt::LeftButton);
+    GraphicAxisCtlForm *screen = GraphicAxisCtlForm::instance();
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->ErrState());
+    EXPECT_EQ(screen->ListNum(), 1);
+    EXPECT_TRUE(model::StageFormOpen(1));
+    QTest::mouseClick(form_->CommandCtl, Qt::LeftButton);
+    EXPECT_EQ(GraphicAxisCtlForm::instance(), screen) << "a second press does nothing";
+    screen->close();
     EXPECT_TRUE(QTest::qWaitFor([] { return !model::StageFormOpen(1); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     comm::RSobj(5)->WZIOClose();

@@ -1,0 +1,330 @@
+// The graphic stage screen against simulated two- and three-axis controllers on
+// pseudo-terminals: load, click-to-move with snap, stop, pan and zoom during a move, hold
+// moves and jog, a refused reset, and the single screen.
+#include "StageScreenBench.h"
+
+#include "model/DevListClass.h"
+#include "model/ExeProc.h"
+#include "model/GraphicAxisCtlClass.h"
+#include "model/TextTable.h"
+#include "stage/AxisCtlClass.h"
+#include "ui/stage_screens/GraphicAxisCtlForm.h"
+#include "ui/stage_screens/HoldButton.h"
+#include "ui/stage_screens/PlanePicture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace quenlo::ui::testing {
+
+namespace {
+
+// The controller of StageScreenBench with the graphic screen chosen for it and the given
+// controller axes on screen axes X, Y and Z.
+class GraphicBench {
+public:
+    GraphicBench(int type, std::array<short, 3> axes) : bench(type) {
+        model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
+        g.Class_Initialize();
+        g.setEnable(1, true);
+        g.setAxisCtlType(1, true);
+        for (int i = 0; i < 3; ++i)
+            g.setAxis(1, i, axes[i]);
+    }
+    ~GraphicBench() { close(); }
+
+    GraphicAxisCtlForm *open() {
+        form = GraphicAxisCtlForm::Open(1);
+        return form;
+    }
+    void close() {
+        if (form)
+            form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The pixel of the XY picture at world (x, y).
+    QPoint pixelOf(double x, double y) const {
+        return form->PctArea
+            ->toPixels(form->plane().Conv_PosToPict(0, x), form->plane().Conv_PosToPict(1, y))
+            .toPoint();
+    }
+    // The picture as a fresh redraw shows it: the current position only.
+    QImage freshImage() const {
+        form->redraw(form->PctArea);
+        return form->PctArea->image();
+    }
+
+    StageScreenBench bench;
+    QPointer<GraphicAxisCtlForm> form;
+};
+
+// Runs `action` once from the event loop as soon as `ready` holds (a test inside a handler
+// acts while the stage moves).
+void onceWhen(std::function<bool()> ready, std::function<void()> action) {
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, action] {
+        if (!ready())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start(5);
+}
+
+QString joined(const QStringList &list) {
+    return list.join(u'|');
+}
+
+} // namespace
+
+TEST(GraphicLoad, CentresOnThePositionAndDisablesWhatIsNotAssigned) {
+    GraphicBench g(6, {1, 2, 0});
+    g.bench.sim().setPosition(1, 1200);
+    g.bench.sim().setPosition(2, -300);
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    ASSERT_FALSE(form->ErrState()) << joined(g.bench.messages()).toStdString();
+    EXPECT_TRUE(model::StageFormOpen(1));
+    EXPECT_EQ(form->CurPos(0), 1200);
+    EXPECT_EQ(form->CurPos(1), -300);
+    EXPECT_EQ(form->plane().AreaOffset(0), 1200 - 5000);
+    EXPECT_EQ(form->plane().AreaOffset(1), -300 - 5000);
+    EXPECT_EQ(form->FrameCtl[0]->title(),
+              QStringLiteral("X-Position(") + g.bench.env().unit(1, 1) + QLatin1Char(')'));
+    EXPECT_FALSE(form->PctAreaZ->isEnabled());
+    EXPECT_FALSE(form->CmdZStop[0]->isEnabled());
+    EXPECT_TRUE(form->CmdStop[0]->isEnabled());
+    EXPECT_EQ(form->CmbSpeed->currentIndex(), 3);
+    EXPECT_EQ(form->LblArea->text(),
+              QStringLiteral("Area   (-3800 , -5300 , -5000) - (6200 , 4700 , 5000)"));
+    // The current-position circle drawn twice leaves the picture as it was.
+    const QImage before = form->PctArea->image();
+    const double x = form->plane().Conv_PosToPict(0, 1200);
+    const double y = form->plane().Conv_PosToPict(1, -300);
+    form->Draw_PosCircle(form->PctArea, x, y, GraphicAxisCtlForm::kCurrentColour);
+    EXPECT_NE(form->PctArea->image(), before);
+    form->Draw_PosCircle(form->PctArea, x, y, GraphicAxisCtlForm::kCurrentColour);
+    EXPECT_EQ(form->PctArea->image(), before);
+}
+
+TEST(GraphicLoad, FailuresShowTheirMessageAndTheErrorState) {
+    struct Case {
+        const char *what;
+        std::array<short, 3> axes;
+        std::function<void(StageScreenBench &)> arrange;
+        int message;
+    };
+    const Case cases[] = {
+        {"no axis assigned", {0, 0, 0}, nullptr, 1115},
+        {"controller busy",
+         {1, 2, 0},
+         [](StageScreenBench &b) { b.sim().setNeverReady(true); },
+         1017},
+        {"speed refused",
+         {1, 2, 0},
+         [](StageScreenBench &b) { b.sim().refuseCommand("D:"); },
+         1015},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphicBench g(24, c.axes);
+        g.bench.env().setCmdTimeOut(1, 1);
+        if (c.arrange)
+            c.arrange(g.bench);
+        GraphicAxisCtlForm *form = g.open();
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->ErrState());
+        EXPECT_EQ(g.bench.messages(), QStringList{model::TextTableAt(c.message)});
+        EXPECT_TRUE(form->LabelErr->isVisible());
+        EXPECT_FALSE(form->FrameAxis->isEnabled());
+        EXPECT_TRUE(form->CmdExit->isEnabled());
+        g.close();
+        EXPECT_FALSE(model::StageFormOpen(1));
+    }
+}
+
+TEST(GraphicClick, MovesToTheSnappedPointAndRemovesTheTarget) {
+    GraphicBench g(6, {1, 2, 0});
+    model::GraphicAxisCtl().setSnap(1, true);
+    g.bench.instant();
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    QTest::mouseRelease(form->PctArea, Qt::LeftButton, {}, g.pixelOf(2350, 2680));
+    EXPECT_TRUE(waitUntil([&] { return !form->BusyFlag(); }));
+    EXPECT_EQ(g.bench.sim().position(1), 2000);
+    EXPECT_EQ(g.bench.sim().position(2), 3000);
+    EXPECT_EQ(form->CurPos(0), 2000);
+    EXPECT_EQ(form->CurPos(1), 3000);
+    EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+    const QImage after = form->PctArea->image();
+    EXPECT_EQ(after, g.freshImage());
+}
+
+TEST(GraphicClick, OnlyTheAssignedAxisMovesAndASecondClickIsRefused) {
+    GraphicBench g(24, {0, 2, 0});
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    g.bench.sim().setSpeed(2, 2000);
+    bool busyInside = false;
+    onceWhen([&] { return g.bench.sim().isMoving(2); },
+             [&] {
+                 busyInside = form->BusyFlag();
+                 form->PctArea_MouseUp(0, 0); // refused while the first move runs
+             });
+    form->PctArea_MouseUp(5000, 5000 - 1000); // world Y 1000
+    EXPECT_TRUE(busyInside);
+    EXPECT_EQ(g.bench.sim().position(1), 0);
+    EXPECT_EQ(g.bench.sim().position(2), 1000);
+    EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+}
+
+// The stop buttons reach a move made through the all-axis object.
+TEST(GraphicClick, StopButtonEndsTheMove) {
+    GraphicBench g(24, {1, 2, 3});
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    g.bench.sim().setSpeed(1, 2000);
+    g.bench.sim().setSpeed(2, 2000);
+    onceWhen([&] { return g.bench.sim().position(1) > 500; },
+             [&] { QTest::mouseClick(form->CmdStop[2], Qt::LeftButton); });
+    form->PctArea_MouseUp(9000, 1000); // world (4000, 4000)
+    EXPECT_FALSE(form->BusyFlag());
+    EXPECT_TRUE(waitUntil([&] { return !g.bench.sim().anyMoving(); }));
+    EXPECT_GT(g.bench.sim().position(1), 0);
+    EXPECT_LT(g.bench.sim().position(1), 4000);
+    EXPECT_LT(g.bench.sim().position(2), 4000);
+    EXPECT_EQ(form->PctArea->image(), g.freshImage());
+}
+
+TEST(GraphicClick, PanAndZoomDuringAMoveKeepOneCircleAndNoStrayTarget) {
+    GraphicBench g(6, {1, 2, 0});
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    g.bench.sim().setSpeed(1, 3000);
+    g.bench.sim().setSpeed(2, 3000);
+    const auto past = [&](double x) { return [&g, x] { return g.bench.sim().position(1) > x; }; };
+    onceWhen(past(200), [&] { QTest::mouseClick(form->CmdAreaRight, Qt::LeftButton); });
+    onceWhen(past(700), [&] {
+        // on the indicator: a radio button takes clicks on its indicator and label only
+        QTest::mouseClick(form->OptZoom[1], Qt::LeftButton, {}, QPoint(6, 11));
+    });
+    onceWhen(past(1200), [&] { QTest::mouseClick(form->CmdAreaUp, Qt::LeftButton); });
+    form->PctArea_MouseUp(7000, 3000); // world (2000, 2000)
+    EXPECT_EQ(g.bench.sim().position(1), 2000);
+    EXPECT_EQ(form->plane().AreaRange(0), 5000);
+    EXPECT_EQ(form->PctArea->image(), g.freshImage());
+    EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+}
+
+TEST(GraphicHold, ReleaseStopsAndDirectionFollowsTheSetting) {
+    GraphicBench g(24, {1, 2, 3});
+    model::GraphicAxisCtl().setDir(1, 0, false);
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    EXPECT_DOUBLE_EQ(form->Get_ManualDistance(0, 0), -form->MaxMoveTbl(0));
+    HoldButton *b = form->CmdXMove[0];
+    onceWhen([&] { return g.bench.sim().position(1) < -500; },
+             [&] { QTest::mouseRelease(b, Qt::LeftButton); });
+    QTest::mousePress(b, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !g.bench.sim().anyMoving(); }));
+    EXPECT_LT(g.bench.sim().position(1), 0);
+    EXPECT_GT(g.bench.sim().position(1), -99999);
+    EXPECT_FALSE(form->BusyFlag());
+    EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+}
+
+TEST(GraphicHold, JogRunsUntilTheZStop) {
+    GraphicBench g(24, {1, 2, 3});
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    bool busyInside = false;
+    onceWhen([&] { return g.bench.sim().position(3) > 500; },
+             [&] {
+                 busyInside = form->BusyFlag();
+                 QTest::mouseClick(form->CmdZStop[1], Qt::LeftButton);
+             });
+    QTest::mouseClick(form->CmdZJOG[0], Qt::LeftButton);
+    EXPECT_TRUE(busyInside);
+    EXPECT_TRUE(waitUntil([&] { return !g.bench.sim().anyMoving(); }));
+    EXPECT_GT(g.bench.sim().position(3), 0);
+    EXPECT_EQ(g.bench.sim().position(1), 0);
+    EXPECT_FALSE(form->BusyFlag());
+    EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+}
+
+TEST(GraphicReset, ARefusalRestoresThePreviousPosition) {
+    GraphicBench g(24, {1, 2, 0});
+    g.bench.sim().setPosition(1, 1234);
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    const QImage before = form->PctArea->image();
+    const double offset = form->plane().AreaOffset(0);
+    g.bench.sim().refuseCommand(QStringLiteral("R:"));
+    form->CmdReset_Click(0);
+    EXPECT_EQ(g.bench.messages(), QStringList{model::TextTableAt(1021)});
+    EXPECT_EQ(form->CurPos(0), 1234);
+    EXPECT_EQ(form->plane().AreaOffset(0), offset);
+    EXPECT_EQ(form->PctArea->image(), before);
+    EXPECT_FALSE(form->BusyFlag());
+}
+
+TEST(GraphicReset, AcceptedResetZeroesThePositionInPlace) {
+    GraphicBench g(24, {1, 2, 0});
+    g.bench.sim().setPosition(1, 1234);
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    const double pict = form->plane().Conv_PosToPict(0, 1234);
+    form->CmdReset_Click(0);
+    EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+    EXPECT_EQ(form->CurPos(0), 0);
+    EXPECT_EQ(form->plane().Conv_PosToPict(0, 0), pict);
+}
+
+TEST(GraphicOpen, OneScreenAtATime) {
+    GraphicBench g(6, {1, 2, 0});
+    model::DevListClass &list = model::DeviceList();
+    list.setEnable(2, true);
+    list.setDev_kind(2, 1);
+    list.setDev_Vell(2, 6);
+    list.setDev_IF(2, 1);
+    list.setDev_No(2, StageScreenBench::kPort);
+    list.setDev_Env(2, 1);
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(GraphicAxisCtlForm::Open(2), nullptr);
+    EXPECT_FALSE(model::StageFormOpen(2));
+    EXPECT_EQ(GraphicAxisCtlForm::instance(), form);
+    EXPECT_TRUE(form->isVisible());
+
+    // Closed in the middle of a move: nothing opens until the move has returned.
+    g.bench.sim().setSpeed(1, 3000);
+    GraphicAxisCtlForm *during = form;
+    onceWhen([&] { return g.bench.sim().isMoving(1); },
+             [&] {
+                 form->close();
+                 during = GraphicAxisCtlForm::Open(1);
+             });
+    form->PctArea_MouseUp(8000, 5000);
+    EXPECT_EQ(during, nullptr);
+    EXPECT_TRUE(model::StageFormOpen(1));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(waitUntil([&] { return g.form.isNull(); }));
+    EXPECT_FALSE(model::StageFormOpen(1));
+    g.bench.instant();
+    EXPECT_TRUE(g.open());
+}
+
+} // namespace quenlo::ui::testing
