@@ -1,6 +1,7 @@
 // Cost of the read loop: the processor time of a long read on a silent serial port, of a read
 // of megabytes without a delimiter, and the time one write-and-read exchange adds to the reply
 // time of an instantly answering device.
+#include "CpuTime.h"
 #include "comm/StdCommModule.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
@@ -13,22 +14,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
+using quenlo::bench::cpuSeconds;
+
 using namespace quenlo;
 
 constexpr int kPort = 1;
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Serial port 1 opened on a fresh simulated instrument.
 std::shared_ptr<comm::RS232CClass> openPortOn(simbench::SimInstrument &device) {
@@ -58,12 +53,12 @@ void BM_SilentSerialRead(benchmark::State &state) {
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         QString data;
-        const double cpu0 = processCpuSeconds();
+        const double cpu0 = cpuSeconds();
         QElapsedTimer clock;
         clock.start();
         obj->WZIORead(data);
         wall += clock.nsecsElapsed() / 1e9;
-        cpu += processCpuSeconds() - cpu0;
+        cpu += cpuSeconds() - cpu0;
     }
     obj->WZIOClose();
     state.counters["core_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
@@ -85,12 +80,12 @@ void BM_GarbageStreamRead(benchmark::State &state) {
     for (auto _ : state) {
         device.send(garbage + "\r\n");
         QString data;
-        const double cpu0 = processCpuSeconds();
+        const double cpu0 = cpuSeconds();
         if (!obj->WZIORead(data) || data.size() != garbage.size() + 2) {
             state.SkipWithError("the read did not return the whole stream");
             break;
         }
-        cpu += processCpuSeconds() - cpu0;
+        cpu += cpuSeconds() - cpu0;
     }
     obj->WZIOClose();
     state.counters["cpu_ms_per_MB"] =

@@ -1,6 +1,8 @@
 // What a program-instructed run costs: a 20 x 20 grid against devices that answer at once
 // (against its configured waits and simulated motion, and per device exchange), the processor
 // share during a long wait between writing and reading, and how soon STOP ends a run.
+#include "CpuTime.h"
+#include "RunSetup.h"
 #include "comm/StdCommModule.h"
 #include "measure/ProgramRun.h"
 #include "measure/RunFlags.h"
@@ -24,126 +26,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <functional>
 #include <memory>
 
 namespace {
 
+using quenlo::bench::cpuSeconds;
+
 using namespace quenlo;
+using bench::RunSetup;
 
-constexpr int kType = 6; // a two-axis controller of the full dialect that answers "OK"
 constexpr int kPoints = 20;
-constexpr int kSpeed = 10000; // pulses per second, the controller's maximum speed
-
-double cpuSeconds() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return use.ru_utime.tv_sec + use.ru_stime.tv_sec +
-           (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
-
-// A two-axis full-dialect controller (device 1, port 1) stepping X and Y over a grid of pulses, and
-// an instrument (device 2, port 2) that answers at once.
-class RunSetup {
-public:
-    RunSetup() : stage_(kType) {
-        stage::ClearDeviceObjects();
-        model::DeviceList().Class_Initialize();
-        model::EnvController().Class_Initialize();
-        model::EnvKeisoku().Class_Initialize();
-        measure::ResetRunSettings();
-        stage_.attachAsComPort(1);
-        dmm_.attachAsComPort(2);
-        dmm_.on("READ?", simbench::Response::answer("12.5"));
-
-        model::DevListClass &list = model::DeviceList();
-        const auto add = [&list](int n, short kind, short type, short port) {
-            list.setEnable(n, true);
-            list.setDev_kind(n, kind);
-            list.setDev_Vell(n, type);
-            list.setDev_Name(n, n == 1 ? QStringLiteral("Stage") : QStringLiteral("DMM"));
-            list.setDev_IF(n, 1);
-            list.setDev_No(n, port);
-            list.setDev_Env(n, 1);
-            list.setDev_State(n, 1);
-        };
-        add(1, 1, kType, 1);
-        add(2, 2, 0, 2);
-        model::EnvControllerClass &e = model::EnvController();
-        e.Set_Data(1, kType);
-        e.setEnable(1, true);
-        for (int a = 1; a <= 2; ++a) {
-            e.setMaxSpeed(1, a, kSpeed);
-            e.setPitch(1, a, 1);
-            e.setDist(1, a, kPoints - 1);
-            e.setExePoint(1, a, model::ExePointCount(e.Dist(1, a), 1));
-        }
-        stage_.controller().setAnswerMode(true);
-        stage::createControllerDriver(1, kType, true);
-        model::EnvKeisoku().Set_Data(1);
-        model::EnvKeisoku().setEnable(1, true);
-        model::EnvKeisoku().setWrt_Str(1, QStringLiteral("READ?"));
-
-        for (int port = 1; port <= 2; ++port) {
-            controls_[port - 1] = std::make_shared<platform::CommControl>();
-            controls_[port - 1]->setCommPort(port);
-            auto rs = comm::RSobj(port);
-            rs->Class_Initialize();
-            rs->setComPort(port);
-            rs->setRSCommOBJ(controls_[port - 1]);
-            rs->setIO_TmMsg(false);
-            rs->setTimeOut(30);
-            rs->WZIOOpen();
-        }
-        stage::CreateAxisCtlObjects(1);
-
-        model::ExePosition &pos = model::ExeProc(2);
-        pos.Exe_Cnt = 2;
-        pos.Exe_Tbl(1) = 1;
-        pos.Exe_Wait(1) = 0;
-        pos.Exe_Tbl(2) = 2;
-        pos.Exe_Wait(2) = 0;
-        model::Vell_Cnt() = 1;
-        model::Vell_Tbl(1) = 1;
-        measure::RunSettings &set = measure::RunSet();
-        set.OutputFormat = 1;
-        set.OutputFile = dir_.filePath(QStringLiteral("result.txt"));
-    }
-    ~RunSetup() {
-        for (int port = 1; port <= 2; ++port) {
-            comm::RSobj(port)->WZIOClose();
-            comm::RSobj(port)->setRSCommOBJ(nullptr);
-            simbench::PtyDevice::detachComPort(port);
-        }
-        stage::ClearDeviceObjects();
-        measure::ResetRunSettings();
-    }
-
-    simbench::SimController &sim() { return stage_.controller(); }
-    simbench::SimInstrument &dmm() { return dmm_; }
-    int exchanges() const {
-        return int(stage_.controller().commandLog().size() + dmm_.lines().size());
-    }
-    // Seconds the controller needs for the pulses it was told to move.
-    double motionSeconds() const {
-        static const QRegularExpression amount(QStringLiteral(R"(P(\d+))"));
-        double pulses = 0;
-        for (const QString &command : stage_.controller().commandLog())
-            if (command.startsWith(QLatin1String("M:")))
-                for (auto it = amount.globalMatch(command); it.hasNext();)
-                    pulses += it.next().captured(1).toDouble();
-        return pulses / kSpeed;
-    }
-
-private:
-    simbench::SimControllerDevice stage_;
-    simbench::SimInstrument dmm_;
-    std::array<std::shared_ptr<platform::CommControl>, 2> controls_;
-    QTemporaryDir dir_;
-    platform::ScriptedResponder responder_;
-};
 
 // The whole grid; waitTenths after every reading. ratio is the run against its configured
 // waits plus the simulated motion; us_added_per_exchange what the program adds to each
@@ -154,7 +47,7 @@ void BM_Grid20x20(benchmark::State &state) {
     double added = 0;
     int exchanges = 0;
     for (auto _ : state) {
-        RunSetup setup;
+        RunSetup setup(kPoints, "12.5", 1);
         model::ExeProc(2).Exe_Wait(2) = short(waitTenths);
         // The bare exchange on this pty, to take off what the wire costs.
         QElapsedTimer wire;
@@ -189,7 +82,7 @@ BENCHMARK(BM_Grid20x20)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->UseManualTime
 // The share of one core the process uses while a reading waits 3 s between writing and
 // reading (the simulated devices' threads included).
 void BM_LongReadWait(benchmark::State &state) {
-    RunSetup setup;
+    RunSetup setup(kPoints, "12.5", 1);
     model::EnvKeisoku().setRead_Wait(1, 3);
     model::ExeProc(2).Exe_Tbl(1) = 2;
     model::ExeProc(2).Exe_Cnt = 1;
@@ -215,7 +108,7 @@ void BM_StopLatency(benchmark::State &state) {
     const int kind = int(state.range(0));
     double worst = 0;
     for (auto _ : state) {
-        RunSetup setup;
+        RunSetup setup(kPoints, "12.5", 1);
         std::function<bool()> underWay;
         if (kind == 0) {
             model::EnvController().setMaxSpeed(1, 1, 100);

@@ -1,5 +1,6 @@
 // What the axis object costs: a relative move on a controller that answers at once, per
 // command, against the bare wire exchange; and the processor share while a slow move runs.
+#include "CpuTime.h"
 #include "comm/StdCommModule.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -13,12 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <memory>
 
 namespace {
+
+using quenlo::bench::cpuSeconds;
 
 using namespace quenlo;
 
@@ -73,13 +74,6 @@ private:
     std::shared_ptr<platform::CommControl> control_;
     std::shared_ptr<comm::RS232CClass> rs_;
 };
-
-double cpuSeconds() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return use.ru_utime.tv_sec + use.ru_stime.tv_sec +
-           (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
 
 // One status query and its reply, with nothing of the axis object around it.
 void BM_WireExchange(benchmark::State &state) {

@@ -64,30 +64,15 @@ bool DoExeProc(int Pos) {
         const std::shared_ptr<comm::CommObject> obj = DeviceCommObj(devNo);
         if (!obj || !SetIOFlag(obj))
             return false;
-        switch (kind) {
-        case 1: {
+        if (kind == 1) {
             const int r =
                 EnvController().Hokan(env) ? MoveStartPosAll(devNo, env) : MoveStartPos(devNo, env);
             if (r == kFailed) {
-                RunErrorMessage(QStringLiteral("ｺﾝﾄﾛｰﾗの通信でエラーが発生しました。"), 1030);
+                ControllerCommError();
                 return false;
             }
-            break;
-        }
-        case 2:
-            if (!DoKeisoku(obj, env)) {
-                RunErrorMessage(QStringLiteral("計測器の通信でエラーが発生しました。"), 1069);
-                return false;
-            }
-            break;
-        case 3:
-            if (!DoSeigyo(obj, env)) {
-                RunErrorMessage(QStringLiteral("制御器の通信でエラーが発生しました。"), 1070);
-                return false;
-            }
-            break;
-        default:
-            break;
+        } else if (!DoDeviceExchange(kind, obj, env)) {
+            return false;
         }
         RunWait(static_cast<float>(pos.Exe_Wait(i)) * 0.1f);
     }

@@ -84,4 +84,27 @@ bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
     return buffer == expected;
 }
 
+bool DoDeviceExchange(int Kind, const std::shared_ptr<comm::CommObject> &Obj, int Env) {
+    switch (Kind) {
+    case 2:
+        if (!DoKeisoku(Obj, Env)) {
+            RunErrorMessage(QStringLiteral("計測器の通信でエラーが発生しました。"), 1069);
+            return false;
+        }
+        return true;
+    case 3:
+        if (!DoSeigyo(Obj, Env)) {
+            RunErrorMessage(QStringLiteral("制御器の通信でエラーが発生しました。"), 1070);
+            return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+void ControllerCommError() {
+    RunErrorMessage(QStringLiteral("ｺﾝﾄﾛｰﾗの通信でエラーが発生しました。"), 1030);
+}
+
 } // namespace quenlo::measure

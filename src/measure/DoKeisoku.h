@@ -21,6 +21,15 @@ bool DoKeisoku(const std::shared_ptr<comm::CommObject> &Obj, int Env);
 // the read.
 bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env);
 
+// The exchange a program step does through Obj with environment Env when its device is an
+// instrument (kind 2: a reading) or a control device (kind 3: its command). On a failed exchange
+// the run shows the communication error and this gives false; other kinds have no exchange here and
+// give true.
+bool DoDeviceExchange(int Kind, const std::shared_ptr<comm::CommObject> &Obj, int Env);
+
+// Shows the run's error for a failed exchange with a stage controller.
+void ControllerCommError();
+
 // A reply as a run keeps it: the text before the first delimiter when it holds one,
 // otherwise the whole reply without its trailing CR and LF characters.
 QString CutReply(const QString &reply, const QString &delimiter);

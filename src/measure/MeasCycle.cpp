@@ -172,7 +172,7 @@ bool MeasCycle(int Pos) {
                 r = model::EnvController().Hokan(env) ? CtlStepAll(devNo, env)
                                                       : CtlStep(devNo, env);
                 if (r == -2) {
-                    RunErrorMessage(QStringLiteral("ｺﾝﾄﾛｰﾗの通信でエラーが発生しました。"), 1030);
+                    ControllerCommError();
                     return false;
                 }
                 if (r == -1)
@@ -180,19 +180,9 @@ bool MeasCycle(int Pos) {
                 else if (set.Mes_VellLink)
                     SetVellBefore(i);
                 break;
-            case 2:
-                if (!DoKeisoku(obj, env)) {
-                    RunErrorMessage(QStringLiteral("計測器の通信でエラーが発生しました。"), 1069);
-                    return false;
-                }
-                break;
-            case 3:
-                if (!DoSeigyo(obj, env)) {
-                    RunErrorMessage(QStringLiteral("制御器の通信でエラーが発生しました。"), 1070);
-                    return false;
-                }
-                break;
             default:
+                if (!DoDeviceExchange(kind, obj, env))
+                    return false;
                 break;
             }
 

@@ -1,5 +1,6 @@
 // Shows the device registration tab with a full list and each device setup dialog on the
 // example bench in one language and saves each as a PNG: quenlo_screens_devices <en|jp> <folder>.
+#include "ExampleBench.h"
 #include "comm/StdCommModule.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -74,24 +75,7 @@ int main(int argc, char *argv[]) {
     const QDir out(args[2]);
     auto file = [&](const char *name) { return out.filePath(QLatin1String(name) + suffix); };
 
-    // The example bench, tested at load so its devices show connected.
-    simbench::SimControllerDevice xy(6), z(1);
-    simbench::SimInstrument meter, shutter;
-    meter.on("*IDN?", simbench::Response::answer("SIMBENCH METER"));
-    xy.attachAsComPort(1);
-    z.attachAsComPort(2);
-    meter.attachAsComPort(3);
-    shutter.attachAsComPort(4);
-    QTemporaryDir dir;
-    QFile example(QStringLiteral(QUENLO_SOURCE_DIR "/examples/bench.wzs"));
-    example.open(QIODevice::ReadOnly);
-    QByteArray text = example.readAll();
-    text.replace("[Auto_Test]False", "[Auto_Test]True");
-    const QString setup = dir.filePath(QStringLiteral("bench.wzs"));
-    QFile copy(setup);
-    copy.open(QIODevice::WriteOnly);
-    copy.write(text);
-    copy.close();
+    const screens::ExampleBench bench;
 
     platform::setProgramEnder([](int) {});
     ui::MainForm form;
@@ -99,7 +83,7 @@ int main(int argc, char *argv[]) {
         if (QWidget *splash = QApplication::activeModalWidget())
             splash->close();
     });
-    QStringList cl{setup};
+    QStringList cl{bench.setup};
     if (japanese)
         cl.prepend(QStringLiteral("/JP"));
     form.Form_Load(ui::ParseCommandLine(cl, QDir::currentPath()));

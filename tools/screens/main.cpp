@@ -1,5 +1,6 @@
 // Shows the main window, the splash and the about box on the example bench in one language
 // and saves each as a PNG: quenlo_screens <en|jp> <folder>.
+#include "ExampleBench.h"
 #include "measure/RunSettings.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
@@ -80,26 +81,10 @@ int main(int argc, char *argv[]) {
     const QString suffix = japanese ? QStringLiteral("-jp.png") : QStringLiteral("-en.png");
     const QDir out(args[2]);
 
-    // The example bench, with its automatic connection test on.
-    simbench::SimControllerDevice xy(6), z(1);
-    simbench::SimInstrument meter, shutter;
-    meter.on("*IDN?", simbench::Response::answer("SIMBENCH METER"));
-    meter.on("READ?", simbench::Response::answer("12.5"));
-    shutter.on("OPEN", simbench::Response::answer("OK"));
-    xy.attachAsComPort(1);
-    z.attachAsComPort(2);
-    meter.attachAsComPort(3);
-    shutter.attachAsComPort(4);
-    QTemporaryDir dir;
-    QFile example(QStringLiteral(QUENLO_SOURCE_DIR "/examples/bench.wzs"));
-    example.open(QIODevice::ReadOnly);
-    QByteArray text = example.readAll();
-    text.replace("[Auto_Test]False", "[Auto_Test]True");
-    const QString setup = dir.filePath(QStringLiteral("bench.wzs"));
-    QFile copy(setup);
-    copy.open(QIODevice::WriteOnly);
-    copy.write(text);
-    copy.close();
+    // The example bench; its meter and shutter also answer the run's exchanges.
+    screens::ExampleBench bench;
+    bench.meter.on("READ?", simbench::Response::answer("12.5"));
+    bench.shutter.on("OPEN", simbench::Response::answer("OK"));
 
     platform::setProgramEnder([](int) {});
     ui::MainForm form;
@@ -110,7 +95,7 @@ int main(int argc, char *argv[]) {
             splash->accept();
         }
     });
-    QStringList cl{setup};
+    QStringList cl{bench.setup};
     if (japanese)
         cl.prepend(QStringLiteral("/JP"));
     form.Form_Load(ui::ParseCommandLine(cl, QDir::currentPath()));
@@ -124,7 +109,7 @@ int main(int argc, char *argv[]) {
             QTimer::singleShot(300, [&] {
                 save(form.AboutBox(), out.filePath(QStringLiteral("about") + suffix));
                 form.AboutBox()->hide();
-                runShots(form, out, suffix, dir.filePath(QStringLiteral("result.txt")));
+                runShots(form, out, suffix, bench.dir.filePath(QStringLiteral("result.txt")));
                 QApplication::quit();
             });
         });

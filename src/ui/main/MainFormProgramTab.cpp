@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <set>
 
 namespace quenlo::ui {
@@ -91,6 +92,31 @@ bool pitchIsMultiple(double pitch, double pulseRate) {
     } catch (const std::exception &) {
         return false;
     }
+}
+
+// Use-list row `row` as the execution procedure holds it: procedure k, entry i, device dev.
+// Empty when the row stands for no entry.
+struct UseEntry {
+    int k, i, dev;
+};
+std::optional<UseEntry> useEntryOf(int row) {
+    const int k = measure::GetExeProcIndex(row, true);
+    const int i = measure::GetExeProcIndex(row, false);
+    if (k == 0 || i == 0)
+        return std::nullopt;
+    return UseEntry{k, i, model::ExeProc(k).Exe_Tbl(i)};
+}
+
+// Asks `question`; false when the operator cancels, and when a stage screen or terminal is
+// open, which `refusal` then tells: they hold device numbers the list may lose.
+bool confirmWhileIdle(const QString &question, const QString &refusal) {
+    if (Dialogs::MsgBox(question, MsgIcon::Exclamation, MsgButtons::OKCancel) == MsgResult::Cancel)
+        return false;
+    if (comm::IsAnyPortBusy() || model::IsAnyStageFormOpen()) {
+        Dialogs::MsgBox(refusal, MsgIcon::Critical);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -165,11 +191,10 @@ void MainForm::ListViewUse_ItemClick(int row) {
 
 void MainForm::DspUseInfo() {
     HideUseInfo();
-    const int k = measure::GetExeProcIndex(SelUseRow, true);
-    const int i = measure::GetExeProcIndex(SelUseRow, false);
-    if (k == 0 || i == 0)
+    const std::optional<UseEntry> entry = useEntryOf(SelUseRow);
+    if (!entry)
         return;
-    const int dev = model::ExeProc(k).Exe_Tbl(i);
+    const auto [k, i, dev] = *entry;
     const model::DevListClass &list = model::DeviceList();
     const int kind = list.Dev_kind(dev);
     const int env = list.Dev_Env(dev);
@@ -283,15 +308,10 @@ bool MainForm::CheckDelUse(int row) {
 void MainForm::DelCommand_Click() {
     if (SelUseRow == 0)
         return;
-    if (Dialogs::MsgBox(jpOrEn("削除しますか？", 1001), MsgIcon::Exclamation,
-                        MsgButtons::OKCancel) == MsgResult::Cancel)
+    if (!confirmWhileIdle(
+            jpOrEn("削除しますか？", 1001),
+            jpOrEn("ステージ操作画面またはターミナルが使用中のため削除できません。", 1040)))
         return;
-    if (comm::IsAnyPortBusy() || model::IsAnyStageFormOpen()) {
-        Dialogs::MsgBox(
-            jpOrEn("ステージ操作画面またはターミナルが使用中のため削除できません。", 1040),
-            MsgIcon::Critical);
-        return;
-    }
     if (!CheckDelUse(SelUseRow))
         return;
     delete ListViewUse->takeTopLevelItem(SelUseRow - 1);
@@ -303,15 +323,10 @@ void MainForm::DelCommand_Click() {
 void MainForm::ClearCommand_Click() {
     if (ListViewUse->topLevelItemCount() == 0)
         return;
-    if (Dialogs::MsgBox(jpOrEn("初期化しますか？", 1002), MsgIcon::Exclamation,
-                        MsgButtons::OKCancel) == MsgResult::Cancel)
+    if (!confirmWhileIdle(
+            jpOrEn("初期化しますか？", 1002),
+            jpOrEn("ステージ操作画面またはターミナルが使用中のため初期化できません。", 1047)))
         return;
-    if (comm::IsAnyPortBusy() || model::IsAnyStageFormOpen()) {
-        Dialogs::MsgBox(
-            jpOrEn("ステージ操作画面またはターミナルが使用中のため初期化できません。", 1047),
-            MsgIcon::Critical);
-        return;
-    }
     clearListViewUse();
     HideUseInfo();
     FrameInfo[3]->show();
@@ -323,11 +338,10 @@ void MainForm::ClearCommand_Click() {
 void MainForm::CommandEnv_Click() {
     if (ListViewUse->topLevelItemCount() == 0 || SelUseRow == 0)
         return;
-    const int k = measure::GetExeProcIndex(SelUseRow, true);
-    const int i = measure::GetExeProcIndex(SelUseRow, false);
-    if (k == 0 || i == 0)
+    const std::optional<UseEntry> entry = useEntryOf(SelUseRow);
+    if (!entry)
         return;
-    const int dev = model::ExeProc(k).Exe_Tbl(i);
+    const auto [k, i, dev] = *entry;
     setup::ShowDevEnvDialog(short(dev), true, short(k), short(i), this);
     if (model::DeviceList().Dev_kind(dev) == 1) {
         const int env = model::DeviceList().Dev_Env(dev);
@@ -342,11 +356,10 @@ void MainForm::CommandEnv_Click() {
 void MainForm::CommandStage_Click() {
     if (ListViewUse->topLevelItemCount() == 0 || SelUseRow == 0)
         return;
-    const int k = measure::GetExeProcIndex(SelUseRow, true);
-    const int i = measure::GetExeProcIndex(SelUseRow, false);
-    if (k == 0 || i == 0)
+    const std::optional<UseEntry> entry = useEntryOf(SelUseRow);
+    if (!entry)
         return;
-    const int dev = model::ExeProc(k).Exe_Tbl(i);
+    const int dev = entry->dev;
     const model::DevListClass &list = model::DeviceList();
     if (list.Dev_kind(dev) != 1) {
         Dialogs::MsgBox(jpOrEn("選択された機器はコントローラではありません。", 1050),
