@@ -1,0 +1,64 @@
+// The instruction workbook of a spreadsheet-instructed run: reading its header into the main
+// window's column-to-device grid and closing the workbook again after that look.
+#pragma once
+
+#include "measure/Plan.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace quenlo::measure {
+
+// The two-row grid that maps instruction columns to devices: row 0 the column titles, row 1
+// the device of each column; column 0 holds the row titles. The main window's grid
+// implements it; tests use InstGridModel.
+class InstGrid {
+public:
+    virtual ~InstGrid() = default;
+    virtual void clear() = 0;
+    // Columns 0 to columns - 1, two rows, the first row and column fixed.
+    virtual void layout(int columns) = 0;
+    virtual void setText(int row, int column, const QString &text) = 0;
+    virtual void select(int row, int column) = 0;
+    // The assignable devices of the grid's combo box: item 0 is "none", items 1 to
+    // itemCount() each stand for one device column triple.
+    virtual int itemCount() const = 0;
+    virtual PlanColumn item(int j) const = 0;
+    virtual QString itemText(int j) const = 0;
+};
+
+// A plain grid that keeps what it is told, for a caller without windows.
+class InstGridModel : public InstGrid {
+public:
+    void clear() override;
+    void layout(int columns) override;
+    void setText(int row, int column, const QString &text) override;
+    void select(int row, int column) override { selRow = row, selColumn = column; }
+    int itemCount() const override { return int(items.size()); }
+    PlanColumn item(int j) const override { return items.at(size_t(j - 1)).first; }
+    QString itemText(int j) const override { return items.at(size_t(j - 1)).second; }
+
+    int columns() const { return columns_; }
+    QString text(int row, int column) const;
+
+    std::vector<std::pair<PlanColumn, QString>> items;
+    int selRow = -1;
+    int selColumn = -1;
+
+private:
+    std::array<QStringList, 2> cells_;
+    int columns_ = 0;
+};
+
+// Reads the header of the first instruction sheet of Plan().InstructionFileName into Grid
+// and brings the plan's columns in line with it.
+void ReadyFGridT(InstGrid &Grid);
+// Closes the workbook BookName when the program opened it (OpenState 0), quits an
+// application the program started, and releases it. Reports nothing.
+void CloseInstFile(const QString &BookName, short OpenState);
+
+} // namespace quenlo::measure
