@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Takes the screenshots of docs/screens in English and Japanese under Xvfb.
+# Takes every screenshot of docs/screens in English and Japanese under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --build build --target quenlo_screens
-for lang in en jp; do
-    xvfb-run -a -s "-screen 0 1280x900x24" build/bin/quenlo_screens "$lang" docs/screens
+screen=(xvfb-run -a -s "-screen 0 1280x900x24")
+cmake --build build --target quenlo_screens quenlo_screens_devices quenlo_ctlscreens test_ui_stage_screens
+for tool in quenlo_screens quenlo_screens_devices quenlo_ctlscreens; do
+    for lang in en jp; do
+        "${screen[@]}" "build/bin/$tool" "$lang" docs/screens
+    done
 done
-# The device registration tab and the device setup dialogs.
-cmake --build build --target quenlo_screens_devices
-for lang in en jp; do
-    xvfb-run -a -s "-screen 0 1280x900x24" build/bin/quenlo_screens_devices "$lang" docs/screens
-done
+# The stage screens take theirs from a capture test that the normal run leaves out.
+"${screen[@]}" env QT_QPA_PLATFORM=xcb QUENLO_SCREENS_DIR=docs/screens \
+    build/bin/test_ui_stage_screens --gtest_also_run_disabled_tests --gtest_filter='Screens.*'
