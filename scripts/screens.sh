@@ -3,8 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 screen=(xvfb-run -a -s "-screen 0 1280x900x24")
-cmake --build build --target quenlo_screens quenlo_screens_devices quenlo_ctlscreens test_ui_stage_screens
-for tool in quenlo_screens quenlo_screens_devices quenlo_ctlscreens; do
+cmake --build build --target quenlo_screens quenlo_screens_devices quenlo_screens_setup quenlo_ctlscreens \
+    test_ui_stage_screens
+for tool in quenlo_screens quenlo_screens_devices quenlo_screens_setup quenlo_ctlscreens; do
     for lang in en jp; do
         "${screen[@]}" "build/bin/$tool" "$lang" docs/screens
     done

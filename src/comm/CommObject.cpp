@@ -65,6 +65,10 @@ bool CommObject::IO_Read_Stop() const {
 void CommObject::setIO_Read_Stop(bool value) {
     engine_->setIO_Read_Stop(value);
 }
+int CommObject::IO_ReadDepth() const {
+    return engine_->IO_ReadDepth();
+}
+
 bool CommObject::IO_Busy() const {
     return engine_->IO_Busy();
 }

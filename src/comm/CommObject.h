@@ -43,6 +43,7 @@ public:
     void setIO_Read_Stop(bool value);
     bool IO_Busy() const;
     void setIO_Busy(bool value);
+    int IO_ReadDepth() const;
     bool IO_Cancel_Msg() const;
     void setIO_Cancel_Msg(bool value);
 

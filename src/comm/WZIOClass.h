@@ -50,6 +50,9 @@ public:
     // True while a read runs (also while a read started inside it runs and after it ends).
     bool IO_Busy() const { return busy_; }
     void setIO_Busy(bool value) { busy_ = value; }
+    // How many reads run on this engine now, the innermost counted: a caller that stops its
+    // own read tells by it whether a read started inside its wait would be cut instead.
+    int IO_ReadDepth() const { return readDepth_; }
     bool IO_Cancel_Msg() const { return cancelMsg_; }
     void setIO_Cancel_Msg(bool value) { cancelMsg_ = value; }
 

@@ -3,7 +3,6 @@
 
 #include "platform/system/SharedLibrary.h"
 
-
 #include <dlfcn.h>
 
 namespace quenlo::comm {

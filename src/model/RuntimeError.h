@@ -11,15 +11,17 @@ namespace quenlo::model {
 class RuntimeError : public std::exception {
 public:
     RuntimeError(int number, QString description)
-        : number_(number), description_(std::move(description)),
-          what_(description_.toStdString()) {}
+        : number_(number), description_(std::move(description)), what_(description_.toStdString()) {
+    }
 
     int Number() const { return number_; }
     const QString &Description() const { return description_; }
     const char *what() const noexcept override { return what_.c_str(); }
 
     static RuntimeError Overflow() { return {6, QStringLiteral("Overflow")}; }
-    static RuntimeError SubscriptOutOfRange() { return {9, QStringLiteral("Subscript out of range")}; }
+    static RuntimeError SubscriptOutOfRange() {
+        return {9, QStringLiteral("Subscript out of range")};
+    }
     static RuntimeError TypeMismatch() { return {13, QStringLiteral("Type mismatch")}; }
     static RuntimeError ObjectNotSet() {
         return {91, QStringLiteral("Object variable or With block variable not set")};

@@ -7,7 +7,11 @@ namespace {
 bool bSwitch = false;
 }
 
-bool BSwitch() { return bSwitch; }
-void setBSwitch(bool on) { bSwitch = on; }
+bool BSwitch() {
+    return bSwitch;
+}
+void setBSwitch(bool on) {
+    bSwitch = on;
+}
 
 } // namespace quenlo::model

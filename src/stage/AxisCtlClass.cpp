@@ -384,8 +384,8 @@ bool AxisCtlClass::Wait_Stop() {
 // costs next to no processor time.
 void AxisCtlClass::yieldTurn(int turn) {
     if (turn > 0)
-        platform::pumpEvents(std::min(kFirstPollIntervalMs << std::min(turn - 1, 4),
-                                      kPollIntervalMs));
+        platform::pumpEvents(
+            std::min(kFirstPollIntervalMs << std::min(turn - 1, 4), kPollIntervalMs));
     else if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }

@@ -119,8 +119,7 @@ TEST(AxisCtlPosition, WaitsShowPositionsOnAnOpenScreen) {
 // Binds two per-axis objects and an all-axes object to one screen, as the graphic stage
 // screen does, so the all-axes object refreshes the per-axis objects' positions.
 void bindAllAxesToScreen(AxisBench &bench, PositionBoxes &boxes,
-                         std::array<std::shared_ptr<AxisCtlClass>, 2> &perAxis,
-                         AxisCtlClass &all) {
+                         std::array<std::shared_ptr<AxisCtlClass>, 2> &perAxis, AxisCtlClass &all) {
     for (int i = 0; i < 2; ++i) {
         perAxis[i] = std::make_shared<AxisCtlClass>();
         perAxis[i]->setTextCurrentPosIndex(i);

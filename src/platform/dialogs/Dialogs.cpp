@@ -27,46 +27,68 @@ ScriptedResponder *&currentResponder() {
 
 const char *iconName(MsgIcon icon) {
     switch (icon) {
-    case MsgIcon::Critical: return "critical";
-    case MsgIcon::Exclamation: return "exclamation";
-    case MsgIcon::Question: return "question";
-    case MsgIcon::Information: return "information";
-    case MsgIcon::None: break;
+    case MsgIcon::Critical:
+        return "critical";
+    case MsgIcon::Exclamation:
+        return "exclamation";
+    case MsgIcon::Question:
+        return "question";
+    case MsgIcon::Information:
+        return "information";
+    case MsgIcon::None:
+        break;
     }
     return "none";
 }
 
 const char *buttonsName(MsgButtons buttons) {
     switch (buttons) {
-    case MsgButtons::OK: return "OK";
-    case MsgButtons::OKCancel: return "OKCancel";
-    case MsgButtons::AbortRetryIgnore: return "AbortRetryIgnore";
-    case MsgButtons::YesNoCancel: return "YesNoCancel";
-    case MsgButtons::YesNo: return "YesNo";
-    case MsgButtons::RetryCancel: return "RetryCancel";
+    case MsgButtons::OK:
+        return "OK";
+    case MsgButtons::OKCancel:
+        return "OKCancel";
+    case MsgButtons::AbortRetryIgnore:
+        return "AbortRetryIgnore";
+    case MsgButtons::YesNoCancel:
+        return "YesNoCancel";
+    case MsgButtons::YesNo:
+        return "YesNo";
+    case MsgButtons::RetryCancel:
+        return "RetryCancel";
     }
     return "OK";
 }
 
 const char *kindName(DialogKind kind) {
     switch (kind) {
-    case DialogKind::Message: return "message";
-    case DialogKind::OpenFile: return "open";
-    case DialogKind::SaveFile: return "save";
-    case DialogKind::Color: return "color";
+    case DialogKind::Message:
+        return "message";
+    case DialogKind::OpenFile:
+        return "open";
+    case DialogKind::SaveFile:
+        return "save";
+    case DialogKind::Color:
+        return "color";
     }
     return "message";
 }
 
 QString resultName(MsgResult r) {
     switch (r) {
-    case MsgResult::OK: return QStringLiteral("OK");
-    case MsgResult::Cancel: return QStringLiteral("Cancel");
-    case MsgResult::Abort: return QStringLiteral("Abort");
-    case MsgResult::Retry: return QStringLiteral("Retry");
-    case MsgResult::Ignore: return QStringLiteral("Ignore");
-    case MsgResult::Yes: return QStringLiteral("Yes");
-    case MsgResult::No: return QStringLiteral("No");
+    case MsgResult::OK:
+        return QStringLiteral("OK");
+    case MsgResult::Cancel:
+        return QStringLiteral("Cancel");
+    case MsgResult::Abort:
+        return QStringLiteral("Abort");
+    case MsgResult::Retry:
+        return QStringLiteral("Retry");
+    case MsgResult::Ignore:
+        return QStringLiteral("Ignore");
+    case MsgResult::Yes:
+        return QStringLiteral("Yes");
+    case MsgResult::No:
+        return QStringLiteral("No");
     }
     return QStringLiteral("OK");
 }
@@ -82,12 +104,18 @@ std::optional<MsgResult> parseResult(const QString &word) {
 bool hasButton(MsgButtons buttons, MsgResult r) {
     using R = MsgResult;
     switch (buttons) {
-    case MsgButtons::OK: return r == R::OK;
-    case MsgButtons::OKCancel: return r == R::OK || r == R::Cancel;
-    case MsgButtons::AbortRetryIgnore: return r == R::Abort || r == R::Retry || r == R::Ignore;
-    case MsgButtons::YesNoCancel: return r == R::Yes || r == R::No || r == R::Cancel;
-    case MsgButtons::YesNo: return r == R::Yes || r == R::No;
-    case MsgButtons::RetryCancel: return r == R::Retry || r == R::Cancel;
+    case MsgButtons::OK:
+        return r == R::OK;
+    case MsgButtons::OKCancel:
+        return r == R::OK || r == R::Cancel;
+    case MsgButtons::AbortRetryIgnore:
+        return r == R::Abort || r == R::Retry || r == R::Ignore;
+    case MsgButtons::YesNoCancel:
+        return r == R::Yes || r == R::No || r == R::Cancel;
+    case MsgButtons::YesNo:
+        return r == R::Yes || r == R::No;
+    case MsgButtons::RetryCancel:
+        return r == R::Retry || r == R::Cancel;
     }
     return false;
 }
@@ -179,47 +207,71 @@ bool answerWithoutShowing(ShownDialog &d) {
 
 QMessageBox::StandardButtons toQt(MsgButtons b) {
     switch (b) {
-    case MsgButtons::OK: return QMessageBox::Ok;
-    case MsgButtons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::OK:
+        return QMessageBox::Ok;
+    case MsgButtons::OKCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
     case MsgButtons::AbortRetryIgnore:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MsgButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
 QMessageBox::StandardButton toQt(MsgResult r) {
     switch (r) {
-    case MsgResult::OK: return QMessageBox::Ok;
-    case MsgResult::Cancel: return QMessageBox::Cancel;
-    case MsgResult::Abort: return QMessageBox::Abort;
-    case MsgResult::Retry: return QMessageBox::Retry;
-    case MsgResult::Ignore: return QMessageBox::Ignore;
-    case MsgResult::Yes: return QMessageBox::Yes;
-    case MsgResult::No: return QMessageBox::No;
+    case MsgResult::OK:
+        return QMessageBox::Ok;
+    case MsgResult::Cancel:
+        return QMessageBox::Cancel;
+    case MsgResult::Abort:
+        return QMessageBox::Abort;
+    case MsgResult::Retry:
+        return QMessageBox::Retry;
+    case MsgResult::Ignore:
+        return QMessageBox::Ignore;
+    case MsgResult::Yes:
+        return QMessageBox::Yes;
+    case MsgResult::No:
+        return QMessageBox::No;
     }
     return QMessageBox::Ok;
 }
 
 MsgResult fromQt(int button, MsgButtons buttons) {
     switch (button) {
-    case QMessageBox::Ok: return MsgResult::OK;
-    case QMessageBox::Cancel: return MsgResult::Cancel;
-    case QMessageBox::Abort: return MsgResult::Abort;
-    case QMessageBox::Retry: return MsgResult::Retry;
-    case QMessageBox::Ignore: return MsgResult::Ignore;
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    default: break;
+    case QMessageBox::Ok:
+        return MsgResult::OK;
+    case QMessageBox::Cancel:
+        return MsgResult::Cancel;
+    case QMessageBox::Abort:
+        return MsgResult::Abort;
+    case QMessageBox::Retry:
+        return MsgResult::Retry;
+    case QMessageBox::Ignore:
+        return MsgResult::Ignore;
+    case QMessageBox::Yes:
+        return MsgResult::Yes;
+    case QMessageBox::No:
+        return MsgResult::No;
+    default:
+        break;
     }
     // Closed with the window's close button: what Escape would give.
     switch (buttons) {
-    case MsgButtons::OK: return MsgResult::OK;
-    case MsgButtons::YesNo: return MsgResult::No;
-    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
-    default: return MsgResult::Cancel;
+    case MsgButtons::OK:
+        return MsgResult::OK;
+    case MsgButtons::YesNo:
+        return MsgResult::No;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgResult::Abort;
+    default:
+        return MsgResult::Cancel;
     }
 }
 
@@ -243,17 +295,25 @@ QString fileDialog(DialogKind kind, const QString &title, const QString &startPa
 MsgResult defaultAnswer(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::OK:
-    case MsgButtons::OKCancel: return MsgResult::OK;
-    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+    case MsgButtons::OKCancel:
+        return MsgResult::OK;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgResult::Abort;
     case MsgButtons::YesNoCancel:
-    case MsgButtons::YesNo: return MsgResult::Yes;
-    case MsgButtons::RetryCancel: return MsgResult::Retry;
+    case MsgButtons::YesNo:
+        return MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgResult::Retry;
     }
     return MsgResult::OK;
 }
 
-void Dialogs::setAppTitle(const QString &title) { titleStore() = title; }
-QString Dialogs::appTitle() { return titleStore(); }
+void Dialogs::setAppTitle(const QString &title) {
+    titleStore() = title;
+}
+QString Dialogs::appTitle() {
+    return titleStore();
+}
 
 MsgResult Dialogs::MsgBox(const QString &text, MsgIcon icon, MsgButtons buttons,
                           const QString &title, QWidget *parent) {
@@ -268,11 +328,20 @@ MsgResult Dialogs::MsgBox(const QString &text, MsgIcon icon, MsgButtons buttons,
         box.setWindowTitle(d.title);
         box.setText(text);
         switch (icon) {
-        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::None: break;
+        case MsgIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::None:
+            break;
         }
         box.setStandardButtons(toQt(buttons));
         box.setDefaultButton(toQt(defaultAnswer(buttons)));
@@ -314,10 +383,16 @@ ScriptedResponder::ScriptedResponder() : previous_(currentResponder()) {
     currentResponder() = this;
 }
 
-ScriptedResponder::~ScriptedResponder() { currentResponder() = previous_; }
+ScriptedResponder::~ScriptedResponder() {
+    currentResponder() = previous_;
+}
 
-void ScriptedResponder::queueAnswer(MsgResult answer) { answers_.push_back({answer, {}}); }
-void ScriptedResponder::queueFile(const QString &path) { answers_.push_back({{}, path}); }
+void ScriptedResponder::queueAnswer(MsgResult answer) {
+    answers_.push_back({answer, {}});
+}
+void ScriptedResponder::queueFile(const QString &path) {
+    answers_.push_back({{}, path});
+}
 void ScriptedResponder::queueColor(const QColor &color) {
     answers_.push_back({{}, color.name()});
 }

@@ -17,6 +17,7 @@
 #include "ui/main/MainForm.h"
 #include "ui/setup/DeviceAddDialog.h"
 #include "ui/setup/DeviceSetDialog.h"
+#include "ui/setup/TerminalForm.h"
 #include "ui/stage_screens/AxisCtlForm.h"
 #include "ui/stage_screens/GraphicAxisCtlForm.h"
 
@@ -288,10 +289,9 @@ void MainForm::openStageScreen(short n) {
 }
 
 void MainForm::openTerminal(short n) {
-    // The terminal on device n's port opens here, modeless, its Term_IOobj the port's
-    // interface object; the port's terminal flag is set as it opens and cleared when it
-    // closes. Until the terminal exists nothing opens and no flag is set.
-    (void)n;
+    // Modeless, on the port's interface object; the port's terminal flag is set as it opens
+    // and cleared when it closes.
+    TerminalForm::OpenForDevice(n);
 }
 
 } // namespace quenlo::ui

@@ -15,6 +15,8 @@
 #include "platform/forms/FormFont.h"
 #include "stage/StageObjects.h"
 #include "ui/setup/CommTestDialog.h"
+#include "ui/setup/GPIBSettings.h"
+#include "ui/setup/RS232CSettings.h"
 #include "ui/setup/ShowDevEnvDialog.h"
 
 #include <QComboBox>
@@ -44,11 +46,22 @@ template <typename W> W *named(W *w, const char *name) {
     return w;
 }
 
-// The communication settings of interface IF (1 RS-232C, 2 GPIB, 3 USB) open here, their
-// dialog given SelNo = no and shown modally; nothing is read back. Until those dialogs exist
-// the button opens nothing.
+// The communication settings of interface IF (1 RS-232C, 2 GPIB, 3 USB), their dialog given
+// SelNo = no and shown modally; nothing is read back.
 void openCommSettings(short IF, short no, QWidget *parent) {
-    (void)IF, (void)no, (void)parent;
+    switch (IF) {
+    case 1:
+        RS232CSettings::ShowFor(no, parent);
+        break;
+    case 2:
+        GPIBSettings::ShowFor(no, parent);
+        break;
+    case 3:
+        USBSettings::ShowFor(no, parent);
+        break;
+    default:
+        break;
+    }
 }
 
 // The ports of an interface: COM1-COM8, Address0-Address30 or ID1-ID8.

@@ -158,9 +158,7 @@ TEST_F(ControllerDialogTest, TheKeyFilterFollowsTheRowAndTheUnit) {
         {12, 2, "1-2.5", "1-25"}, // pulse unit: no point
         {12, 3, "1-2.5", "1-2.5"},  {13, 2, "1-2.5", "125"}, {13, 3, "1-2.5", "12.5"},
         {9, 2, "1a2.", "12"},       {3, 3, "0.5x", "0.5"},   {2, 2, "Ab-.", "Ab-."},
-        {6, 2, "S1F2R3", "S1F2R3"},
-        {12, 4, "1.5", "1.5"},
-        {13, 4, "2.5", "2.5"},
+        {6, 2, "S1F2R3", "S1F2R3"}, {12, 4, "1.5", "1.5"},   {13, 4, "2.5", "2.5"},
     };
     for (const Case &c : cases) {
         enterOnCell(c.row, c.col);
