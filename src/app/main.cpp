@@ -1,5 +1,7 @@
 // Program entry: one instance at a time, then the main window's load step runs the program.
 #include "platform/system/EndProgram.h"
+#include "ui/controller_settings/DeviceControllerDialog.h"
+#include "ui/controller_settings/GraphicSettingsHandOver.h"
 #include "ui/main/MainForm.h"
 
 #include <QApplication>
@@ -33,6 +35,8 @@ int main(int argc, char *argv[]) {
 
     const quenlo::ui::StartOptions options =
         quenlo::ui::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
+    quenlo::ui::ctl::DeviceControllerDialog::setGraphicSettingsOpener(
+        quenlo::ui::ctl::OpenGraphicSettings);
     auto *form = new quenlo::ui::MainForm;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->Form_Load(options);

@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "ui/controller_settings/ControllerEnvDialog.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
+#include "ui/controller_settings/GraphicAxisCtlSettingsForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,6 +79,33 @@ int main(int argc, char *argv[]) {
             dialog.grab().save(edit);
             std::printf("%s\n", qPrintable(edit));
         }
+    }
+    {
+        // The graphic-screen settings of a two-axis controller with the grid shown.
+        ui::ctl::GraphicAxisCtlSettingsForm form;
+        for (int i = 0; i < 3; ++i) {
+            form.setAxis(i, static_cast<short>(i < 2 ? i + 1 : 0));
+            form.setArea(i, 10000);
+            form.setDir(i, true);
+        }
+        form.Grid = true;
+        form.GridInterval = 1000;
+        form.MemoryNum = 10;
+        form.GridColor = 0xFF0000;
+        form.AreaBackColor = 0xFFFFFF;
+        for (int j = 1; j <= 2; ++j) {
+            form.setConnect(j, true);
+            form.setAxisName(j, QStringLiteral("Axis%1").arg(j));
+            form.setUnit(j, japanese ? QStringLiteral("μｍ") : model::TextTable(195));
+        }
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            return 1;
+        QApplication::processEvents();
+        const QString path =
+            out.filePath(QStringLiteral("graphic-settings") + (japanese ? "-jp.png" : "-en.png"));
+        form.grab().save(path);
+        std::printf("%s\n", qPrintable(path));
     }
     return 0;
 }

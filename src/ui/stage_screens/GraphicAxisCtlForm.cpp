@@ -212,6 +212,8 @@ void GraphicAxisCtlForm::buildControls() {
     FGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     CmdMem = button(Frame3, QStringLiteral("Mem"), 140, 24, 70, 28);
     CmdMove = button(Frame3, QStringLiteral("Move"), 140, 58, 70, 28);
+    TxtInput = new QLineEdit(Frame3);
+    TxtInput->setVisible(false);
 
     CmdExit = button(central, QStringLiteral("Exit"), kClientW - 110, kClientH - 36, 100, 30);
     LabelErr =
@@ -266,6 +268,7 @@ void GraphicAxisCtlForm::connectControls() {
     connect(CmdAreaCenter, &QPushButton::clicked, this, [this] { CmdAreaCenter_Click(); });
     for (int k = 0; k < 8; ++k)
         connect(OptZoom[k], &QRadioButton::clicked, this, [this, k] { OptZoom_Click(k); });
+    connectMemory();
 }
 
 void GraphicAxisCtlForm::setListNum(int value) {

@@ -2,6 +2,7 @@
 // a Z bar, moved by clicking a point, by press-and-hold and jog buttons, with pan and zoom.
 #pragma once
 
+#include "files/PositionFile.h"
 #include "stage/AxisCtlClass.h"
 #include "ui/stage_screens/GraphicPlane.h"
 
@@ -58,6 +59,17 @@ public:
     bool Set_AxisSpeed(int level, int i);
     void Set_MaxMoveTbl();
     void Init_MemoryGrid();
+
+    // Position memory: the slot in view is the grid's leftmost slot column in view.
+    int SlotInView() const;
+    void CmdMem_Click();
+    void CmdMove_Click();
+    // Opens the cell editor on the current cell: 13 with the cell's text, else the character.
+    void Start_CellEdit(int keyCode);
+    void mnuFileSave_Click();
+    void mnuFileLoad_Click();
+    void Enable_PictArea(bool flag);
+    std::vector<files::PositionSlot> MemorySlots() const;
 
     // Operations, as the controls raise them.
     void CmdMove_MouseDown(int axis, int side);
@@ -129,14 +141,20 @@ public:
     QPushButton *CmdMem = nullptr, *CmdMove = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuFileLoad = nullptr, *mnuFileSave = nullptr;
+    QLineEdit *TxtInput = nullptr;
     QLabel *LabelErr = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void connectControls();
+    void connectMemory();
+    void storeEdit();
+    void hideEditor();
+    void setSlots(const std::vector<files::PositionSlot> &memory);
     bool loadAxes();
     void enterErrorState();
     void showFailure(const char *japanese, int englishId);
@@ -171,6 +189,9 @@ private:
     void drawTargets(PlanePicture *picture);
     void positionChanged(int index);
     StageLock *lock_ = nullptr;
+    // The cell the editor was opened on; its text goes there even when another cell has
+    // become current meanwhile.
+    int editRow_ = -1, editColumn_ = -1;
 };
 
 } // namespace quenlo::ui

@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QPixmap>
 
+#include <QTableWidget>
+
 #include <gtest/gtest.h>
 
 namespace quenlo::ui::testing {
@@ -24,6 +26,7 @@ struct GraphicShot {
     int type;
     std::array<short, 3> axes;
     bool grid;
+    bool memory = false; // a stored slot and the cell editor open on the next cell
 };
 
 void captureGraphic(const GraphicShot &s, bool japanese) {
@@ -44,6 +47,11 @@ void captureGraphic(const GraphicShot &s, bool japanese) {
         bench.sim().setPosition(3, 800);
         GraphicAxisCtlForm *form = GraphicAxisCtlForm::Open(1);
         ASSERT_TRUE(form);
+        if (s.memory) {
+            form->CmdMem_Click();
+            form->FGrid1->setCurrentCell(2, 1);
+            form->Start_CellEdit('7');
+        }
         waitUntil([] { return false; }, 300); // let the window settle on the display
         const QString path = QDir(dir).filePath(
             QStringLiteral("%1-%2.png").arg(QLatin1String(s.name)).arg(japanese ? "jp" : "en"));
@@ -58,6 +66,7 @@ const GraphicShot kGraphicShots[] = {
     {"graphic-xyz-grid", 24, {1, 2, 3}, true},
     {"graphic-xy", 6, {1, 2, 0}, false},
     {"graphic-error", 6, {0, 0, 0}, false},
+    {"graphic-memory", 6, {1, 2, 0}, false, true},
 };
 
 } // namespace

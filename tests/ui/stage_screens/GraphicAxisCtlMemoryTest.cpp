@@ -1,0 +1,177 @@
+// The graphic screen's position memory against a simulated controller on a pseudo-terminal:
+// storing, editing and moving to slots, and position files saved and loaded through the
+// file dialogs.
+#include "StageScreenBench.h"
+
+#include "model/GraphicAxisCtlClass.h"
+#include "ui/stage_screens/GraphicAxisCtlForm.h"
+#include "ui/stage_screens/PlanePicture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quenlo::ui::testing {
+
+namespace {
+
+class MemoryBench {
+public:
+    explicit MemoryBench(std::array<short, 3> axes) : bench(6) {
+        model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
+        g.Class_Initialize();
+        g.setEnable(1, true);
+        g.setAxisCtlType(1, true);
+        for (int i = 0; i < 3; ++i)
+            g.setAxis(1, i, axes[i]);
+        bench.instant();
+    }
+    ~MemoryBench() {
+        if (form)
+            form->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString cell(int row, int column) const {
+        const QTableWidgetItem *item = form->FGrid1->item(row, column);
+        return item ? item->text() : QString();
+    }
+    // Brings slot c to the grid's left edge.
+    void showSlot(int c) {
+        form->FGrid1->horizontalScrollBar()->setValue(c);
+        ASSERT_EQ(form->SlotInView(), c);
+    }
+    void type(int row, int column, const QString &text) {
+        form->FGrid1->setCurrentCell(row, column);
+        QTest::keyClicks(form->FGrid1, text.left(1));
+        ASSERT_TRUE(form->TxtInput->isVisible());
+        QTest::keyClicks(form->TxtInput, text.mid(1));
+        QTest::keyClick(form->TxtInput, Qt::Key_Return);
+    }
+
+    StageScreenBench bench;
+    QPointer<GraphicAxisCtlForm> form;
+};
+
+QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(GraphicMemory, StoreEditAndMoveToSlots) {
+    MemoryBench m({1, 2, 0});
+    m.bench.sim().setPosition(1, 1250);
+    m.bench.sim().setPosition(2, -300);
+    m.form = GraphicAxisCtlForm::Open(1);
+    ASSERT_TRUE(m.form);
+    EXPECT_EQ(m.cell(0, 1), QStringLiteral("1/10"));
+
+    m.showSlot(1);
+    m.form->CmdMem->click();
+    EXPECT_EQ(m.cell(1, 1), QStringLiteral("1250"));
+    EXPECT_EQ(m.cell(2, 1), QStringLiteral("-300"));
+    EXPECT_EQ(m.cell(3, 1), QStringLiteral("0"));
+
+    // A typed comma is refused, so the cell keeps a single field of the position file.
+    m.type(1, 2, QStringLiteral("1,00abc"));
+    EXPECT_EQ(m.cell(1, 2), QStringLiteral("100abc"));
+    EXPECT_FALSE(m.form->TxtInput->isVisible());
+    m.form->FGrid1->setCurrentCell(2, 2);
+    QTest::keyClick(m.form->FGrid1, Qt::Key_Comma);
+    EXPECT_FALSE(m.form->TxtInput->isVisible());
+    // Enter opens the editor on the cell's own text.
+    m.form->FGrid1->setCurrentCell(1, 2);
+    QTest::keyClick(m.form->FGrid1, Qt::Key_Return);
+    ASSERT_TRUE(m.form->TxtInput->isVisible());
+    EXPECT_EQ(m.form->TxtInput->selectedText(), QStringLiteral("100abc"));
+    QTest::keyClick(m.form->TxtInput, Qt::Key_Return);
+
+    // "100abc" counts as 100; the empty Y cell as 0.
+    m.showSlot(2);
+    m.form->CmdMove->click();
+    EXPECT_TRUE(waitUntil([&] { return !m.form->BusyFlag(); }));
+    EXPECT_EQ(m.bench.sim().position(1), 100);
+    EXPECT_EQ(m.bench.sim().position(2), 0);
+    EXPECT_EQ(m.form->CurPos(0), 100);
+
+    m.showSlot(1);
+    m.form->CmdMove->click();
+    EXPECT_TRUE(waitUntil([&] { return !m.form->BusyFlag(); }));
+    EXPECT_EQ(m.bench.sim().position(1), 1250);
+    EXPECT_EQ(m.bench.sim().position(2), -300);
+
+    // An empty slot moves nothing and takes no guard.
+    m.bench.clearLog();
+    m.showSlot(3);
+    m.form->CmdMove_Click();
+    EXPECT_FALSE(m.form->BusyFlag());
+    EXPECT_TRUE(m.bench.commands().isEmpty()) << m.bench.commands().join(u'|').toStdString();
+    EXPECT_TRUE(m.bench.messages().isEmpty()) << m.bench.messages().join(u'|').toStdString();
+}
+
+TEST(GraphicMemory, PositionFilesSaveLoadAndAFailedLoadChangesNothing) {
+    QTemporaryDir dir;
+    MemoryBench m({1, 2, 0});
+    m.form = GraphicAxisCtlForm::Open(1);
+    ASSERT_TRUE(m.form);
+    m.type(1, 2, QStringLiteral("1"));
+    m.type(2, 2, QStringLiteral("2"));
+    m.type(3, 2, QStringLiteral("3"));
+
+    const QString saved = dir.filePath(QStringLiteral("saved.wzp"));
+    m.bench.responder().queueFile(saved);
+    m.form->mnuFileSave_Click();
+    QByteArray expected = "[MemoryNum]10\r\n1,,,\r\n2,1,2,3\r\n";
+    for (int i = 3; i <= 10; ++i)
+        expected += QByteArray::number(i) + ",,,\r\n";
+    EXPECT_EQ(readBytes(saved), expected);
+    EXPECT_TRUE(m.form->PctArea->isEnabled());
+    EXPECT_FALSE(m.form->PctAreaZ->isEnabled());
+
+    // A bad line after good ones: nothing of the file is kept.
+    const QString bad = dir.filePath(QStringLiteral("bad.wzp"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[MemoryNum]20\r\n1,a,b,c\r\n25,1,2,3\r\n");
+    }
+    m.bench.responder().queueFile(bad);
+    m.form->mnuFileLoad_Click();
+    ASSERT_EQ(m.bench.messages().size(), 1);
+    EXPECT_EQ(m.bench.messages().first(),
+              QStringLiteral("Position File Read Error\r\n\r\n(9 Subscript out of range)"));
+    EXPECT_EQ(model::GraphicAxisCtl().MemoryNum(1), 10);
+    EXPECT_EQ(m.form->FGrid1->columnCount(), 11);
+    EXPECT_EQ(m.cell(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(m.cell(1, 1), QString());
+
+    const QString good = dir.filePath(QStringLiteral("good.wzp"));
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[MemoryNum]20\r\n20,x,y,z\r\n\r\n");
+    }
+    m.bench.responder().queueFile(good);
+    m.form->mnuFileLoad_Click();
+    EXPECT_EQ(m.bench.messages().size(), 1);
+    EXPECT_EQ(model::GraphicAxisCtl().MemoryNum(1), 20);
+    EXPECT_EQ(m.cell(0, 1), QStringLiteral("1/20"));
+    EXPECT_EQ(m.cell(1, 2), QString());
+    EXPECT_EQ(m.cell(3, 20), QStringLiteral("z"));
+
+    // A cancelled dialog reads nothing.
+    m.bench.responder().queueFile(QString());
+    m.form->mnuFileLoad_Click();
+    EXPECT_EQ(model::GraphicAxisCtl().MemoryNum(1), 20);
+}
+
+} // namespace quenlo::ui::testing
