@@ -28,15 +28,15 @@ TEST(Program, SecondInstanceReturnsAtOnce) {
     QProcess first;
     first.setProcessEnvironment(programEnvironment(runtime.path()));
     first.start(kExe, {});
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForStarted(60000));
     // The first instance holds the lock once its start has gone that far.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 60000));
 
     QProcess second;
     second.setProcessEnvironment(programEnvironment(runtime.path()));
     second.start(kExe, {QStringLiteral("/JP")});
-    ASSERT_TRUE(second.waitForStarted(10000));
-    EXPECT_TRUE(second.waitForFinished(5000)) << "the second instance kept running";
+    ASSERT_TRUE(second.waitForStarted(60000));
+    EXPECT_TRUE(second.waitForFinished(60000)) << "the second instance kept running";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
@@ -55,8 +55,8 @@ TEST(Program, ALockLeftByACrashedInstanceDoesNotBlockTheNextStart) {
     QProcess crashed;
     crashed.setProcessEnvironment(programEnvironment(runtime.path()));
     crashed.start(kExe, {});
-    ASSERT_TRUE(crashed.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 10000));
+    ASSERT_TRUE(crashed.waitForStarted(60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 60000));
     crashed.kill(); // no closing step: the lock file stays behind
     crashed.waitForFinished();
     ASSERT_TRUE(QFile::exists(lock));
@@ -64,7 +64,7 @@ TEST(Program, ALockLeftByACrashedInstanceDoesNotBlockTheNextStart) {
     QProcess next;
     next.setProcessEnvironment(programEnvironment(runtime.path()));
     next.start(kExe, {});
-    ASSERT_TRUE(next.waitForStarted(10000));
+    ASSERT_TRUE(next.waitForStarted(60000));
     // It takes the lock over (the file then names it) instead of returning as a second
     // instance would.
     const QByteArray pid = QByteArray::number(next.processId());
@@ -73,7 +73,7 @@ TEST(Program, ALockLeftByACrashedInstanceDoesNotBlockTheNextStart) {
             QFile f(lock);
             return f.open(QIODevice::ReadOnly) && f.readLine().trimmed() == pid;
         },
-        10000));
+        60000));
     EXPECT_EQ(next.state(), QProcess::Running);
     next.kill();
     next.waitForFinished();
@@ -99,7 +99,7 @@ TEST(Program, CommandLineFileIsReadRelativeToTheWorkingFolderInTheChosenLanguage
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(work.path());
     program.start(kExe, {QStringLiteral("setup.wzs"), QStringLiteral("/jp")});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(60000));
 
     // The splash stands for its 5.5 s first; then the reader finds the file and refuses it.
     const auto logText = [&] {

@@ -136,7 +136,7 @@ TEST_F(CommandLineLoad, ControllersThatCannotBeUsed) {
         MainForm &f = start(QStringList{path} + c.extraArgs);
         if (c.refused) {
             ASSERT_EQ(responder_.messages().size(), 1u);
-            const platform::ShownDialog &box = responder_.messages()[0];
+            const platform::ShownDialog box = responder_.messages()[0];
             EXPECT_EQ(box.text, QStringLiteral("Since the device which cannot be used exists, "
                                                "the file cannot be read."));
             EXPECT_EQ(box.icon, platform::MsgIcon::Exclamation);

@@ -373,7 +373,7 @@ TEST_F(MainFormTest, ExitAsksAndCancelKeepsEverything) {
     responder_.queueAnswer(MsgResult::Cancel);
     f.CommandEnd->click();
     ASSERT_EQ(responder_.messages().size(), 1u);
-    const platform::ShownDialog &box = responder_.messages()[0];
+    const platform::ShownDialog box = responder_.messages()[0];
     EXPECT_EQ(box.text, QStringLiteral("Exit OK?"));
     EXPECT_EQ(box.icon, MsgIcon::Exclamation);
     EXPECT_EQ(box.buttons, MsgButtons::OKCancel);

@@ -102,7 +102,7 @@ TEST_F(OperationSettings, InstrumentFieldChecks) {
                 EXPECT_TRUE(d.Answer()) << "the click went through";
             } else {
                 ASSERT_EQ(responder_.messages().size(), 1u);
-                const platform::ShownDialog &m = responder_.messages()[0];
+                const platform::ShownDialog m = responder_.messages()[0];
                 EXPECT_EQ(m.text, QString::fromUtf8(japanese ? c.japanese : c.english));
                 EXPECT_EQ(m.icon, platform::MsgIcon::Critical);
                 EXPECT_EQ(m.buttons, platform::MsgButtons::OK);
