@@ -2,8 +2,8 @@
 // and it can always be destroyed.
 #include "simbench/PtyDevice.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
+#include <QTest>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -27,13 +27,7 @@ const QByteArray kFlood = [] {
 }();
 
 template <typename Condition> bool waitUntil(Condition condition, int timeoutMs = 10000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 // Runs `action` on a thread of its own; false if it has not returned after timeoutMs. A call

@@ -1,9 +1,9 @@
 // Reads and writes: packets, padding and rounding, the untouched buffer, failures as events.
 #include "WzusbFixture.h"
 
+#include <QTest>
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -146,9 +146,7 @@ TEST_F(UsbTransferTest, AControllerUnpluggedDuringAReadEndsTheReadAndIsRemovedAf
     WZSim_SetIdleRead(5000);
     std::thread unplug([] {
         // Unplugged once the read waits for a packet.
-        QDeadlineTimer deadline(4000);
-        while (WZSim_WaitingReads(kPath) == 0 && !deadline.hasExpired())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QTest::qWaitFor([] { return WZSim_WaitingReads(kPath) > 0; }, 4000);
         WZSim_Unplug(kPath);
     });
     char buffer[8];

@@ -17,10 +17,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -169,15 +167,7 @@ public:
     stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(0, 0); }
     // Waits until the controller has received `command`.
     bool received(const QString &command) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!sim().commandLog().contains(command)) {
-            if (clock.elapsed() > 5000)
-                return false;
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return true;
+        return QTest::qWaitFor([&] { return sim().commandLog().contains(command); }, 5000);
     }
 
 private:

@@ -207,8 +207,7 @@ TEST_F(UbexPageTest, OneGroupKeepsItsHiddenAxesOnAxisOnesSpeedsAndRefusesABlankS
     editCell(8, 3, "");
     pressOK();
     ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_EQ(responder_.messages()[0].text,
-              "Speed specification character sequence error. (0->31)");
+    EXPECT_EQ(responder_.messages()[0].text, "Speed setting character string error. (0->31)");
     EXPECT_EQ(responder_.messages()[0].icon, platform::MsgIcon::Exclamation);
     EXPECT_FALSE(dialog_->Answer());
     EXPECT_EQ(grid()->currentRow(), 8);
