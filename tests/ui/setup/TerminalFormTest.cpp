@@ -201,7 +201,8 @@ TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
     ASSERT_TRUE(form_);
     QString inner;
     bool innerOk = false;
-    whenReady([&] { return form_ && form_->Waiting(); },
+    // The terminal's own read must have begun: its wait also pumps events before each read.
+    whenReady([&] { return form_ && form_->Waiting() && obj->IO_ReadDepth() == 1; },
               [&] {
                   whenReady([&] { return obj->IO_ReadDepth() == 2; }, [&] { form_->close(); });
                   obj->setIO_Read_Stop(false);
