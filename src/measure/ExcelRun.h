@@ -1,0 +1,48 @@
+// The spreadsheet-instructed run: its frame (start, end, closing the workbooks), the
+// continuous row loop, the execution of one instruction row, and the routines both run kinds
+// use around their rows (device exchange, set-up before the first row, close after the last).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace quenlo::comm {
+class CommObject;
+}
+
+namespace quenlo::measure {
+
+// --- Run frame ---------------------------------------------------------------------------
+// Entry of the run from START: confirms the text file, opens and checks the instruction
+// workbook, prepares the result side, hides the main window and runs the plan's kind.
+void StartMeas();
+// Every way out of StartMeas after its first question ends here.
+void EndMeas();
+void CloseExcelFiles();
+
+// --- Rows ----------------------------------------------------------------------------------
+// The continuous run; False after a failure or an abort chosen in an error choice.
+bool MeasMain();
+// Executes the row held in RunState().AxisValues; False when the operator chose abort or a
+// run-time error was reported.
+bool DoMeas();
+
+// --- Device exchange and run set-up ---------------------------------------------------------
+// Prepares an interface object for the run: no time-out message of its own.
+bool SetIOTmMsg(const std::shared_ptr<comm::CommObject> &Obj);
+// Reads one measuring tool of instrument entry Env into Values (fields from index 0).
+bool ReadMeasData(const std::shared_ptr<comm::CommObject> &Obj, short Env, QStringList &Values);
+// Sends Text to control-device entry Env and checks its expected reply.
+bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const QString &Text);
+bool BeforeMeasMain();
+bool SetPlanSpeed();
+bool GetAllPosition();
+bool AfterMeasMain();
+
+// --- Step mode -------------------------------------------------------------------------------
+// The step mode's run: the operator walks the rows in the step window. False after a failure.
+bool MeasMainStep();
+
+} // namespace quenlo::measure
