@@ -24,6 +24,22 @@ std::pair<QString, QString> InterfaceTexts(int devListNo) {
     }
 }
 
+QString MeasDevText(int devListNo) {
+    const model::DevListClass &list = model::DeviceList();
+    QString text = list.Dev_Name(devListNo) + QStringLiteral(" - ");
+    const QString no = QString::number(list.Dev_No(devListNo));
+    switch (list.Dev_IF(devListNo)) {
+    case 1:
+        return text + QStringLiteral("COM") + no;
+    case 2:
+        return text + QStringLiteral("GPIB@") + no;
+    case 3:
+        return text + QStringLiteral("USB@") + no;
+    default:
+        return text;
+    }
+}
+
 QIcon DeviceKindIcon(int kind) {
     // Drawn, not loaded: a stage (cross of axes), an instrument (dial), a control device
     // (switch).

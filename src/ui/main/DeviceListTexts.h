@@ -13,6 +13,11 @@ namespace quenlo::ui {
 // device without a known interface.
 std::pair<QString, QString> InterfaceTexts(int devListNo);
 
+// A measuring instrument as the spreadsheet-instructed tab and its picker list it:
+// "DMM - GPIB@5", "Meter - COM3", "Probe - USB@1"; the name alone and " - " for an unknown
+// interface.
+QString MeasDevText(int devListNo);
+
 // The icon of kind 1 (stage controller), 2 (measuring instrument) or 3 (control device).
 QIcon DeviceKindIcon(int kind);
 

@@ -126,6 +126,7 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
         return !cancel;
     });
     connectProgramTab();
+    connectExcelTab();
     resize(kDesignWidth, kDesignHeight);
 }
 
@@ -315,8 +316,14 @@ void MainForm::SSTab1_Click(int previousTab) {
     const bool deviceTab = now == 0;
     Mnu_DeviceFile_Save->setEnabled(deviceTab);
     Mnu_DeviceFile_Load->setEnabled(deviceTab);
-    if (now == 1)
-        enterProgramTab();
+    if (now == 1 && !enterProgramTab())
+        return;
+    if (now == 2)
+        enterExcelTab();
+    if (SSTab1->currentIndex() == 2) {
+        ReadyExcelMeasTab();
+        activateWindow();
+    }
 }
 
 void MainForm::ComboFuncMain_Click() {

@@ -4,6 +4,7 @@
 
 #include "comm/StdCommModule.h"
 #include "measure/MainView.h"
+#include "ui/main/ExcelTabTables.h"
 #include "ui/main/frmAbout.h"
 
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -70,6 +72,8 @@ public:
     void setComboFuncMainIndex(int index) override;
     void setOptionForm(int index) override;
     void setTxtInstFile(const QString &path) override;
+    void ReadyExcelMeasTab() override;
+    void clearFGridT() override;
     int SSTab1Tab() const override;
     void setSSTab1Tab(int tab) override;
     void setBusyPointer(bool busy) override;
@@ -131,6 +135,29 @@ public:
     void Mnu_Env_Click();
     short SelUseRow = 0;
     bool BlinkPhase = false;
+
+    // --- Spreadsheet-instructed tab (MainFormExcelTab.cpp) ---------------------------
+    void CmdInstFileRef_Click();
+    // A click on cell (row, column) of FGridT.
+    void FGridT_Click(int row, int column);
+    void CmbFGridT_Click(int index);
+    void CmdAdd_Click();
+    void CmdDefault_Click();
+    void CmdDelete_Click();
+    void ListMeasDev_Click();
+    void LblMarkDev_Click();
+    void CmbMarkDev_Click(int index);
+    void CmbMeasType_Click();
+    void OptSave_Click(int index);
+    void CmdSaveFileRef_Click();
+    void CmdDevSet_Click();
+    void CmdExcelClear_Click();
+    void SetPlanMT();
+    // The tab's working tables, shared with the measuring-instrument picker.
+    ExcelTabTables ExcelTab;
+    // Where the instruction-file dialog opens and the name it proposes.
+    QString InstFilePath;
+    QString InstFileTitle;
 
     // Form-level values the start-up sets.
     short LastInterval = 0;
@@ -241,7 +268,7 @@ public:
     QLineEdit *TxtSaveFile = nullptr;
     QPushButton *CmdSaveFileRef = nullptr;
     QLabel *Label27 = nullptr;
-    QLineEdit *TxtComment = nullptr;
+    QPlainTextEdit *TxtComment = nullptr;
     QGroupBox *Frame20 = nullptr;
     QComboBox *CmbDevList = nullptr;
     QPushButton *CmdDevSet = nullptr;
@@ -257,6 +284,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -277,6 +305,17 @@ private:
     bool enterProgramTab();
     void refreshUseList();
     void startProgramMeasurement();
+    void connectExcelTab();
+    // Steps 2 (a)-(c) of entering the spreadsheet-instructed tab.
+    void enterExcelTab();
+    // The rebuild's steps, whose run-time errors ReadyExcelMeasTab reports.
+    void rebuildExcelTab();
+    // Chooses OptSave(index) as a click would.
+    void chooseOptSave(int index);
+    // Row numbers " #n" of ListMeasDev from 1 again.
+    void renumberMeasList();
+    // The grid column whose device CmbFGridT edits.
+    int fGridColumn_ = 0;
     // The end of a run in the window: idle again, or between manual cycles.
     void endRunDisplay(bool ok);
     bool runStopRequested_ = false;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -39,6 +40,17 @@ QLabel *label(const QString &name, const QString &caption, QWidget *parent = nul
 
 QPushButton *button(const QString &name, const QString &caption) {
     return named(new QPushButton(caption), name);
+}
+
+// A file box of the spreadsheet tab: the browse buttons fill it, typing is discarded, and it
+// keeps the button face of a box the operator cannot edit.
+QLineEdit *fileBox(const QString &name) {
+    auto *box = named(new QLineEdit, name);
+    box->setReadOnly(true);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    box->setPalette(pal);
+    return box;
 }
 
 // A counter box of the device tab: display only, "---" until first filled.
@@ -360,7 +372,7 @@ QWidget *MainForm::buildExcelTab() {
     Frame22 = named(new QGroupBox(QStringLiteral("指示ファイル")), QStringLiteral("Frame22"));
     {
         auto *g = new QGridLayout(Frame22);
-        TxtInstFile = displayBox(QStringLiteral("TxtInstFile"));
+        TxtInstFile = fileBox(QStringLiteral("TxtInstFile"));
         CmdInstFileRef = button(QStringLiteral("CmdInstFileRef"), QStringLiteral("参照"));
         ChkMultiSheet = named(new QCheckBox(QStringLiteral("座標指示ｼｰﾄすべてを処理する")),
                               QStringLiteral("ChkMultiSheet"));
@@ -393,8 +405,14 @@ QWidget *MainForm::buildExcelTab() {
     {
         auto *v = new QVBoxLayout(Frame23);
         FGridT = named(new QTableWidget, QStringLiteral("FGridT"));
+        FGridT->horizontalHeader()->hide();
+        FGridT->verticalHeader()->hide();
+        FGridT->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        FGridT->setSelectionMode(QAbstractItemView::SingleSelection);
+        FGridT->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         FGridT->setMinimumHeight(70);
-        CmbFGridT = named(new QComboBox(FGridT), QStringLiteral("CmbFGridT"));
+        FGridT->setMaximumHeight(80);
+        CmbFGridT = named(new QComboBox(FGridT->viewport()), QStringLiteral("CmbFGridT"));
         CmbFGridT->hide(); // the editor of one grid cell, shown over it when used
         v->addWidget(FGridT);
     }
@@ -427,7 +445,7 @@ QWidget *MainForm::buildExcelTab() {
     Frame19 = named(new QGroupBox(QStringLiteral("結果出力先")), QStringLiteral("Frame19"));
     {
         auto *h = new QHBoxLayout(Frame19);
-        TxtSaveFile = displayBox(QStringLiteral("TxtSaveFile"));
+        TxtSaveFile = fileBox(QStringLiteral("TxtSaveFile"));
         CmdSaveFileRef = button(QStringLiteral("CmdSaveFileRef"), QStringLiteral("参照"));
         h->addWidget(TxtSaveFile, 1);
         h->addWidget(CmdSaveFileRef);
@@ -438,8 +456,10 @@ QWidget *MainForm::buildExcelTab() {
     {
         auto *h = new QHBoxLayout;
         Label27 = label(QStringLiteral("Label27"), QStringLiteral("備考"));
-        TxtComment = named(new QLineEdit, QStringLiteral("TxtComment"));
-        h->addWidget(Label27);
+        TxtComment = named(new QPlainTextEdit, QStringLiteral("TxtComment"));
+        TxtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        TxtComment->setMaximumHeight(64);
+        h->addWidget(Label27, 0, Qt::AlignTop);
         h->addWidget(TxtComment, 1);
         right->addLayout(h);
     }
@@ -462,14 +482,24 @@ QWidget *MainForm::buildExcelTab() {
         named(new QGroupBox(QStringLiteral("ステップ制御")), QStringLiteral("FrameMarkDev"));
     {
         auto *g = new QGridLayout(FrameMarkDev);
+        // The label shows the mark device; a click lays the list over it to choose another.
         LblMarkDev = label(QStringLiteral("LblMarkDev"), QString());
+        LblMarkDev->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        LblMarkDev->setAutoFillBackground(true);
+        {
+            QPalette pal = LblMarkDev->palette();
+            pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+            LblMarkDev->setPalette(pal);
+        }
+        LblMarkDev->setMinimumHeight(24);
         CmbMarkDev = named(new QComboBox, QStringLiteral("CmbMarkDev"));
+        CmbMarkDev->hide();
         Label26 = label(QStringLiteral("Label26"), QStringLiteral("制御文字列"));
         TxtMark = named(new QLineEdit, QStringLiteral("TxtMark"));
         Label25 = label(QStringLiteral("Label25"), QStringLiteral("ｺﾒﾝﾄ文字列"));
         TxtNoMark = named(new QLineEdit, QStringLiteral("TxtNoMark"));
-        g->addWidget(LblMarkDev, 0, 0);
-        g->addWidget(CmbMarkDev, 0, 1);
+        g->addWidget(LblMarkDev, 0, 0, 1, 2);
+        g->addWidget(CmbMarkDev, 0, 0, 1, 2);
         g->addWidget(Label26, 1, 0);
         g->addWidget(TxtMark, 1, 1);
         g->addWidget(Label25, 2, 0);

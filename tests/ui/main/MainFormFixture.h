@@ -2,6 +2,7 @@
 // program's end recorded instead of performed, and every message box answered by script.
 #pragma once
 
+#include "measure/Plan.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
 #include "ui/main/MainForm.h"
@@ -27,6 +28,10 @@ protected:
     }
 
     MainForm &start(const QStringList &args = {}) {
+        // A program starts with an empty plan; an English start-up already shows it on the
+        // spreadsheet tab, before its own reset of the plan.
+        form_.reset();
+        measure::ClearPlan();
         form_ = std::make_unique<MainForm>();
         form_->Form_Load(ParseCommandLine(args, QStringLiteral("/work/here")));
         return *form_;

@@ -1,0 +1,624 @@
+// The spreadsheet-instructed tab on the simulated bench: the rebuild from the plan and the
+// connected devices, an instruction workbook made here read into the column grid, the
+// instrument list with the picker, output and run-type choices, the options, the clear, the
+// entry question, the rebuild's error report and the plan kept through the settings file.
+#include "MainFormFixture.h"
+#include "RunBench.h"
+#include "WorkbookReadBack.h"
+
+#include "files/FileCommands.h"
+#include "files/SettingsFile.h"
+#include "measure/ExcelAutomation.h"
+#include "measure/Plan.h"
+#include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "model/TextTable.h"
+#include "platform/spreadsheet/SpreadsheetApp.h"
+#include "ui/main/FrmMeasList.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace quenlo::ui::testing {
+namespace {
+
+using measure::PlanColumn;
+using measure::testing::kDmm;
+using measure::testing::kShutter;
+using measure::testing::kStageA;
+using measure::testing::kStageB;
+using measure::testing::RunBench;
+using measure::testing::runPython;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+
+// Extra instruments listed as connected; only their names and ports matter to the tab.
+constexpr int kMeter = 5; // GPIB address 5
+constexpr int kProbe = 6; // USB position 1
+
+// Makes an instruction workbook: sheet "Instruction1" with the given rows (cells separated
+// by ",", rows by ";"), numbers stored as numbers.
+void makeInstructionBook(const QString &file, const QString &rows) {
+    runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Instruction1"
+for r, line in enumerate(sys.argv[2].split(";")):
+    for c, v in enumerate(line.split(",")):
+        if v == "":
+            continue
+        try:
+            v = float(v) if "." in v else int(v)
+        except ValueError:
+            pass
+        ws.cell(row=r + 1, column=c + 1, value=v)
+wb.save(sys.argv[1])
+)PY"),
+              {file, rows});
+}
+
+void registerInstrument(int n, const QString &name, short interfaceKind, short no) {
+    model::DevListClass &list = model::DeviceList();
+    list.setEnable(n, true);
+    list.setDev_kind(n, 2);
+    list.setDev_Name(n, name);
+    list.setDev_IF(n, interfaceKind);
+    list.setDev_No(n, no);
+    list.setDev_Env(n, short(n - 3));
+    list.setDev_State(n, 1);
+}
+
+QStringList items(const QListWidget *list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QStringList items(const QComboBox *combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+QStringList gridRow(const QTableWidget *grid, int row) {
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        out << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+    return out;
+}
+
+QStringList texts(const platform::ScriptedResponder &responder) {
+    QStringList out;
+    for (const platform::ShownDialog &d : responder.messages())
+        out << d.text;
+    return out;
+}
+
+bool sameColumn(const PlanColumn &a, const PlanColumn &b) {
+    return a.DevIx == b.DevIx && a.EnvIx == b.EnvIx && a.AxisIx == b.AxisIx;
+}
+
+// Runs `action` on the modal dialog of type T once it is up.
+template <typename T> bool onModal(QPushButton *opener, const std::function<void(T *)> &action) {
+    bool done = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto *d = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer.stop();
+            done = true;
+            action(d);
+        }
+    });
+    timer.start(2);
+    opener->click();
+    return done;
+}
+
+class ExcelTabTest : public MainFormTest {
+protected:
+    MainForm &startOnBench(bool japanese = false) {
+        MainForm &f = start();
+        bench_ = std::make_unique<RunBench>();
+        registerInstrument(kMeter, QStringLiteral("Meter"), 2, 5);
+        registerInstrument(kProbe, QStringLiteral("Probe"), 3, 1);
+        measure::setMainView(&f);
+        model::setJapaneseMode(japanese);
+        f.ComboFuncMain->setCurrentIndex(1);
+        return f;
+    }
+    void enterTab() {
+        form_->SSTab1->setCurrentIndex(0);
+        form_->SSTab1->setCurrentIndex(2);
+    }
+    void TearDown() override {
+        while (auto app = platform::spreadsheet::SpreadsheetApp::GetObject()) {
+            app->setDisplayAlerts(false);
+            app->Quit();
+        }
+        measure::ReleaseExcel();
+        bench_.reset();
+        model::DeviceList().Init_Data(kMeter);
+        model::DeviceList().Init_Data(kProbe);
+        measure::ClearPlan();
+        MainFormTest::TearDown();
+    }
+    // Chooses an instruction workbook with these rows through the browse button.
+    QString chooseBook(const QString &rows, const QString &name = QStringLiteral("inst.xlsx")) {
+        const QString file = dir_.filePath(name);
+        makeInstructionBook(file, rows);
+        bench_->responder.queueFile(file);
+        form_->CmdInstFileRef->click();
+        return file;
+    }
+
+    std::unique_ptr<RunBench> bench_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(ExcelTabTest, RebuildOffersOnlyConnectedDevices) {
+    MainForm &f = startOnBench();
+    model::DeviceList().setDev_State(kProbe, 0);
+    model::EnvController().setConnect(2, 2, false); // StageB's Y is not in use
+    measure::Plan().MTsCount = 1;
+    measure::Plan().MT[0] = {kProbe, 3};
+    enterTab();
+
+    EXPECT_EQ(items(f.CmbDevList), (QStringList{"StageA", "StageB", "DMM", "Shutter", "Meter"}));
+    EXPECT_TRUE(f.CmdDevSet->isEnabled());
+    EXPECT_EQ(items(f.CmbMarkDev), (QStringList{"None", "Shutter"}));
+    EXPECT_EQ(items(f.CmbFGridT), (QStringList{"None", "X", "Y", "X", "Shutter"}));
+    ASSERT_EQ(f.ExcelTab.AxisCand_Cnt, 4);
+    EXPECT_TRUE(sameColumn(f.ExcelTab.AxisCand_Tbl[2], {kStageB, 2, 1}));
+    EXPECT_TRUE(sameColumn(f.ExcelTab.AxisCand_Tbl[3], {kShutter, 1, -1}));
+    // The plan's disconnected instrument is listed but not offered.
+    EXPECT_EQ(items(f.ListMeasDev), QStringList{"Probe - USB@1 #1"});
+    EXPECT_EQ(f.ExcelTab.MeasDev_Cnt, 2);
+    EXPECT_EQ(f.ExcelTab.MeasDev_Tbl[0].DevIx, kDmm);
+    EXPECT_EQ(f.ExcelTab.MeasDev_Tbl[1].DevIx, kMeter);
+    // Without an instruction workbook: no columns, nothing to assign, no output, continuous.
+    EXPECT_EQ(f.FGridT->columnCount(), 2);
+    EXPECT_EQ(measure::Plan().AxesCount, 0);
+    EXPECT_TRUE(f.OptSave[0]->isChecked());
+    EXPECT_FALSE(f.CmdSaveFileRef->isEnabled());
+    EXPECT_TRUE(f.FrameMarkDev->isHidden());
+    EXPECT_EQ(f.LblMarkDev->text(), "None");
+    EXPECT_EQ(f.InstFilePath, QCoreApplication::applicationDirPath() + u'/');
+    EXPECT_FALSE(f.StartMes->isHidden());
+    EXPECT_TRUE(f.StopMes->isHidden());
+    EXPECT_TRUE(texts(bench_->responder).isEmpty());
+}
+
+TEST_F(ExcelTabTest, InstructionWorkbookAssignsTheCandidatesInOrder) {
+    MainForm &f = startOnBench();
+    enterTab();
+    const QString file =
+        chooseBook(QStringLiteral("AX,AY,BX,BY,Sh,Extra,Meas;0,0,0,0,OPEN,,;100,0,0,0,,,"));
+    EXPECT_EQ(f.TxtInstFile->text(), file);
+    EXPECT_EQ(measure::Plan().InstructionFileName, file);
+    EXPECT_EQ(f.InstFileTitle, "inst.xlsx");
+    EXPECT_EQ(gridRow(f.FGridT, 0),
+              (QStringList{"Instructions column", "AX", "AY", "BX", "BY", "Sh", "Extra"}));
+    EXPECT_EQ(gridRow(f.FGridT, 1),
+              (QStringList{"Correspondence devices", "X", "Y", "X", "Y", "Shutter", "None"}));
+    const measure::PlanRecord &plan = measure::Plan();
+    ASSERT_EQ(plan.AxesCount, 6);
+    const PlanColumn expected[] = {{kStageA, 1, 1}, {kStageA, 1, 2},   {kStageB, 2, 1},
+                                   {kStageB, 2, 2}, {kShutter, 1, -1}, {}};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_TRUE(sameColumn(plan.Axis[size_t(c)], expected[c])) << "column " << c + 1;
+    EXPECT_TRUE(texts(bench_->responder).isEmpty());
+
+    // Re-entering the tab with the same workbook keeps the grid and the plan's columns.
+    f.CmbFGridT_Click(0); // no column open: nothing changes
+    enterTab();
+    EXPECT_EQ(gridRow(f.FGridT, 1).at(3), "X");
+    EXPECT_TRUE(sameColumn(measure::Plan().Axis[2], expected[2]));
+}
+
+TEST_F(ExcelTabTest, GridClicksOpenTheListOnlyOverAnAssignableCell) {
+    MainForm &f = startOnBench();
+    enterTab();
+    f.FGridT_Click(1, 1); // no workbook yet
+    EXPECT_TRUE(f.CmbFGridT->isHidden());
+
+    chooseBook(QStringLiteral("AX,AY,BX,Meas;1,2,3,"));
+    f.show();
+    struct Case {
+        const char *what;
+        int row, column;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"heading row", 0, 2, false},
+        {"row titles", 1, 0, false},
+        {"a device cell", 1, 2, true},
+    };
+    for (const Case &c : cases) {
+        f.CmbFGridT->hide();
+        f.FGridT_Click(c.row, c.column);
+        EXPECT_EQ(!f.CmbFGridT->isHidden(), c.opens) << c.what;
+    }
+
+    // Opening StageB's X keeps StageB's X, though StageA's axis has the same name.
+    f.FGridT_Click(1, 3);
+    EXPECT_EQ(f.CmbFGridT->currentIndex(), 3);
+    EXPECT_TRUE(sameColumn(measure::Plan().Axis[2], {kStageB, 2, 1}));
+    // Choosing None clears the column; choosing Shutter assigns it.
+    f.CmbFGridT_Click(0);
+    EXPECT_TRUE(f.CmbFGridT->isHidden());
+    EXPECT_TRUE(sameColumn(measure::Plan().Axis[2], {}));
+    EXPECT_EQ(f.FGridT->item(1, 3)->text(), "None");
+    f.FGridT_Click(1, 1);
+    f.CmbFGridT_Click(5);
+    EXPECT_TRUE(sameColumn(measure::Plan().Axis[0], {kShutter, 1, -1}));
+    EXPECT_EQ(f.FGridT->item(1, 1)->text(), "Shutter");
+    EXPECT_EQ(measure::Plan().AxesCount, 3);
+
+    // A device that left the candidates: opening its cell clears the column.
+    model::DeviceList().setDev_State(kShutter, 0);
+    enterTab();
+    f.FGridT_Click(1, 1);
+    EXPECT_EQ(f.FGridT->item(1, 1)->text(), "None");
+    EXPECT_TRUE(sameColumn(measure::Plan().Axis[0], {}));
+}
+
+TEST_F(ExcelTabTest, InstructionFileDialogOffersReadableFormsAndRefusesBinaryBooks) {
+    MainForm &f = startOnBench();
+    enterTab();
+    const QString first = chooseBook(QStringLiteral("AX,Meas;1,"));
+    const std::vector<platform::ShownDialog> shown = bench_->responder.shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().kind, platform::DialogKind::OpenFile);
+    EXPECT_EQ(shown.front().title, model::TextTable(1057));
+    EXPECT_EQ(shown.front().text, "Excel instruction file (*.xlsx *.xlsm *.xls);;All files (*)");
+
+    struct Case {
+        const char *what;
+        QString answer;
+        QStringList messages;
+    };
+    const QString binary = dir_.filePath(QStringLiteral("book.XLSB"));
+    const Case cases[] = {
+        {"cancelled", QString(), {}},
+        {"binary workbook",
+         binary,
+         {binary + "\r\nA binary workbook (.xlsb) cannot be read.\r\nSave it as .xlsx and "
+                   "choose that file."}},
+    };
+    for (const Case &c : cases) {
+        bench_->responder.clear();
+        bench_->responder.queueFile(c.answer);
+        f.CmdInstFileRef->click();
+        EXPECT_EQ(texts(bench_->responder), c.messages) << c.what;
+        EXPECT_EQ(measure::Plan().InstructionFileName, first) << c.what;
+        EXPECT_EQ(f.TxtInstFile->text(), first) << c.what;
+        EXPECT_EQ(measure::Plan().AxesCount, 1) << c.what;
+    }
+    ASSERT_EQ(bench_->responder.messages().size(), 1u);
+    EXPECT_EQ(bench_->responder.messages()[0].icon, MsgIcon::Critical);
+
+    // A workbook without an instruction sheet: the reader's message, an empty grid.
+    const QString plain = dir_.filePath(QStringLiteral("plain.xlsx"));
+    runPython(QStringLiteral("import sys, openpyxl\nwb = openpyxl.Workbook()\n"
+                             "wb.active.title = 'Data'\nwb.save(sys.argv[1])\n"),
+              {plain});
+    bench_->responder.clear();
+    bench_->responder.queueFile(plain);
+    f.CmdInstFileRef->click();
+    EXPECT_EQ(texts(bench_->responder),
+              QStringList{"The [Instruction] sheet is not in \r\n" + plain + "."});
+    EXPECT_EQ(f.FGridT->columnCount(), 0);
+}
+
+TEST_F(ExcelTabTest, InstrumentListAddsDeletesAndRenumbers) {
+    MainForm &f = startOnBench();
+    enterTab();
+    EXPECT_FALSE(f.CmdDelete->isEnabled());
+    for (int press = 0; press < 2; ++press) {
+        f.CmdDefault->click();
+        EXPECT_EQ(items(f.ListMeasDev),
+                  (QStringList{"DMM - COM3 #1", "Meter - GPIB@5 #2", "Probe - USB@1 #3"}))
+            << "press " << press;
+    }
+    EXPECT_EQ(f.ListMeasDev->currentRow(), 0);
+    EXPECT_TRUE(f.CmdDelete->isEnabled());
+    EXPECT_EQ(measure::Plan().MTsCount, 3);
+    EXPECT_EQ(measure::Plan().MT[2].DevIx, kProbe);
+    EXPECT_EQ(measure::Plan().MT[2].EnvIx, 3);
+
+    f.ListMeasDev->setCurrentRow(1);
+    f.CmdDelete->click();
+    EXPECT_EQ(items(f.ListMeasDev), (QStringList{"DMM - COM3 #1", "Probe - USB@1 #2"}));
+    EXPECT_EQ(f.ListMeasDev->currentRow(), 1);
+    EXPECT_EQ(measure::Plan().MTsCount, 2);
+    EXPECT_EQ(measure::Plan().MT[1].DevIx, kProbe);
+    EXPECT_FALSE(f.ExcelTab.MeasDev_Tbl[1].Used);
+
+    // The picker offers only the deleted Meter; adding it appends and selects it.
+    ASSERT_TRUE(onModal<FrmMeasList>(f.CmdAdd, [](FrmMeasList *picker) {
+        EXPECT_EQ(items(picker->ListName), QStringList{"Meter - GPIB@5"});
+        picker->ListName->setCurrentRow(0);
+        picker->CmdAdd->click();
+    }));
+    EXPECT_EQ(items(f.ListMeasDev),
+              (QStringList{"DMM - COM3 #1", "Probe - USB@1 #2", "Meter - GPIB@5 #3"}));
+    EXPECT_EQ(f.ListMeasDev->currentRow(), 2);
+    EXPECT_EQ(measure::Plan().MT[2].DevIx, kMeter);
+
+    // Cancelling the picker changes nothing but the selection, which goes to the last row.
+    f.ListMeasDev->setCurrentRow(0);
+    ASSERT_TRUE(
+        onModal<FrmMeasList>(f.CmdAdd, [](FrmMeasList *picker) { picker->CmdCancel->click(); }));
+    EXPECT_EQ(f.ListMeasDev->count(), 3);
+    EXPECT_EQ(f.ListMeasDev->currentRow(), 2);
+
+    // Deleting the last row selects the new last; deleting everything disables Delete.
+    f.CmdDelete->click();
+    EXPECT_EQ(f.ListMeasDev->currentRow(), 1);
+    f.CmdDelete->click();
+    f.CmdDelete->click();
+    EXPECT_EQ(f.ListMeasDev->count(), 0);
+    EXPECT_FALSE(f.CmdDelete->isEnabled());
+    EXPECT_EQ(measure::Plan().MTsCount, 0);
+}
+
+TEST_F(ExcelTabTest, OutputChoicesAndTheRunType) {
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        MainForm &f = startOnBench(japanese);
+        enterTab();
+        const QString textFile =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("WZdata.txt"));
+        const QString newBook = japanese ? QStringLiteral("新規ﾌﾞｯｸ") : QStringLiteral("New book");
+        const measure::PlanRecord &plan = measure::Plan();
+
+        f.OptSave[1]->click();
+        EXPECT_EQ(plan.CsvFileName, textFile);
+        EXPECT_EQ(f.TxtSaveFile->text(), textFile);
+        EXPECT_TRUE(plan.ExcelFileName.isEmpty());
+        f.OptSave[2]->click();
+        EXPECT_EQ(plan.ExcelFileName, newBook);
+        EXPECT_EQ(f.TxtSaveFile->text(), newBook);
+        EXPECT_TRUE(plan.CsvFileName.isEmpty());
+
+        // Browsing: a chosen text file; a workbook; a name holding the new-book word.
+        const QString chosenText = dir_.filePath(QStringLiteral("out.txt"));
+        const QString chosenBook = dir_.filePath(QStringLiteral("results.xlsx"));
+        const QString newBookFile = dir_.filePath(newBook + QStringLiteral("1.xlsx"));
+        f.OptSave[1]->click();
+        bench_->responder.queueFile(chosenText);
+        f.CmdSaveFileRef->click();
+        EXPECT_EQ(plan.CsvFileName, chosenText);
+        EXPECT_EQ(bench_->responder.shown().back().title,
+                  japanese ? QStringLiteral("ﾃｷｽﾄﾌｧｲﾙの選択") : model::TextTable(1055));
+        f.OptSave[2]->click();
+        bench_->responder.queueFile(chosenBook);
+        f.CmdSaveFileRef->click();
+        EXPECT_EQ(plan.ExcelFileName, chosenBook);
+        bench_->responder.queueFile(newBookFile);
+        f.CmdSaveFileRef->click();
+        EXPECT_EQ(plan.ExcelFileName, newBook);
+        bench_->responder.queueFile(QString());
+        f.CmdSaveFileRef->click();
+        EXPECT_EQ(plan.ExcelFileName, newBook);
+
+        // Step mode: no text output, its own frame, the sheet options hidden.
+        f.show();
+        f.OptSave[1]->click();
+        f.CmbMeasType->setCurrentIndex(1);
+        f.CmbMeasType_Click();
+        EXPECT_EQ(plan.Type, 2);
+        EXPECT_TRUE(f.OptSave[0]->isChecked());
+        EXPECT_FALSE(f.OptSave[1]->isEnabled());
+        EXPECT_TRUE(plan.CsvFileName.isEmpty() && plan.ExcelFileName.isEmpty());
+        EXPECT_FALSE(f.FrameMarkDev->isHidden());
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 f.ChkMultiSheet, f.ChkReturnStartPos, f.ChkDispErrMsg, f.ChkInstStartMsg,
+                 f.LblClearStartPos, f.OptClearStartPos[0], f.OptClearStartPos[1]})
+            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+        f.CmbMeasType->setCurrentIndex(0);
+        f.CmbMeasType_Click();
+        EXPECT_EQ(plan.Type, 1);
+        EXPECT_TRUE(f.OptSave[1]->isEnabled());
+        EXPECT_FALSE(f.OptSave[1]->isChecked());
+        EXPECT_TRUE(f.FrameMarkDev->isHidden());
+        EXPECT_FALSE(f.ChkMultiSheet->isHidden());
+
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ExcelTabTest, OptionsTextsAndMarkDeviceGoIntoThePlan) {
+    MainForm &f = startOnBench();
+    enterTab();
+    f.show();
+    const measure::PlanRecord &plan = measure::Plan();
+    f.ChkMultiSheet->click();
+    EXPECT_TRUE(plan.MultiSheet);
+    f.ChkDispErrMsg->click();
+    EXPECT_FALSE(measure::PlanDispErrFlg());
+    f.ChkInstStartMsg->click();
+    EXPECT_TRUE(measure::PlanInstStartMsgFlg());
+    f.OptClearStartPos[0]->click();
+    EXPECT_TRUE(plan.ClearStartPosFlg);
+    f.ChkReturnStartPos->click();
+    EXPECT_FALSE(plan.ReturnToStartPosition);
+    EXPECT_FALSE(f.OptClearStartPos[0]->isEnabled());
+    EXPECT_FALSE(f.LblClearStartPos->isEnabled());
+
+    f.TxtComment->setPlainText(QStringLiteral("line one\nline two"));
+    EXPECT_EQ(plan.Comment, "line one\r\nline two");
+    f.TxtMark->setText(QStringLiteral("MARK"));
+    f.TxtNoMark->setText(QStringLiteral("skip"));
+    EXPECT_EQ(plan.MarkString, "MARK");
+    EXPECT_EQ(plan.NoMarkString, "skip");
+
+    f.CmbMeasType->setCurrentIndex(1);
+    f.CmbMeasType_Click();
+    f.LblMarkDev_Click();
+    EXPECT_FALSE(f.CmbMarkDev->isHidden());
+    EXPECT_EQ(f.CmbMarkDev->currentIndex(), 0);
+    f.CmbMarkDev_Click(1);
+    EXPECT_EQ(plan.MarkDevice, kShutter);
+    EXPECT_EQ(f.LblMarkDev->text(), "Shutter");
+    EXPECT_TRUE(f.CmbMarkDev->isHidden());
+
+    // The rebuild shows it all again as it is.
+    enterTab();
+    EXPECT_EQ(f.TxtComment->toPlainText(), "line one\nline two");
+    EXPECT_EQ(plan.Comment, "line one\r\nline two");
+    EXPECT_TRUE(f.ChkMultiSheet->isChecked());
+    EXPECT_FALSE(f.ChkReturnStartPos->isChecked());
+    EXPECT_FALSE(f.OptClearStartPos[1]->isEnabled());
+    EXPECT_TRUE(f.OptClearStartPos[0]->isChecked());
+    EXPECT_EQ(f.CmbMeasType->currentIndex(), 1);
+    EXPECT_EQ(f.LblMarkDev->text(), "Shutter");
+    EXPECT_EQ(f.TxtMark->text(), "MARK");
+}
+
+TEST_F(ExcelTabTest, ClearAsksAndResetsThePlanAndTheTab) {
+    MainForm &f = startOnBench();
+    enterTab();
+    chooseBook(QStringLiteral("AX,AY,Meas;1,2,"));
+    f.CmdDefault->click();
+    f.OptSave[2]->click();
+
+    bench_->responder.clear();
+    bench_->responder.queueAnswer(MsgResult::Cancel);
+    f.CmdExcelClear->click();
+    ASSERT_EQ(bench_->responder.messages().size(), 1u);
+    const platform::ShownDialog asked = bench_->responder.messages()[0];
+    EXPECT_EQ(asked.text, model::TextTable(1002));
+    EXPECT_EQ(asked.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(asked.buttons, MsgButtons::OKCancel);
+    EXPECT_EQ(measure::Plan().AxesCount, 2);
+
+    bench_->responder.queueAnswer(MsgResult::OK);
+    f.CmdExcelClear->click();
+    EXPECT_EQ(measure::Plan().AxesCount, 0);
+    EXPECT_EQ(measure::Plan().MTsCount, 0);
+    EXPECT_TRUE(measure::Plan().InstructionFileName.isEmpty());
+    EXPECT_TRUE(f.TxtInstFile->text().isEmpty());
+    EXPECT_EQ(f.ListMeasDev->count(), 0);
+    EXPECT_EQ(f.FGridT->columnCount(), 2);
+    EXPECT_TRUE(f.OptSave[0]->isChecked());
+}
+
+TEST_F(ExcelTabTest, EnteringAfterALoadAsksOnceAboutDisconnectedDevices) {
+    struct Case {
+        const char *what;
+        MsgResult answer;
+        short toolsAfter;
+    };
+    const Case cases[] = {{"Yes clears", MsgResult::Yes, 0}, {"No keeps", MsgResult::No, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MainForm &f = startOnBench();
+        measure::Plan().MTsCount = 1;
+        measure::Plan().MT[0] = {kDmm, 1};
+        model::DeviceList().setDev_State(kDmm, 0);
+        f.ExcelConnectCheck = true;
+        bench_->responder.queueAnswer(c.answer);
+        enterTab();
+        ASSERT_EQ(bench_->responder.messages().size(), 1u);
+        const platform::ShownDialog asked = bench_->responder.messages()[0];
+        EXPECT_EQ(asked.text, model::TextTable(1045) + "\r\n" + model::TextTable(1048));
+        EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(measure::Plan().MTsCount, c.toolsAfter);
+        EXPECT_EQ(f.ListMeasDev->count(), c.toolsAfter) << "the tab is rebuilt either way";
+        enterTab();
+        EXPECT_EQ(bench_->responder.messages().size(), 1u) << "asked once";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ExcelTabTest, ARebuildErrorIsReportedWithTheRoutineName) {
+    MainForm &f = startOnBench();
+    measure::Plan().MarkDevice = 40; // a damaged settings file
+    measure::Plan().MTsCount = 1;
+    measure::Plan().MT[0] = {kDmm, 1};
+    enterTab();
+    ASSERT_EQ(bench_->responder.messages().size(), 1u);
+    const platform::ShownDialog shown = bench_->responder.messages()[0];
+    EXPECT_EQ(shown.text,
+              model::TextTable(1062) + "\r\n\r\n(ReadyExcelMeasTab 9 Subscript out of range)");
+    EXPECT_EQ(shown.icon, MsgIcon::Critical);
+    // The steps before the error stay done, and the pointer is back.
+    EXPECT_EQ(items(f.CmbMarkDev), (QStringList{"None", "Shutter"}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ExcelTabTest, ThePlanSurvivesSavingAndLoadingTheSettingsFile) {
+    MainForm &f = startOnBench();
+    enterTab();
+    const QString book = chooseBook(QStringLiteral("AX,AY,BX,Meas;1,2,3,"));
+    f.FGridT_Click(1, 2);
+    f.CmbFGridT_Click(5); // column 2 drives the shutter
+    f.CmdDefault->click();
+    f.OptSave[2]->click();
+    f.TxtComment->setPlainText(QStringLiteral("two\nlines"));
+    f.ChkMultiSheet->click();
+    f.CmbMeasType->setCurrentIndex(1);
+    f.CmbMeasType_Click();
+    f.LblMarkDev_Click();
+    f.CmbMarkDev_Click(1);
+    f.TxtMark->setText(QStringLiteral("M1"));
+    const measure::PlanRecord saved = measure::Plan();
+
+    const QString file = dir_.filePath(QStringLiteral("plan.wzs"));
+    bench_->responder.queueFile(file);
+    f.Mnu_File_Save->trigger();
+    ASSERT_TRUE(QFileInfo::exists(file));
+
+    measure::ClearPlan();
+    enterTab();
+    EXPECT_EQ(f.FGridT->columnCount(), 2);
+    ASSERT_TRUE(files::ReadSetFile(file));
+    enterTab();
+
+    const measure::PlanRecord &plan = measure::Plan();
+    EXPECT_EQ(plan.InstructionFileName, book);
+    EXPECT_EQ(plan.Type, 2);
+    EXPECT_EQ(plan.AxesCount, 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(sameColumn(plan.Axis[size_t(c)], saved.Axis[size_t(c)])) << c;
+    EXPECT_EQ(plan.MTsCount, 3);
+    EXPECT_EQ(plan.Comment, "two\r\nlines");
+    EXPECT_EQ(plan.ExcelFileName, "New book");
+    EXPECT_EQ(plan.MarkDevice, kShutter);
+    EXPECT_EQ(plan.MarkString, "M1");
+    EXPECT_TRUE(plan.MultiSheet) << "hidden in step mode, but kept";
+    // The tab shows the loaded plan, the grid read from the named workbook.
+    EXPECT_EQ(gridRow(f.FGridT, 1), (QStringList{"Correspondence devices", "X", "Shutter", "X"}));
+    EXPECT_EQ(f.TxtInstFile->text(), book);
+    EXPECT_EQ(f.ListMeasDev->count(), 3);
+    EXPECT_EQ(f.CmbMeasType->currentIndex(), 1);
+    EXPECT_EQ(f.LblMarkDev->text(), "Shutter");
+    EXPECT_EQ(f.TxtSaveFile->text(), "New book");
+    EXPECT_EQ(f.TxtComment->toPlainText(), "two\nlines");
+}
+
+} // namespace
+} // namespace quenlo::ui::testing
