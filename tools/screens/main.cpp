@@ -1,22 +1,30 @@
-// Shows the main window, the splash and the about box on the example bench in one language
-// and saves each as a PNG: quenlo_screens <en|jp> <folder>.
+// Shows the main window with its tabs, the splash, the about box and the measuring-instrument
+// picker on the example bench in one language and saves each as a PNG:
+// quenlo_screens <en|jp> <folder>.
 #include "ExampleBench.h"
+#include "measure/Plan.h"
 #include "measure/RunSettings.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 #include "ui/main/DeviceUseDialog.h"
+#include "ui/main/FrmMeasList.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/frmSplash.h"
 #include "ui/setup/EnvDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -70,6 +78,45 @@ void runShots(ui::MainForm &form, const QDir &out, const QString &suffix, const 
     form.Mnu_Env_Click();
 }
 
+// Lets the window lay itself out and paint.
+void settle() {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The spreadsheet tab with the example instruction workbook read into its grid, once with a
+// column's device list open, once in step mode; then the instrument picker over it.
+void excelShots(ui::MainForm &form, const QDir &out, const QString &suffix) {
+    platform::ScriptedResponder quiet;
+    measure::Plan().InstructionFileName =
+        QStringLiteral(QUENLO_SOURCE_DIR "/examples/instructions.xlsx");
+    form.SSTab1->setCurrentIndex(0);
+    form.ComboFuncMain->setCurrentIndex(1);
+    form.SSTab1->setCurrentIndex(2);
+    settle();
+    form.FGridT_Click(1, 2);
+    settle();
+    save(&form, out.filePath(QStringLiteral("main-excel") + suffix));
+    form.CmbFGridT->hide();
+
+    form.CmbMeasType->setCurrentIndex(1);
+    form.CmbMeasType_Click();
+    form.CmbMarkDev_Click(1);
+    form.OptSave[2]->click();
+    settle();
+    save(&form, out.filePath(QStringLiteral("main-excel-step") + suffix));
+
+    form.CmdDelete->click(); // so that the picker offers the meter
+    ui::FrmMeasList picker(form.ExcelTab, form.ListMeasDev, &form);
+    picker.show();
+    picker.ListName->setCurrentRow(0);
+    settle();
+    save(&picker, out.filePath(QStringLiteral("meas-list") + suffix));
+    picker.CmdCancel->click();
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -110,6 +157,7 @@ int main(int argc, char *argv[]) {
                 save(form.AboutBox(), out.filePath(QStringLiteral("about") + suffix));
                 form.AboutBox()->hide();
                 runShots(form, out, suffix, bench.dir.filePath(QStringLiteral("result.txt")));
+                excelShots(form, out, suffix);
                 QApplication::quit();
             });
         });

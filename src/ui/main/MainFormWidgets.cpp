@@ -458,7 +458,7 @@ QWidget *MainForm::buildExcelTab() {
         Label27 = label(QStringLiteral("Label27"), QStringLiteral("備考"));
         TxtComment = named(new QPlainTextEdit, QStringLiteral("TxtComment"));
         TxtComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        TxtComment->setMaximumHeight(64);
+        TxtComment->setMaximumHeight(52);
         h->addWidget(Label27, 0, Qt::AlignTop);
         h->addWidget(TxtComment, 1);
         right->addLayout(h);
@@ -491,9 +491,10 @@ QWidget *MainForm::buildExcelTab() {
             pal.setColor(QPalette::Window, pal.color(QPalette::Base));
             LblMarkDev->setPalette(pal);
         }
-        LblMarkDev->setMinimumHeight(24);
+        LblMarkDev->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         CmbMarkDev = named(new QComboBox, QStringLiteral("CmbMarkDev"));
         CmbMarkDev->hide();
+        LblMarkDev->setFixedHeight(CmbMarkDev->sizeHint().height());
         Label26 = label(QStringLiteral("Label26"), QStringLiteral("制御文字列"));
         TxtMark = named(new QLineEdit, QStringLiteral("TxtMark"));
         Label25 = label(QStringLiteral("Label25"), QStringLiteral("ｺﾒﾝﾄ文字列"));
