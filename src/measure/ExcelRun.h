@@ -41,6 +41,13 @@ bool SetPlanSpeed();
 bool GetAllPosition();
 bool AfterMeasMain();
 
+// --- Waits and operations of a row -------------------------------------------------------------
+// Waits Seconds on the wall clock with the windows live. With StopOnAbort the wait ends early
+// when the run's abort flag is set; False then.
+bool ExcelRunWait(double Seconds, bool StopOnAbort);
+// Handles the window messages that are waiting, without sleeping.
+void ExcelRunEvents();
+
 // --- Step mode -------------------------------------------------------------------------------
 // The step mode's run: the operator walks the rows in the step window. False after a failure.
 bool MeasMainStep();

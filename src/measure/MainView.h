@@ -41,6 +41,8 @@ public:
     virtual void HideUseInfo() {}
     virtual void setFrameInfoVisible(int i, bool visible) { (void)i, (void)visible; }
     virtual void ReadyExcelMeasTab() {}
+    // Empties the column-to-device grid FGridT (the instruction workbook lost its sheets).
+    virtual void clearFGridT() {}
     // The repeat-count box's validation; Cancel True when it refused the count.
     virtual void TextCnt_Validate(bool &Cancel) { Cancel = false; }
     // Setting an index runs the control's own click handler, as choosing it would. The

@@ -115,7 +115,7 @@ RunBench::~RunBench() {
     ReleaseExcel();
     setMainView(nullptr);
     Mes_Stop = false;
-    for (int p = 1; p <= 4; ++p) {
+    for (int p = 1; p <= (meterAdded_ ? 5 : 4); ++p) {
         comm::RSobj(p)->WZIOClose();
         comm::RSobj(p)->setRSCommOBJ(nullptr);
         simbench::PtyDevice::detachComPort(p);
@@ -137,6 +137,20 @@ std::shared_ptr<comm::RS232CClass> RunBench::openPort(int port, int timeOut) {
     rs->setIO_TmMsg(false);
     EXPECT_TRUE(rs->WZIOOpen()) << "serial port " << port;
     return rs;
+}
+
+simbench::SimInstrument &RunBench::addMeter() {
+    if (meterAdded_)
+        return meter_;
+    meterAdded_ = true;
+    meter_.attachAsComPort(5);
+    registerDevice(kMeter, 2, 0, QStringLiteral("Meter"), 5, 2);
+    model::EnvKeisokuClass &k = model::EnvKeisoku();
+    k.Set_Data(2);
+    k.setEnable(2, true);
+    k.setWrt_Str(2, QStringLiteral("MEAS?"));
+    openPort(5, 1);
+    return meter_;
 }
 
 simbench::SimController &RunBench::stage(int device) {

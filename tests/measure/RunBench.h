@@ -46,6 +46,7 @@ enum Device : int {
     kStageB = 2,  // type 2 (basic dialect, silent) unless a test asks for another, env 2, port 2
     kDmm = 3,     // measuring instrument, environment 1, serial port 3
     kShutter = 4, // control device, environment 1, serial port 4
+    kMeter = 5,   // second measuring instrument, environment 2, serial port 5 (addMeter)
 };
 
 class RunBench {
@@ -58,6 +59,9 @@ public:
     simbench::SimController &stage(int device); // kStageA or kStageB
     simbench::SimInstrument &dmm() { return dmm_; }
     simbench::SimInstrument &shutter() { return shutter_; }
+    // Registers the second measuring instrument (command "MEAS?") and opens its port.
+    simbench::SimInstrument &addMeter();
+    simbench::SimInstrument &meter() { return meter_; }
     std::shared_ptr<comm::RS232CClass> port(int device);
 
     // Entries of execution position p: device and wait (0.1 s).
@@ -91,7 +95,9 @@ private:
     simbench::SimControllerDevice stageB_;
     simbench::SimInstrument dmm_;
     simbench::SimInstrument shutter_;
-    std::array<std::shared_ptr<platform::CommControl>, 4> controls_;
+    simbench::SimInstrument meter_;
+    bool meterAdded_ = false;
+    std::array<std::shared_ptr<platform::CommControl>, 5> controls_;
     QTemporaryDir dir_;
 };
 

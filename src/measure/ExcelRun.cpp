@@ -1,0 +1,412 @@
+// The frame of a spreadsheet-instructed run (start, end, closing the workbooks) and its
+// continuous row loop.
+#include "measure/ExcelRun.h"
+
+#include "comm/CommObject.h"
+#include "measure/ExcelAutomation.h"
+#include "measure/ExcelRunState.h"
+#include "measure/ExcelTextFile.h"
+#include "measure/FrmDuring.h"
+#include "measure/MainView.h"
+#include "measure/Plan.h"
+#include "measure/ProgramOutput.h"
+#include "measure/ProgramState.h"
+#include "measure/ResultWorkbook.h"
+#include "measure/RunFlags.h"
+#include "measure/RunSettings.h"
+#include "model/RuntimeError.h"
+#include "model/TextTable.h"
+#include "model/TimeUp.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/spreadsheet/SpreadsheetApp.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/Worksheet.h"
+#include "stage/AxisCtlClass.h"
+
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <exception>
+
+namespace quenlo::measure {
+
+namespace ss = platform::spreadsheet;
+
+namespace {
+
+constexpr int kLastHeaderColumn = 256;
+const QString kInstructionPrefix = QStringLiteral("Instruction");
+
+QString errorText(const QString &message, const char *routine, const std::exception &error) {
+    int number = 0;
+    QString description = QString::fromUtf8(error.what());
+    if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
+        number = runtime->Number();
+        description = runtime->Description();
+    }
+    return message + QStringLiteral("\r\n\r\n(") + QLatin1String(routine) + QLatin1Char(' ') +
+           QString::number(number) + QLatin1Char(' ') + description + QLatin1Char(')');
+}
+
+ss::SpreadsheetApp &app() {
+    if (!ExcelApp)
+        throw model::RuntimeError::ObjectNotSet();
+    return *ExcelApp;
+}
+
+// The titles of row 1 up to the first empty cell.
+int headerTitles(ss::Worksheet &sheet) {
+    int count = 0;
+    for (int c = 1; c <= kLastHeaderColumn; ++c) {
+        if (sheet.Cells(1, c).ValueText().isEmpty())
+            break;
+        ++count;
+    }
+    return count;
+}
+
+// Rows below the header down to the last filled cell of column 1.
+long instructionRows(ss::Worksheet &sheet) {
+    return sheet.Cells(sheet.RowsCount(), 1).End(ss::xlUp).Row() - 1;
+}
+
+// Closes a workbook as the run's settings say: asking about changes, or saving them.
+void closeBook(ss::Workbook &book, bool ask) {
+    if (ask)
+        book.Close();
+    else
+        book.Close(true);
+}
+
+// Everything StartMeas checks and prepares before the rows; false once it has said why not.
+bool prepareRun() {
+    PlanRecord &plan = Plan();
+    ExcelRunState &run = RunState();
+    const QString path = plan.InstructionFileName;
+
+    run.ColumnIOobj.assign(size_t(plan.AxesCount), nullptr);
+    for (int i = 0; i < plan.AxesCount; ++i)
+        if (plan.Axis[size_t(i)].AxisIx == -1)
+            run.ColumnIOobj[size_t(i)] = DeviceCommObj(plan.Axis[size_t(i)].DevIx);
+    run.ToolIOobj.fill(nullptr);
+    for (int m = 0; m < plan.MTsCount; ++m)
+        run.ToolIOobj[size_t(m)] = DeviceCommObj(plan.MT[size_t(m)].DevIx);
+
+    MeasStartTime = model::CurrentDateTime();
+    GetExcelApp();
+    app().setVisible(true);
+
+    QString bookName;
+    const short state = ActivateExcelFile(path, bookName);
+    std::shared_ptr<ss::Workbook> book;
+    if (state == 0)
+        book = app().Workbooks().Open(path);
+    else if (state == 1)
+        book = app().ActiveWorkbook();
+    if (!book) {
+        DispMeasErrMsg(RunText(QStringLiteral("ファイルが見つかりません"), 1079) +
+                       QStringLiteral("\r\n(") + path + QLatin1Char(')'));
+        return false;
+    }
+    run.InstBookOpen = true;
+    run.InstBookName = book->Name();
+
+    std::vector<std::shared_ptr<ss::Worksheet>> sheets;
+    run.InstSheetIndex.clear();
+    for (int i = 1; i <= book->Worksheets().Count(); ++i) {
+        const auto sheet = book->Worksheets().Item(i);
+        if (sheet->Name().left(11) == kInstructionPrefix) {
+            sheets.push_back(sheet);
+            run.InstSheetIndex.push_back(sheet->Index());
+        }
+    }
+    InstSheetCount = short(sheets.size());
+    if (sheets.empty()) {
+        DispMeasErrMsg(model::JapaneseMode()
+                           ? path + QStringLiteral("\r\nに[") + kInstructionPrefix +
+                                 QStringLiteral("]シートがありません。")
+                           : QStringLiteral("The [") + kInstructionPrefix +
+                                 QStringLiteral("] sheet is not in \r\n") + path +
+                                 QLatin1Char('.'));
+        if (MainView *view = mainView())
+            view->clearFGridT();
+        return false;
+    }
+
+    run.InstRowTotal = 0;
+    for (size_t k = 0; k < sheets.size(); ++k) {
+        sheets[k]->Activate();
+        const long rows = instructionRows(*sheets[k]);
+        if (k == 0 || plan.MultiSheet)
+            run.InstRowTotal += rows;
+    }
+    run.CurInstSheet = run.InstSheetIndex.front();
+    sheets.front()->Activate();
+
+    const size_t checked = plan.MultiSheet ? sheets.size() : 1;
+    for (size_t k = 0; k < checked; ++k) {
+        const int titles = headerTitles(*sheets[k]);
+        if (titles < 2) {
+            DispMeasErrMsg(
+                model::JapaneseMode()
+                    ? path + QStringLiteral("\r\nの形式が不正です。\r\n"
+                                            "指示ファイルを選択し直してください。")
+                    : QStringLiteral("The form of ") + path +
+                          QStringLiteral(" is not right.\r\nRechoose an instruction file."));
+            return false;
+        }
+        if (titles - 1 != plan.AxesCount) {
+            if (k == 0)
+                DispMeasErrMsg(
+                    model::JapaneseMode()
+                        ? path + QStringLiteral("\r\nの形式が変更されています。\r\n"
+                                                "指示ファイルを選択し直してください。")
+                        : QStringLiteral("The form of ") + path +
+                              QStringLiteral(" was changed.\r\nRechoose an instruction file."));
+            else
+                DispMeasErrMsg(RunText(
+                    QStringLiteral("座標指示シートすべてを処理する場合は、各シートの形式は同じ"
+                                   "にしてください。"),
+                    1085));
+            return false;
+        }
+    }
+    if (run.InstRowTotal <= 0) {
+        DispMeasErrMsg(path + QStringLiteral("\r\n") +
+                       (model::JapaneseMode()
+                            ? QStringLiteral("指示内容がありません｡ ")
+                            : QStringLiteral("There are no contents of instructions.")));
+        return false;
+    }
+
+    if (!ReadyExcel())
+        return false;
+    run.ResultBookReady = true;
+    const auto instWindow = app().Windows(run.InstBookName);
+    instWindow->Activate();
+    instWindow->setWindowState(ss::xlMinimized);
+    if (!ResultBookName.isEmpty())
+        app().Windows(ResultBookName)->setWindowState(ss::xlMaximized);
+    if (MainView *view = mainView())
+        view->hideMain();
+    ExcelToIcon();
+    return true;
+}
+
+// Unloads the progress window whichever way the row loop ends.
+struct ProgressWindowScope {
+    ~ProgressWindowScope() { FrmDuring::Unload(); }
+};
+
+} // namespace
+
+void StartMeas() {
+    PlanRecord &plan = Plan();
+    ExcelRunState &run = RunState();
+    if (!plan.CsvFileName.isEmpty() && QFileInfo::exists(plan.CsvFileName)) {
+        const QString text =
+            RunText(QStringLiteral("指定したテキストファイルは既に存在します。"), 1083) +
+            QStringLiteral("\r\n[") + plan.CsvFileName + QStringLiteral("]\r\n") +
+            RunText(QStringLiteral("書き換えますか？"), 1084);
+        if (platform::Dialogs::MsgBox(text, platform::MsgIcon::Exclamation,
+                                      platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+            return;
+    }
+    ProgState().TermEndOK = false;
+    ExcelMeasActive = true;
+    run.InstBookOpen = false;
+    run.ResultBookReady = false;
+    // The error message of the run moves the run's own windows out of its way.
+    PlanTypeReader = [] { return Plan().Type; };
+    // A stop left over from a program-instructed run must not skip this run's moves.
+    Mes_Stop = false;
+    try {
+        if (!prepareRun()) {
+            EndMeas();
+            return;
+        }
+        const bool ok = plan.Type == 1 ? MeasMain() : plan.Type == 2 ? MeasMainStep() : true;
+        if (run.TextFileOpen)
+            CloseTextFile(run.TextFileNo);
+        // The rows a failed run wrote stay: saved with the result workbook's own file.
+        if (!ok)
+            KeepResultAfterError();
+        RestoreExcel();
+    } catch (const std::exception &error) {
+        if (run.TextFileOpen)
+            CloseTextFile(run.TextFileNo);
+        DispMeasErrMsg(
+            errorText(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086),
+                      "StartMeas", error));
+    }
+    EndMeas();
+}
+
+void EndMeas() {
+    ExcelMeasActive = false;
+    FrmDuring::Unload();
+    CloseExcelFiles();
+    ReleaseExcel();
+    ExcelRunState &run = RunState();
+    run.ColumnIOobj.clear();
+    run.ToolIOobj.fill(nullptr);
+    const PlanRecord &plan = Plan();
+    for (int i = 0; i < plan.AxesCount; ++i) {
+        const PlanColumn &a = plan.Axis[size_t(i)];
+        if (a.AxisIx == -1 || a.EnvIx < 1)
+            continue;
+        for (int slot = 0; slot < 4; ++slot)
+            if (const auto axis = RunAxis(a.EnvIx, slot); axis && axis->IOobj())
+                axis->IOobj()->setIO_TmMsg(true);
+    }
+    ProgState().TermEndOK = true;
+    if (MainView *view = mainView())
+        view->showMain();
+}
+
+void CloseExcelFiles() {
+    if (!ExcelApp)
+        return;
+    const PlanRecord &plan = Plan();
+    const ExcelRunState &run = RunState();
+    const RunSettings &set = RunSet();
+    try {
+        ss::SpreadsheetApp &excel = app();
+        excel.setVisible(true);
+        if (set.Excel_Close) {
+            for (int i = excel.Workbooks().Count(); i >= 1; --i)
+                closeBook(*excel.Workbooks().Item(i), set.Excel_CloseMsg);
+            if (!set.Excel_CloseMsg)
+                excel.setDisplayAlerts(false);
+            if (excel.Workbooks().Count() == 0)
+                QuitExcel();
+        } else if (plan.ExcelFileName != plan.InstructionFileName) {
+            if (run.InstBookOpen) {
+                for (int i = excel.Workbooks().Count(); i >= 1; --i) {
+                    const auto book = excel.Workbooks().Item(i);
+                    if (book->Name() == run.InstBookName)
+                        closeBook(*book, set.Excel_CloseMsg);
+                }
+                if (!set.Excel_CloseMsg)
+                    excel.setDisplayAlerts(false);
+            }
+            if (!ResultBookName.isEmpty() && run.ResultBookReady)
+                excel.Windows(ResultBookName)->Activate();
+        }
+        if (excel.isRunning())
+            if (const auto window = excel.ActiveWindow())
+                window->setWindowState(ss::xlMaximized);
+    } catch (const std::exception &) {
+        // Closing stops at the first refusal; what is left stays open for the operator.
+    }
+}
+
+bool MeasMain() {
+    const PlanRecord &plan = Plan();
+    ExcelRunState &run = RunState();
+    ProgressWindowScope progressScope;
+    try {
+        if (!BeforeMeasMain())
+            return false;
+        run.InstRowCount = 0;
+        run.ExcelMeasAbort = false;
+        FrmDuring *window = FrmDuring::Show();
+        window->CmdStop->setEnabled(false);
+        window->setRowText(RunText(QStringLiteral("ｺﾝﾄﾛｰﾗ速度設定中"), 1087));
+        if (!SetPlanSpeed()) {
+            DispMeasErrMsg(
+                RunText(QStringLiteral("コントローラ速度設定でエラーが発生しました。"), 1030));
+            return false;
+        }
+        if (!GetAllPosition()) {
+            DispMeasErrMsg(
+                RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030));
+            return false;
+        }
+        window->setRowText(QString());
+        window->CmdStop->setEnabled(true);
+
+        const QString rowsWord = RunText(QStringLiteral(" 指示行"), 1089);
+        for (int s = 1; s <= run.RunSheetCount && !run.ExcelMeasAbort; ++s) {
+            if (s >= 2 && PlanInstStartMsgFlg()) {
+                const QString text =
+                    RunText(QStringLiteral("次の座標指示シートの計測を開始しますか？"), 591) +
+                    QStringLiteral("\r\n\r\n") +
+                    RunText(QStringLiteral("開始する場合は「はい」を、終了する場合は「いいえ」"
+                                           "をクリックしてください。"),
+                            592);
+                if (platform::Dialogs::MsgBox(text, platform::MsgIcon::Question,
+                                              platform::MsgButtons::YesNo) !=
+                    platform::MsgResult::Yes)
+                    break;
+            }
+            int resultRow = 2;
+            for (QString &value : run.PrevAxisValues)
+                value.clear();
+            run.CurInstSheet = run.InstSheetIndex.at(size_t(s - 1));
+            run.CurResultSheet =
+                size_t(s - 1) < ResultSheetIndex.size() ? ResultSheetIndex[size_t(s - 1)] : 0;
+            // Both workbooks by their names: whichever window the operator brings forward
+            // never receives the results.
+            if (!ResultBookName.isEmpty())
+                app()
+                    .Workbooks()
+                    .Item(ResultBookName)
+                    ->Worksheets()
+                    .Item(run.CurResultSheet)
+                    ->Activate();
+            const auto sheet =
+                app().Workbooks().Item(run.InstBookName)->Worksheets().Item(run.CurInstSheet);
+
+            for (int r = 2;; ++r) {
+                ExcelRunEvents();
+                if (run.ExcelMeasAbort)
+                    break;
+                if (r > sheet->RowsCount() || sheet->Cells(r, 1).ValueText().isEmpty())
+                    break;
+                for (int k = 1; k <= plan.AxesCount + 1; ++k)
+                    run.AxisValues[k - 1] = sheet->Cells(r, k).ValueText();
+
+                ++run.InstRowCount;
+                if (FrmDuring *w = FrmDuring::current()) {
+                    w->PBar1->setValue(int(std::min(run.InstRowCount, long(w->PBar1->maximum()))));
+                    w->setRowText(QString::number(run.InstRowCount) + QLatin1Char('/') +
+                                  QString::number(run.InstRowTotal) + rowsWord);
+                }
+                for (QString &value : run.DataValues)
+                    value.clear();
+                run.RowMeasured = false;
+
+                if (!DoMeas())
+                    return false;
+
+                run.PrevAxisValues = run.AxisValues;
+                for (int i = 0; i < plan.AxesCount; ++i)
+                    run.OutAxisValues[i] = run.AxisValues[i];
+
+                if (!plan.ExcelFileName.isEmpty() && run.RowMeasured) {
+                    if (!WriteExcelData(short(s - 1), resultRow, run.OutAxisValues, run.DataValues,
+                                        true)) {
+                        DispMeasErrMsg(RunText(
+                            QStringLiteral("測定結果のExcelへの書込みでエラーが発生しました。"),
+                            1033));
+                        return false;
+                    }
+                    ScrollExcelRow(resultRow);
+                    ++resultRow;
+                }
+                if (!plan.CsvFileName.isEmpty() && run.RowMeasured && !WriteText(run.TextFileNo))
+                    return false;
+            }
+        }
+        return AfterMeasMain();
+    } catch (const std::exception &error) {
+        DispMeasErrMsg(
+            errorText(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086),
+                      "MeasMain", error));
+        return false;
+    }
+}
+
+} // namespace quenlo::measure

@@ -1,0 +1,356 @@
+// The device exchange of a spreadsheet-instructed row (instrument reads, control-device
+// strings), the set-up before its first row and the close after its last.
+#include "measure/ExcelRun.h"
+
+#include "comm/CommObject.h"
+#include "measure/ExcelAutomation.h"
+#include "measure/ExcelRunExchange.h"
+#include "measure/ExcelRunState.h"
+#include "measure/ExcelTextFile.h"
+#include "measure/FrmDuring.h"
+#include "measure/Plan.h"
+#include "measure/ProgramOutput.h"
+#include "measure/ResultWorkbook.h"
+#include "measure/RunFlags.h"
+#include "model/ControllerTypes.h"
+#include "model/Decimal.h"
+#include "model/EnvControllerClass.h"
+#include "model/EnvKeisokuClass.h"
+#include "model/EnvSeigyoClass.h"
+#include "model/RuntimeError.h"
+#include "model/TimeUp.h"
+#include "platform/events/PumpEvents.h"
+#include "platform/spreadsheet/CellValue.h"
+#include "platform/spreadsheet/SpreadsheetApp.h"
+#include "stage/AxisCtlClass.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace quenlo::measure {
+
+namespace {
+
+// A wait sleeps at most this long between looks at the clock and the abort flag; any event
+// (a click among them) wakes it earlier.
+constexpr int kMaxSleepMs = 20;
+constexpr int kFinalMs = 2;
+
+QString errorSuffix(const char *routine, const std::exception &error) {
+    int number = 0;
+    QString description = QString::fromUtf8(error.what());
+    if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
+        number = runtime->Number();
+        description = runtime->Description();
+    }
+    return QStringLiteral("\r\n\r\n(") + QLatin1String(routine) + QLatin1Char(' ') +
+           QString::number(number) + QLatin1Char(' ') + description + QLatin1Char(')');
+}
+
+// The reply up to the interface's delimiter; a reply without it is no reply.
+bool cutAtDelimiter(QString &reply, const QString &delimiter) {
+    if (delimiter.isEmpty())
+        return false;
+    const qsizetype at = reply.indexOf(delimiter);
+    if (at < 0)
+        return false;
+    reply.truncate(at);
+    return true;
+}
+
+std::shared_ptr<comm::CommObject> axisIO(const PlanColumn &column, int slot) {
+    const auto axis = RunAxis(column.EnvIx, slot);
+    return axis ? axis->IOobj() : nullptr;
+}
+
+void setRowLabel(const QString &text) {
+    if (FrmDuring *window = FrmDuring::current())
+        window->setRowText(text);
+}
+
+// The leading number of a position text, "." as the decimal point; 0 when there is none.
+double leadingNumber(const QString &text) {
+    qsizetype end = 0;
+    const QString t = text.trimmed();
+    if (end < t.size() && (t[end] == u'+' || t[end] == u'-'))
+        ++end;
+    while (end < t.size() && (t[end].isDigit() || t[end] == u'.'))
+        ++end;
+    if (end < t.size() && (t[end] == u'E' || t[end] == u'e')) {
+        qsizetype e = end + 1;
+        if (e < t.size() && (t[e] == u'+' || t[e] == u'-'))
+            ++e;
+        if (e < t.size() && t[e].isDigit()) {
+            while (e < t.size() && t[e].isDigit())
+                ++e;
+            end = e;
+        }
+    }
+    bool ok = false;
+    const double value = t.left(end).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+void ExcelRunEvents() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+bool ExcelRunWait(double Seconds, bool StopOnAbort) {
+    const float s = static_cast<float>(Seconds);
+    if (s <= 0)
+        return !(StopOnAbort && RunState().ExcelMeasAbort);
+    const QDate d0 = model::CurrentDate();
+    const float t0 = model::SecondsSinceMidnight();
+    const qint64 endMs = static_cast<qint64>(std::ceil(Seconds * 1000));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        if (StopOnAbort && RunState().ExcelMeasAbort)
+            return false;
+        const qint64 left = endMs - elapsed.elapsed();
+        if (left > kFinalMs)
+            platform::pumpEvents(static_cast<int>(std::min<qint64>(left - kFinalMs, kMaxSleepMs)));
+        else if (left < -kMaxSleepMs)
+            platform::pumpEvents(kMaxSleepMs); // the wall clock was set back: no spinning
+        else
+            ExcelRunEvents();
+        if (StopOnAbort && RunState().ExcelMeasAbort)
+            return false;
+        if (model::IsTimeUp(d0, t0, s))
+            return true;
+    }
+}
+
+bool SetIOTmMsg(const std::shared_ptr<comm::CommObject> &Obj) {
+    if (!SetIOFlag(Obj))
+        return false;
+    Obj->setIO_TmMsg(false);
+    return true;
+}
+
+bool ReadMeasData(const std::shared_ptr<comm::CommObject> &Obj, short Env, QStringList &Values) {
+    try {
+        model::EnvKeisokuClass &k = model::EnvKeisoku();
+        const QString command = k.Wrt_Str(Env);
+        if (command.isEmpty())
+            return true;
+        if (!SetIOTmMsg(Obj))
+            return false;
+        k.setRed_Str(Env, QString());
+        const ExcelRunState &run = RunState();
+        bool readOK = false;
+        for (int d = 0; d <= k.Dummy_Num(Env) && !run.ExcelMeasAbort; ++d) {
+            for (int r = 0; r <= k.Retry_Num(Env) && !run.ExcelMeasAbort; ++r) {
+                if (Obj->WZIOWrite(command)) {
+                    ExcelRunWait(k.Read_Wait(Env), false);
+                    QString s;
+                    // The abort of the run ends a read that waits for data.
+                    readOK = RunRead(Obj, s);
+                    if (cutAtDelimiter(s, Obj->Delimiter()))
+                        k.setRed_Str(Env, s);
+                } else {
+                    readOK = false;
+                }
+                if (!readOK && k.Retry_Num(Env) > 0 && k.Retry_Interval(Env) > 0)
+                    ExcelRunWait(k.Retry_Interval(Env), true);
+                if (readOK)
+                    break;
+            }
+        }
+        const QString reading = readOK ? k.Red_Str(Env) : QString();
+        QStringList fields;
+        if (reading.isEmpty())
+            fields << QString();
+        else if (k.Data_Div(Env) == 0)
+            fields << reading;
+        else
+            fields = reading.split(k.Sep_Str(Env));
+        if (!reading.isEmpty() && k.Edit_Enable(Env)) {
+            for (QString &f : fields) {
+                f = f.mid(std::max(0, k.Edit_Start(Env) - 1), std::max<int>(0, k.Edit_Length(Env)));
+                if (f.size() >= 2 && f.endsWith(QStringLiteral(".0")))
+                    f.chop(2);
+            }
+        }
+        for (qsizetype i = 0; i < fields.size() && i < Values.size(); ++i)
+            Values[i] = fields[i];
+        return readOK;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const QString &Text) {
+    try {
+        if (Text.isEmpty())
+            return true;
+        if (!SetIOTmMsg(Obj))
+            return false;
+        if (!Obj->WZIOWrite(Text))
+            return false;
+        const model::EnvSeigyoClass &s = model::EnvSeigyo();
+        const QString expected = s.Red_Str(Env);
+        if (!expected.isEmpty()) {
+            QString reply;
+            if (!RunRead(Obj, reply))
+                return false;
+            if (RunState().ExcelMeasAbort)
+                return true;
+            cutAtDelimiter(reply, Obj->Delimiter());
+            if (reply != expected)
+                return false;
+        }
+        const float wait = static_cast<float>(s.Wait_Time(Env)) * 0.1f;
+        if (wait > 0)
+            ExcelRunWait(wait, true);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool BeforeMeasMain() {
+    ExcelRunState &run = RunState();
+    const PlanRecord &plan = Plan();
+    try {
+        if (!plan.CsvFileName.isEmpty() && !WriteTextHeader(run.TextFileNo))
+            return false;
+        run.RunSheetCount = plan.MultiSheet ? short(InstSheetCount) : short(1);
+        const auto blank = [](int n) {
+            QStringList list;
+            list.reserve(std::max(n, 0));
+            for (int i = 0; i < n; ++i)
+                list << QString();
+            return list;
+        };
+        run.AxisValues = blank(plan.AxesCount + 1);
+        run.PrevAxisValues = blank(plan.AxesCount + 1);
+        run.DataValues = blank(DataColCount);
+        run.OutAxisValues = blank(plan.AxesCount);
+        run.StartPosValues = blank(plan.AxesCount + 1);
+        return true;
+    } catch (const std::exception &error) {
+        DispMeasErrMsg(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086) +
+                       errorSuffix("BeforeMeasMain", error));
+        return false;
+    }
+}
+
+bool SetPlanSpeed() {
+    const PlanRecord &plan = Plan();
+    std::array<bool, 33> done{};
+    for (int i = 0; i < plan.AxesCount; ++i) {
+        const PlanColumn &a = plan.Axis[size_t(i)];
+        if (a.AxisIx == -1)
+            continue;
+        if (model::isPiezoType(model::EnvController().ControllerType(a.EnvIx)))
+            continue;
+        if (a.DevIx < 1 || a.DevIx > 32 || done[size_t(a.DevIx)])
+            continue;
+        for (int slot = 0; slot < 4; ++slot)
+            if (!SetIOTmMsg(axisIO(a, slot)))
+                return false;
+        if (!SetCtlSpeed(a.DevIx, a.EnvIx))
+            return false;
+        done[size_t(a.DevIx)] = true;
+    }
+    return true;
+}
+
+bool GetAllPosition() {
+    const PlanRecord &plan = Plan();
+    ExcelRunState &run = RunState();
+    for (int i = 0; i < plan.AxesCount; ++i) {
+        const PlanColumn &a = plan.Axis[size_t(i)];
+        if (a.AxisIx == -1)
+            continue;
+        const auto axis = RunAxis(a.EnvIx, a.AxisIx - 1);
+        if (!axis || !SetIOTmMsg(axis->IOobj()))
+            return false;
+        QString position;
+        AxisOp(axis, [&](stage::AxisCtlClass &obj) {
+            position = obj.GetPosition();
+            return true;
+        });
+        if (i < run.StartPosValues.size())
+            run.StartPosValues[i] = position;
+    }
+    return true;
+}
+
+bool AfterMeasMain() {
+    const PlanRecord &plan = Plan();
+    ExcelRunState &run = RunState();
+    bool result = true;
+    try {
+        if (plan.Type == 1 && plan.ReturnToStartPosition) {
+            const QString error =
+                RunText(QStringLiteral("計測開始座標に復帰中にエラーが発生しました。"), 1097);
+            for (int i = 0; i < plan.AxesCount; ++i) {
+                const PlanColumn &a = plan.Axis[size_t(i)];
+                if (a.AxisIx == -1)
+                    continue;
+                setRowLabel(RunText(QStringLiteral("計測開始座標に復帰中"), 1096));
+                const auto axis = RunAxis(a.EnvIx, a.AxisIx - 1);
+                const bool prepared = SetIOTmMsg(axis ? axis->IOobj() : nullptr);
+                if (!prepared && ConfirmAbort(error))
+                    break;
+                if (!axis)
+                    continue;
+                const bool moved = AxisOp(axis, [&](stage::AxisCtlClass &obj) {
+                    obj.GetPosition();
+                    const model::Decimal distance =
+                        model::Decimal::fromDouble(leadingNumber(run.StartPosValues.value(i))) -
+                        model::Decimal::fromDouble(obj.CurrentPosition());
+                    return obj.Move(distance.toDouble());
+                });
+                if (!moved && ConfirmAbort(error))
+                    break;
+            }
+        }
+        MeasEndTime = model::CurrentDateTime();
+        MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / 86400000.0;
+
+        if (!plan.ExcelFileName.isEmpty()) {
+            TitleComment = plan.Comment;
+            DispTitleInExcel();
+            // The workbook by its name among the open ones, never whichever is active.
+            if (ExcelApp && !ResultBookName.isEmpty()) {
+                auto books = ExcelApp->Workbooks();
+                for (int b = 1; b <= books.Count(); ++b) {
+                    const auto book = books.Item(b);
+                    if (book->Name() != ResultBookName)
+                        continue;
+                    auto sheets = book->Worksheets();
+                    for (int w = 1; w <= sheets.Count(); ++w) {
+                        const auto sheet = sheets.Item(w);
+                        if (sheet->Name() != QLatin1String("Title"))
+                            continue;
+                        sheet->Cells(5, 1).setValue(
+                            RunText(QStringLiteral("指示ファイル名"), 1094));
+                        sheet->Cells(5, 2).setValue(plan.InstructionFileName);
+                        break;
+                    }
+                    break;
+                }
+            }
+        }
+        if (plan.Type == 1 && !plan.CsvFileName.isEmpty() && !WriteTextFooter(run.TextFileNo))
+            result = false;
+        return result;
+    } catch (const std::exception &error) {
+        DispMeasErrMsg(
+            RunText(QStringLiteral("Excel指示計測終了処理でエラーが発生しました。"), 1098) +
+            errorSuffix("AfterMeasMain", error));
+        return false;
+    }
+}
+
+} // namespace quenlo::measure
