@@ -21,6 +21,9 @@ public:
     // A run hides the main window and shows it again (brought forward) afterwards.
     virtual void hideMain() = 0;
     virtual void showMain() = 0;
+    // The mark string box TxtMark of the spreadsheet-instructed tab, which the step window's
+    // close hands its edited mark string back to.
+    virtual void setTxtMark(const QString &text) { (void)text; }
 
     // --- Settings and device files -------------------------------------------------
     // Every hook below has a neutral body so that a headless caller need override only what

@@ -1,7 +1,348 @@
+// The step mode of the spreadsheet-instructed run: its row bookkeeping, the mark, the return
+// to the start coordinates, the close, and the run that waits while the operator steps.
+#include "measure/MeasuringStep.h"
+
+#include "comm/CommObject.h"
+#include "measure/ExcelAutomation.h"
 #include "measure/ExcelRun.h"
+#include "measure/ExcelRunState.h"
+#include "measure/FrmMeasuringStep.h"
+#include "measure/MainView.h"
+#include "measure/Plan.h"
+#include "measure/ResultWorkbook.h"
+#include "measure/RunFlags.h"
+#include "model/Decimal.h"
+#include "model/DevListClass.h"
+#include "model/RuntimeError.h"
+#include "model/TextTable.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/events/PumpEvents.h"
+#include "platform/spreadsheet/SpreadsheetApp.h"
+#include "stage/AxisCtlClass.h"
+
+#include <QRegularExpression>
 
 namespace quenlo::measure {
 
-bool MeasMainStep() { return false; }
+bool StepFailed = false;
+
+namespace {
+
+using platform::spreadsheet::Worksheet;
+
+// "(Routine number description)" after a message and two line breaks.
+QString withError(const QString &message, const char *routine, const std::exception &error) {
+    int number = 0;
+    QString description = QString::fromUtf8(error.what());
+    if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
+        number = runtime->Number();
+        description = runtime->Description();
+    }
+    return message + QStringLiteral("\r\n\r\n(") + QLatin1String(routine) + QLatin1Char(' ') +
+           QString::number(number) + QLatin1Char(' ') + description + QLatin1Char(')');
+}
+
+platform::spreadsheet::SpreadsheetApp &app() {
+    if (!ExcelApp)
+        throw model::RuntimeError::ObjectNotSet();
+    return *ExcelApp;
+}
+
+std::shared_ptr<Worksheet> sheetOf(const QString &book, int index) {
+    return app().Workbooks().Item(book)->Worksheets().Item(index);
+}
+
+// The number a text begins with, "." as the decimal point; 0 when it begins with none. A
+// start coordinate holds what the controller reported, so this only has to skip blanks.
+double leadingNumber(const QString &text) {
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?))"));
+    const auto match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    QString digits = match.captured(1);
+    digits.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    return digits.toDouble();
+}
+
+void fillEmpty(QStringList &values) {
+    for (QString &v : values)
+        v.clear();
+}
+
+} // namespace
+
+MeasuringStep::MeasuringStep() = default;
+MeasuringStep::~MeasuringStep() = default;
+
+bool MeasuringStep::Form_Load() {
+    try {
+        StepFailed = false;
+        const ExcelRunState &run = RunState();
+        RowResultMap_.assign(size_t(std::max(0L, run.InstRowTotal) + 2), 0);
+        LastResultRow_ = 1;
+        CurSheetRow_ = 1;
+        ResultRowNo_ = 0;
+        MarkColumn_ = DataColCount + Plan().AxesCount + 1;
+        MarkEnabled_ = false;
+        MarkIO_.reset();
+        if (Plan().MarkDevice != -1)
+            MarkIO_ = DeviceCommObj(Plan().MarkDevice);
+        if (!ResultBookName.isEmpty()) {
+            const auto book = app().ActiveWorkbook();
+            if (!book)
+                throw model::RuntimeError::ObjectNotSet();
+            book->Worksheets().Item(run.CurResultSheet)->Activate();
+        }
+        return true;
+    } catch (const std::exception &error) {
+        platform::Dialogs::MsgBox(
+            withError(RunText(QStringLiteral(
+                                  "Excel指示ステップ計測ウィンドウ表示でエラーが発生しました。"),
+                              1031),
+                      "Form_Load", error),
+            platform::MsgIcon::Critical, platform::MsgButtons::OK);
+        StepFailed = true;
+        return false;
+    }
+}
+
+StepButtons MeasuringStep::SetButton() const {
+    StepButtons b;
+    b.Mark = MarkEnabled_;
+    b.Prev = b.Top = CurSheetRow_ > 2;
+    b.Next = CurSheetRow_ <= RunState().InstRowTotal;
+    b.Now = CurSheetRow_ != 1;
+    b.Origin = b.Exit = true;
+    return b;
+}
+
+QString MeasuringStep::DispCount() const {
+    const QString count = QString::number(CurSheetRow_ - 1) + QLatin1Char('/') +
+                          QString::number(RunState().InstRowTotal);
+    return count + (model::JapaneseMode() ? QStringLiteral(" 指示行")
+                                          : QLatin1Char(' ') + model::TextTable(1032));
+}
+
+void MeasuringStep::CmdNext_Click() {
+    if (RunState().InstRowTotal == 1)
+        CurSheetRow_ = 1;
+    StepDirection_ = 1;
+    MeasStep();
+}
+
+void MeasuringStep::CmdPrev_Click() {
+    StepDirection_ = -1;
+    MeasStep();
+}
+
+void MeasuringStep::CmdTop_Click() {
+    CurSheetRow_ = 1;
+    StepDirection_ = 1;
+    MeasStep();
+}
+
+void MeasuringStep::CmdNow_Click() {
+    // Every cell of the row runs again: a cell equal to the previous row's would be skipped.
+    fillEmpty(RunState().PrevAxisValues);
+    StepDirection_ = 0;
+    MeasStep();
+}
+
+bool MeasuringStep::MeasStep() {
+    try {
+        ExcelRunState &run = RunState();
+        const PlanRecord &plan = Plan();
+        run.RowMeasured = false;
+        CurSheetRow_ += StepDirection_;
+        // The buttons keep the step inside the sheet's rows; a step that would leave them is
+        // taken back and runs nothing.
+        if (CurSheetRow_ < 2 || CurSheetRow_ > run.InstRowTotal + 1) {
+            CurSheetRow_ -= StepDirection_;
+            return true;
+        }
+        const auto inst = sheetOf(run.InstBookName, run.CurInstSheet);
+        const int cells = plan.AxesCount + 1;
+        while (run.AxisValues.size() < cells)
+            run.AxisValues << QString();
+        for (int j = 1; j <= cells; ++j)
+            run.AxisValues[j - 1] = inst->Cells(int(CurSheetRow_), j).ValueText();
+        emit countChanged(DispCount());
+        fillEmpty(run.DataValues);
+        run.RowMeasured = false;
+
+        if (!DoMeas())
+            return false;
+        run.PrevAxisValues = run.AxisValues;
+
+        if (!plan.ExcelFileName.isEmpty()) {
+            run.OutAxisValues = run.AxisValues.mid(0, plan.AxesCount);
+            long &given = RowResultMap_.at(size_t(CurSheetRow_));
+            if (given == 0) {
+                ++LastResultRow_;
+                ResultRowNo_ = LastResultRow_;
+                given = ResultRowNo_;
+            } else {
+                ResultRowNo_ = given;
+            }
+            if (!WriteExcelData(0, int(ResultRowNo_), run.OutAxisValues, run.DataValues, true)) {
+                DispMeasErrMsg(RunText(
+                    QStringLiteral("測定結果のExcelへの書込みでエラーが発生しました。"), 1033));
+                return false;
+            }
+            writeMarkCell(plan.NoMarkString);
+            ScrollExcelRow(int(ResultRowNo_));
+        }
+        MarkEnabled_ = true;
+        return true;
+    } catch (const std::exception &error) {
+        DispMeasErrMsg(withError(
+            RunText(QStringLiteral("Excel指示ステップ計測処理でエラーが発生しました。"), 1034),
+            "MeasStep", error));
+        return false;
+    }
+}
+
+void MeasuringStep::writeMarkCell(const QString &text) {
+    sheetOf(ResultBookName, RunState().CurResultSheet)
+        ->Cells(int(ResultRowNo_), MarkColumn_)
+        .setValue(text);
+}
+
+void MeasuringStep::CmdOrigin_Click() {
+    const QString E =
+        RunText(QStringLiteral("コントローラの通信処理でエラーが発生しました。"), 1030);
+    const PlanRecord &plan = Plan();
+    for (int i = 0; i < plan.AxesCount; ++i) {
+        const PlanColumn &column = plan.Axis[size_t(i)];
+        if (column.AxisIx == -1)
+            continue;
+        bool moved = false;
+        try {
+            const auto axis = RunAxis(column.EnvIx, column.AxisIx - 1);
+            if (axis && SetIOTmMsg(axis->IOobj())) {
+                axis->GetPosition();
+                const model::Decimal distance =
+                    model::Decimal::fromDouble(leadingNumber(RunState().StartPosValues.value(i))) -
+                    model::Decimal::fromDouble(axis->CurrentPosition());
+                moved = axis->Move(distance.toDouble());
+            }
+        } catch (const std::exception &) {
+            // A column whose axis cannot be reached fails like a refused move.
+            moved = false;
+        }
+        if (!moved) {
+            DispMeasErrMsg(E + QStringLiteral("\r\n(") +
+                           model::DeviceList().Dev_Name(column.DevIx) + QLatin1Char(')'));
+            return;
+        }
+    }
+}
+
+MarkOutcome MeasuringStep::CmdMark_Click() {
+    const QString E = RunText(QStringLiteral("制御文字列送信でエラーが発生しました。"), 1029);
+    try {
+        const PlanRecord &plan = Plan();
+        if (MarkIO_) {
+            bool ok = SetIOTmMsg(MarkIO_) && MarkIO_->WZIOWrite(plan.MarkString);
+            if (ok && plan.MarkRead) {
+                QString reply;
+                ok = MarkIO_->WZIORead(reply);
+            }
+            if (!ok) {
+                DispMeasErrMsg(E);
+                return MarkOutcome::Failed;
+            }
+        }
+        if (!plan.ExcelFileName.isEmpty())
+            writeMarkCell(plan.MarkString);
+        return MarkOutcome::Sent;
+    } catch (const std::exception &error) {
+        DispMeasErrMsg(withError(E, "CmdMark_Click", error));
+        return MarkOutcome::Broken;
+    }
+}
+
+void MeasuringStep::CmbRead_Click(int index) {
+    Plan().MarkRead = index == 0;
+}
+
+void MeasuringStep::TxtMark_Validate(const QString &text) {
+    Plan().MarkString = text;
+}
+
+void MeasuringStep::Form_QueryUnload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (MainView *view = mainView())
+        view->setTxtMark(Plan().MarkString);
+    MarkIO_.reset();
+    RunState().ExcelMeasAbort = true;
+    if (!StepFailed && !AfterMeasMain())
+        StepFailed = true;
+}
+
+long MeasuringStep::RowResultMap(long sheetRow) const {
+    if (sheetRow < 0 || size_t(sheetRow) >= RowResultMap_.size())
+        return 0;
+    return RowResultMap_[size_t(sheetRow)];
+}
+
+bool MeasMainStep() {
+    std::unique_ptr<FrmMeasuringStep> form;
+    // A failed set-up ends the step window without the end of the run.
+    const auto giveUp = [&form](const char *japanese, model::TextId id) {
+        StepFailed = true;
+        form->endAction(false);
+        form->close();
+        if (MainView *view = mainView())
+            view->showMain();
+        if (japanese)
+            RunErrorMessage(QString::fromUtf8(japanese), id);
+        return false;
+    };
+    try {
+        if (!BeforeMeasMain())
+            return false;
+        ExcelRunState &run = RunState();
+        fillEmpty(run.PrevAxisValues);
+        run.CurInstSheet = run.InstSheetIndex.empty() ? 0 : run.InstSheetIndex.front();
+        run.CurResultSheet = ResultSheetIndex.empty() ? 0 : ResultSheetIndex.front();
+        run.ExcelMeasAbort = false;
+        StepFailed = false;
+
+        form = std::make_unique<FrmMeasuringStep>();
+        form->Form_Load();
+        form->show();
+        form->beginAction();
+        if (StepFailed)
+            return giveUp(nullptr, 1030);
+
+        form->showSetUp();
+        if (!SetPlanSpeed())
+            return giveUp("コントローラ速度設定でエラーが発生しました。", 1030);
+        if (!GetAllPosition())
+            return giveUp("コントローラ通信処理でエラーが発生しました。", 1030);
+        form->endSetUp();
+        form->endAction(true);
+
+        while (!form->step().unloaded())
+            platform::pumpEvents(50);
+        return true;
+    } catch (const std::exception &error) {
+        platform::Dialogs::MsgBox(
+            withError(
+                RunText(QStringLiteral("Excel指示ステップ実行でエラーが発生しました。"), 1088),
+                "MeasMainStep", error),
+            platform::MsgIcon::Critical, platform::MsgButtons::OK);
+        if (form) {
+            StepFailed = true;
+            form->endAction(false);
+            form->close();
+        }
+        return false;
+    }
+}
 
 } // namespace quenlo::measure

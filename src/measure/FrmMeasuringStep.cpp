@@ -1,0 +1,248 @@
+// The step window of the spreadsheet-instructed run, a view on MeasuringStep.
+#include "measure/FrmMeasuringStep.h"
+
+#include "measure/ExcelAutomation.h"
+#include "measure/ExcelRunState.h"
+#include "measure/Plan.h"
+#include "measure/ProgramState.h"
+#include "measure/RunFlags.h"
+#include "model/TextTable.h"
+#include "platform/forms/FieldValidation.h"
+#include "platform/forms/FormFont.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quenlo::measure {
+
+namespace {
+
+QString text(const char *japanese, model::TextId id) {
+    return model::JapaneseMode() ? QString::fromUtf8(japanese) : model::TextTable(id);
+}
+
+QPushButton *button(const char *name) {
+    auto *b = new QPushButton;
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+FrmMeasuringStep::FrmMeasuringStep(QWidget *parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FrmMeasuringStep"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    build();
+    connect(&step_, &MeasuringStep::countChanged, LblCount, &QLabel::setText);
+    RunWindows::setStepWindow(this);
+}
+
+FrmMeasuringStep::~FrmMeasuringStep() {
+    RunWindows::setStepWindow(nullptr);
+}
+
+void FrmMeasuringStep::build() {
+    Frame1 = new QGroupBox;
+    CmdTop = button("CmdTop");
+    CmdPrev = button("CmdPrev");
+    CmdNext = button("CmdNext");
+    CmdNow = button("CmdNow");
+    LblCount = new QLabel;
+    LblCount->setObjectName(QStringLiteral("LblCount"));
+    LblCount->setAlignment(Qt::AlignCenter);
+    LblCount->setFrameShape(QFrame::Panel);
+    LblCount->setFrameShadow(QFrame::Sunken);
+    LblCount->setMinimumHeight(24);
+    auto *steps = new QGridLayout(Frame1);
+    steps->addWidget(CmdTop, 0, 0);
+    steps->addWidget(CmdPrev, 0, 1);
+    steps->addWidget(CmdNext, 0, 2);
+    steps->addWidget(CmdNow, 0, 3);
+    steps->addWidget(LblCount, 1, 0, 1, 4);
+
+    CmdOrigin = button("CmdOrigin");
+    CmdExit = button("CmdExit");
+    CmdMark = button("CmdMark");
+    Label1 = new QLabel;
+    TxtMark = new QLineEdit;
+    TxtMark->setObjectName(QStringLiteral("TxtMark"));
+    Label2 = new QLabel;
+    Label2->setWordWrap(true);
+    CmbRead = new QComboBox;
+    CmbRead->setObjectName(QStringLiteral("CmbRead"));
+    CmbRead->addItem(QString());
+    CmbRead->addItem(QString());
+
+    auto *mark = new QGridLayout;
+    mark->addWidget(Label1, 0, 0);
+    mark->addWidget(TxtMark, 0, 1);
+    mark->addWidget(CmdMark, 0, 2);
+    mark->addWidget(Label2, 1, 0);
+    mark->addWidget(CmbRead, 1, 1);
+    mark->setColumnStretch(1, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(CmdOrigin);
+    bottom->addStretch(1);
+    bottom->addWidget(CmdExit);
+
+    auto *all = new QVBoxLayout(this);
+    all->addWidget(Frame1);
+    all->addLayout(mark);
+    all->addLayout(bottom);
+
+    connect(CmdNext, &QPushButton::clicked, this,
+            [this] { runAction(&MeasuringStep::CmdNext_Click); });
+    connect(CmdPrev, &QPushButton::clicked, this,
+            [this] { runAction(&MeasuringStep::CmdPrev_Click); });
+    connect(CmdTop, &QPushButton::clicked, this,
+            [this] { runAction(&MeasuringStep::CmdTop_Click); });
+    connect(CmdNow, &QPushButton::clicked, this,
+            [this] { runAction(&MeasuringStep::CmdNow_Click); });
+    connect(CmdOrigin, &QPushButton::clicked, this,
+            [this] { runAction(&MeasuringStep::CmdOrigin_Click); });
+    connect(CmdMark, &QPushButton::clicked, this, [this] { CmdMark_Click(); });
+    connect(CmdExit, &QPushButton::clicked, this, [this] { close(); });
+    connect(CmbRead, &QComboBox::activated, this,
+            [this](int index) { step_.CmbRead_Click(index); });
+    platform::FieldValidation::setValidate(TxtMark, [this] {
+        step_.TxtMark_Validate(TxtMark->text());
+        return true;
+    });
+}
+
+void FrmMeasuringStep::Form_Load() {
+    setWindowTitle(text("Excel指示ｽﾃｯﾌﾟ計測", 513));
+    CmdTop->setText(text("|< 先頭へ(&F)", 516));
+    CmdPrev->setText(text("<< 前へ(&P)", 517));
+    CmdNext->setText(text("次へ(&N) >>", 518));
+    CmdNow->setText(text("現在行(&C)", 578));
+    CmdOrigin->setText(text("始点復帰(&R)", 520));
+    CmdExit->setText(text("戻る(&E)", 521));
+    Frame1->setTitle(text("ｽﾃｯﾌﾟ制御", 522));
+    Label1->setText(text("制御文字列", 514));
+    CmdMark->setText(text("送信(&M)", 519));
+    Label2->setText(text("送信後の受信", 523));
+    CmbRead->setItemText(0, text("受信する", 570));
+    CmbRead->setItemText(1, text("受信しない", 571));
+    LblCount->clear();
+
+    if (step_.Form_Load()) {
+        TxtMark->setText(Plan().MarkString);
+        CmbRead->setCurrentIndex(Plan().MarkRead ? 0 : 1);
+        SetButton();
+    }
+    if (model::JapaneseMode())
+        platform::SetFormFont(this);
+}
+
+void FrmMeasuringStep::SetButton() {
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    unsetCursor();
+    const StepButtons b = step_.SetButton();
+    CmdMark->setEnabled(b.Mark);
+    CmdPrev->setEnabled(b.Prev);
+    CmdTop->setEnabled(b.Top);
+    CmdNext->setEnabled(b.Next);
+    CmdNow->setEnabled(b.Now);
+    CmdOrigin->setEnabled(b.Origin);
+    CmdExit->setEnabled(b.Exit);
+    ProgState().TermEndOK = true;
+}
+
+void FrmMeasuringStep::EnableButtons() {
+    setCursor(Qt::WaitCursor);
+    for (QPushButton *b : {CmdExit, CmdMark, CmdNext, CmdOrigin, CmdPrev, CmdTop, CmdNow})
+        b->setEnabled(false);
+    ProgState().TermEndOK = false;
+}
+
+void FrmMeasuringStep::beginAction() {
+    ++actionDepth_;
+    EnableButtons();
+}
+
+void FrmMeasuringStep::endAction(bool restoreButtons) {
+    if (actionDepth_ > 0)
+        --actionDepth_;
+    if (actionDepth_ > 0)
+        return;
+    if (closeRequested_) {
+        unload();
+        return;
+    }
+    if (restoreButtons)
+        SetButton();
+    else
+        unsetCursor();
+}
+
+void FrmMeasuringStep::runAction(void (MeasuringStep::*action)()) {
+    if (step_.unloaded() || closeRequested_)
+        return;
+    beginAction();
+    (step_.*action)();
+    endAction(true);
+}
+
+void FrmMeasuringStep::CmdMark_Click() {
+    if (step_.unloaded() || closeRequested_)
+        return;
+    beginAction();
+    const MarkOutcome outcome = step_.CmdMark_Click();
+    // After a run-time error the buttons stay off: only closing the window is left.
+    endAction(outcome != MarkOutcome::Broken);
+}
+
+QList<QWidget *> FrmMeasuringStep::controls() const {
+    return {Frame1,  CmdTop, CmdPrev, CmdNext, CmdNow,  CmdOrigin, CmdExit,
+            CmdMark, Label1, TxtMark, Label2,  CmbRead, LblCount};
+}
+
+void FrmMeasuringStep::showSetUp() {
+    for (QWidget *w : controls())
+        w->setEnabled(false);
+    LblCount->setText(text("ｺﾝﾄﾛｰﾗ速度設定中", 1087));
+    LblCount->setEnabled(true);
+}
+
+void FrmMeasuringStep::endSetUp() {
+    LblCount->clear();
+    for (QWidget *w : controls())
+        w->setEnabled(true);
+}
+
+void FrmMeasuringStep::closeEvent(QCloseEvent *event) {
+    // The close is never refused. One asked for during an action ends the row under way
+    // first and finishes the run once that action has returned.
+    event->accept();
+    if (step_.unloaded())
+        return;
+    if (actionDepth_ > 0) {
+        RunState().ExcelMeasAbort = true;
+        closeRequested_ = true;
+        hide();
+        return;
+    }
+    unload();
+}
+
+void FrmMeasuringStep::unload() {
+    closeRequested_ = false;
+    hide();
+    unsetCursor();
+    step_.Form_QueryUnload();
+}
+
+} // namespace quenlo::measure

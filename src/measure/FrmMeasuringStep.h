@@ -1,0 +1,72 @@
+// The step window of the spreadsheet-instructed run: the buttons that run the next, previous,
+// first or current instruction row, return the axes to their start coordinates and send the
+// mark, the row counter, and the close that ends the run.
+#pragma once
+
+#include "measure/MeasuringStep.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quenlo::measure {
+
+class FrmMeasuringStep : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmMeasuringStep(QWidget *parent = nullptr);
+    ~FrmMeasuringStep() override;
+
+    MeasuringStep &step() { return step_; }
+
+    // The load handler: captions, the values behind the window, the buttons' states.
+    void Form_Load();
+    // The buttons' states for the row last run; the terminal may be closed again.
+    void SetButton();
+
+    // An action of the window or of the run around it: the buttons are off while it runs,
+    // and a close asked for meanwhile waits for its end. endAction(true) puts the buttons
+    // back; endAction(false) leaves them off.
+    void beginAction();
+    void endAction(bool restoreButtons);
+
+    // While the speeds are set and the start coordinates read: every control off, the
+    // counter saying so. endSetUp gives the controls back; the buttons follow at endAction.
+    void showSetUp();
+    void endSetUp();
+
+    QGroupBox *Frame1 = nullptr;
+    QPushButton *CmdTop = nullptr;
+    QPushButton *CmdPrev = nullptr;
+    QPushButton *CmdNext = nullptr;
+    QPushButton *CmdNow = nullptr;
+    QPushButton *CmdOrigin = nullptr;
+    QPushButton *CmdExit = nullptr;
+    QPushButton *CmdMark = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *TxtMark = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *CmbRead = nullptr;
+    QLabel *LblCount = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void build();
+    void EnableButtons();
+    void runAction(void (MeasuringStep::*action)());
+    void CmdMark_Click();
+    void unload();
+    QList<QWidget *> controls() const;
+
+    MeasuringStep step_;
+    int actionDepth_ = 0;
+    bool closeRequested_ = false;
+};
+
+} // namespace quenlo::measure
