@@ -74,6 +74,7 @@ public:
     void setTxtInstFile(const QString &path) override;
     void ReadyExcelMeasTab() override;
     void clearFGridT() override;
+    void setTxtMark(const QString &text) override;
     int SSTab1Tab() const override;
     void setSSTab1Tab(int tab) override;
     void setBusyPointer(bool busy) override;

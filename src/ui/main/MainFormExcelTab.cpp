@@ -392,6 +392,10 @@ void MainForm::clearFGridT() {
     TabGrid(FGridT, CmbFGridT, ExcelTab).clear();
 }
 
+void MainForm::setTxtMark(const QString &text) {
+    TxtMark->setText(text);
+}
+
 // --- Instruction file and its columns ---------------------------------------------------------
 
 void MainForm::CmdInstFileRef_Click() {

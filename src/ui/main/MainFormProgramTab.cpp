@@ -3,6 +3,7 @@
 #include "ui/main/MainForm.h"
 
 #include "comm/StdCommModule.h"
+#include "measure/ExcelRun.h"
 #include "measure/MeasCycle.h"
 #include "measure/Plan.h"
 #include "measure/ProgramRun.h"
@@ -63,10 +64,6 @@ DeviceUseDialog *useDialog(QWidget *parent) {
         dialog = new DeviceUseDialog(parent);
     return dialog;
 }
-
-// The whole spreadsheet-instructed run, with its own windows and messages. The run is
-// built in the measurement engine; until then START of that kind ends here.
-void startExcelMeasurement() {}
 
 void setLamp(QLabel *lamp, uint32_t bgr) {
     QPalette pal = lamp->palette();
@@ -446,7 +443,7 @@ void MainForm::StartMes_Click() {
         const bool multiSheet = plan.MultiSheet;
         if (plan.Type == 2)
             plan.MultiSheet = false;
-        startExcelMeasurement();
+        measure::StartMeas();
         if (plan.Type == 2)
             plan.MultiSheet = multiSheet;
         return;

@@ -9,9 +9,12 @@
 #include "files/FileCommands.h"
 #include "files/SettingsFile.h"
 #include "measure/ExcelAutomation.h"
+#include "measure/FrmMeasuringStep.h"
 #include "measure/Plan.h"
+#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
+#include "model/EnvSeigyoClass.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "ui/main/FrmMeasList.h"
@@ -28,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -50,8 +54,8 @@ using platform::MsgIcon;
 using platform::MsgResult;
 
 // Extra instruments listed as connected; only their names and ports matter to the tab.
-constexpr int kMeter = 5; // GPIB address 5
-constexpr int kProbe = 6; // USB position 1
+constexpr int kGpibMeter = 5; // GPIB address 5
+constexpr int kUsbProbe = 6;  // USB position 1
 
 // Makes an instruction workbook: sheet "Instruction1" with the given rows (cells separated
 // by ",", rows by ";"), numbers stored as numbers.
@@ -136,11 +140,14 @@ template <typename T> bool onModal(QPushButton *opener, const std::function<void
 
 class ExcelTabTest : public MainFormTest {
 protected:
-    MainForm &startOnBench(bool japanese = false) {
+    // The bench's four devices, and unless only those are asked for two more instruments.
+    MainForm &startOnBench(bool japanese = false, bool extraInstruments = true) {
         MainForm &f = start();
         bench_ = std::make_unique<RunBench>();
-        registerInstrument(kMeter, QStringLiteral("Meter"), 2, 5);
-        registerInstrument(kProbe, QStringLiteral("Probe"), 3, 1);
+        if (extraInstruments) {
+            registerInstrument(kGpibMeter, QStringLiteral("Meter"), 2, 5);
+            registerInstrument(kUsbProbe, QStringLiteral("Probe"), 3, 1);
+        }
         measure::setMainView(&f);
         model::setJapaneseMode(japanese);
         f.ComboFuncMain->setCurrentIndex(1);
@@ -157,8 +164,8 @@ protected:
         }
         measure::ReleaseExcel();
         bench_.reset();
-        model::DeviceList().Init_Data(kMeter);
-        model::DeviceList().Init_Data(kProbe);
+        model::DeviceList().Init_Data(kGpibMeter);
+        model::DeviceList().Init_Data(kUsbProbe);
         measure::ClearPlan();
         MainFormTest::TearDown();
     }
@@ -177,10 +184,10 @@ protected:
 
 TEST_F(ExcelTabTest, RebuildOffersOnlyConnectedDevices) {
     MainForm &f = startOnBench();
-    model::DeviceList().setDev_State(kProbe, 0);
+    model::DeviceList().setDev_State(kUsbProbe, 0);
     model::EnvController().setConnect(2, 2, false); // StageB's Y is not in use
     measure::Plan().MTsCount = 1;
-    measure::Plan().MT[0] = {kProbe, 3};
+    measure::Plan().MT[0] = {kUsbProbe, 3};
     enterTab();
 
     EXPECT_EQ(items(f.CmbDevList), (QStringList{"StageA", "StageB", "DMM", "Shutter", "Meter"}));
@@ -194,7 +201,7 @@ TEST_F(ExcelTabTest, RebuildOffersOnlyConnectedDevices) {
     EXPECT_EQ(items(f.ListMeasDev), QStringList{"Probe - USB@1 #1"});
     EXPECT_EQ(f.ExcelTab.MeasDev_Cnt, 2);
     EXPECT_EQ(f.ExcelTab.MeasDev_Tbl[0].DevIx, kDmm);
-    EXPECT_EQ(f.ExcelTab.MeasDev_Tbl[1].DevIx, kMeter);
+    EXPECT_EQ(f.ExcelTab.MeasDev_Tbl[1].DevIx, kGpibMeter);
     // Without an instruction workbook: no columns, nothing to assign, no output, continuous.
     EXPECT_EQ(f.FGridT->columnCount(), 2);
     EXPECT_EQ(measure::Plan().AxesCount, 0);
@@ -343,7 +350,7 @@ TEST_F(ExcelTabTest, InstrumentListAddsDeletesAndRenumbers) {
     EXPECT_EQ(f.ListMeasDev->currentRow(), 0);
     EXPECT_TRUE(f.CmdDelete->isEnabled());
     EXPECT_EQ(measure::Plan().MTsCount, 3);
-    EXPECT_EQ(measure::Plan().MT[2].DevIx, kProbe);
+    EXPECT_EQ(measure::Plan().MT[2].DevIx, kUsbProbe);
     EXPECT_EQ(measure::Plan().MT[2].EnvIx, 3);
 
     f.ListMeasDev->setCurrentRow(1);
@@ -351,7 +358,7 @@ TEST_F(ExcelTabTest, InstrumentListAddsDeletesAndRenumbers) {
     EXPECT_EQ(items(f.ListMeasDev), (QStringList{"DMM - COM3 #1", "Probe - USB@1 #2"}));
     EXPECT_EQ(f.ListMeasDev->currentRow(), 1);
     EXPECT_EQ(measure::Plan().MTsCount, 2);
-    EXPECT_EQ(measure::Plan().MT[1].DevIx, kProbe);
+    EXPECT_EQ(measure::Plan().MT[1].DevIx, kUsbProbe);
     EXPECT_FALSE(f.ExcelTab.MeasDev_Tbl[1].Used);
 
     // The picker offers only the deleted Meter; adding it appends and selects it.
@@ -363,7 +370,7 @@ TEST_F(ExcelTabTest, InstrumentListAddsDeletesAndRenumbers) {
     EXPECT_EQ(items(f.ListMeasDev),
               (QStringList{"DMM - COM3 #1", "Probe - USB@1 #2", "Meter - GPIB@5 #3"}));
     EXPECT_EQ(f.ListMeasDev->currentRow(), 2);
-    EXPECT_EQ(measure::Plan().MT[2].DevIx, kMeter);
+    EXPECT_EQ(measure::Plan().MT[2].DevIx, kGpibMeter);
 
     // Cancelling the picker changes nothing but the selection, which goes to the last row.
     f.ListMeasDev->setCurrentRow(0);
@@ -618,6 +625,156 @@ TEST_F(ExcelTabTest, ThePlanSurvivesSavingAndLoadingTheSettingsFile) {
     EXPECT_EQ(f.LblMarkDev->text(), "Shutter");
     EXPECT_EQ(f.TxtSaveFile->text(), "New book");
     EXPECT_EQ(f.TxtComment->toPlainText(), "two\nlines");
+}
+
+// --- Runs from START ------------------------------------------------------------------------
+
+class ExcelRunFromStartTest : public ExcelTabTest {
+protected:
+    // A plan of three columns made on the tab: X of StageA, Y of StageB and the shutter, the
+    // DMM read at each row, results into a workbook on disk that the run saves on closing.
+    MainForm &planOnTab(const QString &rows) {
+        MainForm &f = startOnBench(false, false);
+        model::EnvSeigyo().setRed_Str(1, QString());
+        measure::RunSettings &set = measure::RunSet();
+        set.Excel_Close = true;
+        set.Excel_CloseMsg = false;
+        enterTab();
+        chooseBook(QStringLiteral("X,Y,Shutter,Measure;") + rows);
+        f.FGridT_Click(1, 2);
+        f.CmbFGridT_Click(4); // StageB's Y
+        f.FGridT_Click(1, 3);
+        f.CmbFGridT_Click(5); // the shutter
+        f.CmdDefault->click();
+        result_ = dir_.filePath(QStringLiteral("result.xlsx"));
+        runPython(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
+                  {result_});
+        f.OptSave[2]->click();
+        bench_->responder.queueFile(result_);
+        f.CmdSaveFileRef->click();
+        EXPECT_EQ(measure::Plan().ExcelFileName, result_);
+        bench_->responder.clear();
+        return f;
+    }
+    // The result rows of the workbook's first result sheet: "cell value" lines of rows from
+    // the first with the column titles on, as openpyxl reads them.
+    QStringList resultCells() const {
+        return runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+for ws in wb.worksheets:
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is not None:
+                print("%s!%s %s" % (ws.title, c.coordinate, c.value))
+)PY"),
+                         {result_})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QString result_;
+};
+
+TEST_F(ExcelRunFromStartTest, ContinuousRunFollowsThePlanMadeOnTheTab) {
+    MainForm &f = planOnTab(QStringLiteral("100,20,OPEN,;200,20,OPEN,;200,30,CLOSE,"));
+    f.TxtComment->setPlainText(QStringLiteral("bench check"));
+    f.StartMes->click();
+
+    EXPECT_EQ(texts(bench_->responder), QStringList{});
+    EXPECT_EQ(bench_->moves(kStageA),
+              QStringList({"M:1+P100", "G:", "M:1+P100", "G:", "M:1-P200", "G:"}));
+    EXPECT_EQ(bench_->moves(kStageB),
+              QStringList({"M:2+P20", "G", "M:2+P10", "G", "M:2-P30", "G"}));
+    EXPECT_TRUE(bench_->shutter().waitForLines(2));
+    EXPECT_EQ(bench_->shutter().lines(), QList<QByteArray>({"OPEN", "CLOSE"}));
+
+    const QStringList cells = resultCells();
+    EXPECT_EQ(cells.filter(QRegularExpression(QStringLiteral("^Result!"))),
+              (QStringList{"Result!A1 X", "Result!B1 Y", "Result!C1 Shutter", "Result!D1 Data1",
+                           "Result!A2 100", "Result!B2 20", "Result!C2 OPEN", "Result!D2 12.5",
+                           "Result!A3 200", "Result!B3 20", "Result!C3 OPEN", "Result!D3 12.5",
+                           "Result!A4 200", "Result!B4 30", "Result!C4 CLOSE", "Result!D4 12.5"}));
+    EXPECT_TRUE(cells.contains("Title!B3 bench check"));
+    EXPECT_TRUE(cells.contains("Title!B5 " + measure::Plan().InstructionFileName));
+    EXPECT_FALSE(f.isHidden()) << "the run shows the main window again";
+    EXPECT_TRUE(f.StartMes->isEnabled());
+}
+
+// Walks a step run from the step window: presses the named buttons in turn as each becomes
+// usable, then Exit. Checks `during` while the window waits for the operator.
+class StepOperator {
+public:
+    StepOperator(QStringList buttons, std::function<void()> during)
+        : buttons_(std::move(buttons)), during_(std::move(during)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(5);
+    }
+    QStringList pressed() const { return pressed_; }
+
+private:
+    void look() {
+        if (busy_ || done_)
+            return;
+        measure::FrmMeasuringStep *w = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<measure::FrmMeasuringStep *>(top); s && s->isVisible())
+                w = s;
+        if (!w || !w->CmdExit->isEnabled())
+            return;
+        const QString next = buttons_.value(int(pressed_.size()), QStringLiteral("CmdExit"));
+        auto *button = w->findChild<QPushButton *>(next);
+        if (!button || !button->isEnabled())
+            return;
+        busy_ = true;
+        during_();
+        pressed_ << next;
+        done_ = next == QStringLiteral("CmdExit");
+        button->click();
+        busy_ = false;
+    }
+
+    QStringList buttons_;
+    std::function<void()> during_;
+    QTimer timer_;
+    QStringList pressed_;
+    bool busy_ = false;
+    bool done_ = false;
+};
+
+TEST_F(ExcelRunFromStartTest, StepRunWalksTheRowsMarksOneAndKeepsTheSheetOption) {
+    MainForm &f = planOnTab(QStringLiteral("100,20,OPEN,;200,20,OPEN,;200,30,CLOSE,"));
+    f.ChkMultiSheet->click();
+    ASSERT_TRUE(measure::Plan().MultiSheet);
+    f.CmbMeasType->setCurrentIndex(1);
+    f.CmbMeasType_Click();
+    ASSERT_EQ(measure::Plan().Type, 2);
+    ASSERT_EQ(measure::Plan().ExcelFileName, result_) << "the workbook output stays";
+    f.LblMarkDev_Click();
+    f.CmbMarkDev_Click(1); // the shutter takes the mark
+    f.TxtMark->setText(QStringLiteral("MARK"));
+
+    bool multiSheetDuringRun = true;
+    StepOperator op({"CmdNext", "CmdMark", "CmdNext"},
+                    [&] { multiSheetDuringRun = measure::Plan().MultiSheet; });
+    f.StartMes->click();
+
+    EXPECT_EQ(op.pressed(), (QStringList{"CmdNext", "CmdMark", "CmdNext", "CmdExit"}));
+    EXPECT_FALSE(multiSheetDuringRun) << "a step run processes one sheet";
+    EXPECT_TRUE(measure::Plan().MultiSheet) << "and the option is back afterwards";
+    EXPECT_EQ(texts(bench_->responder), QStringList{});
+    // Two rows, and no return to the start coordinates in step mode.
+    EXPECT_EQ(bench_->moves(kStageA), QStringList({"M:1+P100", "G:", "M:1+P100", "G:"}));
+    EXPECT_EQ(bench_->moves(kStageB), QStringList({"M:2+P20", "G"}));
+    EXPECT_TRUE(bench_->shutter().waitForLines(2));
+    EXPECT_EQ(bench_->shutter().lines(), QList<QByteArray>({"OPEN", "MARK"}));
+    const QStringList cells = resultCells().filter(QRegularExpression(QStringLiteral("^Result!")));
+    EXPECT_EQ(cells,
+              (QStringList{"Result!A1 X", "Result!B1 Y", "Result!C1 Shutter", "Result!D1 Data1",
+                           "Result!E1 Mark", "Result!A2 100", "Result!B2 20", "Result!C2 OPEN",
+                           "Result!D2 12.5", "Result!E2 MARK", "Result!A3 200", "Result!B3 20",
+                           "Result!C3 OPEN", "Result!D3 12.5"}));
+    EXPECT_FALSE(f.isHidden());
+    EXPECT_EQ(f.TxtMark->text(), "MARK");
 }
 
 } // namespace
