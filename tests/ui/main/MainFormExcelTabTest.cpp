@@ -18,6 +18,7 @@
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "ui/main/FrmMeasList.h"
+#include "ui/setup/DiveceKeisokuDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -223,6 +225,14 @@ TEST_F(ExcelTabTest, InstructionWorkbookAssignsTheCandidatesInOrder) {
     EXPECT_EQ(f.TxtInstFile->text(), file);
     EXPECT_EQ(measure::Plan().InstructionFileName, file);
     EXPECT_EQ(f.InstFileTitle, "inst.xlsx");
+    // The file boxes take no typing.
+    for (QLineEdit *box : {f.TxtInstFile, f.TxtSaveFile}) {
+        const QString before = box->text();
+        QTest::keyClicks(box, QStringLiteral("typed"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(box->text(), before) << box->objectName().toStdString();
+    }
     EXPECT_EQ(gridRow(f.FGridT, 0),
               (QStringList{"Instructions column", "AX", "AY", "BX", "BY", "Sh", "Extra"}));
     EXPECT_EQ(gridRow(f.FGridT, 1),
@@ -280,6 +290,20 @@ TEST_F(ExcelTabTest, GridClicksOpenTheListOnlyOverAnAssignableCell) {
     EXPECT_TRUE(sameColumn(measure::Plan().Axis[0], {kShutter, 1, -1}));
     EXPECT_EQ(f.FGridT->item(1, 1)->text(), "Shutter");
     EXPECT_EQ(measure::Plan().AxesCount, 3);
+
+    // The list goes away when the focus leaves it.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.FGridT_Click(1, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.CmbFGridT->hasFocus(); }));
+    f.TxtComment->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.CmbFGridT->isHidden(); }));
+    f.CmbMeasType->setCurrentIndex(1);
+    f.CmbMeasType_Click();
+    f.LblMarkDev_Click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.CmbMarkDev->hasFocus(); }));
+    f.TxtComment->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.CmbMarkDev->isHidden(); }));
 
     // A device that left the candidates: opening its cell clears the column.
     model::DeviceList().setDev_State(kShutter, 0);
@@ -389,6 +413,44 @@ TEST_F(ExcelTabTest, InstrumentListAddsDeletesAndRenumbers) {
     EXPECT_EQ(measure::Plan().MTsCount, 0);
 }
 
+TEST_F(ExcelTabTest, AFullListRefusesThePickersInstrument) {
+    MainForm &f = startOnBench();
+    measure::PlanRecord &plan = measure::Plan();
+    plan.MTsCount = measure::PlanRecord::kTools;
+    for (auto &tool : plan.MT)
+        tool = {kDmm, 1};
+    enterTab();
+    ASSERT_EQ(f.ListMeasDev->count(), 32);
+    ASSERT_TRUE(onModal<FrmMeasList>(f.CmdAdd, [](FrmMeasList *picker) {
+        EXPECT_EQ(items(picker->ListName), (QStringList{"Meter - GPIB@5", "Probe - USB@1"}));
+        picker->ListName->setCurrentRow(0);
+        picker->CmdAdd->click();
+        picker->CmdCancel->click();
+    }));
+    EXPECT_EQ(texts(bench_->responder), QStringList{"No more measuring instruments can be added."});
+    EXPECT_EQ(f.ListMeasDev->count(), 32);
+    EXPECT_EQ(plan.MTsCount, 32);
+    EXPECT_EQ(f.ListMeasDev->item(31)->text(), "DMM - COM3 #32");
+    // Add all replaces the list by the connected instruments.
+    f.CmdDefault->click();
+    EXPECT_EQ(plan.MTsCount, 3);
+}
+
+TEST_F(ExcelTabTest, DeviceSettingsOpenTheChosenDevicesDialog) {
+    MainForm &f = startOnBench();
+    enterTab();
+    f.CmbDevList->setCurrentIndex(2); // DMM
+    ASSERT_TRUE(onModal<setup::DiveceKeisokuDialog>(
+        f.CmdDevSet, [](setup::DiveceKeisokuDialog *d) { d->CancelButton->click(); }));
+
+    // No connected device: nothing to open.
+    for (int n = 1; n <= 6; ++n)
+        model::DeviceList().setDev_State(n, 0);
+    enterTab();
+    EXPECT_EQ(f.CmbDevList->count(), 0);
+    EXPECT_FALSE(f.CmdDevSet->isEnabled());
+}
+
 TEST_F(ExcelTabTest, OutputChoicesAndTheRunType) {
     for (const bool japanese : {false, true}) {
         SCOPED_TRACE(japanese ? "Japanese" : "English");
@@ -399,6 +461,8 @@ TEST_F(ExcelTabTest, OutputChoicesAndTheRunType) {
         const QString newBook = japanese ? QStringLiteral("新規ﾌﾞｯｸ") : QStringLiteral("New book");
         const measure::PlanRecord &plan = measure::Plan();
 
+        EXPECT_EQ(f.CmbFGridT->itemText(0), japanese ? QStringLiteral("なし") : "None");
+        EXPECT_EQ(f.LblMarkDev->text(), f.CmbFGridT->itemText(0));
         f.OptSave[1]->click();
         EXPECT_EQ(plan.CsvFileName, textFile);
         EXPECT_EQ(f.TxtSaveFile->text(), textFile);
