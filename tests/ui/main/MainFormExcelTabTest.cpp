@@ -626,19 +626,33 @@ TEST_F(ExcelTabTest, EnteringAfterALoadAsksOnceAboutDisconnectedDevices) {
 }
 
 TEST_F(ExcelTabTest, ARebuildErrorIsReportedWithTheRoutineName) {
-    MainForm &f = startOnBench();
-    measure::Plan().MarkDevice = 40; // a damaged settings file
-    measure::Plan().MTsCount = 1;
-    measure::Plan().MT[0] = {kDmm, 1};
-    enterTab();
-    ASSERT_EQ(bench_->responder.messages().size(), 1u);
-    const platform::ShownDialog shown = bench_->responder.messages()[0];
-    EXPECT_EQ(shown.text,
-              model::TextTable(1062) + "\r\n\r\n(ReadyExcelMeasTab 9 Subscript out of range)");
-    EXPECT_EQ(shown.icon, MsgIcon::Critical);
-    // The steps before the error stay done, and the pointer is back.
-    EXPECT_EQ(items(f.CmbMarkDev), (QStringList{"None", "Shutter"}));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    struct Case {
+        bool japanese;
+        QString text;
+        QString none;
+    };
+    const Case cases[] = {
+        {false, model::TextTable(1062), QStringLiteral("None")},
+        {true, QStringLiteral("Excel指示計測タブの表示でエラーが発生しました。"),
+         QStringLiteral("なし")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.japanese ? "Japanese" : "English");
+        MainForm &f = startOnBench(c.japanese);
+        measure::Plan().MarkDevice = 40; // a damaged settings file
+        measure::Plan().MTsCount = 1;
+        measure::Plan().MT[0] = {kDmm, 1};
+        enterTab();
+        ASSERT_EQ(bench_->responder.messages().size(), 1u);
+        const platform::ShownDialog shown = bench_->responder.messages()[0];
+        EXPECT_EQ(shown.text, c.text + "\r\n\r\n(ReadyExcelMeasTab 9 Subscript out of range)");
+        EXPECT_EQ(shown.icon, MsgIcon::Critical);
+        // The steps before the error stay done, and the pointer is back.
+        EXPECT_EQ(items(f.CmbMarkDev), (QStringList{c.none, "Shutter"}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ExcelTabTest, ThePlanSurvivesSavingAndLoadingTheSettingsFile) {
