@@ -394,9 +394,13 @@ QWidget *MainForm::buildExcelTab() {
         g->addWidget(ChkInstStartMsg, 1, 1, 1, 2);
         g->addWidget(ChkDispErrMsg, 1, 3, 1, 2);
         g->addWidget(ChkReturnStartPos, 2, 0);
-        g->addWidget(LblClearStartPos, 2, 1, 1, 2);
-        g->addWidget(OptClearStartPos[0], 2, 3);
-        g->addWidget(OptClearStartPos[1], 2, 4);
+        // The label and its two options read as one phrase: "(... by R command: Yes No)".
+        auto *clear = new QHBoxLayout;
+        clear->addWidget(LblClearStartPos);
+        clear->addWidget(OptClearStartPos[0]);
+        clear->addWidget(OptClearStartPos[1]);
+        clear->addStretch();
+        g->addLayout(clear, 2, 1, 1, 4);
     }
     grid->addWidget(Frame22, 0, 0, 1, 2);
 
