@@ -778,6 +778,21 @@ TEST_F(ExcelRunFromStartTest, ContinuousRunFollowsThePlanMadeOnTheTab) {
     EXPECT_TRUE(f.StartMes->isEnabled());
 }
 
+TEST_F(ExcelRunFromStartTest, AWorkbookThatLostItsSheetsEmptiesTheGrid) {
+    MainForm &f = planOnTab(QStringLiteral("100,20,OPEN,"));
+    ASSERT_EQ(f.FGridT->columnCount(), 4);
+    // The operator has renamed the sheet since choosing the workbook.
+    const QString book = measure::Plan().InstructionFileName;
+    runPython(QStringLiteral("import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                             "wb.active.title = 'Data'\nwb.save(sys.argv[1])\n"),
+              {book});
+    f.StartMes->click();
+    EXPECT_EQ(texts(bench_->responder),
+              QStringList{"The [Instruction] sheet is not in \r\n" + book + "."});
+    EXPECT_EQ(f.FGridT->columnCount(), 0);
+    EXPECT_TRUE(bench_->moves(kStageA).isEmpty());
+}
+
 // Walks a step run from the step window: presses the named buttons in turn as each becomes
 // usable, then Exit. Checks `during` while the window waits for the operator.
 class StepOperator {
