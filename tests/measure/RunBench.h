@@ -35,8 +35,10 @@ public:
     void setTextFile(const QString &path) override { textFile = path; }
     void hideMain() override {}
     void showMain() override {}
+    void clearFGridT() override { ++gridCleared; }
 
     QStringList labels;
+    int gridCleared = 0;
     QString textFile;
 };
 
