@@ -256,6 +256,26 @@ TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
         << "no result went into the instruction workbook";
 }
 
+TEST_F(ExcelRunTest, WithoutTheQuestionEverySheetRunsIntoTheOneTextFile) {
+    Plan().MultiSheet = true;
+    book(QStringLiteral(
+             R"([["Instruction1", [%1, [100, 20, "OPEN", "#1"]]],)"
+             R"( ["Instruction2", [%1, [100, 20, "OPEN", "#2"], ["H", 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+
+    StartMeas();
+
+    EXPECT_TRUE(bench.responder.messages().empty());
+    EXPECT_EQ(bench.moves(kStageA), QStringList({"M:1+P100", "G:", "H:1"}))
+        << "the origin return brought X back to its start: nothing left to return";
+    EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G", "M:2-P20", "G"}));
+    EXPECT_TRUE(maskedText().contains("Data\r\n"
+                                      "100,20,OPEN,12.5,,\r\n"
+                                      "100,20,OPEN,,1.5,2.5\r\n"
+                                      "H,20,OPEN,12.5,,\r\n"
+                                      "\r\n"));
+}
+
 TEST_F(ExcelRunTest, PauseHoldsTheRunUntilItContinues) {
     book(QStringLiteral(
              R"([["Instruction", [%1, [100, 20, "OPEN", "#1"], ["STOP", 20, "OPEN", "#1"],)"
