@@ -6,6 +6,7 @@
 
 #include "RunBench.h"
 #include "WorkbookReadBack.h"
+#include "comm/CommObject.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmDuring.h"
@@ -169,6 +170,11 @@ TEST_F(ExcelRunTest, RowsMoveSendAndReadIntoTheTextFile) {
     EXPECT_TRUE(ProgState().TermEndOK);
     EXPECT_FALSE(ExcelMeasActive);
     EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(bench.view.hidden, 1);
+    EXPECT_EQ(bench.view.shown, 1);
+    // The run's interface objects show their time-outs again.
+    EXPECT_TRUE(RunAxis(1, 0)->IOobj()->IO_TmMsg());
+    EXPECT_TRUE(RunAxis(2, 1)->IOobj()->IO_TmMsg());
 }
 
 // The cells of one sheet of a saved workbook, "A1=value" in row order; dates masked.
@@ -441,6 +447,7 @@ TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
         EXPECT_TRUE(ProgState().TermEndOK);
         EXPECT_FALSE(ExcelMeasActive);
         EXPECT_EQ(ExcelApp, nullptr);
+        EXPECT_EQ(bench.view.hidden, 0) << "the main window stays";
     }
 }
 
