@@ -7,6 +7,7 @@
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/events/PumpEvents.h"
+#include "platform/forms/FormFont.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -120,6 +121,8 @@ void FrmDuring::Form_Load() {
     CmdContinue->hide();
     CmdExit->hide();
     Pausing = false;
+    if (japanese)
+        platform::SetFormFont(this);
 }
 
 void FrmDuring::setRowText(const QString &text) {

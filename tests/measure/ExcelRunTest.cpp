@@ -6,6 +6,7 @@
 
 #include "RunBench.h"
 #include "WorkbookReadBack.h"
+#include "comm/CommObject.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmDuring.h"
@@ -169,6 +170,11 @@ TEST_F(ExcelRunTest, RowsMoveSendAndReadIntoTheTextFile) {
     EXPECT_TRUE(ProgState().TermEndOK);
     EXPECT_FALSE(ExcelMeasActive);
     EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(bench.view.hidden, 1);
+    EXPECT_EQ(bench.view.shown, 1);
+    // The run's interface objects show their time-outs again.
+    EXPECT_TRUE(RunAxis(1, 0)->IOobj()->IO_TmMsg());
+    EXPECT_TRUE(RunAxis(2, 1)->IOobj()->IO_TmMsg());
 }
 
 // The cells of one sheet of a saved workbook, "A1=value" in row order; dates masked.
@@ -254,6 +260,26 @@ TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
     EXPECT_TRUE(title.contains("B3='two sheets'"));
     EXPECT_EQ(sheetCells(Plan().InstructionFileName, "Instruction1"), instructionBefore)
         << "no result went into the instruction workbook";
+}
+
+TEST_F(ExcelRunTest, WithoutTheQuestionEverySheetRunsIntoTheOneTextFile) {
+    Plan().MultiSheet = true;
+    book(QStringLiteral(
+             R"([["Instruction1", [%1, [100, 20, "OPEN", "#1"]]],)"
+             R"( ["Instruction2", [%1, [100, 20, "OPEN", "#2"], ["H", 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+
+    StartMeas();
+
+    EXPECT_TRUE(bench.responder.messages().empty());
+    EXPECT_EQ(bench.moves(kStageA), QStringList({"M:1+P100", "G:", "H:1"}))
+        << "the origin return brought X back to its start: nothing left to return";
+    EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G", "M:2-P20", "G"}));
+    EXPECT_TRUE(maskedText().contains("Data\r\n"
+                                      "100,20,OPEN,12.5,,\r\n"
+                                      "100,20,OPEN,,1.5,2.5\r\n"
+                                      "H,20,OPEN,12.5,,\r\n"
+                                      "\r\n"));
 }
 
 TEST_F(ExcelRunTest, PauseHoldsTheRunUntilItContinues) {
@@ -421,6 +447,7 @@ TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
         EXPECT_TRUE(ProgState().TermEndOK);
         EXPECT_FALSE(ExcelMeasActive);
         EXPECT_EQ(ExcelApp, nullptr);
+        EXPECT_EQ(bench.view.hidden, 0) << "the main window stays";
     }
 }
 
