@@ -54,34 +54,26 @@ TEST(StepWindow, ButtonsMoveTheRowAndFollowTheirEnablingRules) {
         {"Current runs row 2 again", &FrmMeasuringStep::CmdNow, "2/5 Instruction rows", "TPNCRME",
          200, 50},
     };
-    QStringList shutterAfterPrev;
-    QStringList shutterAfterNow;
     const bool ran = step.run([&](FrmMeasuringStep &form) {
         EXPECT_EQ(form.LblCount->text(), QString()) << "nothing has run yet";
         EXPECT_EQ(buttonWord(form), "--N-R-E");
         EXPECT_TRUE(ProgState().TermEndOK) << "the terminal may close between steps";
         for (const Press &p : presses) {
             SCOPED_TRACE(p.what);
-            step.bench.shutter().clearLogs();
             press(form.*p.button);
             EXPECT_EQ(form.LblCount->text(), QLatin1String(p.counter));
             EXPECT_EQ(buttonWord(form), QLatin1String(p.buttons));
             EXPECT_EQ(step.at(0), p.x);
             EXPECT_EQ(step.at(1), p.y);
-            QStringList lines;
-            for (const QByteArray &line : step.bench.shutter().lines())
-                lines << QString::fromLatin1(line);
-            if (QLatin1String(p.what) == QLatin1String("Prev runs row 1"))
-                shutterAfterPrev = lines;
-            if (QLatin1String(p.what) == QLatin1String("Current runs row 2 again"))
-                shutterAfterNow = lines;
         }
         press(form.CmdExit);
     });
     ASSERT_TRUE(ran);
-    EXPECT_EQ(shutterAfterPrev, QStringList{"OPEN"}) << "row 1 differs from row 2 in the shutter";
-    EXPECT_EQ(shutterAfterNow, QStringList{"CLOSE"})
-        << "Current runs the unchanged cells of its row again";
+    // A shutter cell runs only when it differs from the row before (Top lands on row 1 after
+    // row 5, both "OPEN"); Current runs its row's cells again.
+    const QList<QByteArray> shutter{"OPEN", "CLOSE", "OPEN", "CLOSE", "OPEN", "CLOSE", "CLOSE"};
+    EXPECT_TRUE(step.bench.shutter().waitForLines(int(shutter.size())));
+    EXPECT_EQ(step.bench.shutter().lines(), shutter);
     EXPECT_TRUE(step.bench.responder.messages().empty())
         << messageTexts(step.bench.responder).join(" / ").toStdString();
 }
@@ -146,13 +138,14 @@ TEST(StepWindow, MarkGoesToTheDeviceAndTheRowLastRun) {
             form.CmdMark->setFocus(); // leaving the box takes its text
             form.CmbRead->setCurrentIndex(c.receive ? 0 : 1);
             emit form.CmbRead->activated(form.CmbRead->currentIndex());
-            step.bench.shutter().clearLogs();
             press(form.CmdMark);
             EXPECT_EQ(buttonWord(form), "TPNCRME") << "the buttons come back after the mark";
             press(form.CmdExit);
         });
         ASSERT_TRUE(ran);
-        EXPECT_EQ(step.bench.shutter().lines(), QList<QByteArray>{"MK2"});
+        const QList<QByteArray> shutter{"OPEN", "CLOSE", "MK2"};
+        EXPECT_TRUE(step.bench.shutter().waitForLines(int(shutter.size())));
+        EXPECT_EQ(step.bench.shutter().lines(), shutter);
         EXPECT_EQ(Plan().MarkString, "MK2");
         EXPECT_EQ(Plan().MarkRead, c.receive);
         EXPECT_EQ(step.view.txtMark, "MK2") << "the main window's box gets the edited mark";
