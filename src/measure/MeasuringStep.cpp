@@ -88,12 +88,9 @@ bool MeasuringStep::Form_Load() {
         MarkIO_.reset();
         if (Plan().MarkDevice != -1)
             MarkIO_ = DeviceCommObj(Plan().MarkDevice);
-        if (!ResultBookName.isEmpty()) {
-            const auto book = app().ActiveWorkbook();
-            if (!book)
-                throw model::RuntimeError::ObjectNotSet();
-            book->Worksheets().Item(run.CurResultSheet)->Activate();
-        }
+        // The result sheet of the result workbook itself, whichever workbook is active.
+        if (!ResultBookName.isEmpty())
+            sheetOf(ResultBookName, run.CurResultSheet)->Activate();
         return true;
     } catch (const std::exception &error) {
         platform::Dialogs::MsgBox(

@@ -1,0 +1,370 @@
+// The step window clicked through on the simulated bench: each button's move and enabling,
+// the counter, re-run rows overwriting their result rows, the mark, the return to the start
+// coordinates, errors shown and passed over, and every way of closing ending the run once.
+#include "StepRun.h"
+
+#include "measure/ExcelRunState.h"
+#include "measure/ProgramState.h"
+#include "measure/ResultWorkbook.h"
+#include "model/EnvControllerClass.h"
+#include "model/EnvSeigyoClass.h"
+#include "model/TextTable.h"
+#include "platform/spreadsheet/Worksheet.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace quenlo::measure::testing {
+namespace {
+
+QStringList messageTexts(const platform::ScriptedResponder &responder) {
+    QStringList out;
+    for (const platform::ShownDialog &d : responder.messages())
+        out << d.text;
+    return out;
+}
+
+TEST(StepWindow, ButtonsMoveTheRowAndFollowTheirEnablingRules) {
+    StepRun step;
+    struct Press {
+        const char *what;
+        QPushButton *FrmMeasuringStep::*button;
+        const char *counter;
+        const char *buttons; // T P N C R M E
+        double x;
+        double y;
+    };
+    const Press presses[] = {
+        {"first Next runs row 1", &FrmMeasuringStep::CmdNext, "1/5 Instruction rows", "--NCRME",
+         100, 0},
+        {"Next runs row 2", &FrmMeasuringStep::CmdNext, "2/5 Instruction rows", "TPNCRME", 200, 50},
+        {"Prev runs row 1", &FrmMeasuringStep::CmdPrev, "1/5 Instruction rows", "--NCRME", 100, 0},
+        {"Next", &FrmMeasuringStep::CmdNext, "2/5 Instruction rows", "TPNCRME", 200, 50},
+        {"Next", &FrmMeasuringStep::CmdNext, "3/5 Instruction rows", "TPNCRME", 300, 50},
+        {"Next", &FrmMeasuringStep::CmdNext, "4/5 Instruction rows", "TPNCRME", 400, 100},
+        {"Next to the last row", &FrmMeasuringStep::CmdNext, "5/5 Instruction rows", "TP-CRME", 500,
+         100},
+        {"Top runs row 1", &FrmMeasuringStep::CmdTop, "1/5 Instruction rows", "--NCRME", 100, 0},
+        {"Next after Top runs row 2", &FrmMeasuringStep::CmdNext, "2/5 Instruction rows", "TPNCRME",
+         200, 50},
+        {"Current runs row 2 again", &FrmMeasuringStep::CmdNow, "2/5 Instruction rows", "TPNCRME",
+         200, 50},
+    };
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        EXPECT_EQ(form.LblCount->text(), QString()) << "nothing has run yet";
+        EXPECT_EQ(buttonWord(form), "--N-R-E");
+        EXPECT_TRUE(ProgState().TermEndOK) << "the terminal may close between steps";
+        for (const Press &p : presses) {
+            SCOPED_TRACE(p.what);
+            press(form.*p.button);
+            EXPECT_EQ(form.LblCount->text(), QLatin1String(p.counter));
+            EXPECT_EQ(buttonWord(form), QLatin1String(p.buttons));
+            EXPECT_EQ(step.at(0), p.x);
+            EXPECT_EQ(step.at(1), p.y);
+        }
+        press(form.CmdExit);
+    });
+    ASSERT_TRUE(ran);
+    // A shutter cell runs only when it differs from the row before (Top lands on row 1 after
+    // row 5, both "OPEN"); Current runs its row's cells again.
+    const QList<QByteArray> shutter{"OPEN", "CLOSE", "OPEN", "CLOSE", "OPEN", "CLOSE", "CLOSE"};
+    EXPECT_TRUE(step.bench.shutter().waitForLines(int(shutter.size())));
+    EXPECT_EQ(step.bench.shutter().lines(), shutter);
+    EXPECT_TRUE(step.bench.responder.messages().empty())
+        << messageTexts(step.bench.responder).join(" / ").toStdString();
+}
+
+TEST(StepWindow, ReRunRowsOverwriteTheirResultRows) {
+    StepRun step;
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        press(form.CmdNext);
+        press(form.CmdNext);
+        press(form.CmdNext);
+        // A fresh reading shows which runs wrote which row.
+        step.bench.dmm().on("READ?", simbench::Response::answer("20.25"));
+        press(form.CmdPrev); // row 2 again
+        press(form.CmdTop);  // row 1 again
+        step.bench.dmm().on("READ?", simbench::Response::answer("7"));
+        press(form.CmdNow); // row 1 once more
+        press(form.CmdExit);
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(step.resultRow(1), "X|X|Shutter|Data1|Mark");
+    EXPECT_EQ(step.resultRow(2), "100|0|OPEN|7|-");
+    EXPECT_EQ(step.resultRow(3), "200|50|CLOSE|20.25|-");
+    EXPECT_EQ(step.resultRow(4), "300|50||12.5|-");
+    EXPECT_EQ(step.resultRow(5), "||||") << "no row beyond those that ran";
+}
+
+TEST(StepWindow, MarkGoesToTheDeviceAndTheRowLastRun) {
+    struct Case {
+        const char *what;
+        bool receive; // the window's "receive after send" choice
+        bool deviceAnswers;
+        bool resultBook;
+        const char *rowOne;
+        const char *rowTwo;
+        bool error;
+    };
+    const Case cases[] = {
+        {"sent without a reply", false, false, true, "100|0|OPEN|12.5|-", "200|50|CLOSE|12.5|MK2",
+         false},
+        {"sent and answered", true, true, true, "100|0|OPEN|12.5|-", "200|50|CLOSE|12.5|MK2",
+         false},
+        {"no answer: the row stays unmarked", true, false, true, "100|0|OPEN|12.5|-",
+         "200|50|CLOSE|12.5|-", true},
+        {"without a result workbook the mark is still sent", false, false, false, "||||", "||||",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StepRun step;
+        if (!c.resultBook)
+            Plan().ExcelFileName.clear();
+        if (c.deviceAnswers)
+            step.bench.shutter().on("MK2", simbench::Response::answer("OK"));
+        const bool ran = step.run([&](FrmMeasuringStep &form) {
+            EXPECT_EQ(form.TxtMark->text(), "MARK");
+            EXPECT_EQ(form.CmbRead->currentIndex(), 1) << "not receiving, as the plan says";
+            press(form.CmdNext);
+            press(form.CmdNext);
+            form.activateWindow();
+            form.TxtMark->setFocus();
+            form.TxtMark->setText(QStringLiteral("MK2"));
+            form.CmdMark->setFocus(); // leaving the box takes its text
+            form.CmbRead->setCurrentIndex(c.receive ? 0 : 1);
+            emit form.CmbRead->activated(form.CmbRead->currentIndex());
+            press(form.CmdMark);
+            EXPECT_EQ(buttonWord(form), "TPNCRME") << "the buttons come back after the mark";
+            press(form.CmdExit);
+        });
+        ASSERT_TRUE(ran);
+        const QList<QByteArray> shutter{"OPEN", "CLOSE", "MK2"};
+        EXPECT_TRUE(step.bench.shutter().waitForLines(int(shutter.size())));
+        EXPECT_EQ(step.bench.shutter().lines(), shutter);
+        EXPECT_EQ(Plan().MarkString, "MK2");
+        EXPECT_EQ(Plan().MarkRead, c.receive);
+        EXPECT_EQ(step.view.txtMark, "MK2") << "the main window's box gets the edited mark";
+        EXPECT_EQ(step.resultRow(2), QLatin1String(c.rowOne));
+        EXPECT_EQ(step.resultRow(3), QLatin1String(c.rowTwo));
+        EXPECT_EQ(messageTexts(step.bench.responder),
+                  c.error ? QStringList{model::TextTable(1029)} : QStringList{});
+    }
+}
+
+TEST(StepWindow, ReturnSendsEveryAxisBackAndTheEndOfTheRunDoesNot) {
+    StepRun step;
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        press(form.CmdNext);
+        press(form.CmdNext);
+        EXPECT_EQ(step.at(0), 200);
+        EXPECT_EQ(step.at(1), 50);
+        press(form.CmdOrigin);
+        EXPECT_EQ(step.at(0), 10) << "the start coordinate read before the first row";
+        EXPECT_EQ(step.at(1), 20);
+        EXPECT_EQ(buttonWord(form), "TPNCRME");
+        press(form.CmdNext);
+        press(form.CmdExit);
+    });
+    ASSERT_TRUE(ran);
+    // The step mode's end returns nothing, even with the return asked for in the plan: the
+    // operator has the Return button for that. Row 3's Y equals row 2's, so it did not run
+    // and Y stayed at its start coordinate after the return.
+    EXPECT_EQ(step.at(0), 300);
+    EXPECT_EQ(step.at(1), 20);
+    EXPECT_TRUE(step.bench.responder.messages().empty());
+}
+
+TEST(StepWindow, ReturnStopsAtTheFirstAxisThatFails) {
+    StepRun step;
+    model::EnvController().setCmdTimeOut(1, 1);
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        press(form.CmdNext);
+        press(form.CmdNext);
+        step.bench.stage(kStageA).setNeverReady(true);
+        press(form.CmdOrigin);
+        step.bench.stage(kStageA).setNeverReady(false);
+        EXPECT_EQ(buttonWord(form), "TPNCRME");
+        press(form.CmdExit);
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(step.at(1), 50) << "the column after the failed one was not moved";
+    const auto shown = step.bench.responder.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, model::TextTable(1030) + "\r\n(StageA)");
+    EXPECT_EQ(shown[0].icon, platform::MsgIcon::Critical);
+}
+
+TEST(StepWindow, EveryWayOfClosingEndsTheRunOnce) {
+    enum class How { Exit, CloseBox, CloseDuringRow };
+    struct Case {
+        const char *what;
+        How how;
+    };
+    const Case cases[] = {
+        {"the Exit button", How::Exit},
+        {"the close box", How::CloseBox},
+        {"the close box while a row waits", How::CloseDuringRow},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<InstRow> rows = StepRun::fiveRows();
+        rows[1].measure = "W30#1";
+        StepRun step(rows);
+        bool closedBeforeReturn = false;
+        const bool ran = step.run([&](FrmMeasuringStep &form) {
+            press(form.CmdNext);
+            switch (c.how) {
+            case How::Exit:
+                press(form.CmdExit);
+                break;
+            case How::CloseBox:
+                form.close();
+                break;
+            case How::CloseDuringRow:
+                QObject::connect(&form.step(), &MeasuringStep::countChanged, &form, [&form] {
+                    QTimer::singleShot(0, &form, [&form] { form.close(); });
+                });
+                QTest::mouseClick(form.CmdNext, Qt::LeftButton);
+                break;
+            }
+            closedBeforeReturn = form.step().unloaded();
+            EXPECT_FALSE(form.isVisible());
+            // A second close must not end the run again: the Title sheet keeps this text.
+            if (auto title = TitleSheet())
+                title->Cells(5, 2).setValue(QStringLiteral("ended once"));
+            form.close();
+        });
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(closedBeforeReturn);
+        EXPECT_TRUE(RunState().ExcelMeasAbort);
+        EXPECT_TRUE(ProgState().TermEndOK);
+        const auto cells = step.result();
+        EXPECT_EQ(cells.value("Title!A5"), model::TextTable(1094)) << "the run's end wrote it";
+        EXPECT_EQ(cells.value("Title!B5"), "ended once");
+        if (c.how == How::CloseDuringRow) {
+            EXPECT_EQ(step.resultRow(3), "200|50|CLOSE||-")
+                << "the row stopped in its wait, before its reading";
+        }
+        EXPECT_EQ(step.view.txtMark, "MARK");
+        EXPECT_TRUE(step.bench.responder.messages().empty());
+    }
+}
+
+TEST(StepWindow, RowErrorsAreShownAndPassedOver) {
+    struct Case {
+        const char *what;
+        InstRow row;
+        std::function<void(StepRun &)> arrange;
+        QString message;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"a tool number beyond the plan",
+         {"100", "0", "", "#9#1"},
+         nullptr,
+         model::TextTable(1107),
+         "100|0||12.5|-"},
+        {"a blank between tokens",
+         {"100", "0", "", "#1 #2"},
+         nullptr,
+         model::TextTable(1107),
+         "100|0|||-"},
+        {"a control device that answers wrongly",
+         {"100", "0", "OPEN", ""},
+         [](StepRun &s) {
+             model::EnvSeigyo().setRed_Str(1, QStringLiteral("OK"));
+             s.bench.shutter().on("OPEN", simbench::Response::answer("NG"));
+         },
+         model::TextTable(1070) + "\r\n(Shutter)",
+         "100|0|OPEN|12.5|-"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StepRun step({c.row, {"200", "0", "", ""}});
+        if (c.arrange)
+            c.arrange(step);
+        const bool ran = step.run([&](FrmMeasuringStep &form) {
+            press(form.CmdNext);
+            EXPECT_EQ(form.LblCount->text(), "1/2 Instruction rows");
+            EXPECT_EQ(buttonWord(form), "--NCRME");
+            press(form.CmdExit);
+        });
+        ASSERT_TRUE(ran);
+        const auto shown = step.bench.responder.messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.message);
+        EXPECT_EQ(shown[0].buttons, platform::MsgButtons::OK) << "no abort, retry or ignore";
+        EXPECT_EQ(shown[0].icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(step.resultRow(2), QLatin1String(c.result));
+    }
+}
+
+TEST(StepWindow, StopCellDoesNothingInStepMode) {
+    StepRun step({{"STOP", "0", "", ""}, {"200", "STOP", "", ""}});
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        press(form.CmdNext);
+        press(form.CmdNext);
+        EXPECT_EQ(form.LblCount->text(), "2/2 Instruction rows");
+        press(form.CmdExit);
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(step.bench.responder.messages().empty());
+    EXPECT_EQ(step.resultRow(2), "STOP|0||12.5|-");
+    EXPECT_EQ(step.resultRow(3), "200|STOP||12.5|-");
+    EXPECT_EQ(step.at(0), 200);
+}
+
+TEST(StepWindow, OneInstructionRowNeverOffersPrevOrTop) {
+    StepRun step({{"100", "0", "", ""}});
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        EXPECT_EQ(buttonWord(form), "--N-R-E");
+        press(form.CmdNext);
+        EXPECT_EQ(form.LblCount->text(), "1/1 Instruction rows");
+        EXPECT_EQ(buttonWord(form), "---CRME");
+        press(form.CmdNow);
+        EXPECT_EQ(buttonWord(form), "---CRME");
+        press(form.CmdExit);
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(step.resultRow(2), "100|0||12.5|-");
+    EXPECT_EQ(step.resultRow(3), "||||");
+}
+
+TEST(StepWindow, JapaneseCaptionsAndCounter) {
+    StepRun step({{"100", "0", "", ""}, {"200", "0", "", ""}});
+    model::setJapaneseMode(true);
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        EXPECT_EQ(form.windowTitle(), "Excel指示ｽﾃｯﾌﾟ計測");
+        EXPECT_EQ(form.CmdTop->text(), "|< 先頭へ(&F)");
+        EXPECT_EQ(form.CmdNext->text(), "次へ(&N) >>");
+        EXPECT_EQ(form.CmbRead->itemText(0), "受信する");
+        press(form.CmdNext);
+        EXPECT_EQ(form.LblCount->text(), "1/2 指示行");
+        press(form.CmdExit);
+    });
+    model::setJapaneseMode(false);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(step.result().value("Result!E1"), "マーク");
+}
+
+TEST(StepWindow, FailedSpeedSettingEndsWithoutTheRunsEnd) {
+    StepRun step;
+    model::EnvController().setCmdTimeOut(1, 1);
+    step.bench.stage(kStageA).setNeverReady(true);
+    const bool ran = step.run([](FrmMeasuringStep &) {});
+    EXPECT_FALSE(ran) << "the window never offered its buttons";
+    const auto shown = step.bench.responder.messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, model::TextTable(1030));
+    EXPECT_EQ(step.result().value("Title!A5"), QString()) << "the run's end did not run";
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<FrmMeasuringStep *>(w) && w->isVisible());
+}
+
+} // namespace
+} // namespace quenlo::measure::testing

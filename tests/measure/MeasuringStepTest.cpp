@@ -1,0 +1,88 @@
+// The step mode's bookkeeping driven directly on the simulated bench: which result row each
+// instruction row gets, the counter in both languages, a step past the rows, and the run that
+// waits for the window.
+#include "StepRun.h"
+
+#include "measure/ExcelRunState.h"
+#include "model/TextTable.h"
+
+#include <gtest/gtest.h>
+
+namespace quenlo::measure::testing {
+namespace {
+
+TEST(MeasuringStep, EachInstructionRowKeepsTheResultRowItFirstGot) {
+    StepRun step;
+    struct Step {
+        const char *what;
+        void (MeasuringStep::*action)();
+        long sheetRow;
+        long resultRow;
+        long lastResultRow;
+    };
+    const Step steps[] = {
+        {"Next", &MeasuringStep::CmdNext_Click, 2, 2, 2},
+        {"Next", &MeasuringStep::CmdNext_Click, 3, 3, 3},
+        {"Prev", &MeasuringStep::CmdPrev_Click, 2, 2, 3},
+        {"Next", &MeasuringStep::CmdNext_Click, 3, 3, 3},
+        {"Next", &MeasuringStep::CmdNext_Click, 4, 4, 4},
+        {"Top", &MeasuringStep::CmdTop_Click, 2, 2, 4},
+        {"Current", &MeasuringStep::CmdNow_Click, 2, 2, 4},
+        {"Next", &MeasuringStep::CmdNext_Click, 3, 3, 4},
+        {"Next", &MeasuringStep::CmdNext_Click, 4, 4, 4},
+        {"Next", &MeasuringStep::CmdNext_Click, 5, 5, 5},
+        {"Next", &MeasuringStep::CmdNext_Click, 6, 6, 6},
+        // The window offers no Next here; a step past the rows is taken back and runs nothing.
+        {"Next past the last row", &MeasuringStep::CmdNext_Click, 6, 6, 6},
+    };
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        MeasuringStep &logic = form.step();
+        EXPECT_EQ(logic.MarkColumn(), 5) << "after three instruction columns and one reading";
+        EXPECT_FALSE(logic.MarkEnabled());
+        for (const Step &s : steps) {
+            SCOPED_TRACE(s.what);
+            (logic.*s.action)();
+            EXPECT_EQ(logic.CurSheetRow(), s.sheetRow);
+            EXPECT_EQ(logic.ResultRowNo(), s.resultRow);
+            EXPECT_EQ(logic.LastResultRow(), s.lastResultRow);
+            EXPECT_EQ(logic.RowResultMap(s.sheetRow), s.resultRow);
+            EXPECT_TRUE(logic.MarkEnabled());
+        }
+        EXPECT_EQ(logic.DispCount(), "5/5 Instruction rows");
+        model::setJapaneseMode(true);
+        EXPECT_EQ(logic.DispCount(), "5/5 指示行");
+        model::setJapaneseMode(false);
+        const StepButtons b = logic.SetButton();
+        EXPECT_TRUE(b.Top && b.Prev && b.Now && b.Mark && b.Origin && b.Exit);
+        EXPECT_FALSE(b.Next);
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(step.bench.responder.messages().empty());
+    for (int row = 2; row <= 6; ++row)
+        EXPECT_FALSE(step.resultRow(row).startsWith(QLatin1Char('|'))) << row;
+    EXPECT_EQ(step.resultRow(7), "||||");
+}
+
+TEST(MeasuringStep, TheRunWaitsForTheWindowAndReadsTheStartCoordinates) {
+    StepRun step;
+    const bool ran = step.run([&](FrmMeasuringStep &form) {
+        const ExcelRunState &run = RunState();
+        EXPECT_EQ(run.InstRowTotal, 5);
+        // As the controllers report them, "+000000010" and the like.
+        EXPECT_EQ(run.StartPosValues.value(0).toDouble(), 10);
+        EXPECT_EQ(run.StartPosValues.value(1).toDouble(), 20);
+        EXPECT_EQ(run.StartPosValues.value(2), QString()) << "a control-device column";
+        EXPECT_FALSE(run.ExcelMeasAbort);
+        EXPECT_FALSE(StepFailed);
+        EXPECT_EQ(form.step().CurSheetRow(), 1);
+        form.step().Form_QueryUnload();
+        EXPECT_TRUE(RunState().ExcelMeasAbort);
+        form.step().Form_QueryUnload(); // ends nothing twice
+    });
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(StepFailed);
+    EXPECT_EQ(step.result().value("Title!B5"), step.instPath());
+}
+
+} // namespace
+} // namespace quenlo::measure::testing
