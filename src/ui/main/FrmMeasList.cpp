@@ -3,6 +3,7 @@
 
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/forms/DialogKeys.h"
 #include "platform/forms/FormFont.h"
 #include "ui/main/DeviceListTexts.h"
 
@@ -38,9 +39,8 @@ FrmMeasList::FrmMeasList(ExcelTabTables &tables, QListWidget *listMeasDev, QWidg
     buttons->addWidget(CmdCancel);
     top->addLayout(buttons);
     resize(320, 260);
-    // Only the button adds: a double click on a row does nothing.
-    CmdAdd->setAutoDefault(false);
-    CmdCancel->setAutoDefault(false);
+    // Neither Enter nor a double click adds: only the button does.
+    platform::setDialogButtons(this, nullptr, nullptr);
     connect(CmdAdd, &QPushButton::clicked, this, &FrmMeasList::CmdAdd_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmMeasList::CmdCancel_Click);
     Form_Load();

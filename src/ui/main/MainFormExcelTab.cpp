@@ -10,6 +10,7 @@
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/forms/WidgetText.h"
 #include "stage/AxisCtlClass.h"
 #include "stage/StageObjects.h"
 #include "ui/main/DeviceListTexts.h"
@@ -79,20 +80,6 @@ QString nameOf(const QString &path) {
 bool connectedOfKind(short n, short kind) {
     const model::DevListClass &list = model::DeviceList();
     return list.Enable(n) && list.Dev_State(n) == 1 && (kind == 0 || list.Dev_kind(n) == kind);
-}
-
-// The comment keeps CR LF line breaks; the box shows plain ones.
-QString commentToPlan(const QString &text) {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(u'\n', QStringLiteral("\r\n"));
-    return out;
-}
-
-QString commentFromPlan(const QString &text) {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return out;
 }
 
 // FGridT and its drop-down as the instruction-workbook reader fills them: row 0 the titles,
@@ -194,8 +181,9 @@ void MainForm::connectExcelTab() {
         if (on)
             measure::Plan().ClearStartPosFlg = false;
     });
-    connect(TxtComment, &QPlainTextEdit::textChanged, this,
-            [this] { measure::Plan().Comment = commentToPlan(TxtComment->toPlainText()); });
+    connect(TxtComment, &QPlainTextEdit::textChanged, this, [this] {
+        measure::Plan().Comment = platform::fromWidgetText(TxtComment->toPlainText());
+    });
     connect(TxtMark, &QLineEdit::textChanged, this,
             [](const QString &text) { measure::Plan().MarkString = text; });
     connect(TxtNoMark, &QLineEdit::textChanged, this,
@@ -333,7 +321,7 @@ void MainForm::rebuildExcelTab() {
     // 8-10.
     chooseOptSave(!plan.ExcelFileName.isEmpty() ? 2 : !plan.CsvFileName.isEmpty() ? 1 : 0);
     {
-        const QString shown = commentFromPlan(plan.Comment);
+        const QString shown = platform::toWidgetText(plan.Comment);
         if (TxtComment->toPlainText() != shown)
             TxtComment->setPlainText(shown);
     }

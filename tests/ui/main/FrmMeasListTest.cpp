@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,18 @@ TEST_F(FrmMeasListTest, AddAppendsTheChosenRowOnlyWhenOneIsChosen) {
     // Offered no more until the tab deletes it.
     FrmMeasList again(tables, &tabList);
     EXPECT_EQ(rows(again.ListName), (QStringList{"DMM - COM3", "Odd - "}));
+}
+
+TEST_F(FrmMeasListTest, NeitherEnterNorADoubleClickAdds) {
+    FrmMeasList picker(tables, &tabList);
+    picker.show();
+    picker.ListName->setCurrentRow(0);
+    const QRect row = picker.ListName->visualItemRect(picker.ListName->item(0));
+    QTest::mouseDClick(picker.ListName->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::keyClick(picker.ListName, Qt::Key_Return);
+    EXPECT_EQ(tables.MeasList_Cnt, 0);
+    EXPECT_EQ(tabList.count(), 0);
+    EXPECT_TRUE(picker.isVisible());
 }
 
 TEST_F(FrmMeasListTest, CancelChangesNothing) {
