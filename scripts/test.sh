@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test offscreen, twice: the normal build (build/), then the
-# same suite built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/), where a
-# memory error, a leak or undefined behaviour fails the test that meets it.
-#   bash scripts/test.sh            both
+# Builds everything and runs every test offscreen on a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan/), where a memory error, a leak or undefined behaviour
+# fails the test that meets it; or on the normal build (build/), or on both.
+#   bash scripts/test.sh            the sanitizer build (what CI runs)
 #   bash scripts/test.sh plain      the normal build only
-#   bash scripts/test.sh sanitize   the sanitizer build only
+#   bash scripts/test.sh all        the normal build, then the sanitizer build
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mode="${1:-all}"
+mode="${1:-sanitize}"
 case "$mode" in
 all | plain | sanitize) ;;
 *)
-    echo "usage: bash scripts/test.sh [plain|sanitize]" >&2
+    echo "usage: bash scripts/test.sh [sanitize|plain|all]" >&2
     exit 2
     ;;
 esac

@@ -2,11 +2,13 @@
 #include "files/StoredText.h"
 
 #include "model/Cp932.h"
+#include "model/FileVersion.h"
 #include "model/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
 #include <QSaveFile>
 
 namespace quenlo::files {
@@ -14,10 +16,6 @@ namespace quenlo::files {
 using model::RuntimeError;
 
 namespace {
-constexpr int kVersionMajor = 4;
-constexpr int kVersionMinor = 0;
-constexpr int kVersionRevision = 1;
-
 RuntimeError fileNotFound() {
     return {53, QStringLiteral("File not found")};
 }
@@ -39,9 +37,9 @@ QString AppTitle() {
 QString HeaderLine() {
     return QStringLiteral("[Program]%1(Ver.%2.%3.%4)")
         .arg(AppTitle())
-        .arg(kVersionMajor)
-        .arg(kVersionMinor)
-        .arg(kVersionRevision);
+        .arg(model::kFileVersion.major)
+        .arg(model::kFileVersion.minor)
+        .arg(model::kFileVersion.revision);
 }
 
 QStringList ReadLines(const QString &path) {

@@ -2,12 +2,23 @@
 #include "measure/ExcelRunExchange.h"
 
 #include "measure/ExcelAutomation.h"
+#include "measure/FrmDuring.h"
 #include "measure/Plan.h"
 #include "measure/RunFlags.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
 namespace quenlo::measure {
+
+namespace {
+
+// The question comes over the progress window, which an earlier message may have closed.
+void showProgressWindow() {
+    if (FrmDuring *window = FrmDuring::current())
+        window->show();
+}
+
+} // namespace
 
 short DispErrSelect(const QString &Msg) {
     const short type = Plan().Type;
@@ -19,6 +30,7 @@ short DispErrSelect(const QString &Msg) {
         return 0;
     if (!PlanDispErrFlg())
         return 5;
+    showProgressWindow();
     const QString text =
         Msg + QStringLiteral("\r\n\r\n") +
         RunText(QStringLiteral("[中止]　 …計測を中断します"), 1108) + QStringLiteral("\r\n") +
@@ -36,6 +48,7 @@ bool ConfirmAbort(const QString &Msg) {
     }
     if (type != 1 || !PlanDispErrFlg())
         return false;
+    showProgressWindow();
     const QString text =
         Msg + QStringLiteral("\r\n") + RunText(QStringLiteral("計測を中断しますか？"), 1102);
     return platform::Dialogs::MsgBox(text, platform::MsgIcon::Critical,

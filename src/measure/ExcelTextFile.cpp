@@ -11,6 +11,7 @@
 #include "measure/RunSettings.h"
 #include "model/Cp932.h"
 #include "model/EnvControllerClass.h"
+#include "model/FileVersion.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -22,11 +23,6 @@
 namespace quenlo::measure {
 
 namespace {
-
-// The program's version as its stored files carry it.
-constexpr int kVersionMajor = 4;
-constexpr int kVersionMinor = 0;
-constexpr int kVersionRevision = 1;
 
 struct FileError {
     int number;
@@ -96,9 +92,12 @@ bool WriteTextHeader(short &FileNo) {
         FileNo = 1;
         RunState().TextFileOpen = true;
 
-        writeLine(
-            QStringLiteral("[Version]") + sep + platform::Dialogs::appTitle() + QLatin1Char(' ') +
-            QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+        writeLine(QStringLiteral("[Version]") + sep + platform::Dialogs::appTitle() +
+                  QLatin1Char(' ') +
+                  QStringLiteral("%1.%2.%3")
+                      .arg(model::kFileVersion.major)
+                      .arg(model::kFileVersion.minor)
+                      .arg(model::kFileVersion.revision));
         writeLine(RunText(QStringLiteral("測定日"), 1075) + sep +
                   MeasStartTime.toString(QStringLiteral("yyyy/MM/dd H:mm:ss")));
         MainView *view = mainView();

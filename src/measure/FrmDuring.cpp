@@ -7,6 +7,7 @@
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/events/PumpEvents.h"
+#include "platform/forms/FormFont.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -52,9 +53,10 @@ void FrmDuring::Unload() {
     loaded() = nullptr;
     RunWindows::setProgressWindow(nullptr);
     window->hide();
-    // A window whose pause is still on the stack goes once that pause has returned.
+    // A window whose pause is still on the stack goes once that pause has returned: a
+    // deferred delete posted now would be carried out by the pause's own event loop.
     if (window->handlerDepth_ > 0)
-        window->deleteLater();
+        window->unloadPending_ = true;
     else
         delete window;
 }
@@ -119,6 +121,8 @@ void FrmDuring::Form_Load() {
     CmdContinue->hide();
     CmdExit->hide();
     Pausing = false;
+    if (japanese)
+        platform::SetFormFont(this);
 }
 
 void FrmDuring::setRowText(const QString &text) {
@@ -138,6 +142,10 @@ void FrmDuring::CmdStop_Click() {
     CmdExit->hide();
     CmdStop->show();
     --handlerDepth_;
+    // Unloaded meanwhile: the button whose click may have brought us here is still on the
+    // stack, so the window goes only once control is back in the event loop.
+    if (handlerDepth_ == 0 && unloadPending_)
+        deleteLater();
 }
 
 void FrmDuring::CmdContinue_Click() {

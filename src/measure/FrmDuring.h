@@ -44,6 +44,7 @@ private:
 
     bool Pausing = false;
     int handlerDepth_ = 0; // the pause on the stack: the window must outlive it
+    bool unloadPending_ = false;
 };
 
 } // namespace quenlo::measure

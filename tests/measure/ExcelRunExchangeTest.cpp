@@ -2,6 +2,7 @@
 // plan, answered through the scripted dialog service.
 #include "measure/ExcelRunExchange.h"
 
+#include "measure/FrmDuring.h"
 #include "measure/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -50,6 +51,26 @@ TEST(ExcelRunExchange, ErrorChoiceFollowsPlanKindAndSwitch) {
     }
     ClearPlan();
     PlanDispErrFlg() = true;
+}
+
+TEST(ExcelRunExchange, QuestionsComeOverTheProgressWindow) {
+    platform::ScriptedResponder responder;
+    ClearPlan();
+    Plan().Type = 1;
+    PlanDispErrFlg() = true;
+    FrmDuring *window = FrmDuring::Show();
+    for (const bool choice : {true, false}) {
+        SCOPED_TRACE(choice ? "error choice" : "abort question");
+        window->close(); // as an earlier error message does
+        responder.queueAnswer(choice ? MsgResult::Ignore : MsgResult::No);
+        if (choice)
+            DispErrSelect(QStringLiteral("E"));
+        else
+            ConfirmAbort(QStringLiteral("E"));
+        EXPECT_TRUE(window->isVisible());
+    }
+    FrmDuring::Unload();
+    ClearPlan();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "RunBench.h"
 #include "WorkbookReadBack.h"
+#include "comm/CommObject.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmDuring.h"
@@ -23,6 +24,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -87,7 +90,7 @@ private:
 // The bench with a plan of three instruction columns (X of StageA, Y of StageB, the shutter)
 // and two tools (the DMM, and the meter whose reply splits into two values).
 class ExcelRunTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         bench.addMeter();
         bench.meter().on("MEAS?", simbench::Response::answer("1.5,2.5"));
@@ -167,6 +170,309 @@ TEST_F(ExcelRunTest, RowsMoveSendAndReadIntoTheTextFile) {
     EXPECT_TRUE(ProgState().TermEndOK);
     EXPECT_FALSE(ExcelMeasActive);
     EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(bench.view.hidden, 1);
+    EXPECT_EQ(bench.view.shown, 1);
+    // The run's interface objects show their time-outs again.
+    EXPECT_TRUE(RunAxis(1, 0)->IOobj()->IO_TmMsg());
+    EXPECT_TRUE(RunAxis(2, 1)->IOobj()->IO_TmMsg());
+}
+
+// The cells of one sheet of a saved workbook, "A1=value" in row order; dates masked.
+QStringList sheetCells(const QString &file, const QString &sheet) {
+    const QString out = runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is not None:
+            v = c.value
+            print("%s=%s" % (c.coordinate, "<T>" if hasattr(v, "isoformat") else repr(v)))
+)PY"),
+                                  {file, sheet});
+    return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList sheetNames(const QString &file) {
+    return runPython(QStringLiteral(R"PY(
+import sys, openpyxl
+print("\n".join(openpyxl.load_workbook(sys.argv[1]).sheetnames))
+)PY"),
+                     {file})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
+    const QString result = dir.filePath(QStringLiteral("result.xlsx"));
+    makeBook(result, QStringLiteral(R"([["Notes", [["kept"]]]])"));
+    PlanRecord &plan = Plan();
+    plan.CsvFileName.clear();
+    plan.ExcelFileName = result;
+    plan.MultiSheet = true;
+    plan.ClearStartPosFlg = true;
+    plan.Comment = QStringLiteral("two sheets");
+    PlanInstStartMsgFlg() = true;
+    // Everything is saved on closing, so the workbooks can be read back.
+    RunSet().Excel_Close = true;
+    RunSet().Excel_CloseMsg = false;
+    const QString instruction =
+        QStringLiteral(
+            R"([["Instruction1", [%1, [100, 20, "OPEN", "#1#2"], ["R", 20, "OPEN", "#1"]]],)"
+            R"( ["Other", [["x"]]],)"
+            R"( ["Instruction2", [%1, [50, 20, "OPEN", "#2"], ["RH", 20, "OPEN", "-"]]],)"
+            R"( ["Instruction3", [%1, [999, 20, "OPEN", "#1"]]]])")
+            .arg(QLatin1String(kHeader));
+    book(instruction);
+    const QStringList instructionBefore = sheetCells(Plan().InstructionFileName, "Instruction1");
+    // The operator brings the instruction workbook forward during the run.
+    When activate([] { return RunState().InstRowCount == 1; },
+                  [] { ExcelApp->Workbooks().Item(RunState().InstBookName)->Activate(); });
+    bench.responder.queueAnswer(MsgResult::Yes);
+    bench.responder.queueAnswer(MsgResult::No);
+
+    StartMeas();
+
+    EXPECT_TRUE(activate.done());
+    // Before the second and the third sheet: Yes, then No.
+    const QString question =
+        model::TextTable(591) + QStringLiteral("\r\n\r\n") + model::TextTable(592);
+    EXPECT_EQ(messageTexts(bench.responder), QStringList({question, question}));
+    EXPECT_EQ(bench.responder.messages().front().icon, platform::MsgIcon::Question);
+    // "R" makes the new zero the start coordinate, so X has nothing to return.
+    EXPECT_EQ(bench.moves(kStageA),
+              QStringList({"M:1+P100", "G:", "R:1", "M:1+P50", "G:", "M:1-P50", "G:"}));
+    EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G", "M:2-P20", "G"}));
+    EXPECT_TRUE(bench.shutter().waitForLines(2));
+    EXPECT_EQ(bench.shutter().lines(), QList<QByteArray>({"OPEN", "OPEN"}))
+        << "each sheet's first row runs every cell";
+
+    EXPECT_EQ(sheetNames(result), QStringList({"Notes", "Title", "Result1", "Result2", "Result3"}));
+    const QStringList header = {"A1='X'",     "B1='Y'",     "C1='Shutter'",
+                                "D1='Data1'", "E1='Data2'", "F1='Data3'"};
+    EXPECT_EQ(sheetCells(result, "Result1"),
+              header + QStringList({"A2=100", "B2=20", "C2='OPEN'", "D2=12.5", "E2=1.5", "F2=2.5",
+                                    "A3='R'", "B3=20", "C3='OPEN'", "D3=12.5"}));
+    EXPECT_EQ(sheetCells(result, "Result2"),
+              header + QStringList({"A2=50", "B2=20", "C2='OPEN'", "E2=1.5", "F2=2.5"}));
+    EXPECT_EQ(sheetCells(result, "Result3"), header);
+    const QStringList title = sheetCells(result, "Title");
+    EXPECT_TRUE(title.contains("A5='Instruction file name'"));
+    EXPECT_TRUE(title.contains(QStringLiteral("B5='%1'").arg(Plan().InstructionFileName)));
+    EXPECT_TRUE(title.contains("B3='two sheets'"));
+    EXPECT_EQ(sheetCells(Plan().InstructionFileName, "Instruction1"), instructionBefore)
+        << "no result went into the instruction workbook";
+}
+
+TEST_F(ExcelRunTest, WithoutTheQuestionEverySheetRunsIntoTheOneTextFile) {
+    Plan().MultiSheet = true;
+    book(QStringLiteral(
+             R"([["Instruction1", [%1, [100, 20, "OPEN", "#1"]]],)"
+             R"( ["Instruction2", [%1, [100, 20, "OPEN", "#2"], ["H", 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+
+    StartMeas();
+
+    EXPECT_TRUE(bench.responder.messages().empty());
+    EXPECT_EQ(bench.moves(kStageA), QStringList({"M:1+P100", "G:", "H:1"}))
+        << "the origin return brought X back to its start: nothing left to return";
+    EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G", "M:2-P20", "G"}));
+    EXPECT_TRUE(maskedText().contains("Data\r\n"
+                                      "100,20,OPEN,12.5,,\r\n"
+                                      "100,20,OPEN,,1.5,2.5\r\n"
+                                      "H,20,OPEN,12.5,,\r\n"
+                                      "\r\n"));
+}
+
+TEST_F(ExcelRunTest, PauseHoldsTheRunUntilItContinues) {
+    book(QStringLiteral(
+             R"([["Instruction", [%1, [100, 20, "OPEN", "#1"], ["STOP", 20, "OPEN", "#1"],)"
+             R"( [200, 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+    QString label;
+    int progress = -1;
+    int maximum = -1;
+    int readsWhenPaused = -1;
+    bool buttonsWhilePaused = false;
+    // The "STOP" cell of the second row pauses; the run stays there until Continue.
+    When resume([] { return FrmDuring::current() && FrmDuring::current()->pausing(); },
+                [&] {
+                    FrmDuring *w = FrmDuring::current();
+                    label = w->LblRow->text();
+                    progress = w->PBar1->value();
+                    maximum = w->PBar1->maximum();
+                    buttonsWhilePaused = w->CmdContinue->isVisibleTo(w) &&
+                                         w->CmdExit->isVisibleTo(w) && !w->CmdStop->isVisibleTo(w);
+                    readsWhenPaused = int(bench.dmm().lines().size());
+                    QTimer::singleShot(20, w->CmdContinue, [w] {
+                        // Still held: nothing of the row after the pause has run.
+                        EXPECT_EQ(RunState().InstRowCount, 2);
+                        w->CmdContinue->click();
+                    });
+                });
+
+    StartMeas();
+
+    EXPECT_TRUE(resume.done());
+    EXPECT_EQ(label, "2/3 Instruction rows");
+    EXPECT_EQ(progress, 2);
+    EXPECT_EQ(maximum, 3);
+    EXPECT_TRUE(buttonsWhilePaused);
+    EXPECT_EQ(readsWhenPaused, 1);
+    EXPECT_EQ(bench.dmm().lines().size(), 3) << "every row ran after the pause";
+    EXPECT_TRUE(messageTexts(bench.responder).isEmpty());
+    EXPECT_TRUE(maskedText().endsWith("Lapsed time,<T>\r\n"));
+}
+
+TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
+    // Slow enough that the second row's move is still under way when Stop comes.
+    bench.stage(kStageA).setSpeed(1, 2000);
+    book(QStringLiteral(
+             R"([["Instruction", [%1, [10, 20, "OPEN", "#1"], [1000000, 20, "OPEN", "#1"],)"
+             R"( [20, 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+    // Two clicks: pause, then stop.
+    When pause([&] { return RunState().InstRowCount == 2 && bench.stage(kStageA).isMoving(1); },
+               [] { FrmDuring::current()->CmdStop->click(); });
+    When stop([] { return FrmDuring::current() && FrmDuring::current()->pausing(); },
+              [] { FrmDuring::current()->CmdExit->click(); });
+
+    StartMeas();
+
+    ASSERT_TRUE(stop.done());
+    EXPECT_FALSE(bench.stage(kStageA).anyMoving());
+    EXPECT_FALSE(bench.stage(kStageB).anyMoving());
+    const QStringList movesA = bench.moves(kStageA);
+    EXPECT_TRUE(movesA.contains("L:E") || movesA.contains("L:1")) << movesA.join(' ').toStdString();
+    // The row so far is kept; the end steps ran: back to the start, footer written.
+    // A stage stopped between whole pulses returns to within one of its start.
+    EXPECT_NEAR(bench.at(kStageA, 1), 0, 1);
+    EXPECT_EQ(bench.at(kStageB, 2), 0);
+    const QByteArray text = maskedText();
+    EXPECT_TRUE(text.contains("X(Pulse),Y(Pulse),Shutter(Instruction),Data\r\n"
+                              "10,20,OPEN,12.5,,\r\n\r\n"));
+    EXPECT_TRUE(text.endsWith("Lapsed time,<T>\r\n"));
+    EXPECT_EQ(bench.dmm().lines().size(), 1);
+    EXPECT_TRUE(messageTexts(bench.responder).isEmpty());
+    EXPECT_FALSE(RunAxis(1, 0)->StopFlg) << "no stop request is left on the axis";
+    EXPECT_EQ(FrmDuring::current(), nullptr);
+}
+
+TEST_F(ExcelRunTest, AbortInTheErrorChoiceEndsWithoutTheEndSteps) {
+    book(QStringLiteral(
+             R"([["Instruction", [%1, [100, 20, "OPEN", "#1"], [200, 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+    bench.dmm().once("READ?", simbench::Response::answer("12.5"));
+    bench.dmm().on("READ?", simbench::Response::silent());
+    bench.responder.queueAnswer(MsgResult::Abort);
+
+    StartMeas();
+
+    EXPECT_EQ(bench.responder.messages().size(), 1u);
+    EXPECT_EQ(bench.moves(kStageA), QStringList({"M:1+P100", "G:", "M:1+P100", "G:"}))
+        << "no return to the start coordinates";
+    EXPECT_FALSE(RunState().TextFileOpen);
+    const QByteArray text = maskedText();
+    EXPECT_TRUE(text.endsWith("Data\r\n100,20,OPEN,12.5,,\r\n")) << "the first row, no footer";
+    EXPECT_TRUE(ProgState().TermEndOK);
+    EXPECT_EQ(FrmDuring::current(), nullptr);
+}
+
+TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
+    struct Case {
+        const char *what;
+        std::function<void(ExcelRunTest &)> arrange;
+        std::function<QString()> message;
+        int gridCleared;
+    };
+    const auto path = [] { return Plan().InstructionFileName; };
+    const Case cases[] = {
+        {"no such file", [](ExcelRunTest &) {},
+         [&] {
+             return model::TextTable(1079) + QStringLiteral("\r\n(") + path() + QLatin1Char(')');
+         },
+         0},
+        {"no instruction sheet",
+         [](ExcelRunTest &t) {
+             t.book(QStringLiteral(R"([["Sheet1", [["X", "M"], [1, "#1"]]]])"));
+         },
+         [&] {
+             return QStringLiteral("The [Instruction] sheet is not in \r\n") + path() +
+                    QLatin1Char('.');
+         },
+         1},
+        {"one title only",
+         [](ExcelRunTest &t) { t.book(QStringLiteral(R"([["Instruction", [["X"], [1]]]])")); },
+         [&] {
+             return QStringLiteral("The form of ") + path() +
+                    QStringLiteral(" is not right.\r\nRechoose an instruction file.");
+         },
+         0},
+        {"columns changed",
+         [](ExcelRunTest &t) {
+             t.book(QStringLiteral(R"([["Instruction", [["X", "Y", "M"], [1, 2, "#1"]]]])"));
+         },
+         [&] {
+             return QStringLiteral("The form of ") + path() +
+                    QStringLiteral(" was changed.\r\nRechoose an instruction file.");
+         },
+         0},
+        {"a later sheet of another form",
+         [](ExcelRunTest &t) {
+             Plan().MultiSheet = true;
+             t.book(QStringLiteral(R"([["Instruction", [%1, [1, 2, "A", "#1"]]],)"
+                                   R"( ["Instruction2", [["X", "M"], [1, "#1"]]]])")
+                        .arg(QLatin1String(kHeader)));
+         },
+         [] { return model::TextTable(1085); }, 0},
+        {"no rows",
+         [](ExcelRunTest &t) {
+             t.book(QStringLiteral(R"([["Instruction", [%1]]])").arg(QLatin1String(kHeader)));
+         },
+         [&] { return path() + QStringLiteral("\r\nThere are no contents of instructions."); }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Plan().InstructionFileName);
+        Plan().MultiSheet = false;
+        bench.responder.clear();
+        bench.view.gridCleared = 0;
+        c.arrange(*this);
+
+        StartMeas();
+
+        EXPECT_EQ(messageTexts(bench.responder), QStringList{c.message()});
+        EXPECT_EQ(bench.responder.messages().front().icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(bench.view.gridCleared, c.gridCleared);
+        EXPECT_TRUE(bench.moves(kStageA).isEmpty());
+        EXPECT_FALSE(QFile::exists(Plan().CsvFileName)) << "nothing written";
+        EXPECT_TRUE(ProgState().TermEndOK);
+        EXPECT_FALSE(ExcelMeasActive);
+        EXPECT_EQ(ExcelApp, nullptr);
+        EXPECT_EQ(bench.view.hidden, 0) << "the main window stays";
+    }
+}
+
+TEST_F(ExcelRunTest, ExistingTextFileKeptWhenTheOperatorSaysNo) {
+    book(QStringLiteral(R"([["Instruction", [%1, [100, 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+    {
+        QFile file(Plan().CsvFileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier results");
+    }
+    bench.responder.queueAnswer(MsgResult::No);
+
+    StartMeas();
+
+    ASSERT_EQ(bench.responder.messages().size(), 1u);
+    EXPECT_EQ(bench.responder.messages().front().text,
+              model::TextTable(1083) + QStringLiteral("\r\n[") + Plan().CsvFileName +
+                  QStringLiteral("]\r\n") + model::TextTable(1084));
+    EXPECT_EQ(bench.responder.messages().front().icon, platform::MsgIcon::Exclamation);
+    QFile file(Plan().CsvFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "earlier results");
+    EXPECT_TRUE(bench.moves(kStageA).isEmpty());
+    EXPECT_EQ(ExcelApp, nullptr);
 }
 
 } // namespace

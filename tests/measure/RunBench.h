@@ -33,10 +33,14 @@ class RecordingView : public MainView {
 public:
     void setLabelMesCnt(const QString &caption) override { labels << caption; }
     void setTextFile(const QString &path) override { textFile = path; }
-    void hideMain() override {}
-    void showMain() override {}
+    void hideMain() override { ++hidden; }
+    void showMain() override { ++shown; }
+    void clearFGridT() override { ++gridCleared; }
 
     QStringList labels;
+    int gridCleared = 0;
+    int hidden = 0;
+    int shown = 0;
     QString textFile;
 };
 
