@@ -13,7 +13,8 @@ done
 # The stage screens take theirs from a capture test that the normal run leaves out.
 "${screen[@]}" env QT_QPA_PLATFORM=xcb QUENLO_SCREENS_DIR=docs/screens \
     build/bin/test_ui_stage_screens --gtest_also_run_disabled_tests --gtest_filter='Screens.*'
-# So do the progress window and the step window of the spreadsheet-instructed run.
+"${screen[@]}" env QT_QPA_PLATFORM=xcb QUENLO_SCREENS_DIR=docs/screens \
+    build/bin/test_measure --gtest_also_run_disabled_tests --gtest_filter='FrmDuringScreens.*'
 "${screen[@]}" env QT_QPA_PLATFORM=xcb QUENLO_SCREENS_DIR=docs/screens \
     build/bin/test_measure --gtest_also_run_disabled_tests \
-    --gtest_filter='FrmDuringScreens.*:Screens.*'
+    --gtest_filter='FrmMeasuringStepScreens.*'

@@ -172,8 +172,11 @@ bool runRow(bool &retry) {
         if (token.isEmpty())
             return true;
         if (token.startsWith(u'W')) {
+            // A wait the grammar refused (over an hour, say) is not waited once its error
+            // was passed over: the operator could only end it by closing the run.
             const double seconds = static_cast<float>(token.mid(1).toDouble());
-            if (seconds > 0 && !ExcelRunWait(seconds, true))
+            const bool allowed = token.size() <= 5 && seconds >= 1 && seconds <= 3600;
+            if (allowed && !ExcelRunWait(seconds, true))
                 return true;
             ExcelRunEvents();
             if (run.ExcelMeasAbort)

@@ -10,7 +10,6 @@
 #include "platform/forms/FieldValidation.h"
 #include "platform/forms/FormFont.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -147,8 +146,6 @@ void FrmMeasuringStep::Form_Load() {
 }
 
 void FrmMeasuringStep::SetButton() {
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
     unsetCursor();
     const StepButtons b = step_.SetButton();
     CmdMark->setEnabled(b.Mark);

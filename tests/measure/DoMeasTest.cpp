@@ -210,6 +210,8 @@ TEST_F(DoMeasTest, MeasuringColumnTokens) {
         {"#1 #2", {"", "", ""}, false, 1},
         // Its wait is refused, but the tools it implies were cut out already.
         {"W0", {"12.5", "1.5", "2.5"}, true, 1},
+        // A wait over the hour is refused and, passed over, not waited; the tool still reads.
+        {"W3601#1", {"12.5", "", ""}, true, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cell);

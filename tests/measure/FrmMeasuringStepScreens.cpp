@@ -1,7 +1,7 @@
 // Pictures of the step window for docs/screens, in English and Japanese. Not a test: run on
 // demand under Xvfb with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb QUENLO_SCREENS_DIR=docs/screens \
-//     build/bin/test_measure --gtest_also_run_disabled_tests --gtest_filter='Screens.*'
+//     build/bin/test_measure --gtest_also_run_disabled_tests --gtest_filter='FrmMeasuringStepScreens.*'
 #include "StepRun.h"
 
 #include "model/TextTable.h"
@@ -32,7 +32,7 @@ void capture(bool japanese) {
     EXPECT_TRUE(ran);
 }
 
-TEST(Screens, DISABLED_Capture) {
+TEST(FrmMeasuringStepScreens, DISABLED_Capture) {
     for (const bool japanese : {false, true}) {
         SCOPED_TRACE(japanese ? "jp" : "en");
         capture(japanese);

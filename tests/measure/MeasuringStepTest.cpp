@@ -6,6 +6,10 @@
 #include "measure/ExcelRunState.h"
 #include "model/TextTable.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace quenlo::measure::testing {
@@ -82,6 +86,32 @@ TEST(MeasuringStep, TheRunWaitsForTheWindowAndReadsTheStartCoordinates) {
     ASSERT_TRUE(ran);
     EXPECT_FALSE(StepFailed);
     EXPECT_EQ(step.result().value("Title!B5"), step.instPath());
+}
+
+TEST(MeasuringStep, ClosingDuringTheSetUpEndsTheRunOnceTheSetUpIsDone) {
+    StepRun step;
+    step.bench.stage(kStageA).setReplyDelay(150); // a set-up long enough to close the window in
+    bool closedInSetUp = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<FrmMeasuringStep *>(w);
+                form && form->isVisible() && !form->CmdExit->isEnabled()) {
+                poll.stop();
+                closedInSetUp = form->LblCount->text() == model::TextTable(1087);
+                form->close();
+                EXPECT_FALSE(form->step().unloaded()) << "the set-up finishes first";
+            }
+    });
+    poll.start(2);
+    StartMeas();
+    poll.stop();
+    EXPECT_TRUE(closedInSetUp);
+    EXPECT_TRUE(RunState().ExcelMeasAbort);
+    EXPECT_FALSE(StepFailed);
+    EXPECT_EQ(RunState().StartPosValues.value(0).toDouble(), 10) << "the set-up ran to its end";
+    EXPECT_EQ(step.result().value("Title!B5"), step.instPath()) << "and the run's end after it";
+    EXPECT_TRUE(step.bench.responder.messages().empty());
 }
 
 } // namespace

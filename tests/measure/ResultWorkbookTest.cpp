@@ -328,6 +328,7 @@ protected:
         list.setDev_Name(2, QStringLiteral("Valve"));
         model::EnvController().setAxisName(1, 1, QStringLiteral("X"));
         ClearPlan();
+        ResultBookName.clear(); // an earlier test's workbook name must not count as prepared
     }
     // Plan columns: the stage's X axis, then `devices` columns of the valve; tools with the
     // given divisions.
