@@ -60,6 +60,23 @@ void RunWindows::setStepWindow(QWidget *window) {
     stepWindow() = window;
 }
 
+platform::spreadsheet::SpreadsheetApp &ExcelAppRef() {
+    if (!ExcelApp)
+        throw model::RuntimeError::ObjectNotSet();
+    return *ExcelApp;
+}
+
+QString MeasErrText(const QString &message, const char *routine, const std::exception &error) {
+    int number = 0;
+    QString description = QString::fromUtf8(error.what());
+    if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
+        number = runtime->Number();
+        description = runtime->Description();
+    }
+    return message + QStringLiteral("\r\n\r\n(") + QLatin1String(routine) + QLatin1Char(' ') +
+           QString::number(number) + QLatin1Char(' ') + description + QLatin1Char(')');
+}
+
 void GetExcelApp() {
     ExcelStarted = false;
     if (auto running = SpreadsheetApp::GetObject()) {

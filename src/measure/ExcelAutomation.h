@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/SpreadsheetApp.h"
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,10 @@ struct RunWindows {
 };
 
 void GetExcelApp();
+// The held application; throws the "object not set" error (91) when none is held.
+platform::spreadsheet::SpreadsheetApp &ExcelAppRef();
+// A run's error report: the message, two line breaks and "(Routine number description)".
+QString MeasErrText(const QString &message, const char *routine, const std::exception &error);
 void QuitExcel();
 void ReleaseExcel();
 bool CheckExcel();

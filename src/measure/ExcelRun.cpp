@@ -38,23 +38,6 @@ namespace {
 constexpr int kLastHeaderColumn = 256;
 const QString kInstructionPrefix = QStringLiteral("Instruction");
 
-QString errorText(const QString &message, const char *routine, const std::exception &error) {
-    int number = 0;
-    QString description = QString::fromUtf8(error.what());
-    if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
-        number = runtime->Number();
-        description = runtime->Description();
-    }
-    return message + QStringLiteral("\r\n\r\n(") + QLatin1String(routine) + QLatin1Char(' ') +
-           QString::number(number) + QLatin1Char(' ') + description + QLatin1Char(')');
-}
-
-ss::SpreadsheetApp &app() {
-    if (!ExcelApp)
-        throw model::RuntimeError::ObjectNotSet();
-    return *ExcelApp;
-}
-
 // The titles of row 1 up to the first empty cell.
 int headerTitles(ss::Worksheet &sheet) {
     int count = 0;
@@ -95,15 +78,15 @@ bool prepareRun() {
 
     MeasStartTime = model::CurrentDateTime();
     GetExcelApp();
-    app().setVisible(true);
+    ExcelAppRef().setVisible(true);
 
     QString bookName;
     const short state = ActivateExcelFile(path, bookName);
     std::shared_ptr<ss::Workbook> book;
     if (state == 0)
-        book = app().Workbooks().Open(path);
+        book = ExcelAppRef().Workbooks().Open(path);
     else if (state == 1)
-        book = app().ActiveWorkbook();
+        book = ExcelAppRef().ActiveWorkbook();
     if (!book) {
         DispMeasErrMsg(RunText(QStringLiteral("ファイルが見つかりません"), 1079) +
                        QStringLiteral("\r\n(") + path + QLatin1Char(')'));
@@ -183,11 +166,11 @@ bool prepareRun() {
     if (!ReadyExcel())
         return false;
     run.ResultBookReady = true;
-    const auto instWindow = app().Windows(run.InstBookName);
+    const auto instWindow = ExcelAppRef().Windows(run.InstBookName);
     instWindow->Activate();
     instWindow->setWindowState(ss::xlMinimized);
     if (!ResultBookName.isEmpty())
-        app().Windows(ResultBookName)->setWindowState(ss::xlMaximized);
+        ExcelAppRef().Windows(ResultBookName)->setWindowState(ss::xlMaximized);
     if (MainView *view = mainView())
         view->hideMain();
     ExcelToIcon();
@@ -237,8 +220,8 @@ void StartMeas() {
         if (run.TextFileOpen)
             CloseTextFile(run.TextFileNo);
         DispMeasErrMsg(
-            errorText(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086),
-                      "StartMeas", error));
+            MeasErrText(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086),
+                        "StartMeas", error));
     }
     EndMeas();
 }
@@ -272,7 +255,7 @@ void CloseExcelFiles() {
     const ExcelRunState &run = RunState();
     const RunSettings &set = RunSet();
     try {
-        ss::SpreadsheetApp &excel = app();
+        ss::SpreadsheetApp &excel = ExcelAppRef();
         excel.setVisible(true);
         if (set.Excel_Close) {
             for (int i = excel.Workbooks().Count(); i >= 1; --i)
@@ -350,14 +333,17 @@ bool MeasMain() {
             // Both workbooks by their names: whichever window the operator brings forward
             // never receives the results.
             if (!ResultBookName.isEmpty())
-                app()
+                ExcelAppRef()
                     .Workbooks()
                     .Item(ResultBookName)
                     ->Worksheets()
                     .Item(run.CurResultSheet)
                     ->Activate();
-            const auto sheet =
-                app().Workbooks().Item(run.InstBookName)->Worksheets().Item(run.CurInstSheet);
+            const auto sheet = ExcelAppRef()
+                                   .Workbooks()
+                                   .Item(run.InstBookName)
+                                   ->Worksheets()
+                                   .Item(run.CurInstSheet);
 
             for (int r = 2;; ++r) {
                 ExcelRunEvents();
@@ -403,8 +389,8 @@ bool MeasMain() {
         return AfterMeasMain();
     } catch (const std::exception &error) {
         DispMeasErrMsg(
-            errorText(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086),
-                      "MeasMain", error));
+            MeasErrText(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086),
+                        "MeasMain", error));
         return false;
     }
 }

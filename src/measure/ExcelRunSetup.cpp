@@ -35,22 +35,6 @@ namespace quenlo::measure {
 
 namespace {
 
-// A wait sleeps at most this long between looks at the clock and the abort flag; any event
-// (a click among them) wakes it earlier.
-constexpr int kMaxSleepMs = 20;
-constexpr int kFinalMs = 2;
-
-QString errorSuffix(const char *routine, const std::exception &error) {
-    int number = 0;
-    QString description = QString::fromUtf8(error.what());
-    if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
-        number = runtime->Number();
-        description = runtime->Description();
-    }
-    return QStringLiteral("\r\n\r\n(") + QLatin1String(routine) + QLatin1Char(' ') +
-           QString::number(number) + QLatin1Char(' ') + description + QLatin1Char(')');
-}
-
 // The reply up to the interface's delimiter; a reply without it is no reply.
 bool cutAtDelimiter(QString &reply, const QString &delimiter) {
     if (delimiter.isEmpty())
@@ -103,29 +87,10 @@ void ExcelRunEvents() {
 }
 
 bool ExcelRunWait(double Seconds, bool StopOnAbort) {
-    const float s = static_cast<float>(Seconds);
-    if (s <= 0)
-        return !(StopOnAbort && RunState().ExcelMeasAbort);
-    const QDate d0 = model::CurrentDate();
-    const float t0 = model::SecondsSinceMidnight();
-    const qint64 endMs = static_cast<qint64>(std::ceil(Seconds * 1000));
-    QElapsedTimer elapsed;
-    elapsed.start();
-    for (;;) {
-        if (StopOnAbort && RunState().ExcelMeasAbort)
-            return false;
-        const qint64 left = endMs - elapsed.elapsed();
-        if (left > kFinalMs)
-            platform::pumpEvents(static_cast<int>(std::min<qint64>(left - kFinalMs, kMaxSleepMs)));
-        else if (left < -kMaxSleepMs)
-            platform::pumpEvents(kMaxSleepMs); // the wall clock was set back: no spinning
-        else
-            ExcelRunEvents();
-        if (StopOnAbort && RunState().ExcelMeasAbort)
-            return false;
-        if (model::IsTimeUp(d0, t0, s))
-            return true;
-    }
+    const auto aborted = [StopOnAbort] { return StopOnAbort && RunState().ExcelMeasAbort; };
+    if (static_cast<float>(Seconds) <= 0)
+        return !aborted();
+    return RunWaitUnless(Seconds, aborted);
 }
 
 bool SetIOTmMsg(const std::shared_ptr<comm::CommObject> &Obj) {
@@ -237,8 +202,9 @@ bool BeforeMeasMain() {
         run.StartPosValues = blank(plan.AxesCount + 1);
         return true;
     } catch (const std::exception &error) {
-        DispMeasErrMsg(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086) +
-                       errorSuffix("BeforeMeasMain", error));
+        DispMeasErrMsg(
+            MeasErrText(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086),
+                        "BeforeMeasMain", error));
         return false;
     }
 }
@@ -346,9 +312,9 @@ bool AfterMeasMain() {
             result = false;
         return result;
     } catch (const std::exception &error) {
-        DispMeasErrMsg(
-            RunText(QStringLiteral("Excel指示計測終了処理でエラーが発生しました。"), 1098) +
-            errorSuffix("AfterMeasMain", error));
+        DispMeasErrMsg(MeasErrText(
+            RunText(QStringLiteral("Excel指示計測終了処理でエラーが発生しました。"), 1098),
+            "AfterMeasMain", error));
         return false;
     }
 }

@@ -30,26 +30,8 @@ namespace {
 
 using platform::spreadsheet::Worksheet;
 
-// "(Routine number description)" after a message and two line breaks.
-QString withError(const QString &message, const char *routine, const std::exception &error) {
-    int number = 0;
-    QString description = QString::fromUtf8(error.what());
-    if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
-        number = runtime->Number();
-        description = runtime->Description();
-    }
-    return message + QStringLiteral("\r\n\r\n(") + QLatin1String(routine) + QLatin1Char(' ') +
-           QString::number(number) + QLatin1Char(' ') + description + QLatin1Char(')');
-}
-
-platform::spreadsheet::SpreadsheetApp &app() {
-    if (!ExcelApp)
-        throw model::RuntimeError::ObjectNotSet();
-    return *ExcelApp;
-}
-
 std::shared_ptr<Worksheet> sheetOf(const QString &book, int index) {
-    return app().Workbooks().Item(book)->Worksheets().Item(index);
+    return ExcelAppRef().Workbooks().Item(book)->Worksheets().Item(index);
 }
 
 // The number a text begins with, "." as the decimal point; 0 when it begins with none. A
@@ -94,10 +76,10 @@ bool MeasuringStep::Form_Load() {
         return true;
     } catch (const std::exception &error) {
         platform::Dialogs::MsgBox(
-            withError(RunText(QStringLiteral(
-                                  "Excel指示ステップ計測ウィンドウ表示でエラーが発生しました。"),
-                              1031),
-                      "Form_Load", error),
+            MeasErrText(RunText(QStringLiteral(
+                                    "Excel指示ステップ計測ウィンドウ表示でエラーが発生しました。"),
+                                1031),
+                        "Form_Load", error),
             platform::MsgIcon::Critical, platform::MsgButtons::OK);
         StepFailed = true;
         return false;
@@ -193,7 +175,7 @@ bool MeasuringStep::MeasStep() {
         MarkEnabled_ = true;
         return true;
     } catch (const std::exception &error) {
-        DispMeasErrMsg(withError(
+        DispMeasErrMsg(MeasErrText(
             RunText(QStringLiteral("Excel指示ステップ計測処理でエラーが発生しました。"), 1034),
             "MeasStep", error));
         return false;
@@ -255,7 +237,7 @@ MarkOutcome MeasuringStep::CmdMark_Click() {
             writeMarkCell(plan.MarkString);
         return MarkOutcome::Sent;
     } catch (const std::exception &error) {
-        DispMeasErrMsg(withError(E, "CmdMark_Click", error));
+        DispMeasErrMsg(MeasErrText(E, "CmdMark_Click", error));
         return MarkOutcome::Broken;
     }
 }
@@ -329,7 +311,7 @@ bool MeasMainStep() {
         return true;
     } catch (const std::exception &error) {
         platform::Dialogs::MsgBox(
-            withError(
+            MeasErrText(
                 RunText(QStringLiteral("Excel指示ステップ実行でエラーが発生しました。"), 1088),
                 "MeasMainStep", error),
             platform::MsgIcon::Critical, platform::MsgButtons::OK);

@@ -60,24 +60,6 @@ Prepared &prepared() {
 const QString kNewBookJapanese = QStringLiteral("新規ﾌﾞｯｸ");
 const QString kNewBookEnglish = QStringLiteral("New book");
 
-platform::spreadsheet::SpreadsheetApp &app() {
-    if (!ExcelApp)
-        throw model::RuntimeError::ObjectNotSet();
-    return *ExcelApp;
-}
-
-// "(Routine number description)" after a message and two line breaks.
-QString withError(const QString &message, const char *routine, const std::exception &error) {
-    int number = 0;
-    QString description = QString::fromUtf8(error.what());
-    if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
-        number = runtime->Number();
-        description = runtime->Description();
-    }
-    return message + QStringLiteral("\r\n\r\n(") + QLatin1String(routine) + QLatin1Char(' ') +
-           QString::number(number) + QLatin1Char(' ') + description + QLatin1Char(')');
-}
-
 bool sameName(const QString &a, const QString &b) {
     return a.toUpper() == b.toUpper();
 }
@@ -212,15 +194,16 @@ bool ReadyExcelFile() {
             }
             // Not open yet: opening it is refused when a workbook of the same name from
             // another folder is open, so results never go into that one.
-            book = r == 0 ? app().Workbooks().Open(ResultFileName) : app().ActiveWorkbook();
+            book = r == 0 ? ExcelAppRef().Workbooks().Open(ResultFileName)
+                          : ExcelAppRef().ActiveWorkbook();
             if (!book)
                 throw model::RuntimeError::ObjectNotSet();
             ResultBookName = book->Name();
             prepared().book = book;
             prepareExisting(*book);
         } else {
-            book = app().Workbooks().Add();
-            ResultBookName = app().ActiveWorkbook()->Name();
+            book = ExcelAppRef().Workbooks().Add();
+            ResultBookName = ExcelAppRef().ActiveWorkbook()->Name();
             prepared().book = book;
             prepareNew(*book);
         }
@@ -233,7 +216,7 @@ bool ReadyExcelFile() {
         prepared().results.front().lock()->Activate();
         return true;
     } catch (const std::exception &error) {
-        DispMeasErrMsg(withError(
+        DispMeasErrMsg(MeasErrText(
             RunText(QStringLiteral("表示用Excelファイルの準備でエラーが発生しました。"), 1090),
             "ReadyExcelFile", error));
         return false;
@@ -285,7 +268,7 @@ void DispTitleInExcel() {
         sheet->Cells(17, 2).setValue(MeasDuration);
         sheet->Cells(17, 2).setNumberFormatLocal(time);
     } catch (const std::exception &error) {
-        DispMeasErrMsg(withError(
+        DispMeasErrMsg(MeasErrText(
             RunText(QStringLiteral("Titleシートへの書込みでエラーが発生しました。"), 1104),
             "DispTitleInExcel", error));
     }
@@ -331,7 +314,7 @@ bool ReadyExcel() {
                        model::JapaneseMode() ? QStringLiteral("マーク") : QStringLiteral("Mark"));
         return true;
     } catch (const std::exception &error) {
-        DispMeasErrMsg(withError(
+        DispMeasErrMsg(MeasErrText(
             RunText(QStringLiteral("測定データの出力先ファイルの準備でエラーが発生しました。"),
                     1090),
             "ReadyExcel", error));

@@ -103,7 +103,7 @@ std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot) {
     return stage::AxisCtlObj(Env - 1, slot);
 }
 
-bool RunWait(double Seconds) {
+bool RunWaitUnless(double Seconds, const std::function<bool()> &stop) {
     const float s = static_cast<float>(Seconds);
     if (s <= 0)
         return true;
@@ -113,7 +113,7 @@ bool RunWait(double Seconds) {
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
-        if (Mes_Stop)
+        if (stop())
             return false;
         // Sleep until shortly before the end, so that the wait neither spins nor runs late;
         // the last moments only keep the events flowing.
@@ -124,11 +124,15 @@ bool RunWait(double Seconds) {
             platform::pumpEvents(kMaxSleepMs); // the wall clock was set back: no spinning
         else if (QCoreApplication::instance())
             QCoreApplication::processEvents();
-        if (Mes_Stop)
+        if (stop())
             return false;
         if (model::IsTimeUp(d0, t0, s))
             return true;
     }
+}
+
+bool RunWait(double Seconds) {
+    return RunWaitUnless(Seconds, [] { return Mes_Stop; });
 }
 
 bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,

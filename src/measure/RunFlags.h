@@ -40,6 +40,8 @@ std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot);
 
 // Waits Seconds on the wall clock, keeping the user interface live. False when STOP ended
 // the wait early.
+// Waits Seconds with the events flowing; False as soon as `stop` says so.
+bool RunWaitUnless(double Seconds, const std::function<bool()> &stop);
 bool RunWait(double Seconds);
 
 // Runs op on an axis object so that STOP reaches it: STOP makes the object's wait stop the
