@@ -56,7 +56,15 @@ TEST(Program, ALockLeftByACrashedInstanceDoesNotBlockTheNextStart) {
     crashed.setProcessEnvironment(programEnvironment(runtime.path()));
     crashed.start(kExe, {});
     ASSERT_TRUE(crashed.waitForStarted(60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lock); }, 60000));
+    // The lock file is created before its owner is written into it: a kill in between leaves
+    // a file that names nobody, which a crash in real use all but never does.
+    const QByteArray crashedPid = QByteArray::number(crashed.processId());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(lock);
+            return f.open(QIODevice::ReadOnly) && f.readLine().trimmed() == crashedPid;
+        },
+        60000));
     crashed.kill(); // no closing step: the lock file stays behind
     crashed.waitForFinished();
     ASSERT_TRUE(QFile::exists(lock));
