@@ -16,6 +16,7 @@
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -110,6 +111,21 @@ public:
     }
 
     simbench::SimController &sim() { return stage_.controller(); }
+    // Seconds of one bare write-and-read on the instrument's pty, to take off what the wire
+    // costs; the devices' logs are emptied after it.
+    double wireSeconds() {
+        QElapsedTimer wire;
+        QString reply;
+        wire.start();
+        for (int i = 0; i < 50; ++i) {
+            comm::RSobj(2)->WZIOWrite(QStringLiteral("READ?"));
+            comm::RSobj(2)->WZIORead(reply);
+        }
+        const double seconds = wire.nsecsElapsed() / 1e9 / 50;
+        sim().clearLog();
+        dmm().clearLogs();
+        return seconds;
+    }
     simbench::SimInstrument &dmm() { return dmm_; }
     QString file(const QString &name) const { return dir_.filePath(name); }
     int exchanges() const {

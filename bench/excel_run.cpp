@@ -82,17 +82,7 @@ void BM_Rows1000(benchmark::State &state) {
             measure::Plan().CsvFileName = setup.file(QStringLiteral("out.txt"));
         measure::Plan().ReturnToStartPosition = false;
 
-        // The bare exchange on this pty, to take off what the wire costs.
-        QElapsedTimer wire;
-        QString reply;
-        wire.start();
-        for (int i = 0; i < 50; ++i) {
-            comm::RSobj(2)->WZIOWrite(QStringLiteral("READ?"));
-            comm::RSobj(2)->WZIORead(reply);
-        }
-        const double wireSeconds = wire.nsecsElapsed() / 1e9 / 50;
-        setup.sim().clearLog();
-        setup.dmm().clearLogs();
+        const double wireSeconds = setup.wireSeconds();
 
         QElapsedTimer run;
         run.start();

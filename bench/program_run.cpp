@@ -49,17 +49,7 @@ void BM_Grid20x20(benchmark::State &state) {
     for (auto _ : state) {
         RunSetup setup(kPoints, "12.5", 1);
         model::ExeProc(2).Exe_Wait(2) = short(waitTenths);
-        // The bare exchange on this pty, to take off what the wire costs.
-        QElapsedTimer wire;
-        QString reply;
-        wire.start();
-        for (int i = 0; i < 50; ++i) {
-            comm::RSobj(2)->WZIOWrite(QStringLiteral("READ?"));
-            comm::RSobj(2)->WZIORead(reply);
-        }
-        const double wireSeconds = wire.nsecsElapsed() / 1e9 / 50;
-        setup.sim().clearLog();
-        setup.dmm().clearLogs();
+        const double wireSeconds = setup.wireSeconds();
 
         QElapsedTimer run;
         run.start();

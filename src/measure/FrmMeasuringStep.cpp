@@ -24,9 +24,7 @@ namespace quenlo::measure {
 
 namespace {
 
-QString text(const char *japanese, model::TextId id) {
-    return model::JapaneseMode() ? QString::fromUtf8(japanese) : model::TextTable(id);
-}
+using model::jpOrEn;
 
 QPushButton *button(const char *name) {
     auto *b = new QPushButton;
@@ -121,19 +119,19 @@ void FrmMeasuringStep::build() {
 }
 
 void FrmMeasuringStep::Form_Load() {
-    setWindowTitle(text("Excel指示ｽﾃｯﾌﾟ計測", 513));
-    CmdTop->setText(text("|< 先頭へ(&F)", 516));
-    CmdPrev->setText(text("<< 前へ(&P)", 517));
-    CmdNext->setText(text("次へ(&N) >>", 518));
-    CmdNow->setText(text("現在行(&C)", 578));
-    CmdOrigin->setText(text("始点復帰(&R)", 520));
-    CmdExit->setText(text("戻る(&E)", 521));
-    Frame1->setTitle(text("ｽﾃｯﾌﾟ制御", 522));
-    Label1->setText(text("制御文字列", 514));
-    CmdMark->setText(text("送信(&M)", 519));
-    Label2->setText(text("送信後の受信", 523));
-    CmbRead->setItemText(0, text("受信する", 570));
-    CmbRead->setItemText(1, text("受信しない", 571));
+    setWindowTitle(jpOrEn("Excel指示ｽﾃｯﾌﾟ計測", 513));
+    CmdTop->setText(jpOrEn("|< 先頭へ(&F)", 516));
+    CmdPrev->setText(jpOrEn("<< 前へ(&P)", 517));
+    CmdNext->setText(jpOrEn("次へ(&N) >>", 518));
+    CmdNow->setText(jpOrEn("現在行(&C)", 578));
+    CmdOrigin->setText(jpOrEn("始点復帰(&R)", 520));
+    CmdExit->setText(jpOrEn("戻る(&E)", 521));
+    Frame1->setTitle(jpOrEn("ｽﾃｯﾌﾟ制御", 522));
+    Label1->setText(jpOrEn("制御文字列", 514));
+    CmdMark->setText(jpOrEn("送信(&M)", 519));
+    Label2->setText(jpOrEn("送信後の受信", 523));
+    CmbRead->setItemText(0, jpOrEn("受信する", 570));
+    CmbRead->setItemText(1, jpOrEn("受信しない", 571));
     LblCount->clear();
 
     if (step_.Form_Load()) {
@@ -210,7 +208,7 @@ QList<QWidget *> FrmMeasuringStep::controls() const {
 void FrmMeasuringStep::showSetUp() {
     for (QWidget *w : controls())
         w->setEnabled(false);
-    LblCount->setText(text("ｺﾝﾄﾛｰﾗ速度設定中", 1087));
+    LblCount->setText(jpOrEn("ｺﾝﾄﾛｰﾗ速度設定中", 1087));
     LblCount->setEnabled(true);
 }
 

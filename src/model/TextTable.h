@@ -67,6 +67,11 @@ QString TextTable(TextId id);
 // such number.
 QString TextTableAt(int id);
 
+// The Japanese text in Japanese mode, otherwise English text `id`.
+inline QString jpOrEn(const char *japanese, TextId id) {
+    return JapaneseMode() ? QString::fromUtf8(japanese) : TextTable(id);
+}
+
 // Whether the table holds a text of that number.
 bool HasText(int id);
 

@@ -67,9 +67,7 @@ int splashTickMs = frmSplash::kDefaultTickMs;
 constexpr int kDesignWidth = 900;
 constexpr int kDesignHeight = 620;
 
-QString jpOrEn(const char *japanese, model::TextId id) {
-    return JapaneseMode() ? QString::fromUtf8(japanese) : TextTable(id);
-}
+using model::jpOrEn;
 
 } // namespace
 

@@ -37,9 +37,7 @@ using platform::MsgResult;
 
 namespace {
 
-QString jpOrEn(const char *japanese, model::TextId id) {
-    return model::JapaneseMode() ? QString::fromUtf8(japanese) : model::TextTable(id);
-}
+using model::jpOrEn;
 
 // A new environment entry of a device kind.
 short newEnvironment(short kind) {

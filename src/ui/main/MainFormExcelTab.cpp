@@ -51,9 +51,7 @@ namespace {
 constexpr int kColumnWidth = 67;
 constexpr int kRowHeight = 21;
 
-QString jpOrEn(const char *japanese, model::TextId id) {
-    return JapaneseMode() ? QString::fromUtf8(japanese) : TextTable(id);
-}
+using model::jpOrEn;
 
 QString noneText() {
     return jpOrEn("なし", 151);

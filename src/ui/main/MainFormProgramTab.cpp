@@ -53,9 +53,7 @@ using platform::MsgResult;
 
 namespace {
 
-QString jpOrEn(const char *japanese, model::TextId id) {
-    return JapaneseMode() ? QString::fromUtf8(japanese) : TextTable(id);
-}
+using model::jpOrEn;
 
 // One dialog serves every Add; it keeps the position and wait chosen last.
 DeviceUseDialog *useDialog(QWidget *parent) {

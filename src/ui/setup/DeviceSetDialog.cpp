@@ -37,9 +37,7 @@ using platform::MsgIcon;
 
 namespace {
 
-QString jpOrEn(const char *japanese, model::TextId id) {
-    return model::JapaneseMode() ? QString::fromUtf8(japanese) : TextTable(id);
-}
+using model::jpOrEn;
 
 template <typename W> W *named(W *w, const char *name) {
     w->setObjectName(QLatin1String(name));
