@@ -30,6 +30,11 @@ function(quenlo_test name)
         QUENLO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         QUENLO_BINARY_DIR="${CMAKE_BINARY_DIR}"
         QUENLO_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+    if(QUENLO_SANITIZE)
+        # The test code itself is seldom hot, and unoptimised it compiles in two thirds of the
+        # time; the program's layers keep their optimisation.
+        target_compile_options(${name} PRIVATE -O0)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUENLO_BIN_DIR=${CMAKE_BINARY_DIR}/bin" ${ARG_PROPERTIES})
