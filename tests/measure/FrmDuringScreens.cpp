@@ -37,10 +37,10 @@ TEST(FrmDuringScreens, DISABLED_Capture) {
         w->PBar1->setValue(13);
         w->setRowText(QStringLiteral("13/40") +
                       (japanese ? QStringLiteral(" 指示行") : model::TextTable(1089)));
-        QTest::qWait(300); // let the window settle on the display
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
         EXPECT_TRUE(w->grab().save(picture("frmduring-running", japanese)));
         // The paused window, pictured from inside its own pause.
-        QTimer::singleShot(300, w, [w, japanese] {
+        QTimer::singleShot(0, w, [w, japanese] {
             EXPECT_TRUE(w->grab().save(picture("frmduring-paused", japanese)));
             w->CmdContinue->click();
         });

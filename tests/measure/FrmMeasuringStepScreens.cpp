@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ void capture(bool japanese) {
     const bool ran = step.run([&](FrmMeasuringStep &form) {
         press(form.CmdNext);
         press(form.CmdNext);
-        QTest::qWait(300); // let the window settle on the display
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
         const QString path =
             QDir(dir).filePath(QStringLiteral("step-window-%1.png").arg(japanese ? "jp" : "en"));
         EXPECT_TRUE(form.grab().save(path));

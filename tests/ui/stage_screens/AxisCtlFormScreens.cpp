@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ void capture(const Shot &s, bool japanese) {
         ASSERT_TRUE(form);
         if (s.allAxes)
             form->ShowAxis(0);
-        waitUntil([] { return false; }, 300); // let the window settle on the display
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
         const QString path = QDir(dir).filePath(
             QStringLiteral("%1-%2.png").arg(QLatin1String(s.name)).arg(japanese ? "jp" : "en"));
         EXPECT_TRUE(form->grab().save(path));

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QPixmap>
+#include <QTest>
 
 #include <QTableWidget>
 
@@ -52,7 +53,8 @@ void captureGraphic(const GraphicShot &s, bool japanese) {
             form->FGrid1->setCurrentCell(2, 1);
             form->Start_CellEdit('7');
         }
-        waitUntil([] { return false; }, 300); // let the window settle on the display
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        QCoreApplication::processEvents(); // the drawing posted on showing
         const QString path = QDir(dir).filePath(
             QStringLiteral("%1-%2.png").arg(QLatin1String(s.name)).arg(japanese ? "jp" : "en"));
         EXPECT_TRUE(form->grab().save(path));
