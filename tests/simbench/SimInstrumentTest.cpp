@@ -108,6 +108,8 @@ TEST(SimInstrument, PiecesArriveInOrderAfterTheirDelays) {
     line.write("M\r");
     EXPECT_EQ(line.read(7), QByteArray("1234\r\r\n"));
     EXPECT_GE(clock.elapsed(), 120);
+    // The reader can see the last bytes before the device has logged them.
+    EXPECT_TRUE(device.waitUntilSent());
     EXPECT_EQ(device.sent(), QByteArray("1234\r\r\n"));
 }
 
