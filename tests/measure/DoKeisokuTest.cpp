@@ -81,6 +81,8 @@ TEST(DoKeisoku, ReadingsWithDummiesAndRetries) {
         c.script(bench.dmm());
         EXPECT_EQ(DoKeisoku(bench.port(kDmm), 1), c.result);
         EXPECT_EQ(k.Red_Str(1), c.reading);
+        // The hastened clock can end the last wait before the device has taken the last line.
+        EXPECT_TRUE(bench.dmm().waitForLines(c.writes));
         EXPECT_EQ(bench.dmm().lines().size(), c.writes);
     }
 }
