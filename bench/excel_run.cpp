@@ -2,6 +2,7 @@
 // that answer at once, with results to a text file or a new workbook (what the program adds
 // per row beyond the device exchanges and the simulated motion), and how soon Stop in the
 // progress window ends a run that is moving a stage.
+#include "OffscreenMain.h"
 #include "RunSetup.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRun.h"
@@ -11,7 +12,6 @@
 #include "measure/RunSettings.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -153,10 +153,5 @@ BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quenlo::bench::runOffscreen(argc, argv);
 }

@@ -1,6 +1,7 @@
 // What a redraw of the graphic stage screen's pictures costs with the extreme settings a
 // settings file may hold: the widest range, grids down to a vanishing interval, and a window
 // far from the origin. Each should stay well under 20 ms.
+#include "OffscreenMain.h"
 #include "comm/StdCommModule.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -12,7 +13,6 @@
 #include "stage/StageObjects.h"
 #include "ui/stage_screens/GraphicAxisCtlForm.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -109,10 +109,5 @@ BENCHMARK_CAPTURE(BM_RedrawBothPictures, pixel_dense_grid, 10000, 24, 0)
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quenlo::bench::runOffscreen(argc, argv);
 }

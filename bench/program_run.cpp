@@ -2,6 +2,7 @@
 // (against its configured waits and simulated motion, and per device exchange), the processor
 // share during a long wait between writing and reading, and how soon STOP ends a run.
 #include "CpuTime.h"
+#include "OffscreenMain.h"
 #include "RunSetup.h"
 #include "comm/StdCommModule.h"
 #include "measure/ProgramRun.h"
@@ -19,7 +20,6 @@
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -138,10 +138,5 @@ BENCHMARK(BM_StopLatency)
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quenlo::bench::runOffscreen(argc, argv);
 }

@@ -1,6 +1,7 @@
 // What a live result workbook costs a run: the same 10,000-row program-instructed run (a 100 x
 // 100 grid, an instrument giving three values a point) into a text file and into a visible
 // result workbook that scrolls to every new row. The figure is the share the workbook adds.
+#include "OffscreenMain.h"
 #include "RunSetup.h"
 #include "comm/StdCommModule.h"
 #include "measure/ExcelAutomation.h"
@@ -21,7 +22,6 @@
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -111,10 +111,5 @@ BENCHMARK(BM_RowsIntoLiveWorkbook)->Unit(benchmark::kMillisecond)->UseManualTime
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quenlo::bench::runOffscreen(argc, argv);
 }

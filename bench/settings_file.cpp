@@ -1,11 +1,11 @@
 // Cost of saving and loading a full setup: 32 devices on all three interfaces, every section
 // of the settings file filled, written to and read from a real file.
+#include "OffscreenMain.h"
 #include "files/FileCommands.h"
 #include "files/RecordingMainView.h"
 #include "files/SettingsFile.h"
 #include "files/SetupBuilder.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -56,10 +56,5 @@ BENCHMARK(BM_LoadCommandFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quenlo::bench::runOffscreen(argc, argv);
 }

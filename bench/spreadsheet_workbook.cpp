@@ -1,9 +1,9 @@
 // Result workbooks at full size: writing 10,000 rows of 10 columns and saving them, and
 // loading the saved file back. Each should take well under a second; the resident memory of
 // the process with such a workbook open is reported beside them.
+#include "OffscreenMain.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -80,11 +80,5 @@ BENCHMARK(BM_Load10000Rows)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quenlo::bench::runOffscreen(argc, argv);
 }

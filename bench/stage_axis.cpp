@@ -1,6 +1,7 @@
 // What the axis object costs: a relative move on a controller that answers at once, per
 // command, against the bare wire exchange; and the processor share while a slow move runs.
 #include "CpuTime.h"
+#include "OffscreenMain.h"
 #include "comm/StdCommModule.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -9,8 +10,6 @@
 #include "stage/AxisCtlClass.h"
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -124,10 +123,5 @@ BENCHMARK(BM_WaitSlowMove)->Unit(benchmark::kMillisecond)->Iterations(4);
 } // namespace
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quenlo::bench::runOffscreen(argc, argv);
 }

@@ -26,13 +26,6 @@ namespace {
 
 using platform::MsgResult;
 
-QStringList messageTexts(const platform::ScriptedResponder &responder) {
-    QStringList out;
-    for (const platform::ShownDialog &d : responder.messages())
-        out << d.text;
-    return out;
-}
-
 QString withDevice(model::TextId id, const char *device) {
     return model::TextTable(id) + QStringLiteral("\r\n(") + QLatin1String(device) +
            QLatin1Char(')');
@@ -134,7 +127,7 @@ TEST_F(DoMeasTest, CoordinateCellsMoveByOneNumberRule) {
             bench.responder.queueAnswer(MsgResult::Ignore);
         EXPECT_TRUE(row({QString::fromLatin1(c.cell), "", "", "#1"}));
         EXPECT_EQ(bench.moves(kStageA), c.moves);
-        EXPECT_EQ(messageTexts(bench.responder),
+        EXPECT_EQ(bench.responder.messageTexts(),
                   c.error ? QStringList{choice(model::TextTable(1107))} : QStringList{});
         // Passed over or not, the row goes on to its measuring column.
         EXPECT_TRUE(RunState().RowMeasured);
@@ -173,7 +166,7 @@ TEST_F(DoMeasTest, StageCommandsAndTheStartCoordinate) {
         EXPECT_EQ(bench.moves(kStageA), c.moves);
         EXPECT_EQ(RunState().StartPosValues[0],
                   c.clearStart ? QStringLiteral("0") : QStringLiteral("7"));
-        EXPECT_TRUE(messageTexts(bench.responder).isEmpty());
+        EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
         EXPECT_FALSE(RunState().RowMeasured) << "a dash measures nothing";
     }
 }
@@ -221,7 +214,7 @@ TEST_F(DoMeasTest, MeasuringColumnTokens) {
         EXPECT_TRUE(row({"", "", "", QString::fromLatin1(c.cell)}));
         EXPECT_EQ(RunState().DataValues, c.data);
         EXPECT_EQ(RunState().RowMeasured, c.measured);
-        EXPECT_EQ(messageTexts(bench.responder),
+        EXPECT_EQ(bench.responder.messageTexts(),
                   QStringList(c.errors, choice(model::TextTable(1107))));
     }
 }
@@ -279,7 +272,7 @@ TEST(DoMeas, ErrorChoiceForEachKindOfFailure) {
 
             EXPECT_EQ(row({"1", "20", "OPEN", "#1"}), a.result);
 
-            const QStringList shown = messageTexts(bench.responder);
+            const QStringList shown = bench.responder.messageTexts();
             // A retry that recovers asks once; a lasting failure asks again after it.
             const bool recovered = retry && std::string(k.what) != "failing controller";
             EXPECT_EQ(shown, QStringList(recovered || !retry ? 1 : 2, choice(k.message)));

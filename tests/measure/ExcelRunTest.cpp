@@ -21,6 +21,7 @@
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
+#include "support/When.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,6 +37,8 @@
 
 namespace quenlo::measure::testing {
 namespace {
+
+using ::quenlo::testing::When;
 
 using platform::MsgResult;
 
@@ -55,37 +58,6 @@ wb.save(sys.argv[1])
 )PY"),
               {file, json});
 }
-
-QStringList messageTexts(const platform::ScriptedResponder &responder) {
-    QStringList out;
-    for (const platform::ShownDialog &d : responder.messages())
-        out << d.text;
-    return out;
-}
-
-// Acts once `condition` holds, looking every few milliseconds while the run keeps the event
-// loop turning.
-class When {
-public:
-    When(std::function<bool()> condition, std::function<void()> action)
-        : condition_(std::move(condition)), action_(std::move(action)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (done_ || !condition_())
-                return;
-            done_ = true;
-            timer_.stop();
-            action_();
-        });
-        timer_.start(2);
-    }
-    bool done() const { return done_; }
-
-private:
-    std::function<bool()> condition_;
-    std::function<void()> action_;
-    QTimer timer_;
-    bool done_ = false;
-};
 
 // The bench with a plan of three instruction columns (X of StageA, Y of StageB, the shutter)
 // and two tools (the DMM, and the meter whose reply splits into two values).
@@ -139,7 +111,7 @@ TEST_F(ExcelRunTest, RowsMoveSendAndReadIntoTheTextFile) {
              .arg(QLatin1String(kHeader)));
     StartMeas();
 
-    EXPECT_EQ(messageTexts(bench.responder), QStringList{});
+    EXPECT_EQ(bench.responder.messageTexts(), QStringList{});
     // An unchanged cell is not executed again; the end returns to the start coordinates.
     EXPECT_EQ(bench.moves(kStageA),
               QStringList({"M:1+P100", "G:", "M:1+P100", "G:", "M:1-P200", "G:"}));
@@ -235,7 +207,7 @@ TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
     // Before the second and the third sheet: Yes, then No.
     const QString question =
         model::TextTable(591) + QStringLiteral("\r\n\r\n") + model::TextTable(592);
-    EXPECT_EQ(messageTexts(bench.responder), QStringList({question, question}));
+    EXPECT_EQ(bench.responder.messageTexts(), QStringList({question, question}));
     EXPECT_EQ(bench.responder.messages().front().icon, platform::MsgIcon::Question);
     // "R" makes the new zero the start coordinate, so X has nothing to return.
     EXPECT_EQ(bench.moves(kStageA),
@@ -318,7 +290,7 @@ TEST_F(ExcelRunTest, PauseHoldsTheRunUntilItContinues) {
     EXPECT_TRUE(buttonsWhilePaused);
     EXPECT_EQ(readsWhenPaused, 1);
     EXPECT_EQ(bench.dmm().lines().size(), 3) << "every row ran after the pause";
-    EXPECT_TRUE(messageTexts(bench.responder).isEmpty());
+    EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
     EXPECT_TRUE(maskedText().endsWith("Lapsed time,<T>\r\n"));
 }
 
@@ -351,7 +323,7 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
                               "10,20,OPEN,12.5,,\r\n\r\n"));
     EXPECT_TRUE(text.endsWith("Lapsed time,<T>\r\n"));
     EXPECT_EQ(bench.dmm().lines().size(), 1);
-    EXPECT_TRUE(messageTexts(bench.responder).isEmpty());
+    EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
     EXPECT_FALSE(RunAxis(1, 0)->StopFlg) << "no stop request is left on the axis";
     EXPECT_EQ(FrmDuring::current(), nullptr);
 }
@@ -439,7 +411,7 @@ TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
 
         StartMeas();
 
-        EXPECT_EQ(messageTexts(bench.responder), QStringList{c.message()});
+        EXPECT_EQ(bench.responder.messageTexts(), QStringList{c.message()});
         EXPECT_EQ(bench.responder.messages().front().icon, platform::MsgIcon::Critical);
         EXPECT_EQ(bench.view.gridCleared, c.gridCleared);
         EXPECT_TRUE(bench.moves(kStageA).isEmpty());

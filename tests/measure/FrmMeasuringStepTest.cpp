@@ -21,13 +21,6 @@
 namespace quenlo::measure::testing {
 namespace {
 
-QStringList messageTexts(const platform::ScriptedResponder &responder) {
-    QStringList out;
-    for (const platform::ShownDialog &d : responder.messages())
-        out << d.text;
-    return out;
-}
-
 TEST(StepWindow, ButtonsMoveTheRowAndFollowTheirEnablingRules) {
     StepRun step;
     struct Press {
@@ -75,7 +68,7 @@ TEST(StepWindow, ButtonsMoveTheRowAndFollowTheirEnablingRules) {
     EXPECT_TRUE(step.bench.shutter().waitForLines(int(shutter.size())));
     EXPECT_EQ(step.bench.shutter().lines(), shutter);
     EXPECT_TRUE(step.bench.responder.messages().empty())
-        << messageTexts(step.bench.responder).join(" / ").toStdString();
+        << step.bench.responder.messageTexts().join(" / ").toStdString();
 }
 
 TEST(StepWindow, ReRunRowsOverwriteTheirResultRows) {
@@ -151,7 +144,7 @@ TEST(StepWindow, MarkGoesToTheDeviceAndTheRowLastRun) {
         EXPECT_EQ(step.view.txtMark, "MK2") << "the main window's box gets the edited mark";
         EXPECT_EQ(step.resultRow(2), QLatin1String(c.rowOne));
         EXPECT_EQ(step.resultRow(3), QLatin1String(c.rowTwo));
-        EXPECT_EQ(messageTexts(step.bench.responder),
+        EXPECT_EQ(step.bench.responder.messageTexts(),
                   c.error ? QStringList{model::TextTable(1029)} : QStringList{});
     }
 }

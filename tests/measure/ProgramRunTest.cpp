@@ -35,13 +35,6 @@ namespace {
 
 using platform::MsgIcon;
 
-QStringList messageTexts(const platform::ScriptedResponder &responder) {
-    QStringList out;
-    for (const platform::ShownDialog &d : responder.messages())
-        out << d.text;
-    return out;
-}
-
 // Calls StopProgramRun once `condition` holds, looking every few milliseconds while the run
 // keeps the event loop turning; records when it stopped.
 class StopWhen {
@@ -84,7 +77,7 @@ TEST(ProgramRun, GridReturnsToItsStartAfterEachSweep) {
              << moveAndGo("M:2+P50") << moveAndGo("M:1+P100") << moveAndGo("M:1+P100")
              << moveAndGo("M:1-P200") << moveAndGo("M:2-P50");
     EXPECT_EQ(bench.moves(kStageA), expected);
-    EXPECT_EQ(messageTexts(bench.responder), QStringList{model::TextTable(1053)});
+    EXPECT_EQ(bench.responder.messageTexts(), QStringList{model::TextTable(1053)});
     EXPECT_EQ(bench.responder.messages().front().icon, MsgIcon::Information);
     EXPECT_EQ(bench.view.labels.last(), "6");
     EXPECT_FALSE(ResultFileOpen());
@@ -187,7 +180,7 @@ TEST(ProgramRun, ManualModeTakesOneRowPerStartUntilStop) {
     EXPECT_TRUE(bench.moves(kStageA).isEmpty()) << "nothing moves in the manual mode";
     EXPECT_TRUE(bench.shutter().lines().isEmpty()) << "no Prepare or After position";
     EXPECT_EQ(
-        messageTexts(bench.responder),
+        bench.responder.messageTexts(),
         QStringList({"計測が終了しました。", "計測が終了しました。", "計測が終了しました。"}));
 }
 
@@ -203,7 +196,7 @@ TEST(ProgramRun, ManualStartAfterAnAutomaticRunOpensItsOwnOutput) {
     EXPECT_TRUE(ResultFileOpen());
     StopProgramRun();
 
-    for (const QString &text : messageTexts(bench.responder))
+    for (const QString &text : bench.responder.messageTexts())
         EXPECT_EQ(text, model::TextTable(1053));
     const QList<QByteArray> lines = bench.maskedOutput().split('\n');
     EXPECT_EQ(lines.size(), 1 + 1 + 4 + 1) << "the last START's file: its header, one row, the end";
@@ -258,7 +251,7 @@ TEST(ProgramRun, StopEndsTheRunInAnyWait) {
         EXPECT_FALSE(bench.stage(kStageA).anyMoving());
         EXPECT_FALSE(ResultFileOpen());
         EXPECT_TRUE(bench.maskedOutput().endsWith("Measurement end time:<DATE>\r\n"));
-        EXPECT_EQ(messageTexts(bench.responder), QStringList{model::TextTable(1053)});
+        EXPECT_EQ(bench.responder.messageTexts(), QStringList{model::TextTable(1053)});
         EXPECT_TRUE(bench.shutter().lines().isEmpty()) << "the After position does nothing";
         EXPECT_EQ(bench.port(kDmm)->IO_Read_Stop(), false) << "no stop left on the port";
     }
@@ -294,7 +287,7 @@ TEST(ProgramRun, FailureReportsOnceAndClosesTheFile) {
 
     // The instrument retries nothing, so its time-out speaks for itself first.
     EXPECT_EQ(
-        messageTexts(bench.responder),
+        bench.responder.messageTexts(),
         QStringList({model::TextTable(1105), model::TextTable(1069), model::TextTable(1054)}));
     const std::vector<platform::ShownDialog> shown = bench.responder.messages();
     ASSERT_EQ(shown.size(), 3u);
@@ -354,7 +347,7 @@ TEST(ProgramRun, ExampleSetupRunsOnTheSimulatedBench) {
 
     EXPECT_TRUE(StartProgramRun());
 
-    EXPECT_EQ(messageTexts(responder), QStringList{model::TextTable(1053)});
+    EXPECT_EQ(responder.messageTexts(), QStringList{model::TextTable(1053)});
     EXPECT_EQ(view.labels.last(), "18") << "3 x 3 points of the XY stage, two cycles";
     const QStringList zMoves = QStringList({"M:1+P1", "G", "M:1+P1", "G", "M:1-P2", "G"});
     QStringList expectedZ;
@@ -446,7 +439,7 @@ TEST(ProgramRun, WholeRunWritesTheResultWorkbookInBothLanguages) {
 
         EXPECT_TRUE(StartProgramRun());
 
-        const QStringList messages = messageTexts(bench.responder);
+        const QStringList messages = bench.responder.messageTexts();
         ASSERT_EQ(messages.size(), 2);
         EXPECT_EQ(messages[0], japanese ? QStringLiteral("結果出力先のファイル名がありません。\r\n"
                                                          "ファイル[Book*]に出力しますか？")
@@ -525,7 +518,7 @@ TEST(ProgramRun, StoppedRunLeavesASavedWorkbookWithItsRows) {
         lines.contains(QStringLiteral("Result!A%1 %2|n|General|-|-").arg(rows + 2).arg(rows)));
     EXPECT_TRUE(lines.contains(QStringLiteral("Result!B%1 12.5|n|General|-|-").arg(rows + 1)));
     EXPECT_TRUE(lines.contains("Title!B15 <moment>|d|h:mm:ss|-|-"));
-    EXPECT_EQ(messageTexts(bench.responder), QStringList{model::TextTable(1053)});
+    EXPECT_EQ(bench.responder.messageTexts(), QStringList{model::TextTable(1053)});
 }
 
 // A run that fails half-way keeps its rows: a workbook with its own file is saved to it; a
@@ -553,7 +546,7 @@ TEST(ProgramRun, FailedRunKeepsItsRows) {
 
         EXPECT_FALSE(StartProgramRun());
 
-        EXPECT_EQ(messageTexts(bench.responder).last(), model::TextTable(1054));
+        EXPECT_EQ(bench.responder.messageTexts().last(), model::TextTable(1054));
         EXPECT_EQ(ExcelApp, nullptr) << "the reference is released";
         const auto app = SpreadsheetApp::GetObject();
         ASSERT_NE(app, nullptr) << "the visible application stays with the workbook";

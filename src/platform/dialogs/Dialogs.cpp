@@ -405,6 +405,13 @@ std::vector<ShownDialog> ScriptedResponder::messages() const {
     return out;
 }
 
+QStringList ScriptedResponder::messageTexts() const {
+    QStringList out;
+    for (const ShownDialog &d : messages())
+        out << d.text;
+    return out;
+}
+
 void ScriptedResponder::respond(ShownDialog &d) {
     std::optional<Answer> a;
     if (!answers_.empty()) {

@@ -69,6 +69,7 @@ public:
 
     const std::vector<ShownDialog> &shown() const { return shown_; }
     std::vector<ShownDialog> messages() const; // message boxes only
+    QStringList messageTexts() const;          // their texts, in the order shown
     void clear() { shown_.clear(); }
 
     // Called for each dialog; fills in the answer. Public for the service only.

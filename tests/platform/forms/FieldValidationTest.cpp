@@ -51,12 +51,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return first_->hasFocus(); }));
     }
 
-    QStringList shownTexts() const {
-        QStringList texts;
-        for (const ShownDialog &d : responder_.messages())
-            texts << d.text;
-        return texts;
-    }
+    QStringList shownTexts() const { return responder_.messageTexts(); }
 
     ScriptedResponder responder_;
     QDialog dialog_;

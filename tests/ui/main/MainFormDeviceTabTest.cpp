@@ -129,12 +129,7 @@ protected:
             texts << box->text();
         return texts;
     }
-    QStringList shownTexts() const {
-        QStringList texts;
-        for (const platform::ShownDialog &d : responder_.messages())
-            texts << d.text;
-        return texts;
-    }
+    QStringList shownTexts() const { return responder_.messageTexts(); }
 };
 
 TEST_F(DeviceTab, AddNamesTheDeviceByItsKindInTheLanguageOfTheStart) {

@@ -113,13 +113,6 @@ QStringList gridRow(const QTableWidget *grid, int row) {
     return out;
 }
 
-QStringList texts(const platform::ScriptedResponder &responder) {
-    QStringList out;
-    for (const platform::ShownDialog &d : responder.messages())
-        out << d.text;
-    return out;
-}
-
 bool sameColumn(const PlanColumn &a, const PlanColumn &b) {
     return a.DevIx == b.DevIx && a.EnvIx == b.EnvIx && a.AxisIx == b.AxisIx;
 }
@@ -214,7 +207,7 @@ TEST_F(ExcelTabTest, RebuildOffersOnlyConnectedDevices) {
     EXPECT_EQ(f.InstFilePath, QCoreApplication::applicationDirPath() + u'/');
     EXPECT_FALSE(f.StartMes->isHidden());
     EXPECT_TRUE(f.StopMes->isHidden());
-    EXPECT_TRUE(texts(bench_->responder).isEmpty());
+    EXPECT_TRUE(bench_->responder.messageTexts().isEmpty());
 }
 
 TEST_F(ExcelTabTest, InstructionWorkbookAssignsTheCandidatesInOrder) {
@@ -243,7 +236,7 @@ TEST_F(ExcelTabTest, InstructionWorkbookAssignsTheCandidatesInOrder) {
                                    {kStageB, 2, 2}, {kShutter, 1, -1}, {}};
     for (int c = 0; c < 6; ++c)
         EXPECT_TRUE(sameColumn(plan.Axis[size_t(c)], expected[c])) << "column " << c + 1;
-    EXPECT_TRUE(texts(bench_->responder).isEmpty());
+    EXPECT_TRUE(bench_->responder.messageTexts().isEmpty());
 
     // Re-entering the tab with the same workbook keeps the grid and the plan's columns.
     f.CmbFGridT_Click(0); // no column open: nothing changes
@@ -340,7 +333,7 @@ TEST_F(ExcelTabTest, InstructionFileDialogOffersReadableFormsAndRefusesBinaryBoo
         bench_->responder.clear();
         bench_->responder.queueFile(c.answer);
         f.CmdInstFileRef->click();
-        EXPECT_EQ(texts(bench_->responder), c.messages) << c.what;
+        EXPECT_EQ(bench_->responder.messageTexts(), c.messages) << c.what;
         EXPECT_EQ(measure::Plan().InstructionFileName, first) << c.what;
         EXPECT_EQ(f.TxtInstFile->text(), first) << c.what;
         EXPECT_EQ(measure::Plan().AxesCount, 1) << c.what;
@@ -356,7 +349,7 @@ TEST_F(ExcelTabTest, InstructionFileDialogOffersReadableFormsAndRefusesBinaryBoo
     bench_->responder.clear();
     bench_->responder.queueFile(plain);
     f.CmdInstFileRef->click();
-    EXPECT_EQ(texts(bench_->responder),
+    EXPECT_EQ(bench_->responder.messageTexts(),
               QStringList{"The [Instruction] sheet is not in \r\n" + plain + "."});
     EXPECT_EQ(f.FGridT->columnCount(), 0);
 }
@@ -427,7 +420,8 @@ TEST_F(ExcelTabTest, AFullListRefusesThePickersInstrument) {
         picker->CmdAdd->click();
         picker->CmdCancel->click();
     }));
-    EXPECT_EQ(texts(bench_->responder), QStringList{"No more measuring instruments can be added."});
+    EXPECT_EQ(bench_->responder.messageTexts(),
+              QStringList{"No more measuring instruments can be added."});
     EXPECT_EQ(f.ListMeasDev->count(), 32);
     EXPECT_EQ(plan.MTsCount, 32);
     EXPECT_EQ(f.ListMeasDev->item(31)->text(), "DMM - COM3 #32");
@@ -758,7 +752,7 @@ TEST_F(ExcelRunFromStartTest, ContinuousRunFollowsThePlanMadeOnTheTab) {
     f.TxtComment->setPlainText(QStringLiteral("bench check"));
     f.StartMes->click();
 
-    EXPECT_EQ(texts(bench_->responder), QStringList{});
+    EXPECT_EQ(bench_->responder.messageTexts(), QStringList{});
     EXPECT_EQ(bench_->moves(kStageA),
               QStringList({"M:1+P100", "G:", "M:1+P100", "G:", "M:1-P200", "G:"}));
     EXPECT_EQ(bench_->moves(kStageB),
@@ -787,7 +781,7 @@ TEST_F(ExcelRunFromStartTest, AWorkbookThatLostItsSheetsEmptiesTheGrid) {
                              "wb.active.title = 'Data'\nwb.save(sys.argv[1])\n"),
               {book});
     f.StartMes->click();
-    EXPECT_EQ(texts(bench_->responder),
+    EXPECT_EQ(bench_->responder.messageTexts(),
               QStringList{"The [Instruction] sheet is not in \r\n" + book + "."});
     EXPECT_EQ(f.FGridT->columnCount(), 0);
     EXPECT_TRUE(bench_->moves(kStageA).isEmpty());
@@ -854,7 +848,7 @@ TEST_F(ExcelRunFromStartTest, StepRunWalksTheRowsMarksOneAndKeepsTheSheetOption)
     EXPECT_EQ(op.pressed(), (QStringList{"CmdNext", "CmdMark", "CmdNext", "CmdExit"}));
     EXPECT_FALSE(multiSheetDuringRun) << "a step run processes one sheet";
     EXPECT_TRUE(measure::Plan().MultiSheet) << "and the option is back afterwards";
-    EXPECT_EQ(texts(bench_->responder), QStringList{});
+    EXPECT_EQ(bench_->responder.messageTexts(), QStringList{});
     // Two rows, and no return to the start coordinates in step mode.
     EXPECT_EQ(bench_->moves(kStageA), QStringList({"M:1+P100", "G:", "M:1+P100", "G:"}));
     EXPECT_EQ(bench_->moves(kStageB), QStringList({"M:2+P20", "G"}));

@@ -165,9 +165,7 @@ TEST_F(CommandLineLoad, ADamagedControllerEntryIsReportedAndNothingKept) {
     MainForm &f = start({path});
     // The check of the controllers meets the damage too: a load error naming it, not a
     // silent end of the load.
-    QStringList texts;
-    for (const platform::ShownDialog &box : responder_.messages())
-        texts << box.text;
+    const QStringList texts = responder_.messageTexts();
     EXPECT_TRUE(texts.contains(QStringLiteral("The error occurred in loading a setting file."
                                               "\r\n\r\n(CheckUsableController 9 Subscript out "
                                               "of range)")))

@@ -11,6 +11,7 @@
 #include "model/EnvControllerClass.h"
 #include "model/ExeProc.h"
 #include "model/TextTable.h"
+#include "support/When.h"
 #include "ui/main/DeviceUseDialog.h"
 
 #include <QAction>
@@ -34,6 +35,8 @@
 namespace quenlo::ui::testing {
 namespace {
 
+using ::quenlo::testing::When;
+
 using measure::testing::kDmm;
 using measure::testing::kShutter;
 using measure::testing::kStageA;
@@ -41,30 +44,6 @@ using measure::testing::kStageB;
 using measure::testing::RunBench;
 using platform::MsgIcon;
 using platform::MsgResult;
-
-// Runs `action` once the condition holds, looking every few milliseconds while a modal
-// dialog or a run keeps the event loop turning.
-class When {
-public:
-    When(std::function<bool()> condition, std::function<void()> action)
-        : condition_(std::move(condition)), action_(std::move(action)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (!condition_())
-                return;
-            timer_.stop();
-            done_ = true;
-            action_();
-        });
-        timer_.start(2);
-    }
-    bool done() const { return done_; }
-
-private:
-    std::function<bool()> condition_;
-    std::function<void()> action_;
-    QTimer timer_;
-    bool done_ = false;
-};
 
 // What the window's locked controls look like at one moment.
 struct EditState {
@@ -88,13 +67,6 @@ const EditState kIdle{true, true, true, true, true, true, true, false};
 const EditState kAutomaticRun{false, false, false, false, false, false, false, true};
 const EditState kManualCycle{false, false, true, false, false, false, false, true};
 const EditState kManualBetween{false, false, true, false, false, false, true, true};
-
-QStringList texts(const platform::ScriptedResponder &responder) {
-    QStringList out;
-    for (const platform::ShownDialog &d : responder.messages())
-        out << d.text;
-    return out;
-}
 
 class ProgramTabTest : public MainFormTest {
 protected:
@@ -186,7 +158,7 @@ TEST_F(ProgramTabTest, DeleteRemovesTheEntryAndItsStepAndClearEmptiesAll) {
     bench_->responder.queueAnswer(MsgResult::OK);
     f.ClearCommand->click();
     model::StageFormOpen(kStageB) = false;
-    EXPECT_EQ(texts(bench_->responder).last(), model::TextTable(1047));
+    EXPECT_EQ(bench_->responder.messageTexts().last(), model::TextTable(1047));
     EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 2);
 
     bench_->responder.queueAnswer(MsgResult::OK);
@@ -218,7 +190,7 @@ TEST_F(ProgramTabTest, AFullPositionOrStepTableRefusesAddBeforeWriting) {
         const short before1 = model::ExeProc(1).Exe_Cnt, before2 = model::ExeProc(2).Exe_Cnt,
                     steps = model::Vell_Cnt();
         add(c.device, c.position);
-        EXPECT_EQ(texts(bench_->responder).last(), "No more entries can be added.");
+        EXPECT_EQ(bench_->responder.messageTexts().last(), "No more entries can be added.");
         EXPECT_EQ(model::ExeProc(1).Exe_Cnt, before1);
         EXPECT_EQ(model::ExeProc(2).Exe_Cnt, before2);
         EXPECT_EQ(model::Vell_Cnt(), steps);
@@ -253,7 +225,7 @@ TEST_F(ProgramTabTest, AutomaticRunsFromStartWriteTheEnginesFile) {
         EXPECT_FALSE(f.LabelMesCnt->isVisible());
         EXPECT_FALSE(f.LabelMsg->isVisible());
         EXPECT_EQ(bench_->maskedOutput(), RunBench::fixture("grid-return.txt"));
-        EXPECT_EQ(texts(bench_->responder), QStringList{model::TextTable(1053)});
+        EXPECT_EQ(bench_->responder.messageTexts(), QStringList{model::TextTable(1053)});
         bench_.reset();
     }
 }
@@ -294,7 +266,7 @@ TEST_F(ProgramTabTest, ManualRunKeepsItsOutputOpenUntilStop) {
     EXPECT_FALSE(measure::ResultFileOpen());
     EXPECT_EQ(bench_->maskedOutput(), RunBench::fixture("manual-jp.txt"));
     EXPECT_TRUE(bench_->shutter().lines().isEmpty()) << "no Prepare or After position";
-    EXPECT_EQ(texts(bench_->responder).last(), "計測が終了しました。");
+    EXPECT_EQ(bench_->responder.messageTexts().last(), "計測が終了しました。");
 }
 
 TEST_F(ProgramTabTest, StopEndsAnAutomaticRunWithoutTheAfterPosition) {
@@ -316,7 +288,7 @@ TEST_F(ProgramTabTest, StopEndsAnAutomaticRunWithoutTheAfterPosition) {
     EXPECT_TRUE(stop.done());
     EXPECT_TRUE(bench_->shutter().lines().isEmpty()) << "the After position does not run";
     EXPECT_FALSE(measure::ResultFileOpen());
-    EXPECT_EQ(texts(bench_->responder), QStringList{model::TextTable(1053)});
+    EXPECT_EQ(bench_->responder.messageTexts(), QStringList{model::TextTable(1053)});
     EXPECT_EQ(editState(f), kIdle);
 }
 
@@ -436,13 +408,13 @@ TEST_F(ProgramTabTest, EnteringTheTabAsksOnceAboutUnconnectedDevices) {
     bench_->responder.clear();
     bench_->responder.queueAnswer(MsgResult::No);
     f.SSTab1->setCurrentIndex(1);
-    EXPECT_EQ(texts(bench_->responder),
+    EXPECT_EQ(bench_->responder.messageTexts(),
               QStringList{
                   "通信接続していない機器があります。\r\nﾌﾟﾛｸﾞﾗﾑ指示計測の設定を初期化しますか？"});
     EXPECT_EQ(f.ListViewUse->topLevelItemCount(), 1);
     f.SSTab1->setCurrentIndex(0);
     f.SSTab1->setCurrentIndex(1);
-    EXPECT_EQ(texts(bench_->responder).size(), 1);
+    EXPECT_EQ(bench_->responder.messageTexts().size(), 1);
 
     // Yes while a stage screen is open is refused, and the list is not rebuilt.
     f.SSTab1->setCurrentIndex(0);
@@ -451,7 +423,7 @@ TEST_F(ProgramTabTest, EnteringTheTabAsksOnceAboutUnconnectedDevices) {
     bench_->responder.queueAnswer(MsgResult::Yes);
     f.SSTab1->setCurrentIndex(1);
     model::StageFormOpen(kStageA) = false;
-    EXPECT_EQ(texts(bench_->responder).last(),
+    EXPECT_EQ(bench_->responder.messageTexts().last(),
               "ステージ操作画面またはターミナルが使用中のため初期化できません。");
     EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 1);
     EXPECT_FALSE(f.ProgConnectCheck);
@@ -512,7 +484,7 @@ TEST_F(ProgramTabTest, StageRefusesOtherDevicesAndUnconnectedControllers) {
         f.ListViewUse_ItemClick(1);
         bench_->responder.clear();
         f.CommandStage->click();
-        EXPECT_EQ(texts(bench_->responder), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(bench_->responder.messageTexts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_FALSE(model::StageFormOpen(c.device));
         bench_.reset();
     }

@@ -87,12 +87,7 @@ protected:
         return n;
     }
 
-    QStringList shownTexts() const {
-        QStringList texts;
-        for (const platform::ShownDialog &d : responder_.messages())
-            texts << d.text;
-        return texts;
-    }
+    QStringList shownTexts() const { return responder_.messageTexts(); }
 
     platform::ScriptedResponder responder_;
     comm::CommControlArray controls_;

@@ -109,10 +109,7 @@ QStringList StageScreenBench::commands() const {
 }
 
 QStringList StageScreenBench::messages() const {
-    QStringList out;
-    for (const platform::ShownDialog &d : responder_.messages())
-        out << d.text;
-    return out;
+    return responder_.messageTexts();
 }
 
 } // namespace quenlo::ui::testing
