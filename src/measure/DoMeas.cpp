@@ -12,7 +12,6 @@
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/EnvKeisokuClass.h"
-#include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/CellValue.h"
 #include "stage/AxisCtlClass.h"
@@ -110,12 +109,7 @@ bool runRow(bool &retry) {
         bool ok = true;
         bool executed = true;
         if (platform::spreadsheet::parsePlainNumber(cell, target)) {
-            ok = AxisOp(axis, [&](stage::AxisCtlClass &obj) {
-                obj.GetPosition();
-                const model::Decimal distance = model::Decimal::fromDouble(target) -
-                                                model::Decimal::fromDouble(obj.CurrentPosition());
-                return obj.Move(distance.toDouble());
-            });
+            ok = AxisOp(axis, [&](stage::AxisCtlClass &obj) { return MoveAxisTo(obj, target); });
         } else if (cell == QLatin1String("H")) {
             ok = AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.ReturnOrigin(); });
         } else if (cell == QLatin1String("R")) {
@@ -230,15 +224,9 @@ bool DoMeas() {
                 return done;
         }
     } catch (const std::exception &error) {
-        int number = 0;
-        QString description = QString::fromUtf8(error.what());
-        if (const auto *runtime = dynamic_cast<const model::RuntimeError *>(&error)) {
-            number = runtime->Number();
-            description = runtime->Description();
-        }
-        DispMeasErrMsg(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086) +
-                       QStringLiteral("\r\n\r\n(DoMeas ") + QString::number(number) +
-                       QLatin1Char(' ') + description + QLatin1Char(')'));
+        DispMeasErrMsg(
+            MeasErrText(RunText(QStringLiteral("Excel指示計測でエラーが発生しました。"), 1086),
+                        "DoMeas", error));
         return false;
     }
 }

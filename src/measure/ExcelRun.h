@@ -11,6 +11,9 @@
 namespace quenlo::comm {
 class CommObject;
 }
+namespace quenlo::stage {
+class AxisCtlClass;
+}
 
 namespace quenlo::measure {
 
@@ -39,6 +42,10 @@ bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const Q
 bool BeforeMeasMain();
 bool SetPlanSpeed();
 bool GetAllPosition();
+// Moves Axis to the coordinate Target, the distance from its current position taken in decimal.
+bool MoveAxisTo(stage::AxisCtlClass &Axis, double Target);
+// The start coordinate GetAllPosition took for plan column Column.
+double StartCoordinate(int Column);
 bool AfterMeasMain();
 
 // --- Waits and operations of a row -------------------------------------------------------------

@@ -25,7 +25,7 @@
 #include "stage/AxisCtlClass.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -56,27 +56,17 @@ void setRowLabel(const QString &text) {
         window->setRowText(text);
 }
 
-// The leading number of a position text, "." as the decimal point; 0 when there is none.
+// The number a text begins with, "." as the decimal point; 0 when it begins with none. A
+// start coordinate holds what the controller reported, so this only has to skip blanks.
 double leadingNumber(const QString &text) {
-    qsizetype end = 0;
-    const QString t = text.trimmed();
-    if (end < t.size() && (t[end] == u'+' || t[end] == u'-'))
-        ++end;
-    while (end < t.size() && (t[end].isDigit() || t[end] == u'.'))
-        ++end;
-    if (end < t.size() && (t[end] == u'E' || t[end] == u'e')) {
-        qsizetype e = end + 1;
-        if (e < t.size() && (t[e] == u'+' || t[e] == u'-'))
-            ++e;
-        if (e < t.size() && t[e].isDigit()) {
-            while (e < t.size() && t[e].isDigit())
-                ++e;
-            end = e;
-        }
-    }
-    bool ok = false;
-    const double value = t.left(end).toDouble(&ok);
-    return ok ? value : 0;
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?))"));
+    const auto match = number.match(text);
+    if (!match.hasMatch())
+        return 0;
+    QString digits = match.captured(1);
+    digits.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
+    return digits.toDouble();
 }
 
 } // namespace
@@ -251,6 +241,18 @@ bool GetAllPosition() {
     return true;
 }
 
+bool MoveAxisTo(stage::AxisCtlClass &Axis, double Target) {
+    Axis.GetPosition();
+    // In decimal: 0.3 reached from 0.1 is a move of exactly 0.2.
+    const model::Decimal distance =
+        model::Decimal::fromDouble(Target) - model::Decimal::fromDouble(Axis.CurrentPosition());
+    return Axis.Move(distance.toDouble());
+}
+
+double StartCoordinate(int Column) {
+    return leadingNumber(RunState().StartPosValues.value(Column));
+}
+
 bool AfterMeasMain() {
     const PlanRecord &plan = Plan();
     ExcelRunState &run = RunState();
@@ -271,11 +273,7 @@ bool AfterMeasMain() {
                 if (!axis)
                     continue;
                 const bool moved = AxisOp(axis, [&](stage::AxisCtlClass &obj) {
-                    obj.GetPosition();
-                    const model::Decimal distance =
-                        model::Decimal::fromDouble(leadingNumber(run.StartPosValues.value(i))) -
-                        model::Decimal::fromDouble(obj.CurrentPosition());
-                    return obj.Move(distance.toDouble());
+                    return MoveAxisTo(obj, StartCoordinate(i));
                 });
                 if (!moved && ConfirmAbort(error))
                     break;

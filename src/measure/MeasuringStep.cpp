@@ -11,7 +11,6 @@
 #include "measure/Plan.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
@@ -19,8 +18,6 @@
 #include "platform/events/PumpEvents.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
-
-#include <QRegularExpression>
 
 namespace quenlo::measure {
 
@@ -32,19 +29,6 @@ using platform::spreadsheet::Worksheet;
 
 std::shared_ptr<Worksheet> sheetOf(const QString &book, int index) {
     return ExcelAppRef().Workbooks().Item(book)->Worksheets().Item(index);
-}
-
-// The number a text begins with, "." as the decimal point; 0 when it begins with none. A
-// start coordinate holds what the controller reported, so this only has to skip blanks.
-double leadingNumber(const QString &text) {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?))"));
-    const auto match = number.match(text);
-    if (!match.hasMatch())
-        return 0;
-    QString digits = match.captured(1);
-    digits.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-    return digits.toDouble();
 }
 
 void fillEmpty(QStringList &values) {
@@ -148,7 +132,6 @@ bool MeasuringStep::MeasStep() {
             run.AxisValues[j - 1] = inst->Cells(int(CurSheetRow_), j).ValueText();
         emit countChanged(DispCount());
         fillEmpty(run.DataValues);
-        run.RowMeasured = false;
 
         if (!DoMeas())
             return false;
@@ -199,13 +182,8 @@ void MeasuringStep::CmdOrigin_Click() {
         bool moved = false;
         try {
             const auto axis = RunAxis(column.EnvIx, column.AxisIx - 1);
-            if (axis && SetIOTmMsg(axis->IOobj())) {
-                axis->GetPosition();
-                const model::Decimal distance =
-                    model::Decimal::fromDouble(leadingNumber(RunState().StartPosValues.value(i))) -
-                    model::Decimal::fromDouble(axis->CurrentPosition());
-                moved = axis->Move(distance.toDouble());
-            }
+            if (axis && SetIOTmMsg(axis->IOobj()))
+                moved = MoveAxisTo(*axis, StartCoordinate(i));
         } catch (const std::exception &) {
             // A column whose axis cannot be reached fails like a refused move.
             moved = false;

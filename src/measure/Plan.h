@@ -17,6 +17,7 @@ struct PlanColumn {
     short DevIx = -1;  // device-list number; -1 for a column without a device
     short EnvIx = -1;  // the device's environment entry
     short AxisIx = -1; // controller axis 1-4; -1 for a control device
+    bool operator==(const PlanColumn &) const = default;
 };
 
 struct PlanRecord {

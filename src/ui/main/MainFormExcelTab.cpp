@@ -134,10 +134,6 @@ private:
     const ExcelTabTables &tables_;
 };
 
-bool sameColumn(const measure::PlanColumn &a, const measure::PlanColumn &b) {
-    return a.DevIx == b.DevIx && a.EnvIx == b.EnvIx && a.AxisIx == b.AxisIx;
-}
-
 } // namespace
 
 void MainForm::connectExcelTab() {
@@ -435,7 +431,7 @@ void MainForm::FGridT_Click(int row, int column) {
     const measure::PlanColumn &now = plan.Axis[size_t(column - 1)];
     if (now.DevIx != -1)
         for (int j = 0; j < ExcelTab.AxisCand_Cnt && k < 0; ++j)
-            if (sameColumn(ExcelTab.AxisCand_Tbl[size_t(j)], now) &&
+            if (ExcelTab.AxisCand_Tbl[size_t(j)] == now &&
                 CmbFGridT->itemText(j + 1) == cell->text())
                 k = j + 1;
     if (k < 0)

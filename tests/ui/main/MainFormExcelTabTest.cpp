@@ -113,10 +113,6 @@ QStringList gridRow(const QTableWidget *grid, int row) {
     return out;
 }
 
-bool sameColumn(const PlanColumn &a, const PlanColumn &b) {
-    return a.DevIx == b.DevIx && a.EnvIx == b.EnvIx && a.AxisIx == b.AxisIx;
-}
-
 // Runs `action` on the modal dialog of type T once it is up.
 template <typename T> bool onModal(QPushButton *opener, const std::function<void(T *)> &action) {
     bool done = false;
@@ -190,8 +186,8 @@ TEST_F(ExcelTabTest, RebuildOffersOnlyConnectedDevices) {
     EXPECT_EQ(items(f.CmbMarkDev), (QStringList{"None", "Shutter"}));
     EXPECT_EQ(items(f.CmbFGridT), (QStringList{"None", "X", "Y", "X", "Shutter"}));
     ASSERT_EQ(f.ExcelTab.AxisCand_Cnt, 4);
-    EXPECT_TRUE(sameColumn(f.ExcelTab.AxisCand_Tbl[2], {kStageB, 2, 1}));
-    EXPECT_TRUE(sameColumn(f.ExcelTab.AxisCand_Tbl[3], {kShutter, 1, -1}));
+    EXPECT_TRUE((f.ExcelTab.AxisCand_Tbl[2] == PlanColumn{kStageB, 2, 1}));
+    EXPECT_TRUE((f.ExcelTab.AxisCand_Tbl[3] == PlanColumn{kShutter, 1, -1}));
     // The plan's disconnected instrument is listed but not offered.
     EXPECT_EQ(items(f.ListMeasDev), QStringList{"Probe - USB@1 #1"});
     EXPECT_EQ(f.ExcelTab.MeasDev_Cnt, 2);
@@ -235,14 +231,14 @@ TEST_F(ExcelTabTest, InstructionWorkbookAssignsTheCandidatesInOrder) {
     const PlanColumn expected[] = {{kStageA, 1, 1}, {kStageA, 1, 2},   {kStageB, 2, 1},
                                    {kStageB, 2, 2}, {kShutter, 1, -1}, {}};
     for (int c = 0; c < 6; ++c)
-        EXPECT_TRUE(sameColumn(plan.Axis[size_t(c)], expected[c])) << "column " << c + 1;
+        EXPECT_TRUE((plan.Axis[size_t(c)] == expected[c])) << "column " << c + 1;
     EXPECT_TRUE(bench_->responder.messageTexts().isEmpty());
 
     // Re-entering the tab with the same workbook keeps the grid and the plan's columns.
     f.CmbFGridT_Click(0); // no column open: nothing changes
     enterTab();
     EXPECT_EQ(gridRow(f.FGridT, 1).at(3), "X");
-    EXPECT_TRUE(sameColumn(measure::Plan().Axis[2], expected[2]));
+    EXPECT_TRUE((measure::Plan().Axis[2] == expected[2]));
 }
 
 TEST_F(ExcelTabTest, GridClicksOpenTheListOnlyOverAnAssignableCell) {
@@ -272,15 +268,15 @@ TEST_F(ExcelTabTest, GridClicksOpenTheListOnlyOverAnAssignableCell) {
     // Opening StageB's X keeps StageB's X, though StageA's axis has the same name.
     f.FGridT_Click(1, 3);
     EXPECT_EQ(f.CmbFGridT->currentIndex(), 3);
-    EXPECT_TRUE(sameColumn(measure::Plan().Axis[2], {kStageB, 2, 1}));
+    EXPECT_TRUE((measure::Plan().Axis[2] == PlanColumn{kStageB, 2, 1}));
     // Choosing None clears the column; choosing Shutter assigns it.
     f.CmbFGridT_Click(0);
     EXPECT_TRUE(f.CmbFGridT->isHidden());
-    EXPECT_TRUE(sameColumn(measure::Plan().Axis[2], {}));
+    EXPECT_TRUE((measure::Plan().Axis[2] == PlanColumn{}));
     EXPECT_EQ(f.FGridT->item(1, 3)->text(), "None");
     f.FGridT_Click(1, 1);
     f.CmbFGridT_Click(5);
-    EXPECT_TRUE(sameColumn(measure::Plan().Axis[0], {kShutter, 1, -1}));
+    EXPECT_TRUE((measure::Plan().Axis[0] == PlanColumn{kShutter, 1, -1}));
     EXPECT_EQ(f.FGridT->item(1, 1)->text(), "Shutter");
     EXPECT_EQ(measure::Plan().AxesCount, 3);
 
@@ -303,7 +299,7 @@ TEST_F(ExcelTabTest, GridClicksOpenTheListOnlyOverAnAssignableCell) {
     enterTab();
     f.FGridT_Click(1, 1);
     EXPECT_EQ(f.FGridT->item(1, 1)->text(), "None");
-    EXPECT_TRUE(sameColumn(measure::Plan().Axis[0], {}));
+    EXPECT_TRUE((measure::Plan().Axis[0] == PlanColumn{}));
 }
 
 TEST_F(ExcelTabTest, InstructionFileDialogOffersReadableFormsAndRefusesBinaryBooks) {
@@ -682,7 +678,7 @@ TEST_F(ExcelTabTest, ThePlanSurvivesSavingAndLoadingTheSettingsFile) {
     EXPECT_EQ(plan.Type, 2);
     EXPECT_EQ(plan.AxesCount, 3);
     for (int c = 0; c < 3; ++c)
-        EXPECT_TRUE(sameColumn(plan.Axis[size_t(c)], saved.Axis[size_t(c)])) << c;
+        EXPECT_TRUE((plan.Axis[size_t(c)] == saved.Axis[size_t(c)])) << c;
     EXPECT_EQ(plan.MTsCount, 3);
     EXPECT_EQ(plan.Comment, "two\r\nlines");
     EXPECT_EQ(plan.ExcelFileName, "New book");
