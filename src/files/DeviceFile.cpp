@@ -364,11 +364,13 @@ bool ReadDeviceFile(const QString &FileName, int DevNo) {
             SeparateReadStrDev(lines.at(i), parts, value);
             storeLine(s, DevNo, parts, value);
         }
-        // Only a complete device is taken over.
+        // Only a complete device is taken over: a file that leaves the entry disabled would
+        // add a row no command serves and an environment block that every save writes out.
         const short kind = s.devices.Dev_kind(DevNo);
         const short iface = s.devices.Dev_IF(DevNo);
         const short port = s.devices.Dev_No(DevNo);
-        if (kind < 1 || kind > 3 || !portInTable(iface, port) || s.EnvNo < 1 || s.EnvNo > 32)
+        if (!s.devices.Enable(DevNo) || kind < 1 || kind > 3 || !portInTable(iface, port) ||
+            s.EnvNo < 1 || s.EnvNo > 32)
             throw RuntimeError::SubscriptOutOfRange();
     } catch (const RuntimeError &e) {
         showReadError(e.Number(), e.Description());

@@ -114,10 +114,11 @@ bool StartProgramRun() {
         // A table or object error inside a step ends the run like a failed step.
         ok = false;
     }
-    if (ok) {
+    // A manual cycle ends quietly: the manual run, and its message, end at STOP.
+    if (ok && !manualMode()) {
         SetVellStatAll(0);
         completedMessage();
-    } else {
+    } else if (!ok) {
         RunErrorMessage(QStringLiteral("計測処理でエラーが発生しました。"), 1054);
         SetVellStatAll(0);
         // The rows written so far stay readable: the automatic run's file gets its

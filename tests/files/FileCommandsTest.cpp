@@ -403,16 +403,39 @@ TEST_F(FileCommandsTest, ImportRefusesAThirtyThirdDevice) {
     EXPECT_EQ(responder_.shown()[0].icon, MsgIcon::Critical);
 }
 
+// A file that breaks off, or names no enabled device, leaves the list, the environment tables
+// and the next save as they were.
 TEST_F(FileCommandsTest, BrokenImportAddsNoRowAndNoObjects) {
-    test::writeBytes(path("broken.wzv"), "[Program]QUENLO\r\n[DeviceList.Dev_kind,1]1\r\n"
-                                         "[EnvController.MaxSpeed,1,1]fast\r\n");
-    responder_.queueFile(path("broken.wzv"));
-    Mnu_DeviceFile_Load_Click(view_);
-    ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_EQ(view_.rows, 0);
-    EXPECT_FALSE(model::EnvController().Enable(1));
-    EXPECT_EQ(stage::CtlObj().driver(1), nullptr);
-    EXPECT_EQ(Remembered().DevFilePath, path("broken.wzv"));
+    struct Case {
+        const char *what;
+        const char *body;
+    } const cases[] = {
+        {"a value that does not convert",
+         "[DeviceList.Dev_kind,1]1\r\n[EnvController.MaxSpeed,1,1]fast\r\n"},
+        {"no DeviceList.Enable line",
+         "[DeviceList.Dev_kind,1]1\r\n[DeviceList.Dev_Vell,1]24\r\n"
+         "[DeviceList.Dev_Name,1]stage\r\n[DeviceList.Dev_IF,1]1\r\n"
+         "[DeviceList.Dev_No,1]2\r\n[EnvController.ControllerType,1]24\r\n"
+         "[EnvController.AxisNum,1]2\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearAllDevice(view_);
+        responder_.clear();
+        const QStringList before = SettingsFileLines();
+        test::writeBytes(path("broken.wzv"), QByteArray("[Program]QUENLO\r\n") + c.body);
+        responder_.queueFile(path("broken.wzv"));
+        Mnu_DeviceFile_Load_Click(view_);
+        ASSERT_EQ(responder_.messages().size(), 1u);
+        EXPECT_TRUE(responder_.messages()[0].text.startsWith(
+            "The error occurred in loading a device file."));
+        EXPECT_EQ(view_.rows, 0);
+        EXPECT_FALSE(model::DeviceList().Enable(1));
+        EXPECT_FALSE(model::EnvController().Enable(1));
+        EXPECT_EQ(stage::CtlObj().driver(1), nullptr);
+        EXPECT_EQ(SettingsFileLines(), before) << "the next save writes what it wrote before";
+        EXPECT_EQ(Remembered().DevFilePath, path("broken.wzv"));
+    }
 }
 
 } // namespace

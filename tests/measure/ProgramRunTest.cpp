@@ -179,9 +179,8 @@ TEST(ProgramRun, ManualModeTakesOneRowPerStartUntilStop) {
     EXPECT_EQ(bench.maskedOutput(), RunBench::fixture("manual-jp.txt"));
     EXPECT_TRUE(bench.moves(kStageA).isEmpty()) << "nothing moves in the manual mode";
     EXPECT_TRUE(bench.shutter().lines().isEmpty()) << "no Prepare or After position";
-    EXPECT_EQ(
-        bench.responder.messageTexts(),
-        QStringList({"計測が終了しました。", "計測が終了しました。", "計測が終了しました。"}));
+    EXPECT_EQ(bench.responder.messageTexts(), QStringList{"計測が終了しました。"})
+        << "the cycles end quietly; STOP ends the run with its message";
 }
 
 TEST(ProgramRun, ManualStartAfterAnAutomaticRunOpensItsOwnOutput) {
@@ -196,8 +195,8 @@ TEST(ProgramRun, ManualStartAfterAnAutomaticRunOpensItsOwnOutput) {
     EXPECT_TRUE(ResultFileOpen());
     StopProgramRun();
 
-    for (const QString &text : bench.responder.messageTexts())
-        EXPECT_EQ(text, model::TextTable(1053));
+    EXPECT_EQ(bench.responder.messageTexts(), QStringList(2, model::TextTable(1053)))
+        << "one at the end of the automatic run, one at STOP";
     const QList<QByteArray> lines = bench.maskedOutput().split('\n');
     EXPECT_EQ(lines.size(), 1 + 1 + 4 + 1) << "the last START's file: its header, one row, the end";
 }

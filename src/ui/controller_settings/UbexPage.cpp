@@ -115,12 +115,10 @@ void UbexPage::LoadGrid() {
 }
 
 void UbexPage::mergeSharedRows() {
-    // Equal neighbouring cells of the travel and the shared rows show as one cell. A merged
-    // cell hides the cells it covers, so the unit row, chosen axis by axis, stays apart.
+    // Equal neighbouring cells of rows 3-9 show as one cell. The spans are laid anew after
+    // every change, so cells that differ, a unit chosen for one axis among them, stay apart.
     QTableWidget *t = grid_.grid();
     for (int r = 3; r <= kLastShared; ++r) {
-        if (r == 4)
-            continue;
         for (int c = 2; c < grid_.cols(); ++c)
             if (t->rowSpan(r, c) != 1 || t->columnSpan(r, c) != 1)
                 t->setSpan(r, c, 1, 1);
@@ -199,6 +197,7 @@ void UbexPage::ComboClick() {
     if (row == 1) {
         grid_.ColourAxis(col, chosen == 1);
     }
+    mergeSharedRows();
     colourSharedRows();
     grid_.setCurrent(row, col);
     grid_.EndComboChoice();

@@ -208,7 +208,14 @@ void GraphicAxisCtlForm::buildControls() {
     Frame3 = place(new QGroupBox(QStringLiteral("Position"), f), kRight, 424, 280, 150);
     FGrid1 = place(new QTableWidget(Frame3), 8, 16, px(1785), px(1815));
     FGrid1->horizontalHeader()->setVisible(false);
-    FGrid1->verticalHeader()->setVisible(false);
+    // The label column is the row header, so it never scrolls away and the slot beside it is
+    // always the grid's left column. Column 0 of the table stays in place, hidden, so the slot
+    // columns keep their numbers.
+    QHeaderView *labels = FGrid1->verticalHeader();
+    labels->setFixedWidth(px(400));
+    labels->setSectionResizeMode(QHeaderView::Fixed);
+    labels->setSectionsClickable(false);
+    labels->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     CmdMem = button(Frame3, QStringLiteral("Mem"), 140, 24, 70, 28);
     CmdMove = button(Frame3, QStringLiteral("Move"), 140, 58, 70, 28);
@@ -565,8 +572,9 @@ void GraphicAxisCtlForm::Init_MemoryGrid() {
         item->setBackground(QColor(0xC0, 0xC0, 0xC0));
         return item;
     };
+    FGrid1->setColumnHidden(0, true);
     for (int r = 0; r < 4; ++r)
-        FGrid1->setItem(r, 0, fixed(QLatin1String(rows[r])));
+        FGrid1->setVerticalHeaderItem(r, fixed(QLatin1String(rows[r])));
     for (int c = 1; c <= n; ++c)
         FGrid1->setItem(0, c, fixed(QString::number(c) + QLatin1Char('/') + QString::number(n)));
     if (n > 0)

@@ -36,6 +36,13 @@ std::optional<int> wholeNumber(const QString &s) {
     return static_cast<int>(RoundHalfEven(*v));
 }
 
+// A string that cannot be read is refused where the controller refuses values it cannot take:
+// after the status poll that comes before every speed setting.
+bool refuseUnread(stage::AxisCtlClass &axisObj) {
+    axisObj.Wait_Ready();
+    return false;
+}
+
 } // namespace
 
 bool IsRangeSpeedForm(int vellType, bool ansMode) {
@@ -62,7 +69,7 @@ bool Set_AxisSpeed(stage::AxisCtlClass &axisObj, int level, int envNum, int vell
                     const std::optional<int> x =
                         model::ReadSpeedValue(s, QLatin1String(keys[k]), 2, g + 1);
                     if (!x)
-                        return false;
+                        return refuseUnread(axisObj);
                     v[g * 3 + k] = *x;
                 }
             const int range = static_cast<int>(TextValue(s.left(1)));
@@ -72,14 +79,14 @@ bool Set_AxisSpeed(stage::AxisCtlClass &axisObj, int level, int envNum, int vell
         if (vellType == 4) {
             const std::optional<int> v = wholeNumber(s);
             if (!v)
-                return false;
+                return refuseUnread(axisObj);
             return axisObj.SetSpeed(*v, *v, *v, 500, 5000, 200, 750, 7500, 200, 1000, 10000, 200,
                                     model::Get_SpeedClass(*v));
         }
         if (model::IsUbexType(vellType)) {
             const std::optional<int> v = wholeNumber(s);
             if (!v)
-                return false;
+                return refuseUnread(axisObj);
             return axisObj.SetSpeed(*v, *v, *v, 500, 5000, 200, 750, 7500, 200, 1000, 10000, 200,
                                     2);
         }
@@ -87,14 +94,14 @@ bool Set_AxisSpeed(stage::AxisCtlClass &axisObj, int level, int envNum, int vell
             const std::optional<int> f = model::ReadSpeedValue(s, QStringLiteral("F"), 1, 1);
             const std::optional<int> r = model::ReadSpeedValue(s, QStringLiteral("R"), 1, 1);
             if (!f || !r)
-                return false;
+                return refuseUnread(axisObj);
             return axisObj.SetZephSpeed(*f, *r);
         }
         const std::optional<int> sv = model::ReadSpeedValue(s, QStringLiteral("S"), 1, 1);
         const std::optional<int> fv = model::ReadSpeedValue(s, QStringLiteral("F"), 1, 1);
         const std::optional<int> rv = model::ReadSpeedValue(s, QStringLiteral("R"), 1, 1);
         if (!sv || !fv || !rv)
-            return false;
+            return refuseUnread(axisObj);
         return axisObj.SetSpeed(*sv, *fv, *rv, 500, 5000, 200, 750, 7500, 200, 1000, 10000, 200, 2);
     } catch (const model::RuntimeError &) {
         return false;

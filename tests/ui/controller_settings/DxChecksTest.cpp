@@ -131,7 +131,7 @@ TEST(DxChecks, StandardTypesRefuseTheFirstFaultAndNameItsCell) {
          6,
          2,
          "速度指定文字列エラー",
-         "Speed setting character string error."},
+         "Speed specification character sequence error."},
         {"speed string of start 0",
          {{7, 2, "S0F100R10"}},
          7,
@@ -259,7 +259,7 @@ TEST(DxChecks, TarnBTypesJudgeByTheScaleResolution) {
          8,
          3,
          "速度指定文字列エラー",
-         "Speed setting character string error."},
+         "Speed specification character sequence error."},
         {"empty axis name", {{2, 3, ""}}, 2, 3, "軸名称：文字列", "Axis name : Not blank"},
     };
     runCases(grid({tarnBColumn("0.05", "mm", "1"), tarnBColumn("0.05", "mm", "2")}), cases,

@@ -121,7 +121,7 @@ TEST(MsChecks, MagnescaleTypesRefuseTheFirstFaultAndNameItsCell) {
          6,
          2,
          "速度指定文字列エラー",
-         "Speed setting character string error."},
+         "Speed specification character sequence error."},
         {"speed string of start 0",
          {{7, 2, "S0F100R10"}},
          7,
@@ -211,7 +211,7 @@ TEST(MsChecks, VellETypesHaveTheirOwnBounds) {
          6,
          2,
          "速度指定文字列エラー",
-         "Speed setting character string error."},
+         "Speed specification character sequence error."},
     };
     runCases(grid({msColumn("Open", "μｍ", "1"), msColumn("Open", "μｍ", "2"),
                    msColumn("Open", "μｍ", "3")}),

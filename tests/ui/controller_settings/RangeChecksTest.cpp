@@ -102,7 +102,7 @@ void runCases(const GridCells &base, const std::vector<Case> &cases,
     }
 }
 
-const Message kSpeedString = msg("速度指定文字列エラー", "Speed setting character string error.");
+const Message kSpeedString = msg("速度指定文字列エラー", "Speed specification character sequence error.");
 const Message kRange = msg("レンジ：1,2", "Range : 1 , 2");
 const Message kMinAboveMax = msg("最小速度≦最大速度", "Min speed <= Max speed");
 

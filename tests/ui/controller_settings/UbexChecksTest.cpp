@@ -22,7 +22,7 @@ GridCells grid(const std::vector<QStringList> &columns) {
 }
 
 constexpr const char *kSpeedJa = "速度指定文字列エラー (0->31)";
-constexpr const char *kSpeedEn = "Speed setting character string error. (0->31)";
+constexpr const char *kSpeedEn = "Speed specification character sequence error. (0->31)";
 
 struct Edit {
     int row;

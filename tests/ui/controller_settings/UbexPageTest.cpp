@@ -88,6 +88,46 @@ TEST_F(UbexPageTest, LoadSharesAxisOnesSpeedsAndMergesEqualCells) {
     EXPECT_EQ(grid()->currentColumn(), 2);
 }
 
+// The unit row merges like the other rows 3-9, and a unit chosen for one axis splits the merged
+// cell again, so no axis's unit is ever hidden under its neighbour's.
+TEST_F(UbexPageTest, TheUnitRowMergesEqualUnitsAndKeepsDifferingOnesApart) {
+    open(52, false, [](model::EnvControllerClass &env) {
+        env.setUnit(kEnv, 1, "Micron");
+        env.setUnit(kEnv, 2, "Micron");
+        env.setUnit(kEnv, 3, "Pulse");
+        env.setUnit(kEnv, 4, "Micron");
+    });
+    const auto spans = [&] {
+        QList<int> s;
+        for (int col = 2; col <= 5; ++col)
+            s << grid()->columnSpan(4, col);
+        return s;
+    };
+    struct Step {
+        const char *what;
+        int clickCol; // 0: only look
+        int pickIndex;
+        QStringList units;
+        QList<int> spans;
+    } const steps[] = {
+        {"loaded: axes 1 and 2 agree", 0, 0, {"Micron", "Micron", "Pulse", "Micron"}, {2, 1, 1, 1}},
+        {"the merged cell takes another unit for axis 1 only", 3, 0,
+         {"Pulse", "Micron", "Pulse", "Micron"}, {1, 1, 1, 1}},
+        {"axis 2 joins axes 1 and 3", 3, 0, {"Pulse", "Pulse", "Pulse", "Micron"}, {3, 1, 1, 1}},
+        {"axis 4 joins too", 5, 0, {"Pulse", "Pulse", "Pulse", "Pulse"}, {4, 1, 1, 1}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.clickCol) {
+            clickCell(4, step.clickCol);
+            pick(step.pickIndex);
+        }
+        for (int col = 2; col <= 5; ++col)
+            EXPECT_EQ(cell(4, col), step.units[col - 2]) << col;
+        EXPECT_EQ(spans(), step.spans);
+    }
+}
+
 TEST_F(UbexPageTest, SharedRowsTakeOneValueForEveryAxis) {
     open(52, false, [](model::EnvControllerClass &env) { env.setConnect(kEnv, 4, false); });
     keyOnCell(6, 3, '1');
@@ -207,7 +247,7 @@ TEST_F(UbexPageTest, OneGroupKeepsItsHiddenAxesOnAxisOnesSpeedsAndRefusesABlankS
     editCell(8, 3, "");
     pressOK();
     ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_EQ(responder_.messages()[0].text, "Speed setting character string error. (0->31)");
+    EXPECT_EQ(responder_.messages()[0].text, "Speed specification character sequence error. (0->31)");
     EXPECT_EQ(responder_.messages()[0].icon, platform::MsgIcon::Exclamation);
     EXPECT_FALSE(dialog_->Answer());
     EXPECT_EQ(grid()->currentRow(), 8);

@@ -266,7 +266,8 @@ TEST_F(ProgramTabTest, ManualRunKeepsItsOutputOpenUntilStop) {
     EXPECT_FALSE(measure::ResultFileOpen());
     EXPECT_EQ(bench_->maskedOutput(), RunBench::fixture("manual-jp.txt"));
     EXPECT_TRUE(bench_->shutter().lines().isEmpty()) << "no Prepare or After position";
-    EXPECT_EQ(bench_->responder.messageTexts().last(), "計測が終了しました。");
+    EXPECT_EQ(bench_->responder.messageTexts(), QStringList{"計測が終了しました。"})
+        << "two manual cycles and STOP show one message";
 }
 
 TEST_F(ProgramTabTest, StopEndsAnAutomaticRunWithoutTheAfterPosition) {

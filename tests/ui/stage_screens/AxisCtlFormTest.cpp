@@ -229,6 +229,23 @@ TEST(ErrorState, FailedLoadStepsLeaveTheScreenUnusable) {
     }
 }
 
+// A speed string with no number where a number belongs is refused at the same point as one the
+// controller cannot take: after the status poll that precedes the setting.
+TEST(ErrorState, UnreadableSpeedIsRefusedAfterTheStatusPoll) {
+    const auto load = [](const QString &speed4) {
+        StageScreenBench bench(24);
+        bench.env().setSpeed4(1, 2, speed4);
+        AxisCtlForm *form = bench.open();
+        EXPECT_TRUE(form && form->ErrState());
+        EXPECT_EQ(bench.messages(), QStringList{model::TextTable(1015)});
+        return bench.sim().commandLog();
+    };
+    const QStringList refusedByController = load(QStringLiteral("S1000F10000"));
+    ASSERT_FALSE(refusedByController.isEmpty());
+    EXPECT_EQ(refusedByController.last(), QStringLiteral("Q:"));
+    EXPECT_EQ(load(QStringLiteral("S1000FxR150")), refusedByController);
+}
+
 // ---- Closing ----------------------------------------------------------------------------
 
 // Each axis stores the last distance its check accepted; a box the check would refuse does

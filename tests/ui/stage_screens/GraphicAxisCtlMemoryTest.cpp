@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -45,7 +46,7 @@ public:
     }
     // Brings slot c to the grid's left edge.
     void showSlot(int c) {
-        form->FGrid1->horizontalScrollBar()->setValue(c);
+        form->FGrid1->horizontalScrollBar()->setValue(c - 1);
         ASSERT_EQ(form->SlotInView(), c);
     }
     void type(int row, int column, const QString &text) {
@@ -116,6 +117,46 @@ TEST(GraphicMemory, StoreEditAndMoveToSlots) {
     EXPECT_FALSE(m.form->BusyFlag());
     EXPECT_TRUE(m.bench.commands().isEmpty()) << m.bench.commands().join(u'|').toStdString();
     EXPECT_TRUE(m.bench.messages().isEmpty()) << m.bench.messages().join(u'|').toStdString();
+}
+
+// Scrolled to the end, the grid still shows its labels and the last slot beside them: that slot
+// is the one Mem stores into and Move moves to.
+TEST(GraphicMemory, TheLastSlotIsReachedBesideTheFixedLabels) {
+    for (const short slots : {short(10), short(12)}) {
+        SCOPED_TRACE(slots);
+        MemoryBench m({1, 2, 0});
+        model::GraphicAxisCtl().setMemoryNum(1, slots);
+        m.bench.sim().setPosition(1, 700);
+        m.bench.sim().setPosition(2, -40);
+        m.form = GraphicAxisCtlForm::Open(1);
+        ASSERT_TRUE(m.form);
+        QTableWidget *grid = m.form->FGrid1;
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+
+        const QHeaderView *labels = grid->verticalHeader();
+        EXPECT_TRUE(labels->isVisible());
+        EXPECT_GT(labels->width(), 0);
+        EXPECT_EQ(labels->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("No."));
+        EXPECT_EQ(labels->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("Z"));
+        const int left = grid->columnAt(0);
+        EXPECT_EQ(left, slots);
+        EXPECT_EQ(m.form->SlotInView(), slots);
+        EXPECT_EQ(m.cell(0, left), QStringLiteral("%1/%1").arg(slots));
+        EXPECT_LE(grid->columnViewportPosition(left) + grid->columnWidth(left),
+                  grid->viewport()->width())
+            << "the slot beside the labels is shown whole";
+
+        m.form->CmdMem->click();
+        EXPECT_EQ(m.cell(1, slots), QStringLiteral("700"));
+        EXPECT_EQ(m.cell(2, slots), QStringLiteral("-40"));
+        EXPECT_EQ(m.cell(1, slots - 1), QString());
+
+        m.type(1, slots, QStringLiteral("900"));
+        m.form->CmdMove->click();
+        EXPECT_TRUE(waitUntil([&] { return !m.form->BusyFlag(); }));
+        EXPECT_EQ(m.bench.sim().position(1), 900);
+        EXPECT_EQ(m.bench.sim().position(2), -40);
+    }
 }
 
 TEST(GraphicMemory, PositionFilesSaveLoadAndAFailedLoadChangesNothing) {
