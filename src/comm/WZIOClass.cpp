@@ -30,6 +30,10 @@ constexpr short kTrue = -1;
 // The transfer parameter every USB transfer carries.
 constexpr int32_t kUsbTransferParam = 500;
 constexpr int kUsbPacket = 8;
+// A transfer the library refuses (result 0) is one to a device that is absent or not open. The
+// library reports that event only when the event loop next runs, so the last event received is
+// still an earlier one: the refused transfer's own code is taken instead.
+constexpr short kUsbTransferRefused = WZ_EVENT_NOT_AVAILABLE;
 constexpr int kGpibChunk = 64;
 const QByteArray kUsbNothing = QByteArrayLiteral("_NOTHING");
 // Longest sleep of a turn that waits for serial data: bounds how late a time-out is seen.
@@ -274,7 +278,7 @@ bool WZIOClass::writeUsb(const QString &text) {
     const QByteArray bytes = model::toCp932(text);
     if (WZ_Output(owner.Descriptor(), bytes.constData(), static_cast<int32_t>(bytes.size()),
                   kUsbTransferParam) == 0) {
-        error_ = static_cast<short>(LastUSBEvent());
+        error_ = kUsbTransferRefused;
         return false;
     }
     return true;
@@ -384,7 +388,7 @@ WZIOClass::Turn WZIOClass::fetch(GatheredReply &gathered) {
         const USBClass &owner = ownerAs<USBClass>(obj_);
         QByteArray buffer = kUsbNothing;
         if (WZ_Input(owner.Descriptor(), buffer.data(), kUsbPacket, kUsbTransferParam) == 0) {
-            error_ = static_cast<short>(LastUSBEvent());
+            error_ = kUsbTransferRefused;
             turn.outcome = Turn::Error;
             return turn;
         }

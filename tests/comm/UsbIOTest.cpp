@@ -141,7 +141,8 @@ TEST_F(UsbIO, OpenFailures) {
     // No device at position 2.
     EXPECT_FALSE(USBobj(2)->WZIOOpen());
     EXPECT_FALSE(USBobj(2)->IO_Open_State());
-    EXPECT_EQ(USBobj(2)->IO_Error(), LastUSBEvent());
+    // The detail is the last event received: the refresh's listing of the one device.
+    EXPECT_EQ(USBobj(2)->IO_Error(), WZ_EVENT_ENUM_DEVICE);
     // A device that refuses to open.
     Sim::openFails("sim:1", true);
     EXPECT_FALSE(USBobj(1)->WZIOOpen());
@@ -243,15 +244,20 @@ TEST_F(UsbIO, SilentDeviceTimesOutWithTheMessage) {
     EXPECT_EQ(responder_.messages()[0].text, "Communication timeout");
 }
 
-TEST_F(UsbIO, ReadOnADeviceNotOpenIsAnError) {
+// The refresh before leaves its listing as the last event received; the refused transfer
+// still reports its own "not available".
+TEST_F(UsbIO, TransferOnADeviceNotOpenIsAnErrorOfItsOwn) {
     connect({"sim:1"});
     RefreshUSBState(1);
+    ASSERT_EQ(LastUSBEvent(), WZ_EVENT_ENUM_DEVICE);
     QString data = "unchanged";
     EXPECT_FALSE(USBobj(1)->WZIORead(data));
     EXPECT_EQ(data, "unchanged");
-    // The detail is the last event the library reported.
-    EXPECT_EQ(USBobj(1)->IO_Error(), LastUSBEvent());
-    EXPECT_NE(USBobj(1)->IO_Error(), 0);
+    EXPECT_EQ(USBobj(1)->IO_Error(), WZ_EVENT_NOT_AVAILABLE);
+
+    USBobj(1)->setIO_Error(0);
+    EXPECT_FALSE(USBobj(1)->WZIOWrite(QStringLiteral("Q:")));
+    EXPECT_EQ(USBobj(1)->IO_Error(), WZ_EVENT_NOT_AVAILABLE);
     EXPECT_TRUE(responder_.messages().empty());
 }
 

@@ -147,11 +147,12 @@ TEST(GraphicSettingsForm, FieldChecksKeepTheFocusOnABadValue) {
         GraphicAxisCtlSettingsForm form;
         fill(form);
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form) || true);
+        // The check runs when the focus leaves the box, which needs an active window.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         QLineEdit *box = c.box < 3    ? form.TxtArea[c.box]
                          : c.box == 3 ? form.TxtGrid
                                       : form.TxtMemoryNum;
-        form.activateWindow();
         box->setFocus();
         box->setText(QString::fromLatin1(c.text));
         form.CmdCancel->setFocus();
