@@ -28,8 +28,8 @@ void makeInstructionBook(const QString &file, const QString &sheets) {
 import sys, openpyxl
 wb = openpyxl.Workbook()
 wb.remove(wb.active)
-for spec in sys.argv[2].split(";"):
-    name, cells = spec.split(":")
+for sheet in sys.argv[2].split(";"):
+    name, cells = sheet.split(":")
     ws = wb.create_sheet(name)
     for i, v in enumerate(cells.split(",")):
         if v:

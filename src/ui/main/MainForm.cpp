@@ -140,18 +140,18 @@ void MainForm::setSplashTickMs(int ms) {
 }
 
 void MainForm::Form_Load(const StartOptions &options) {
-    // 1. The command line. English captions come first, before anything else is set up.
+    // The command line. English captions come first, before anything else is set up.
     model::setJapaneseMode(options.japanese);
     model::setBSwitch(options.bSwitch);
     if (!JapaneseMode())
         SetEnglishCaption();
 
-    // 2. The application title, which every message box carries too.
+    // The application title, which every message box carries too.
     Dialogs::setAppTitle(QStringLiteral("QUENLO"));
     setWindowTitle(QStringLiteral("QUENLO"));
     measure::setMainView(this);
 
-    // 3.
+    // Start in the idle layout: program-instructed measurement on the first tab.
     StartMes->hide();
     StopMes->hide();
     SSTab1->setCurrentIndex(0);
@@ -162,18 +162,19 @@ void MainForm::Form_Load(const StartOptions &options) {
     else
         ComboFuncMain->setCurrentIndex(0);
 
-    // 4-5. The about box is loaded hidden; its note shows while USB is not connected.
+    // The about box is loaded hidden; its note shows while USB is not connected.
     usbConnected = false;
     about_ = new frmAbout;
     about_->LabelUSB->hide();
     connectUsbLibrary();
 
-    // 6-26: an error ends the load step quietly; the window keeps what was done.
+    // From here on an error ends the load step quietly; the window keeps what was done.
     try {
-        // 7.
+        // The device list's columns.
         centralWidget()->layout()->activate();
         setListView1Columns();
-        // 8.
+        // Fresh device objects and interface objects; imports test connections through
+        // the connection tester.
         files::setConnectTest([](comm::CommObject &io, const QString &test, const QString &check,
                                  short mode, short wait) {
             comm::ConnectTestClass tester;
@@ -183,41 +184,41 @@ void MainForm::Form_Load(const StartOptions &options) {
         stage::ClearDeviceObjects();
         comm::InitCommObj();
         comm::InitRS232CControls(MSComm1_);
-        // 9.
+        // Program-instructed measurement.
         measure::RunSet().KeisokuType = 0;
         ComboFuncMain->setCurrentIndex(0);
-        // 10-11.
+        // The execution procedure list, with no entry selected.
         setListViewUseColumns();
         HideUseInfo();
         FrameInfo[3]->show();
-        // 12.
+        // The result output as the settings hold it.
         measure::RunSettings &run = measure::RunSet();
         if (run.OutputFormat >= 0 && run.OutputFormat <= 2)
             OptionForm[run.OutputFormat]->setChecked(true);
         TextFile->setText(run.OutputFile);
-        // 13.
+        // Nothing selected; a new entry goes to the Measure position.
         selDevNo_ = 0;
         LastInterval = 0;
         LastExePosition = 2;
         DspUseList();
-        // 14.
+        // A measuring mode the combo can show.
         run.Mes_VellLink = false;
         if (run.Mes_Mode != 1 && run.Mes_Mode != 2)
             run.Mes_Mode = 1;
         ComboFunc->setCurrentIndex(run.Mes_Mode == 1 ? 0 : 2);
-        // 15.
+        // At least one cycle.
         if (run.Mes_Cnt < 1)
             run.Mes_Cnt = 1;
         DspMesCnt();
-        // 16-17.
+        // Idle: START ready, editing open.
         StopMes->setEnabled(false);
         StartMes->setEnabled(true);
         ManualRunOpen = false;
         SetEditEnable(true, true);
-        // 18.
+        // An empty Excel-instructed plan.
         measure::ClearPlan();
         TxtInstFile->clear();
-        // 19.
+        // The environment settings' start-up values.
         run.Excel_Close = false;
         run.Excel_CloseMsg = true;
         run.Text_Separator = QStringLiteral(",");
@@ -226,22 +227,22 @@ void MainForm::Form_Load(const StartOptions &options) {
         run.Time_Write = false;
         run.Return_Org = true;
         run.Auto_Test = false;
-        // 20-22.
+        // Remembered file paths and the connection flags.
         files::InitRememberedFiles(QCoreApplication::applicationDirPath());
         measure::ProgState().TermEndOK = true;
         ProgConnectCheck = false;
         ExcelConnectCheck = false;
-        // 23.
+        // The Japanese font.
         if (JapaneseMode())
             platform::SetFormFont(this);
-        // 24-25.
+        // The window, then the splash over it.
         show();
         {
             frmSplash splash(this);
             splash.setTickMs(splashTickMs);
             splash.exec();
         }
-        // 26.
+        // The settings file the command line names.
         if (!options.settingsPath.isEmpty())
             LoadCommandLineSettings(options.settingsPath);
     } catch (const model::RuntimeError &) {

@@ -239,7 +239,7 @@ void MainForm::rebuildExcelTab() {
     const model::EnvControllerClass &env = model::EnvController();
     ExcelTabTables &t = ExcelTab;
 
-    // 1. Devices whose operation settings the tab can open.
+    // Devices whose operation settings the tab can open.
     t.SetDev_Tbl.fill(0);
     CmbDevList->clear();
     int count = 0;
@@ -253,7 +253,7 @@ void MainForm::rebuildExcelTab() {
     if (count > 0)
         CmbDevList->setCurrentIndex(0);
 
-    // 2. Mark-device candidates: the connected control devices.
+    // Mark-device candidates: the connected control devices.
     t.MarkCand_Tbl.fill(measure::PlanTool{});
     CmbMarkDev->clear();
     CmbMarkDev->addItem(noneText());
@@ -265,7 +265,7 @@ void MainForm::rebuildExcelTab() {
         CmbMarkDev->addItem(list.Dev_Name(n));
     }
 
-    // 3. Column candidates: the connected axes of each controller, then the control devices.
+    // Column candidates: the connected axes of each controller, then the control devices.
     t.AxisCand_Tbl.fill(measure::PlanColumn{});
     count = 0;
     for (short n = 1; n <= 32; ++n) {
@@ -288,7 +288,7 @@ void MainForm::rebuildExcelTab() {
                                           : env.AxisName(c.EnvIx, c.AxisIx));
     }
 
-    // 4. The grid is read again only for another instruction workbook.
+    // The grid is read again only for another instruction workbook.
     TabGrid grid(FGridT, CmbFGridT, t);
     if (!plan.InstructionFileName.isEmpty()) {
         if (plan.InstructionFileName != TxtInstFile->text())
@@ -299,11 +299,11 @@ void MainForm::rebuildExcelTab() {
         grid.layout(2);
     }
 
-    // 5-6.
+    // The mark-device frame belongs to step runs; the instruction workbook's name.
     FrameMarkDev->setVisible(plan.Type == 2);
     TxtInstFile->setText(plan.InstructionFileName);
 
-    // 7. The boxes store back what they are set from.
+    // The boxes store back what they are set from.
     ChkMultiSheet->setChecked(plan.MultiSheet);
     ChkReturnStartPos->setChecked(plan.ReturnToStartPosition);
     ChkDispErrMsg->setChecked(measure::PlanDispErrFlg());
@@ -312,7 +312,7 @@ void MainForm::rebuildExcelTab() {
     for (QRadioButton *o : OptClearStartPos)
         o->setEnabled(plan.ReturnToStartPosition);
 
-    // 8-10.
+    // Where results are saved, the comment and the start-position clearing.
     chooseOptSave(!plan.ExcelFileName.isEmpty() ? 2 : !plan.CsvFileName.isEmpty() ? 1 : 0);
     {
         const QString shown = platform::toWidgetText(plan.Comment);
@@ -321,13 +321,13 @@ void MainForm::rebuildExcelTab() {
     }
     OptClearStartPos[plan.ClearStartPosFlg ? 0 : 1]->setChecked(true);
 
-    // 11.
+    // The mark device and its strings.
     LblMarkDev->setText(plan.MarkDevice == -1 ? noneText() : list.Dev_Name(plan.MarkDevice));
     CmbMarkDev->hide();
     TxtMark->setText(plan.MarkString);
     TxtNoMark->setText(plan.NoMarkString);
 
-    // 12. The plan's instruments, connected or not.
+    // The plan's instruments, connected or not.
     ListMeasDev->clear();
     t.MeasList_Cnt = 0;
     const int tools = std::clamp<int>(plan.MTsCount, 0, measure::PlanRecord::kTools);
@@ -341,7 +341,7 @@ void MainForm::rebuildExcelTab() {
     if (ListMeasDev->count() > 0)
         ListMeasDev->setCurrentRow(0);
 
-    // 13. The connected instruments, marked when the list holds them.
+    // The connected instruments, marked when the list holds them.
     t.MeasDev_Tbl.fill(MeasDevEntry{});
     count = 0;
     for (short n = 1; n <= 32; ++n)
@@ -354,7 +354,7 @@ void MainForm::rebuildExcelTab() {
                            e.DevIx) != t.MeasList_Tbl.begin() + t.MeasList_Cnt;
     }
 
-    // 14.
+    // The folder the instruction-file dialog opens in.
     if (!folderOf(plan.InstructionFileName).isEmpty()) {
         InstFilePath = folderOf(plan.InstructionFileName);
         InstFileTitle = nameOf(plan.InstructionFileName);
@@ -363,7 +363,7 @@ void MainForm::rebuildExcelTab() {
         InstFileTitle.clear();
     }
 
-    // 15.
+    // The measurement type, which shows and hides the parts of the tab that depend on it.
     CmbMeasType->setCurrentIndex(plan.Type == 2 ? 1 : 0);
     CmbMeasType_Click();
 }

@@ -50,7 +50,7 @@ public:
     std::array<QRadioButton *, 11> Spd{};
     // N, O, E, M, S
     std::array<QRadioButton *, 5> Prty{};
-    // 4-8
+    // Data bits 4 to 8
     std::array<QRadioButton *, 5> Data{};
     // 1, 1.5, 2
     std::array<QRadioButton *, 3> Stp{};
