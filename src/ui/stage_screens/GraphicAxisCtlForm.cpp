@@ -210,9 +210,10 @@ void GraphicAxisCtlForm::buildControls() {
     FGrid1->horizontalHeader()->setVisible(false);
     // The label column is the row header, so it never scrolls away and the slot beside it is
     // always the grid's left column. Column 0 of the table stays in place, hidden, so the slot
-    // columns keep their numbers.
+    // columns keep their numbers. The labels take the width one slot column leaves: the grid
+    // then shows exactly one slot, and scrolled to the end, the last slot whole.
     QHeaderView *labels = FGrid1->verticalHeader();
-    labels->setFixedWidth(px(400));
+    labels->setFixedWidth(std::max(px(400), FGrid1->width() - 2 * FGrid1->frameWidth() - px(1310)));
     labels->setSectionResizeMode(QHeaderView::Fixed);
     labels->setSectionsClickable(false);
     labels->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

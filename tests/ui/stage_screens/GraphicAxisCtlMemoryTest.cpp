@@ -122,10 +122,10 @@ TEST(GraphicMemory, StoreEditAndMoveToSlots) {
 // Scrolled to the end, the grid still shows its labels and the last slot beside them: that slot
 // is the one Mem stores into and Move moves to.
 TEST(GraphicMemory, TheLastSlotIsReachedBesideTheFixedLabels) {
-    for (const short slots : {short(10), short(12)}) {
-        SCOPED_TRACE(slots);
+    for (const short slotCount : {short(10), short(12)}) {
+        SCOPED_TRACE(slotCount);
         MemoryBench m({1, 2, 0});
-        model::GraphicAxisCtl().setMemoryNum(1, slots);
+        model::GraphicAxisCtl().setMemoryNum(1, slotCount);
         m.bench.sim().setPosition(1, 700);
         m.bench.sim().setPosition(2, -40);
         m.form = GraphicAxisCtlForm::Open(1);
@@ -139,19 +139,19 @@ TEST(GraphicMemory, TheLastSlotIsReachedBesideTheFixedLabels) {
         EXPECT_EQ(labels->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("No."));
         EXPECT_EQ(labels->model()->headerData(3, Qt::Vertical).toString(), QStringLiteral("Z"));
         const int left = grid->columnAt(0);
-        EXPECT_EQ(left, slots);
-        EXPECT_EQ(m.form->SlotInView(), slots);
-        EXPECT_EQ(m.cell(0, left), QStringLiteral("%1/%1").arg(slots));
+        EXPECT_EQ(left, slotCount);
+        EXPECT_EQ(m.form->SlotInView(), slotCount);
+        EXPECT_EQ(m.cell(0, left), QStringLiteral("%1/%1").arg(slotCount));
         EXPECT_LE(grid->columnViewportPosition(left) + grid->columnWidth(left),
                   grid->viewport()->width())
             << "the slot beside the labels is shown whole";
 
         m.form->CmdMem->click();
-        EXPECT_EQ(m.cell(1, slots), QStringLiteral("700"));
-        EXPECT_EQ(m.cell(2, slots), QStringLiteral("-40"));
-        EXPECT_EQ(m.cell(1, slots - 1), QString());
+        EXPECT_EQ(m.cell(1, slotCount), QStringLiteral("700"));
+        EXPECT_EQ(m.cell(2, slotCount), QStringLiteral("-40"));
+        EXPECT_EQ(m.cell(1, slotCount - 1), QString());
 
-        m.type(1, slots, QStringLiteral("900"));
+        m.type(1, slotCount, QStringLiteral("900"));
         m.form->CmdMove->click();
         EXPECT_TRUE(waitUntil([&] { return !m.form->BusyFlag(); }));
         EXPECT_EQ(m.bench.sim().position(1), 900);
