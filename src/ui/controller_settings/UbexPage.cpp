@@ -147,8 +147,9 @@ void UbexPage::EditCell(int keyAscii) {
     // A cell covered by a merged one edits through the merged cell, which shows it.
     const int row = grid_.row();
     QTableWidget *t = grid_.grid();
-    for (int c = 2; c < grid_.col(); ++c)
-        if (t->columnSpan(row, c) > grid_.col() - c) {
+    // Every cell of a merged one reports the whole span, so the search steps from span to span.
+    for (int c = 2; c < grid_.col(); c += t->columnSpan(row, c))
+        if (c + t->columnSpan(row, c) > grid_.col()) {
             grid_.setCurrent(row, c);
             break;
         }

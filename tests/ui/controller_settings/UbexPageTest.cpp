@@ -97,6 +97,7 @@ TEST_F(UbexPageTest, TheUnitRowMergesEqualUnitsAndKeepsDifferingOnesApart) {
         env.setUnit(kEnv, 3, "Pulse");
         env.setUnit(kEnv, 4, "Micron");
     });
+    // The span each column's cell belongs to: the cells a merged one covers report it too.
     const auto spans = [&] {
         QList<int> s;
         for (int col = 2; col <= 5; ++col)
@@ -105,22 +106,26 @@ TEST_F(UbexPageTest, TheUnitRowMergesEqualUnitsAndKeepsDifferingOnesApart) {
     };
     struct Step {
         const char *what;
-        int clickCol; // 0: only look
-        int pickIndex;
+        int pulseCol; // the column whose unit cell is set to "Pulse"; 0: only look
         QStringList units;
         QList<int> spans;
     } const steps[] = {
-        {"loaded: axes 1 and 2 agree", 0, 0, {"Micron", "Micron", "Pulse", "Micron"}, {2, 1, 1, 1}},
-        {"the merged cell takes another unit for axis 1 only", 3, 0,
-         {"Pulse", "Micron", "Pulse", "Micron"}, {1, 1, 1, 1}},
-        {"axis 2 joins axes 1 and 3", 3, 0, {"Pulse", "Pulse", "Pulse", "Micron"}, {3, 1, 1, 1}},
-        {"axis 4 joins too", 5, 0, {"Pulse", "Pulse", "Pulse", "Pulse"}, {4, 1, 1, 1}},
+        {"loaded: axes 1 and 2 agree", 0, {"Micron", "Micron", "Pulse", "Micron"}, {2, 2, 1, 1}},
+        {"the merged cell changes axis 1 only",
+         3,
+         {"Pulse", "Micron", "Pulse", "Micron"},
+         {1, 1, 1, 1}},
+        {"axis 2 joins axes 1 and 3", 3, {"Pulse", "Pulse", "Pulse", "Micron"}, {3, 3, 3, 1}},
+        {"axis 4 beside a merged cell joins too",
+         5,
+         {"Pulse", "Pulse", "Pulse", "Pulse"},
+         {4, 4, 4, 4}},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
-        if (step.clickCol) {
-            clickCell(4, step.clickCol);
-            pick(step.pickIndex);
+        if (step.pulseCol) {
+            clickCell(4, step.pulseCol);
+            pick(0);
         }
         for (int col = 2; col <= 5; ++col)
             EXPECT_EQ(cell(4, col), step.units[col - 2]) << col;
@@ -247,7 +252,8 @@ TEST_F(UbexPageTest, OneGroupKeepsItsHiddenAxesOnAxisOnesSpeedsAndRefusesABlankS
     editCell(8, 3, "");
     pressOK();
     ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_EQ(responder_.messages()[0].text, "Speed specification character sequence error. (0->31)");
+    EXPECT_EQ(responder_.messages()[0].text,
+              "Speed specification character sequence error. (0->31)");
     EXPECT_EQ(responder_.messages()[0].icon, platform::MsgIcon::Exclamation);
     EXPECT_FALSE(dialog_->Answer());
     EXPECT_EQ(grid()->currentRow(), 8);

@@ -229,21 +229,21 @@ TEST(ErrorState, FailedLoadStepsLeaveTheScreenUnusable) {
     }
 }
 
-// A speed string with no number where a number belongs is refused at the same point as one the
-// controller cannot take: after the status poll that precedes the setting.
-TEST(ErrorState, UnreadableSpeedIsRefusedAfterTheStatusPoll) {
-    const auto load = [](const QString &speed4) {
+// A speed string that cannot be read is refused at the same point as one the controller cannot
+// take: axis 1's setting goes out and is waited for, then axis 2's status poll, then the
+// refusal.
+TEST(ErrorState, RefusedSpeedComesAfterTheStatusPoll) {
+    const QStringList expected{"Q:", "Q:", "Q:", "D:1S1000F10000R150", "Q:", "Q:", "Q:"};
+    for (const char *speed4 : {"S1000F10000", "S1000FxR150", "S1000F10000R1.5.0"}) {
+        SCOPED_TRACE(speed4);
         StageScreenBench bench(24);
-        bench.env().setSpeed4(1, 2, speed4);
+        bench.env().setSpeed4(1, 2, QString::fromLatin1(speed4));
         AxisCtlForm *form = bench.open();
-        EXPECT_TRUE(form && form->ErrState());
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->ErrState());
         EXPECT_EQ(bench.messages(), QStringList{model::TextTable(1015)});
-        return bench.sim().commandLog();
-    };
-    const QStringList refusedByController = load(QStringLiteral("S1000F10000"));
-    ASSERT_FALSE(refusedByController.isEmpty());
-    EXPECT_EQ(refusedByController.last(), QStringLiteral("Q:"));
-    EXPECT_EQ(load(QStringLiteral("S1000FxR150")), refusedByController);
+        EXPECT_EQ(bench.sim().commandLog(), expected);
+    }
 }
 
 // ---- Closing ----------------------------------------------------------------------------
