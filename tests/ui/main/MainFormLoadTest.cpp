@@ -5,6 +5,8 @@
 #include "comm/StdCommModule.h"
 #include "files/FileCommands.h"
 #include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "model/Units.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 
@@ -67,8 +69,10 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(CommandLineLoad, AutomaticTestConnectsEveryDeviceOfTheBench) {
-    const QString path = exampleWith({{"[Auto_Test]False", "[Auto_Test]True"}});
+// The example as it stands: its automatic test connects every device, so START in either
+// tab asks nothing, and its stored step counts are those its distances and pitches give.
+TEST_F(CommandLineLoad, TheExampleConnectsEveryDeviceOfTheBench) {
+    const QString path = exampleWith({});
     MainForm &f = start({path});
 
     EXPECT_TRUE(responder_.messages().empty());
@@ -90,12 +94,19 @@ TEST_F(CommandLineLoad, AutomaticTestConnectsEveryDeviceOfTheBench) {
     EXPECT_EQ(f.TextCntGPIB->text(), QStringLiteral("0"));
     EXPECT_FALSE(f.ProgConnectCheck);
     EXPECT_FALSE(f.ExcelConnectCheck);
+    EXPECT_TRUE(f.StartMes->isEnabled());
     EXPECT_EQ(files::Remembered().SetFilePath, path);
+    const model::EnvControllerClass &ctl = model::EnvController();
+    for (int env = 1; env <= 2; ++env)
+        for (int axis = 1; axis <= 4; ++axis)
+            EXPECT_EQ(ctl.ExePoint(env, axis),
+                      model::ExePointCount(ctl.Dist(env, axis), ctl.Pitch(env, axis)))
+                << "controller " << env << " axis " << axis;
 }
 
 TEST_F(CommandLineLoad, AFailingDeviceStaysDisconnectedAndArmsTheChecks) {
     meter_.on("*IDN?", Response::answer("")); // an empty reply fails mode 2
-    MainForm &f = start({exampleWith({{"[Auto_Test]False", "[Auto_Test]True"}})});
+    MainForm &f = start({exampleWith({})});
     EXPECT_EQ(stateColumn(), (QStringList{"OK", "OK", "Disable", "OK"}));
     EXPECT_FALSE(comm::RSobj(3)->IO_Open_State());
     EXPECT_EQ(f.TextCntEnableKeisoku->text(), QStringLiteral("0"));
@@ -104,7 +115,7 @@ TEST_F(CommandLineLoad, AFailingDeviceStaysDisconnectedAndArmsTheChecks) {
 }
 
 TEST_F(CommandLineLoad, WithoutTheAutomaticTestNoPortOpens) {
-    MainForm &f = start({exampleWith({})});
+    MainForm &f = start({exampleWith({{"[Auto_Test]True", "[Auto_Test]False"}})});
     EXPECT_EQ(f.ListView1->topLevelItemCount(), 4);
     EXPECT_EQ(stateColumn(), (QStringList{"Disable", "Disable", "Disable", "Disable"}));
     for (int i = 1; i <= 4; ++i)
