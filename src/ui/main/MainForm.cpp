@@ -533,10 +533,15 @@ void MainForm::setTextFile(const QString &path) {
 }
 
 void MainForm::hideMain() {
+    geometryBeforeHide_ = saveGeometry();
     hide();
 }
 
 void MainForm::showMain() {
+    // A window shown again is placed anew by the window system unless it is told where it
+    // was: the operator finds it where the run took it from.
+    if (!geometryBeforeHide_.isEmpty())
+        restoreGeometry(geometryBeforeHide_);
     show();
     raise();
     activateWindow();

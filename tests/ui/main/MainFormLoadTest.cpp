@@ -114,6 +114,18 @@ TEST_F(CommandLineLoad, AFailingDeviceStaysDisconnectedAndArmsTheChecks) {
     EXPECT_TRUE(f.ExcelConnectCheck);
 }
 
+TEST_F(CommandLineLoad, APortThatWillNotOpenSaysWhyOnItsRow) {
+    const QString missing = dir_.filePath(QStringLiteral("no-such-tty"));
+    qputenv("QUENLO_COM4", QFile::encodeName(missing));
+    MainForm &f = start({exampleWith({})});
+    EXPECT_EQ(stateColumn(), (QStringList{"OK", "OK", "OK", "Disable"}));
+    const QTreeWidgetItem *shutter = f.ListView1->topLevelItem(3);
+    EXPECT_EQ(shutter->toolTip(3),
+              QStringLiteral("Invalid port number: COM4 (%1) does not exist").arg(missing));
+    EXPECT_EQ(shutter->toolTip(0), shutter->toolTip(3));
+    EXPECT_EQ(f.ListView1->topLevelItem(0)->toolTip(3), QString()) << "a connected row";
+}
+
 TEST_F(CommandLineLoad, WithoutTheAutomaticTestNoPortOpens) {
     MainForm &f = start({exampleWith({{"[Auto_Test]True", "[Auto_Test]False"}})});
     EXPECT_EQ(f.ListView1->topLevelItemCount(), 4);
