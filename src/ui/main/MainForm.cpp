@@ -291,7 +291,7 @@ void MainForm::setListViewUseColumns() {
     ListViewUse->setHeaderLabels({jpOrEn("機器名", 131), jpOrEn("ｲﾝﾀｰﾌｪｲｽ", 132),
                                   jpOrEn("接続先", 133), jpOrEn("実行場所", 135),
                                   jpOrEn("ｲﾝﾀｰﾊﾞﾙ", 136)});
-    platform::setColumnShares(ListViewUse, {3, 2, 2, 1.5, 1.5});
+    platform::setColumnShares(ListViewUse, {3, 2, 1.5, 2, 1.5});
 }
 
 // --- Tabs ----------------------------------------------------------------------------

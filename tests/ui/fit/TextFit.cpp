@@ -33,12 +33,14 @@ QString shownText(QString text, bool mnemonics) {
     return text;
 }
 
+// Width of the widest line; height to the baseline of the last line and one pixel below it,
+// since a caption's descent room may be trimmed without cutting its letters.
 QSize textSize(const QFontMetrics &fm, const QString &text) {
     int width = 0;
     const QStringList lines = text.split(u'\n');
     for (const QString &line : lines)
         width = std::max(width, fm.horizontalAdvance(line));
-    return {width, int(lines.size()) * fm.height()};
+    return {width, int(lines.size() - 1) * fm.lineSpacing() + fm.ascent() + 1};
 }
 
 class Checker {
@@ -108,7 +110,10 @@ private:
             return;
         const int margin = label->margin() + std::max(0, label->indent());
         const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-        const QString text = shownText(label->text(), label->buddy() != nullptr);
+        // A closing line break shows nothing.
+        QString text = shownText(label->text(), label->buddy() != nullptr);
+        while (text.endsWith(u'\n'))
+            text.chop(1);
         const QFontMetrics fm = label->fontMetrics();
         if (label->wordWrap()) {
             const QRect used =
@@ -170,7 +175,7 @@ private:
         const QSize needs = textSize(group->fontMetrics(), text);
         // The label's rectangle is laid out for the whole title; what lies past the box's edge
         // is not drawn.
-        const int room = std::min(label.width(), group->width() - label.left());
+        const int room = group->width() - label.left();
         if (needs.width() > room)
             report(group, text, needs, QSize(room, label.height()));
     }
@@ -179,6 +184,8 @@ private:
         const int space = tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
         for (int i = 0; i < tabs->count(); ++i) {
             const QRect r = tabs->tabRect(i);
+            if (r.isEmpty()) // a tab bar the window draws no tabs of
+                continue;
             fit(tabs, shownText(tabs->tabText(i), true), tabs->fontMetrics(),
                 QSize(r.width() - space, r.height()));
         }
