@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace quenlo::ui::testing {
 
@@ -48,6 +49,7 @@ public:
     explicit Checker(QWidget *window) : window_(window) {}
 
     void checkVisible() {
+        drawnLabels_.clear();
         QList<QWidget *> widgets = window_->findChildren<QWidget *>();
         widgets.prepend(window_);
         for (QWidget *w : widgets) {
@@ -115,14 +117,31 @@ private:
         while (text.endsWith(u'\n'))
             text.chop(1);
         const QFontMetrics fm = label->fontMetrics();
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect used = fm.boundingRect(room, flags, text);
+        checkOverlap(label, text, used.translated(label->pos()));
         if (label->wordWrap()) {
-            const QRect used =
-                fm.boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, text);
             if (used.height() > room.height())
                 report(label, text, used.size(), room.size());
             return;
         }
         fit(label, text, fm, room.size());
+    }
+
+    // A label's drawn text running into another label's text of the same parent; a shadow
+    // (the same text drawn twice, slightly apart) is meant to.
+    void checkOverlap(QLabel *label, const QString &text, const QRect &drawn) {
+        for (const DrawnLabel &other : drawnLabels_) {
+            if (other.label->parentWidget() != label->parentWidget() || other.text == text ||
+                !drawn.intersects(other.drawn))
+                continue;
+            const QString line =
+                QStringLiteral("%1 (QLabel) \"%2\" is drawn over %3 \"%4\"")
+                    .arg(label->objectName(), text, other.label->objectName(), other.text);
+            if (!cuts_.contains(line))
+                cuts_ << line;
+        }
+        drawnLabels_.push_back({label, text, drawn});
     }
 
     void checkButton(QAbstractButton *button, QStyle::SubElement contents) {
@@ -239,8 +258,14 @@ private:
         }
     }
 
+    struct DrawnLabel {
+        QLabel *label;
+        QString text;
+        QRect drawn;
+    };
     QWidget *window_;
     QStringList cuts_;
+    std::vector<DrawnLabel> drawnLabels_;
 };
 
 } // namespace
