@@ -26,6 +26,8 @@ class CommandLineLoad : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
+        // Each test is a fresh start of the program: no device states from the one before.
+        model::DeviceList().Class_Initialize();
         xy_.attachAsComPort(1);
         z_.attachAsComPort(2);
         meter_.attachAsComPort(3);
