@@ -10,6 +10,7 @@ packages=(
     libusb-1.0-0-dev libzip-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-openpyxl
+    qt6-translations-l10n
     fonts-noto-cjk
     xvfb xauth
 )

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds the program and starts it. Arguments go to the program ("/JP", "/B", a settings file).
+# Builds the program and starts it. Arguments go to the program ("/JP", "/B", a settings file;
+# a relative settings path counts from the folder this script is called from).
 # Without a settings file it starts the simulated bench of examples/ and opens the example
 # setup on it, so the program can be tried without hardware; with one, it opens that file on
 # the real ports.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-# The first run builds everything and shows its progress; later runs only check and start.
-bash scripts/build.sh
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+
+# Only what is started is built: the program, its USB library and the simulated bench. The
+# first run configures and builds those (a few minutes on two cores) and shows its progress;
+# later runs only check and start.
+bash "$repo/scripts/install-deps.sh"
+if [ ! -f "$repo/build/build.ninja" ]; then
+    cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$repo/build" --parallel "$(nproc)" --target quenlo wzusb simbench
 
 settings_file=""
 for arg in "$@"; do
@@ -16,11 +24,13 @@ for arg in "$@"; do
     esac
 done
 if [ -n "$settings_file" ]; then
-    exec build/bin/quenlo "$@"
+    exec "$repo/build/bin/quenlo" "$@"
 fi
 
 # The devices of examples/bench.wzs: two controllers (type codes 6 and 1) on serial ports 1
-# and 2, a measuring instrument on port 3 and a shutter on port 4.
+# and 2, a measuring instrument on port 3 and a shutter on port 4. The example names its
+# instruction workbook relative to the repository, so it starts there.
+cd "$repo"
 fifo="$(mktemp -u)"
 mkfifo "$fifo"
 build/bin/simbench controller:1:6 controller:2:1 instrument:3 device:4 >"$fifo" &

@@ -1,4 +1,5 @@
 // Program entry: one instance at a time, then the main window's load step runs the program.
+#include "platform/forms/QtLanguage.h"
 #include "platform/system/EndProgram.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/GraphicSettingsHandOver.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[]) {
 
     const quenlo::ui::StartOptions options =
         quenlo::ui::ParseCommandLine(QApplication::arguments().mid(1), QDir::currentPath());
+    quenlo::platform::SetQtLanguage(options.japanese);
     quenlo::ui::ctl::DeviceControllerDialog::setGraphicSettingsOpener(
         quenlo::ui::ctl::OpenGraphicSettings);
     auto *form = new quenlo::ui::MainForm;

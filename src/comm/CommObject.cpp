@@ -85,6 +85,9 @@ void CommObject::setIO_Cancel_Msg(bool value) {
 bool CommObject::WZIOOpen() {
     return engine_->WZIOOpen();
 }
+QString CommObject::IO_OpenFailure() const {
+    return engine_->IO_OpenFailure();
+}
 bool CommObject::WZIOClose() {
     return engine_->WZIOClose();
 }

@@ -48,6 +48,8 @@ public:
     void setIO_Cancel_Msg(bool value);
 
     bool WZIOOpen();
+    // Why the last open of a serial port failed ("" after one that worked).
+    QString IO_OpenFailure() const;
     bool WZIOClose();
     bool WZIOWrite(const QString &Data);
     // ReadLen 0: no length condition.

@@ -148,6 +148,7 @@ bool WZIOClass::runVerb(Serial serial, Gpib gpib, Usb usb) {
 }
 
 bool WZIOClass::WZIOOpen() {
+    openFailure_.clear();
     return runVerb([this] { return openSerial(); }, [this] { return openGpib(); },
                    [this] { return openUsb(); });
 }
@@ -166,7 +167,12 @@ bool WZIOClass::WZIOWrite(const QString &Data) {
 bool WZIOClass::openSerial() {
     platform::CommControl &control = serialControl(obj_);
     if (!control.PortOpen()) {
-        control.setPortOpen(true);
+        try {
+            control.setPortOpen(true);
+        } catch (const model::RuntimeError &e) {
+            openFailure_ = e.Description();
+            throw;
+        }
         openState_ = true;
     }
     return true;

@@ -58,6 +58,9 @@ public:
 
     bool WZIOOpen();
     bool WZIOClose();
+    // Why the last open of a serial port failed, naming the device path tried and the
+    // system's reason; "" after an open that worked.
+    const QString &IO_OpenFailure() const { return openFailure_; }
     // Sends Data, followed by the delimiter when IO_WrtAddDelimiter is set.
     bool WZIOWrite(const QString &Data);
     // Gathers one reply: up to and including the first delimiter, to the GPIB end of message
@@ -96,6 +99,7 @@ private:
     bool tmMsg_ = true;
     bool openState_ = false;
     short error_ = 0;
+    QString openFailure_;
     bool readDoEvents_ = true;
     bool readStop_ = false;
     CommObject *obj_ = nullptr;

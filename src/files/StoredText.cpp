@@ -16,8 +16,9 @@ namespace quenlo::files {
 using model::RuntimeError;
 
 namespace {
-RuntimeError fileNotFound() {
-    return {53, QStringLiteral("File not found")};
+// The path goes with the error, so that the operator sees which file was looked for.
+RuntimeError fileNotFound(const QString &path) {
+    return {53, QStringLiteral("File not found: ") + QDir::toNativeSeparators(path)};
 }
 RuntimeError deviceIO() {
     return {57, QStringLiteral("Device I/O error")};
@@ -45,7 +46,7 @@ QString HeaderLine() {
 QStringList ReadLines(const QString &path) {
     QFile file(path);
     if (!file.exists())
-        throw fileNotFound();
+        throw fileNotFound(QFileInfo(path).absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         throw accessError();
     const QString text = model::fromCp932(file.readAll());

@@ -54,7 +54,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-QString readError(int number, const char *description) {
+QString readError(int number, const QString &description) {
     return model::TextTable(1061) +
            QStringLiteral("\r\n\r\n(ReadSetFile %1 %2)").arg(number).arg(description);
 }
@@ -386,7 +386,8 @@ TEST_F(SettingsFileTest, HeaderDecidesWhetherTheFileIsASettingsFile) {
     responder_.clear();
     EXPECT_FALSE(ReadSetFile(path("missing.wzs")));
     ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_EQ(responder_.messages()[0].text, readError(53, "File not found"));
+    EXPECT_EQ(responder_.messages()[0].text,
+              readError(53, "File not found: " + path("missing.wzs")));
 }
 
 TEST_F(SettingsFileTest, ReadErrorMessageInJapanese) {

@@ -1,21 +1,18 @@
-// The example bench both screenshot programs load: simulated devices on ports 1 to 4 and a
-// copy of examples/bench.wzs with its automatic connection test on, so its devices show
-// connected.
+// The example bench both screenshot programs load: simulated devices on ports 1 to 4 and
+// examples/bench.wzs, whose automatic connection test shows them connected.
 #pragma once
 
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QString>
 
 namespace quenlo::screens {
 
 struct ExampleBench {
     simbench::SimControllerDevice xy{6}, z{1};
     simbench::SimInstrument meter, shutter;
-    QTemporaryDir dir;
-    QString setup; // the setup file to load
+    const QString setup = QStringLiteral(QUENLO_SOURCE_DIR "/examples/bench.wzs");
 
     ExampleBench() {
         meter.on("*IDN?", simbench::Response::answer("SIMBENCH METER"));
@@ -23,14 +20,6 @@ struct ExampleBench {
         z.attachAsComPort(2);
         meter.attachAsComPort(3);
         shutter.attachAsComPort(4);
-        QFile example(QStringLiteral(QUENLO_SOURCE_DIR "/examples/bench.wzs"));
-        example.open(QIODevice::ReadOnly);
-        QByteArray text = example.readAll();
-        text.replace("[Auto_Test]False", "[Auto_Test]True");
-        setup = dir.filePath(QStringLiteral("bench.wzs"));
-        QFile copy(setup);
-        copy.open(QIODevice::WriteOnly);
-        copy.write(text);
     }
 };
 

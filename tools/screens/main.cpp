@@ -130,6 +130,7 @@ int main(int argc, char *argv[]) {
 
     // The example bench; its meter and shutter also answer the run's exchanges.
     screens::ExampleBench bench;
+    QTemporaryDir results;
     bench.meter.on("READ?", simbench::Response::answer("12.5"));
     bench.shutter.on("OPEN", simbench::Response::answer("OK"));
 
@@ -156,7 +157,7 @@ int main(int argc, char *argv[]) {
             QTimer::singleShot(300, [&] {
                 save(form.AboutBox(), out.filePath(QStringLiteral("about") + suffix));
                 form.AboutBox()->hide();
-                runShots(form, out, suffix, bench.dir.filePath(QStringLiteral("result.txt")));
+                runShots(form, out, suffix, results.filePath(QStringLiteral("result.txt")));
                 excelShots(form, out, suffix);
                 QApplication::quit();
             });

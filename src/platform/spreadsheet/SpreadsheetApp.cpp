@@ -3,6 +3,7 @@
 #include "SpreadsheetApp.h"
 
 #include "AutomationErrors.h"
+#include "OwnTexts.h"
 #include "SpreadsheetWindow.h"
 
 #include <QApplication>
@@ -82,9 +83,9 @@ std::shared_ptr<Workbook> WorkbookCollection::Open(const QString &filename) {
             return book;
         }
         if (book->Name().compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            throw model::RuntimeError(
-                1004,
-                QStringLiteral("A workbook named '%1' is open already.").arg(info.fileName()));
+            throw model::RuntimeError(1004, ownText("'%1' という名前のブックは既に開かれています。",
+                                                    "A workbook named '%1' is open already.")
+                                                .arg(info.fileName()));
     }
     auto book = Workbook::open(app_, filename);
     app_->addBook(book);

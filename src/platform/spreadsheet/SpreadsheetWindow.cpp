@@ -3,6 +3,7 @@
 #include "SpreadsheetWindow.h"
 
 #include "NumberFormat.h"
+#include "OwnTexts.h"
 #include "XmlText.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
@@ -352,19 +353,19 @@ int WorkbookView::visibleColumns() const {
 // ---- SpreadsheetWindow ----
 
 SpreadsheetWindow::SpreadsheetWindow(SpreadsheetApp *app) : app_(app), area_(new QMdiArea(this)) {
-    setWindowTitle(QStringLiteral("Workbooks"));
+    setWindowTitle(ownText("ブック", "Workbooks"));
     // The program ends with its main window, whether or not workbooks are shown; closing
     // this window only hides the application.
     setAttribute(Qt::WA_QuitOnClose, false);
     setCentralWidget(area_);
     resize(960, 640);
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
+    QMenu *file = menuBar()->addMenu(ownText("ファイル(&F)", "&File"));
+    file->addAction(ownText("上書き保存(&S)", "&Save"), QKeySequence::Save, this,
                     [this] { saveActive(false); });
-    file->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
+    file->addAction(ownText("名前を付けて保存(&A)...", "Save &As..."), QKeySequence::SaveAs, this,
                     [this] { saveActive(true); });
     file->addSeparator();
-    file->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, [this] {
+    file->addAction(ownText("閉じる(&C)", "&Close"), QKeySequence::Close, this, [this] {
         if (QMdiSubWindow *sub = area_->activeSubWindow())
             sub->close();
     });
@@ -506,9 +507,10 @@ void SpreadsheetWindow::saveActive(bool choosePath) {
         }
         const QString start =
             book->path().isEmpty() ? book->Name() + QStringLiteral(".xlsx") : book->path();
-        QString path = Dialogs::GetSaveFileName(
-            QStringLiteral("Save As"), start,
-            QStringLiteral("Workbook (*.xlsx);;Macro-enabled workbook (*.xlsm)"));
+        QString path =
+            Dialogs::GetSaveFileName(ownText("名前を付けて保存", "Save As"), start,
+                                     ownText("ブック (*.xlsx);;マクロ有効ブック (*.xlsm)",
+                                             "Workbook (*.xlsx);;Macro-enabled workbook (*.xlsm)"));
         if (path.isEmpty())
             return;
         if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&

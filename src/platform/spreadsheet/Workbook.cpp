@@ -3,6 +3,7 @@
 #include "Workbook.h"
 
 #include "AutomationErrors.h"
+#include "OwnTexts.h"
 #include "SpreadsheetApp.h"
 #include "XmlText.h"
 #include "platform/dialogs/Dialogs.h"
@@ -441,9 +442,11 @@ bool Workbook::Close(bool SaveChanges) {
 bool Workbook::askAndClose() {
     checkOpen();
     if (dirty_) {
-        const MsgResult answer = Dialogs::MsgBox(
-            QStringLiteral("Do you want to save the changes you made to '%1'?").arg(name_),
-            MsgIcon::Exclamation, MsgButtons::YesNoCancel);
+        const MsgResult answer =
+            Dialogs::MsgBox(ownText("'%1' への変更を保存しますか?",
+                                    "Do you want to save the changes you made to '%1'?")
+                                .arg(name_),
+                            MsgIcon::Exclamation, MsgButtons::YesNoCancel);
         if (answer == MsgResult::Cancel)
             return false;
         if (answer == MsgResult::Yes && !Save())

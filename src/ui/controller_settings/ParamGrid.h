@@ -19,9 +19,11 @@ namespace quenlo::ui::ctl {
 
 class GridPage;
 
-// Form units of the dialog's design: 15 twips to a pixel.
+// Form units of the dialog's design, drawn 1.4 times the size of 15 twips to a pixel: the
+// design's narrow font fitted captions into room that ours overruns, and at this size every
+// caption, choice and grid label of either language shows whole with the arrangement kept.
 constexpr int twips(int tw) {
-    return (tw + 7) / 15;
+    return (tw * 14 + 75) / 150;
 }
 
 // Choice texts of the cells, in the language shown when they were written.

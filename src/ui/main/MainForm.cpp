@@ -292,7 +292,7 @@ void MainForm::setListViewUseColumns() {
     ListViewUse->setHeaderLabels({jpOrEn("機器名", 131), jpOrEn("ｲﾝﾀｰﾌｪｲｽ", 132),
                                   jpOrEn("接続先", 133), jpOrEn("実行場所", 135),
                                   jpOrEn("ｲﾝﾀｰﾊﾞﾙ", 136)});
-    platform::setColumnShares(ListViewUse, {3, 2, 2, 1.5, 1.5});
+    platform::setColumnShares(ListViewUse, {3, 2, 1.5, 2, 1.5});
 }
 
 // --- Tabs ----------------------------------------------------------------------------
@@ -534,10 +534,15 @@ void MainForm::setTextFile(const QString &path) {
 }
 
 void MainForm::hideMain() {
+    geometryBeforeHide_ = saveGeometry();
     hide();
 }
 
 void MainForm::showMain() {
+    // A window shown again is placed anew by the window system unless it is told where it
+    // was: the operator finds it where the run took it from.
+    if (!geometryBeforeHide_.isEmpty())
+        restoreGeometry(geometryBeforeHide_);
     show();
     raise();
     activateWindow();

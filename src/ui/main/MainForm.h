@@ -7,6 +7,7 @@
 #include "ui/main/ExcelTabTables.h"
 #include "ui/main/frmAbout.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -288,6 +289,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The place and size the window had when a run hid it.
+    QByteArray geometryBeforeHide_;
+
     void buildMenus();
     void buildTabs();
     QWidget *buildDeviceTab();

@@ -1,4 +1,5 @@
 // The device registration tab's list and counters.
+#include "comm/StdCommModule.h"
 #include "model/DevListClass.h"
 #include "model/TextTable.h"
 #include "ui/main/DeviceListTexts.h"
@@ -48,6 +49,11 @@ void MainForm::DspDevListItem(short n) {
         item->setText(3, QStringLiteral("Disable"));
         break;
     }
+    // A device whose port would not open shows which device path was tried and why.
+    const std::shared_ptr<comm::CommObject> io = comm::FindCommObj(list.Dev_IF(n), list.Dev_No(n));
+    const QString failure = io && list.Dev_State(n) != 1 ? io->IO_OpenFailure() : QString();
+    for (int column = 0; column < item->columnCount(); ++column)
+        item->setToolTip(column, failure);
 }
 
 void MainForm::DspDevList() {

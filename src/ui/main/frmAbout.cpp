@@ -58,6 +58,9 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent) {
     lblVersion = makeLabel(this, "lblVersion", QString(), QRect(82, 52, 300, 20));
     lblDescription = makeLabel(this, "lblDescription", QString(), QRect(82, 76, 320, 40));
     lblDescription->setWordWrap(true);
+    // From the top: centred, the text's closing line break in the taller Japanese font would
+    // push its first line up over the version.
+    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Line1[0] = new QFrame(this);
     Line1[0]->setObjectName(QStringLiteral("Line1(0)"));
     Line1[0]->setFrameShape(QFrame::HLine);

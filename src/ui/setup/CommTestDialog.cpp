@@ -169,6 +169,8 @@ void CommTestDialog::TestButton_Click() {
     const bool passed =
         tester.Connect_Test(io.get(), TextWrt->text(), TextCheck->text(), readWait_);
     testResult_ = passed ? 1 : 2;
+    // A port that would not open says which device was tried and why, on the NG lamp.
+    PictureState[2]->setToolTip(io && !passed ? io->IO_OpenFailure() : QString());
     showLamp(PictureState, testResult_);
     TextRed->setText(tester.Read_Str());
     testing_ = false;

@@ -768,6 +768,22 @@ TEST_F(ExcelRunFromStartTest, ContinuousRunFollowsThePlanMadeOnTheTab) {
     EXPECT_TRUE(f.StartMes->isEnabled());
 }
 
+TEST_F(ExcelRunFromStartTest, TheMainWindowComesBackWhereItWas) {
+    MainForm &f = planOnTab(QStringLiteral("100,20,OPEN,;200,30,CLOSE,"));
+    f.setGeometry(QRect(QPoint(41, 57), f.size() + QSize(23, 11)));
+    const QRect before = f.geometry();
+    bool hidden = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] { hidden = hidden || f.isHidden(); });
+    probe.start(0);
+
+    f.StartMes->click();
+
+    EXPECT_TRUE(hidden) << "the run hides the main window";
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.geometry(), before);
+}
+
 TEST_F(ExcelRunFromStartTest, AWorkbookThatLostItsSheetsEmptiesTheGrid) {
     MainForm &f = planOnTab(QStringLiteral("100,20,OPEN,"));
     ASSERT_EQ(f.FGridT->columnCount(), 4);

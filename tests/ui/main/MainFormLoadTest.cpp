@@ -5,11 +5,14 @@
 #include "comm/StdCommModule.h"
 #include "files/FileCommands.h"
 #include "model/DevListClass.h"
+#include "model/EnvControllerClass.h"
+#include "model/Units.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -23,6 +26,8 @@ class CommandLineLoad : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
+        // Each test is a fresh start of the program: no device states from the one before.
+        model::DeviceList().Class_Initialize();
         xy_.attachAsComPort(1);
         z_.attachAsComPort(2);
         meter_.attachAsComPort(3);
@@ -67,8 +72,10 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(CommandLineLoad, AutomaticTestConnectsEveryDeviceOfTheBench) {
-    const QString path = exampleWith({{"[Auto_Test]False", "[Auto_Test]True"}});
+// The example as it stands: its automatic test connects every device, so START in either
+// tab asks nothing, and its stored step counts are those its distances and pitches give.
+TEST_F(CommandLineLoad, TheExampleConnectsEveryDeviceOfTheBench) {
+    const QString path = exampleWith({});
     MainForm &f = start({path});
 
     EXPECT_TRUE(responder_.messages().empty());
@@ -90,12 +97,19 @@ TEST_F(CommandLineLoad, AutomaticTestConnectsEveryDeviceOfTheBench) {
     EXPECT_EQ(f.TextCntGPIB->text(), QStringLiteral("0"));
     EXPECT_FALSE(f.ProgConnectCheck);
     EXPECT_FALSE(f.ExcelConnectCheck);
+    EXPECT_TRUE(f.StartMes->isEnabled());
     EXPECT_EQ(files::Remembered().SetFilePath, path);
+    const model::EnvControllerClass &ctl = model::EnvController();
+    for (int env = 1; env <= 2; ++env)
+        for (int axis = 1; axis <= 4; ++axis)
+            EXPECT_EQ(ctl.ExePoint(env, axis),
+                      model::ExePointCount(ctl.Dist(env, axis), ctl.Pitch(env, axis)))
+                << "controller " << env << " axis " << axis;
 }
 
 TEST_F(CommandLineLoad, AFailingDeviceStaysDisconnectedAndArmsTheChecks) {
     meter_.on("*IDN?", Response::answer("")); // an empty reply fails mode 2
-    MainForm &f = start({exampleWith({{"[Auto_Test]False", "[Auto_Test]True"}})});
+    MainForm &f = start({exampleWith({})});
     EXPECT_EQ(stateColumn(), (QStringList{"OK", "OK", "Disable", "OK"}));
     EXPECT_FALSE(comm::RSobj(3)->IO_Open_State());
     EXPECT_EQ(f.TextCntEnableKeisoku->text(), QStringLiteral("0"));
@@ -103,8 +117,20 @@ TEST_F(CommandLineLoad, AFailingDeviceStaysDisconnectedAndArmsTheChecks) {
     EXPECT_TRUE(f.ExcelConnectCheck);
 }
 
-TEST_F(CommandLineLoad, WithoutTheAutomaticTestNoPortOpens) {
+TEST_F(CommandLineLoad, APortThatWillNotOpenSaysWhyOnItsRow) {
+    const QString missing = dir_.filePath(QStringLiteral("no-such-tty"));
+    qputenv("QUENLO_COM4", QFile::encodeName(missing));
     MainForm &f = start({exampleWith({})});
+    EXPECT_EQ(stateColumn(), (QStringList{"OK", "OK", "OK", "Disable"}));
+    const QTreeWidgetItem *shutter = f.ListView1->topLevelItem(3);
+    EXPECT_EQ(shutter->toolTip(3),
+              QStringLiteral("Invalid port number: COM4 (%1) does not exist").arg(missing));
+    EXPECT_EQ(shutter->toolTip(0), shutter->toolTip(3));
+    EXPECT_EQ(f.ListView1->topLevelItem(0)->toolTip(3), QString()) << "a connected row";
+}
+
+TEST_F(CommandLineLoad, WithoutTheAutomaticTestNoPortOpens) {
+    MainForm &f = start({exampleWith({{"[Auto_Test]True", "[Auto_Test]False"}})});
     EXPECT_EQ(f.ListView1->topLevelItemCount(), 4);
     EXPECT_EQ(stateColumn(), (QStringList{"Disable", "Disable", "Disable", "Disable"}));
     for (int i = 1; i <= 4; ++i)

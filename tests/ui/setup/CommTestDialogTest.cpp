@@ -9,7 +9,9 @@
 #include "ui/setup/DeviceSetDialog.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,7 +91,24 @@ TEST_F(CommTest, EachModePassesAndFailsOnTheBench) {
         EXPECT_EQ(shownLamp(d->PictureState), c.passes ? 1 : 2);
         EXPECT_EQ(d->TextRed->text(), QLatin1String(c.reply));
         EXPECT_EQ(comm::RSobj(kPort)->IO_Open_State(), c.passes);
+        EXPECT_EQ(d->PictureState[2]->toolTip(), QString()) << "the port itself opened";
     }
+}
+
+TEST_F(CommTest, APortThatWillNotOpenSaysWhyOnTheFailedLamp) {
+    const QString missing = QStringLiteral("/dev/no-such-tty-for-quenlo");
+    qputenv(qPrintable(QStringLiteral("QUENLO_COM%1").arg(kPort)), QFile::encodeName(missing));
+    auto d = dialogFor(QStringLiteral("*IDN?"), 2);
+    QTest::mouseClick(d->TestButton, Qt::LeftButton);
+    EXPECT_EQ(shownLamp(d->PictureState), 2);
+    EXPECT_EQ(
+        d->PictureState[2]->toolTip(),
+        QStringLiteral("Invalid port number: COM%1 (%2) does not exist").arg(kPort).arg(missing));
+
+    device_.attachAsComPort(kPort);
+    QTest::mouseClick(d->TestButton, Qt::LeftButton);
+    EXPECT_EQ(shownLamp(d->PictureState), 1);
+    EXPECT_EQ(d->PictureState[2]->toolTip(), QString());
 }
 
 TEST_F(CommTest, DisconnectClosesAnOpenPortAndLeavesAClosedOneAlone) {

@@ -1,0 +1,230 @@
+// Every window opened in English and in Japanese at the default font, each checked for texts
+// that do not fit the room their widgets give them.
+#include "TextFit.h"
+
+#include "ExampleBench.h" // tools/screens: the example setup on the simulated bench
+#include "comm/StdCommModule.h"
+#include "measure/ExcelRunState.h"
+#include "measure/FrmDuring.h"
+#include "measure/FrmMeasuringStep.h"
+#include "model/EnvControllerClass.h"
+#include "model/TextTable.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/system/EndProgram.h"
+#include "ui/ModalScript.h"
+#include "ui/controller_settings/ControllerEnvDialog.h"
+#include "ui/controller_settings/DeviceControllerDialog.h"
+#include "ui/controller_settings/GraphicAxisCtlSettingsForm.h"
+#include "ui/main/DeviceUseDialog.h"
+#include "ui/main/FrmMeasList.h"
+#include "ui/main/MainForm.h"
+#include "ui/main/frmAbout.h"
+#include "ui/main/frmSplash.h"
+#include "ui/setup/CommTestDialog.h"
+#include "ui/setup/DeviceAddDialog.h"
+#include "ui/setup/DeviceSeigyoDialog.h"
+#include "ui/setup/DeviceSetDialog.h"
+#include "ui/setup/DiveceKeisokuDialog.h"
+#include "ui/setup/EnvDialog.h"
+#include "ui/setup/GPIBSettings.h"
+#include "ui/setup/RS232CSettings.h"
+#include "ui/setup/RSDetailSettings.h"
+#include "ui/setup/TerminalForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace quenlo::ui::testing {
+namespace {
+
+// Shows `w`, lets its layouts settle and returns what it cuts.
+QStringList shownCuts(QWidget *w) {
+    w->show();
+    QApplication::processEvents();
+    return CutTexts(w);
+}
+
+class TextFit : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        MainForm::setSplashTickMs(1);
+        platform::setProgramEnder([](int) {});
+        QStringList args{bench_.setup};
+        if (japanese())
+            args.prepend(QStringLiteral("/JP"));
+        form_ = std::make_unique<MainForm>();
+        form_->Form_Load(ParseCommandLine(args, QDir::currentPath()));
+    }
+    void TearDown() override {
+        form_.reset();
+        for (int i = 1; i <= 8; ++i)
+            comm::RSobj(i)->WZIOClose();
+        model::setJapaneseMode(false);
+        platform::setProgramEnder({});
+    }
+
+    bool japanese() const { return GetParam(); }
+
+    // Records the cuts of one window under its name.
+    void expectFits(const char *window, const QStringList &cuts) {
+        EXPECT_TRUE(cuts.isEmpty()) << window << (japanese() ? " (Japanese)" : " (English)")
+                                    << ":\n  " << cuts.join(QStringLiteral("\n  ")).toStdString();
+    }
+
+    screens::ExampleBench bench_;
+    platform::ScriptedResponder responder_;
+    std::unique_ptr<MainForm> form_;
+};
+
+TEST_P(TextFit, MainWindowAndItsBoxes) {
+    MainForm &f = *form_;
+    expectFits("main window", CutTexts(&f));
+    f.ComboFuncMain->setCurrentIndex(1); // the spreadsheet-instructed tab's own fields
+    f.SSTab1->setCurrentIndex(2);
+    QApplication::processEvents();
+    expectFits("main window, spreadsheet tab", CutTexts(&f));
+    f.CmbMeasType->setCurrentIndex(1);
+    f.CmbMeasType_Click();
+    QApplication::processEvents();
+    expectFits("main window, spreadsheet tab in step mode", CutTexts(&f));
+
+    f.Mnu_Info_Ver_Click();
+    expectFits("about box", shownCuts(f.AboutBox()));
+    f.AboutBox()->hide();
+    {
+        frmSplash splash(&f);
+        expectFits("splash", shownCuts(&splash));
+    }
+    {
+        ModalScript<DeviceUseDialog> use([&](DeviceUseDialog &d) {
+            expectFits("device use", CutTexts(&d));
+            d.CancelButton->click();
+        });
+        f.SSTab1->setCurrentIndex(1);
+        f.AddCommand->click();
+        EXPECT_TRUE(use.ran());
+    }
+    {
+        ModalScript<setup::EnvDialog> env([&](setup::EnvDialog &d) {
+            expectFits("operating environment", CutTexts(&d));
+            d.CancelButton->click();
+        });
+        f.Mnu_Env_Click();
+        EXPECT_TRUE(env.ran());
+    }
+    {
+        FrmMeasList picker(f.ExcelTab, f.ListMeasDev, &f);
+        expectFits("instrument picker", shownCuts(&picker));
+    }
+}
+
+TEST_P(TextFit, DeviceDialogs) {
+    MainForm &f = *form_;
+    {
+        setup::DeviceAddDialog d(&f);
+        d.Form_Load();
+        expectFits("device add", shownCuts(&d));
+    }
+    for (const short device : {1, 3, 4}) {
+        setup::DeviceSetDialog d(&f);
+        d.setDev_Num(device);
+        d.Form_Load();
+        expectFits("device settings", shownCuts(&d));
+    }
+    {
+        setup::CommTestDialog d(&f);
+        d.setInterface(1);
+        d.setCommNo(3);
+        d.setWrt_Str(QStringLiteral("*IDN?"));
+        d.setCheck_Mode(2);
+        d.Form_Load();
+        expectFits("communication test", shownCuts(&d));
+    }
+    {
+        setup::DiveceKeisokuDialog d(&f);
+        d.setInterval_Enable(true);
+        d.Form_Load();
+        expectFits("instrument operation settings", shownCuts(&d));
+    }
+    {
+        setup::DeviceSeigyoDialog d(&f);
+        d.setInterval_Enable(true);
+        d.Form_Load();
+        expectFits("control-device operation settings", shownCuts(&d));
+    }
+    for (int i = 1; i <= 8; ++i)
+        comm::RSobj(i)->WZIOClose();
+    {
+        RS232CSettings::setSelNo(3);
+        RS232CSettings rs;
+        expectFits("RS-232C settings", shownCuts(&rs));
+        RS232CSettings::RSobj = &RS232CSettings::WorkingCopy(3);
+        RSDetailSettings detail;
+        expectFits("RS-232C details", shownCuts(&detail));
+        GPIBSettings::setSelNo(5);
+        GPIBSettings gp;
+        expectFits("GPIB settings", shownCuts(&gp));
+        USBSettings::setSelNo(1);
+        USBSettings usb;
+        expectFits("USB settings", shownCuts(&usb));
+    }
+    TerminalForm *terminal = TerminalForm::Open(comm::RSobj(3));
+    expectFits("terminal", shownCuts(terminal));
+    terminal->close();
+}
+
+// The controller settings dialog with the page of every controller family.
+TEST_P(TextFit, ControllerSettings) {
+    const short types[] = {6, 65, 15, 4, 1, 5, 10, 12, 52};
+    for (const short type : types) {
+        for (const bool c1 : {false, true}) {
+            if (c1 && type != 5)
+                continue;
+            model::EnvController().Set_Data(1, type);
+            model::EnvController().setAnsMode(1, c1);
+            ctl::DeviceControllerDialog d;
+            ctl::FillControllerDialog(d, 1, true, 10);
+            const std::string name = "controller settings, type code " + std::to_string(type);
+            expectFits(name.c_str(), shownCuts(&d));
+        }
+    }
+    ctl::GraphicAxisCtlSettingsForm graphic;
+    for (int j = 1; j <= 2; ++j) {
+        graphic.setConnect(j, true);
+        graphic.setAxisName(j, QStringLiteral("Axis%1").arg(j));
+    }
+    expectFits("graphic screen settings", shownCuts(&graphic));
+}
+
+TEST_P(TextFit, RunWindows) {
+    {
+        measure::FrmMeasuringStep step;
+        step.Form_Load();
+        step.LblCount->setText(QStringLiteral("999/999") + model::jpOrEn(" 指示行", 1089));
+        expectFits("step window", shownCuts(&step));
+    }
+    measure::RunState().InstRowTotal = 999;
+    measure::FrmDuring *during = measure::FrmDuring::Show();
+    during->setRowText(QStringLiteral("999/999") + model::jpOrEn(" 指示行", 1089));
+    expectFits("progress window", shownCuts(during));
+    measure::FrmDuring::Unload();
+    measure::RunState().InstRowTotal = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFit, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Japanese") : std::string("English");
+                         });
+
+} // namespace
+} // namespace quenlo::ui::testing
