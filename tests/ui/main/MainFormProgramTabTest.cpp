@@ -489,6 +489,7 @@ TEST_F(ProgramTabTest, StartIsRefusedWhileAStageScreenOrATerminalIsOpen) {
         f.CommandStage->click();
     };
     const auto terminal = [](MainForm &f) {
+        f.DspDevList();
         f.setSelDevNo(kDmm);
         f.CommandTerm->click();
     };
