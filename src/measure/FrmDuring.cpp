@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/events/PumpEvents.h"
 #include "platform/forms/FormFont.h"
+#include "platform/forms/WindowWait.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -52,13 +53,8 @@ void FrmDuring::Unload() {
         return;
     loaded() = nullptr;
     RunWindows::setProgressWindow(nullptr);
-    window->hide();
-    // A window whose pause is still on the stack goes once that pause has returned: a
-    // deferred delete posted now would be carried out by the pause's own event loop.
-    if (window->handlerDepth_ > 0)
-        window->unloadPending_ = true;
-    else
-        delete window;
+    // A window whose pause is still on the stack goes once that pause has returned.
+    platform::destroyWindow(window);
 }
 
 FrmDuring::FrmDuring() : QWidget(nullptr, Qt::Window) {
@@ -130,7 +126,7 @@ void FrmDuring::setRowText(const QString &text) {
 }
 
 void FrmDuring::CmdStop_Click() {
-    ++handlerDepth_;
+    platform::WindowWait wait(this);
     CmdContinue->show();
     CmdExit->show();
     CmdStop->hide();
@@ -141,11 +137,6 @@ void FrmDuring::CmdStop_Click() {
     CmdContinue->hide();
     CmdExit->hide();
     CmdStop->show();
-    --handlerDepth_;
-    // Unloaded meanwhile: the button whose click may have brought us here is still on the
-    // stack, so the window goes only once control is back in the event loop.
-    if (handlerDepth_ == 0 && unloadPending_)
-        deleteLater();
 }
 
 void FrmDuring::CmdContinue_Click() {

@@ -43,8 +43,6 @@ private:
     void Form_Load();
 
     bool Pausing = false;
-    int handlerDepth_ = 0; // the pause on the stack: the window must outlive it
-    bool unloadPending_ = false;
 };
 
 } // namespace quenlo::measure

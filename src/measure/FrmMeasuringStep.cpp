@@ -9,6 +9,7 @@
 #include "model/TextTable.h"
 #include "platform/forms/FieldValidation.h"
 #include "platform/forms/FormFont.h"
+#include "platform/forms/WindowWait.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -164,19 +165,15 @@ void FrmMeasuringStep::EnableButtons() {
 }
 
 void FrmMeasuringStep::beginAction() {
-    ++actionDepth_;
+    platform::beginWait(this);
     EnableButtons();
 }
 
 void FrmMeasuringStep::endAction(bool restoreButtons) {
-    if (actionDepth_ > 0)
-        --actionDepth_;
-    if (actionDepth_ > 0)
+    // The outermost end runs a close asked for meanwhile, which ends the run.
+    platform::endWait(this);
+    if (platform::isWaiting(this) || step_.unloaded())
         return;
-    if (closeRequested_) {
-        unload();
-        return;
-    }
     if (restoreButtons)
         SetButton();
     else
@@ -184,7 +181,7 @@ void FrmMeasuringStep::endAction(bool restoreButtons) {
 }
 
 void FrmMeasuringStep::runAction(void (MeasuringStep::*action)()) {
-    if (step_.unloaded() || closeRequested_)
+    if (step_.unloaded() || platform::isClosePending(this))
         return;
     beginAction();
     (step_.*action)();
@@ -192,7 +189,7 @@ void FrmMeasuringStep::runAction(void (MeasuringStep::*action)()) {
 }
 
 void FrmMeasuringStep::CmdMark_Click() {
-    if (step_.unloaded() || closeRequested_)
+    if (step_.unloaded() || platform::isClosePending(this))
         return;
     beginAction();
     const MarkOutcome outcome = step_.CmdMark_Click();
@@ -224,17 +221,13 @@ void FrmMeasuringStep::closeEvent(QCloseEvent *event) {
     event->accept();
     if (step_.unloaded())
         return;
-    if (actionDepth_ > 0) {
+    if (platform::isWaiting(this))
         RunState().ExcelMeasAbort = true;
-        closeRequested_ = true;
-        hide();
-        return;
-    }
-    unload();
+    hide();
+    platform::closeWhenIdle(this, [this] { unload(); });
 }
 
 void FrmMeasuringStep::unload() {
-    closeRequested_ = false;
     hide();
     unsetCursor();
     step_.Form_QueryUnload();

@@ -65,8 +65,6 @@ private:
     QList<QWidget *> controls() const;
 
     MeasuringStep step_;
-    int actionDepth_ = 0;
-    bool closeRequested_ = false;
 };
 
 } // namespace quenlo::measure

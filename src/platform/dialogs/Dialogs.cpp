@@ -180,9 +180,16 @@ void logDialog(const ShownDialog &d) {
     }
 }
 
+std::vector<std::function<void()>> &openingHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
 // Fills in the answer without showing anything when a responder or outside answers are
 // active. Returns false when the real dialog has to be shown.
 bool answerWithoutShowing(ShownDialog &d) {
+    for (const std::function<void()> &hook : openingHooks())
+        hook();
     if (ScriptedResponder *r = currentResponder()) {
         r->respond(d);
         return true;
@@ -306,6 +313,10 @@ MsgResult defaultAnswer(MsgButtons buttons) {
         return MsgResult::Retry;
     }
     return MsgResult::OK;
+}
+
+void Dialogs::whenOpening(std::function<void()> hook) {
+    openingHooks().push_back(std::move(hook));
 }
 
 void Dialogs::setAppTitle(const QString &title) {

@@ -51,6 +51,11 @@ public:
                                    const QString &filter, QWidget *parent = nullptr);
     // nullopt when the operator cancels.
     static std::optional<QColor> GetColor(const QColor &initial, QWidget *parent = nullptr);
+
+    // Runs `hook` before every box or dialog opens, whether shown or answered without
+    // showing: a control that follows a held mouse button lets go, as the box takes the
+    // mouse away from it.
+    static void whenOpening(std::function<void()> hook);
 };
 
 // While one exists, no dialog is shown: each is recorded and answered from the queue.

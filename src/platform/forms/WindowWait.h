@@ -1,14 +1,17 @@
 // Windows that close while one of their own handlers waits (a terminal reading, a stage
-// screen moving): the window disappears at once and is destroyed only after the handler has
-// returned, so the handler never runs on a destroyed window.
+// screen moving, the progress window's pause, a row of the step window): the window
+// disappears at once, and what its closing does (destroying it, ending a run) happens only
+// once no handler waits in it, so a handler never runs on a destroyed or finished window.
 #pragma once
+
+#include <functional>
 
 class QWidget;
 
 namespace quenlo::platform {
 
-// Held by a handler for as long as it may process events (a wait loop) on behalf of
-// `window`. Scopes nest.
+// Held by a handler for as long as it may process events (a wait loop, a dialog, a nested
+// event loop) on behalf of `window`. Scopes nest.
 class WindowWait {
 public:
     explicit WindowWait(QWidget *window);
@@ -20,11 +23,28 @@ private:
     QWidget *window_;
 };
 
-// Closes `window` for good: hides it now and destroys it once no handler waits in it
-// (through the event loop, never inside pumpEvents()).
-void unloadWindow(QWidget *window);
+// The same wait for a window whose wait begins and ends in different calls. endWait on a
+// window that does not wait does nothing.
+void beginWait(QWidget *window);
+void endWait(QWidget *window);
 
 // True while a handler of `window` waits.
 bool isWaiting(const QWidget *window);
+
+// Runs `closing` once no handler waits in `window`: at once when none does, otherwise as the
+// outermost wait ends (which is still inside that handler: `closing` must not destroy the
+// window directly). One closing is kept per window; a later one is ignored.
+void closeWhenIdle(QWidget *window, std::function<void()> closing);
+
+// True from closeWhenIdle until its closing has run.
+bool isClosePending(const QWidget *window);
+
+// Closes `window` for good from one of its own handlers (its close event): hides it now and
+// destroys it once no handler waits in it, through the event loop, never inside a wait.
+void unloadWindow(QWidget *window);
+
+// Closes `window` for good from outside its handlers (its owner): hides it now and destroys
+// it at once when no handler waits in it, otherwise as unloadWindow does.
+void destroyWindow(QWidget *window);
 
 } // namespace quenlo::platform

@@ -433,6 +433,14 @@ bool MainForm::CheckMovePitch() {
 }
 
 void MainForm::StartMes_Click() {
+    // A stage screen or a terminal talks to the same ports as the run and would put its
+    // commands between the run's command and reply: the operator closes it first.
+    if (comm::IsAnyPortBusy() || model::IsAnyStageFormOpen()) {
+        Dialogs::MsgBox(
+            jpOrEn("ステージ操作画面またはターミナルが使用中のため計測を開始できません。", 1116),
+            MsgIcon::Critical);
+        return;
+    }
     if (ComboFuncMain->currentIndex() == 1) {
         if (!measure::CheckExcelMeas())
             return;
@@ -463,12 +471,12 @@ void MainForm::startProgramMeasurement() {
     if (!CheckMovePitch())
         return;
 
-    const bool automatic = measure::RunSet().Mes_Mode == 1;
     runStopRequested_ = false;
     StopMes->setEnabled(true);
     StartMes->setEnabled(false);
     Timer1->start();
-    SetEditEnable(false, !automatic);
+    // No stage screen opens while a cycle runs; between a manual run's cycles it may.
+    SetEditEnable(false, false);
     LabelMesTitle->show();
     LabelMesCnt->show();
     LabelMesCnt->setText(QStringLiteral("0"));

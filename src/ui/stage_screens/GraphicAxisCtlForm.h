@@ -69,6 +69,9 @@ public:
     void mnuFileSave_Click();
     void mnuFileLoad_Click();
     void Enable_PictArea(bool flag);
+    // The pause before the pictures take clicks again after a file dialog, 1000 ms unless a
+    // test shortens it.
+    static void setPictAreaPauseMs(int ms);
     std::vector<files::PositionSlot> MemorySlots() const;
 
     // Operations, as the controls raise them.

@@ -37,6 +37,11 @@ void setCellText(QTableWidget *grid, int row, int column, const QString &text) {
         grid->setItem(row, column, new QTableWidgetItem(text));
 }
 
+int &pictAreaPauseMs() {
+    static int ms = 1000;
+    return ms;
+}
+
 // A comma would split the cell into two fields of the position file.
 bool refused(QChar c) {
     return c == u',';
@@ -224,13 +229,20 @@ void GraphicAxisCtlForm::Enable_PictArea(bool flag) {
     }
     // A double click that closed the file dialog must not reach the pictures as a move.
     QEventLoop wait;
-    QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+    QTimer::singleShot(pictAreaPauseMs(), &wait, &QEventLoop::quit);
     wait.exec();
     PctArea->setEnabled(assigned(0) || assigned(1));
     PctAreaZ->setEnabled(assigned(2));
 }
 
+void GraphicAxisCtlForm::setPictAreaPauseMs(int ms) {
+    pictAreaPauseMs() = ms;
+}
+
 void GraphicAxisCtlForm::mnuFileSave_Click() {
+    // The dialog and the pause after it run event loops: a close meanwhile must wait for
+    // the handler to return.
+    platform::WindowWait wait(this);
     Enable_PictArea(false);
     const QString path = platform::Dialogs::GetSaveFileName(
         QStringLiteral("Save Position File"), QStringLiteral("WZPFile"),
@@ -248,6 +260,7 @@ void GraphicAxisCtlForm::mnuFileSave_Click() {
 }
 
 void GraphicAxisCtlForm::mnuFileLoad_Click() {
+    platform::WindowWait wait(this);
     Enable_PictArea(false);
     const QString path =
         platform::Dialogs::GetOpenFileName(QStringLiteral("Load Position File"), QString(),

@@ -1,13 +1,46 @@
 // The press-and-hold button.
 #include "ui/stage_screens/HoldButton.h"
 
+#include "platform/dialogs/Dialogs.h"
+
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <vector>
+
 namespace quenlo::ui {
+
+namespace {
+
+// The buttons held at this moment; a box or dialog opening lets every one of them go.
+std::vector<QPointer<HoldButton>> &heldButtons() {
+    static std::vector<QPointer<HoldButton>> held;
+    return held;
+}
+
+void letGoOnEveryOpening() {
+    static const bool installed = [] {
+        platform::Dialogs::whenOpening([] {
+            const std::vector<QPointer<HoldButton>> held = heldButtons();
+            for (const QPointer<HoldButton> &b : held)
+                if (b)
+                    b->letGo();
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
 
 HoldButton::HoldButton(QWidget *parent) : QPushButton(parent) {
     setAutoDefault(false);
+    letGoOnEveryOpening();
+}
+
+HoldButton::~HoldButton() {
+    std::erase_if(heldButtons(), [this](const QPointer<HoldButton> &b) { return !b || b == this; });
 }
 
 void HoldButton::mousePressEvent(QMouseEvent *event) {
@@ -15,9 +48,14 @@ void HoldButton::mousePressEvent(QMouseEvent *event) {
     if (held_)
         return; // a second button while one is held: the first press still owns the move
     held_ = true;
+    heldButton_ = event->button();
+    heldButtons().push_back(this);
+    // The window tells of its deactivation, hiding, closing and blocking by a modal window.
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
     setDown(true);
     QPointer<HoldButton> self(this);
-    emit mouseDown(event->button());
+    emit mouseDown(heldButton_);
     // The handler may have waited; its window then keeps the button alive until it returns.
     if (self && held_)
         setDown(true);
@@ -25,16 +63,65 @@ void HoldButton::mousePressEvent(QMouseEvent *event) {
 
 void HoldButton::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
-    if (!held_)
-        return;
-    held_ = false;
-    setDown(false);
-    emit mouseUp(event->button());
+    if (held_)
+        release(event->button());
 }
 
 // A quick second press arrives as a double click: it is a press all the same.
 void HoldButton::mouseDoubleClickEvent(QMouseEvent *event) {
     mousePressEvent(event);
+}
+
+void HoldButton::letGo() {
+    if (held_)
+        release(heldButton_);
+}
+
+void HoldButton::release(Qt::MouseButton button) {
+    held_ = false;
+    std::erase_if(heldButtons(), [this](const QPointer<HoldButton> &b) { return !b || b == this; });
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = nullptr;
+    setDown(false);
+    emit mouseUp(button);
+}
+
+void HoldButton::focusOutEvent(QFocusEvent *event) {
+    QPushButton::focusOutEvent(event);
+    letGo();
+}
+
+void HoldButton::hideEvent(QHideEvent *event) {
+    QPushButton::hideEvent(event);
+    letGo();
+}
+
+// A disabled button never sees its release.
+void HoldButton::changeEvent(QEvent *event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        letGo();
+}
+
+bool HoldButton::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == watchedWindow_) {
+        switch (event->type()) {
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowBlocked:
+        case QEvent::Hide:
+        case QEvent::Close:
+            letGo();
+            break;
+        case QEvent::WindowStateChange:
+            if (watchedWindow_->isMinimized())
+                letGo();
+            break;
+        default:
+            break;
+        }
+    }
+    return QPushButton::eventFilter(watched, event);
 }
 
 } // namespace quenlo::ui

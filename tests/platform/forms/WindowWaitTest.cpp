@@ -73,5 +73,56 @@ TEST(WindowWait, ClosedWithoutAWaitIsDestroyedLater) {
     EXPECT_TRUE(destroyedAfterEvents(window));
 }
 
+// The closing of a window runs once, at the moment no handler waits in it any more.
+TEST(WindowWait, ClosingRunsOnceWhenTheOutermostWaitEnds) {
+    struct Case {
+        const char *what;
+        int waits;         // begun before the close
+        int endsToClosing; // waits that end before the closing runs
+    };
+    const Case cases[] = {
+        {"no wait: at once", 0, 0},
+        {"one wait", 1, 1},
+        {"nested waits", 3, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        for (int i = 0; i < c.waits; ++i)
+            beginWait(&window);
+        int closings = 0;
+        closeWhenIdle(&window, [&] { ++closings; });
+        if (c.waits > 0) // a second close while the first waits is ignored
+            closeWhenIdle(&window, [&] { closings += 100; });
+        EXPECT_EQ(isClosePending(&window), c.waits > 0);
+        for (int i = 0; i < c.endsToClosing; ++i) {
+            EXPECT_EQ(closings, 0) << "a handler still waits";
+            endWait(&window);
+        }
+        EXPECT_EQ(closings, 1);
+        EXPECT_FALSE(isClosePending(&window));
+        EXPECT_FALSE(isWaiting(&window));
+        endWait(&window); // an end without a wait changes nothing
+        EXPECT_EQ(closings, 1);
+    }
+}
+
+TEST(WindowWait, DestroyedByItsOwnerAtOnceUnlessAHandlerWaits) {
+    QPointer<QWidget> idle = new QWidget;
+    destroyWindow(idle);
+    EXPECT_TRUE(idle.isNull());
+
+    QPointer<QWidget> busy = new QWidget;
+    busy->show();
+    {
+        WindowWait wait(busy);
+        destroyWindow(busy);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(busy.isNull());
+        EXPECT_FALSE(busy->isVisible());
+    }
+    EXPECT_TRUE(destroyedAfterEvents(busy));
+}
+
 } // namespace
 } // namespace quenlo::platform

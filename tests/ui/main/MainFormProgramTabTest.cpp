@@ -13,6 +13,8 @@
 #include "model/TextTable.h"
 #include "support/When.h"
 #include "ui/main/DeviceUseDialog.h"
+#include "ui/setup/TerminalForm.h"
+#include "ui/stage_screens/AxisCtlForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +25,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -65,7 +69,7 @@ EditState editState(MainForm &f) {
 
 const EditState kIdle{true, true, true, true, true, true, true, false};
 const EditState kAutomaticRun{false, false, false, false, false, false, false, true};
-const EditState kManualCycle{false, false, true, false, false, false, false, true};
+const EditState kManualCycle{false, false, false, false, false, false, false, true};
 const EditState kManualBetween{false, false, true, false, false, false, true, true};
 
 class ProgramTabTest : public MainFormTest {
@@ -463,6 +467,75 @@ TEST_F(ProgramTabTest, InformationFrameShowsTheSelectedController) {
 
 namespace quenlo::ui::testing {
 namespace {
+
+// The screens a test opened, closed the way the operator closes them, and gone for good.
+void closeScreens() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (qobject_cast<AxisCtlForm *>(w) || qobject_cast<TerminalForm *>(w)))
+            w->close();
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !model::IsAnyStageFormOpen() && !comm::IsAnyPortBusy(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ProgramTabTest, StartIsRefusedWhileAStageScreenOrATerminalIsOpen) {
+    struct Case {
+        const char *what;
+        bool japanese;
+        bool spreadsheet; // the spreadsheet-instructed kind of run
+        std::function<void(MainForm &)> open;
+    };
+    const auto stageScreen = [](MainForm &f) {
+        f.ListViewUse_ItemClick(1);
+        f.CommandStage->click();
+    };
+    const auto terminal = [](MainForm &f) {
+        f.DspDevList();
+        f.setSelDevNo(kDmm);
+        f.CommandTerm->click();
+    };
+    const Case cases[] = {
+        {"stage screen, program run", true, false, stageScreen},
+        {"stage screen, program run", false, false, stageScreen},
+        {"terminal, program run", false, false, terminal},
+        {"stage screen, spreadsheet run", false, true, stageScreen},
+        {"terminal, spreadsheet run", true, true, terminal},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.what).arg(c.japanese).toStdString());
+        MainForm &f = startOnBench(c.japanese);
+        bench_->grid(1, 1, 100, 200);
+        add(kStageA, 2);
+        add(kDmm, 2);
+        f.setOptionForm(1);
+        measure::RunSet().OutputFile = bench_->outputPath();
+        if (c.spreadsheet) {
+            // Only the kind of run: the tab's own entering steps are not what is tested.
+            const QSignalBlocker quiet(f.ComboFuncMain);
+            f.ComboFuncMain->setCurrentIndex(1);
+        }
+        c.open(f);
+        ASSERT_TRUE(model::IsAnyStageFormOpen() || comm::IsAnyPortBusy());
+        bench_->responder.clear();
+
+        f.StartMes->click();
+
+        const auto shown = bench_->responder.messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text,
+                  c.japanese
+                      ? QStringLiteral("ステージ操作画面またはターミナルが使用中のため計測を開始"
+                                       "できません。")
+                      : QStringLiteral("Since 'Axis control' or 'Terminal' is in use, you cannot "
+                                       "start measurement."));
+        EXPECT_EQ(shown[0].icon, MsgIcon::Critical);
+        EXPECT_FALSE(measure::ResultFileOpen());
+        EXPECT_FALSE(QFileInfo::exists(bench_->outputPath()));
+        EXPECT_EQ(editState(f), kIdle);
+        closeScreens();
+        bench_.reset();
+    }
+}
 
 TEST_F(ProgramTabTest, StageRefusesOtherDevicesAndUnconnectedControllers) {
     struct Case {

@@ -4,9 +4,11 @@
 
 #include "model/TextTable.h"
 #include "stage/AxisCtlClass.h"
+#include "support/When.h"
 #include "ui/stage_screens/HoldButton.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Dialects, HoldMoveTest, ::testing::ValuesIn(kHoldCases)
                          });
 
 // A hold that outlasts the command time-out: the stage is stopped before the failure is
-// reported, and the late release stops it once more, directly.
+// reported, and the failure's message box lets the button go.
 TEST(HoldMove, HeldPastTheTimeOutStopsBeforeTheMessage) {
     StageScreenBench bench(24);
     bench.env().setCmdTimeOut(1, 1);
@@ -167,18 +169,92 @@ TEST(HoldMove, HeldPastTheTimeOutStopsBeforeTheMessage) {
     });
     QTest::mousePress(b, Qt::LeftButton);
 
-    // The handler has returned: its message is out, the button is still held.
+    // The handler has returned: its message is out, and the box took the mouse from the
+    // button, which stopped the stage once more, directly.
     ASSERT_FALSE(released);
     EXPECT_EQ(bench.messages(), QStringList{model::TextTable(1019)});
-    EXPECT_TRUE(bench.commands().contains(QStringLiteral("L:1")))
-        << bench.commands().join(u' ').toStdString();
+    const QStringList cmds = bench.commands();
+    const qsizetype timedOut = cmds.indexOf(QStringLiteral("L:1"));
+    ASSERT_GE(timedOut, 0) << cmds.join(u' ').toStdString();
+    EXPECT_GT(cmds.indexOf(QStringLiteral("L:E")), timedOut) << cmds.join(u' ').toStdString();
     EXPECT_FALSE(bench.sim().anyMoving());
     EXPECT_FALSE(form->BusyFlag());
+    EXPECT_FALSE(b->isHeld());
 
     bench.clearLog();
     ASSERT_TRUE(waitUntil([&] { return released; }));
-    EXPECT_EQ(bench.commands(), QStringList{QStringLiteral("L:E")});
+    EXPECT_TRUE(bench.commands().isEmpty()) << bench.commands().join(u' ').toStdString();
     EXPECT_FALSE(form->AxisObj(0)->StopFlg);
+}
+
+// A held button that loses the mouse in any way other than a release stops the move at
+// once: the press handler's wait ends with the stage stopped, and the release that comes
+// later sends nothing more.
+TEST(HoldMove, LosingTheMouseAnyWayStopsTheMove) {
+    struct Case {
+        const char *what;
+        std::function<void(AxisCtlForm &, QWidget &elsewhere)> take;
+    };
+    const Case cases[] = {
+        {"focus taken by another control",
+         [](AxisCtlForm &form, QWidget &) { form.panels[0].TextPulse->setFocus(); }},
+        {"another window activated",
+         [](AxisCtlForm &, QWidget &elsewhere) {
+             elsewhere.show();
+             elsewhere.activateWindow();
+         }},
+        {"window hidden", [](AxisCtlForm &form, QWidget &) { form.hide(); }},
+        {"window minimized", [](AxisCtlForm &form, QWidget &) { form.showMinimized(); }},
+        {"button disabled",
+         [](AxisCtlForm &form, QWidget &) { form.panels[0].mFFButton->setEnabled(false); }},
+        {"message box opens",
+         [](AxisCtlForm &, QWidget &) {
+             platform::Dialogs::MsgBox(QStringLiteral("elsewhere"), platform::MsgIcon::Critical);
+         }},
+        {"file dialog opens",
+         [](AxisCtlForm &, QWidget &) {
+             platform::Dialogs::GetOpenFileName(QStringLiteral("Open"), {}, QStringLiteral("*"));
+         }},
+        {"modal dialog opens",
+         [](AxisCtlForm &form, QWidget &) {
+             auto *dialog = new QDialog(&form);
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             dialog->setModal(true);
+             dialog->show();
+             dialog->close();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StageScreenBench bench(24);
+        AxisCtlForm *form = bench.open();
+        ASSERT_TRUE(form);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QWidget elsewhere;
+        elsewhere.resize(80, 40);
+        bench.clearLog();
+        HoldButton *b = form->panels[0].mFFButton;
+        ::quenlo::testing::When take([&] { return form->BusyFlag() && bench.sim().anyMoving(); },
+                                     [&] { c.take(*form, elsewhere); });
+        QTest::mousePress(b, Qt::LeftButton);
+
+        ASSERT_TRUE(take.done()) << "the press handler ended before the mouse was taken";
+        EXPECT_FALSE(b->isHeld());
+        EXPECT_FALSE(b->isDown());
+        const QStringList cmds = bench.commands();
+        const qsizetype move = cmds.indexOf(QStringLiteral("M:1+P99999"));
+        const qsizetype stop = cmds.indexOf(QStringLiteral("L:E"));
+        ASSERT_GE(move, 0) << cmds.join(u' ').toStdString();
+        EXPECT_GT(stop, move) << cmds.join(u' ').toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !bench.sim().anyMoving(); }));
+        EXPECT_LT(bench.sim().position(1), 99999);
+        EXPECT_FALSE(form->BusyFlag());
+
+        bench.clearLog();
+        QTest::mouseRelease(b, Qt::LeftButton);
+        EXPECT_TRUE(bench.commands().isEmpty()) << bench.commands().join(u' ').toStdString();
+    }
 }
 
 // ---- Stop -------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // file dialogs.
 #include "StageScreenBench.h"
 
+#include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "support/When.h"
 #include "ui/stage_screens/GraphicAxisCtlForm.h"
 #include "ui/stage_screens/PlanePicture.h"
 
@@ -213,6 +215,56 @@ TEST(GraphicMemory, PositionFilesSaveLoadAndAFailedLoadChangesNothing) {
     m.bench.responder().queueFile(QString());
     m.form->mnuFileLoad_Click();
     EXPECT_EQ(model::GraphicAxisCtl().MemoryNum(1), 20);
+}
+
+// Closing the screen in the pause after a position-file dialog, while the menu's handler
+// still runs: the window disappears at once and is destroyed only after the handler has
+// returned, its file written or read all the same.
+TEST(GraphicMemory, ClosedDuringAFileDialogsPauseOutlivesItsHandler) {
+    struct Case {
+        const char *what;
+        bool save;
+    };
+    const Case cases[] = {{"save", true}, {"load", false}};
+    GraphicAxisCtlForm::setPictAreaPauseMs(300);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("slots.wzp"));
+        if (!c.save) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[MemoryNum]12\r\n12,4,5,6\r\n");
+        }
+        MemoryBench m({1, 2, 0});
+        m.form = GraphicAxisCtlForm::Open(1);
+        ASSERT_TRUE(m.form);
+        const QPointer<GraphicAxisCtlForm> form = m.form;
+        m.bench.responder().queueFile(path);
+        bool inHandler = true;
+        bool destroyedInHandler = false;
+        QObject::connect(form, &QObject::destroyed, [&] { destroyedInHandler = inHandler; });
+        ::quenlo::testing::When close([&] { return !m.bench.responder().shown().empty(); },
+                                      [&] { form->close(); });
+        if (c.save)
+            form->mnuFileSave_Click();
+        else
+            form->mnuFileLoad_Click();
+        inHandler = false;
+
+        ASSERT_TRUE(close.done()) << "the close came after the handler";
+        EXPECT_FALSE(destroyedInHandler);
+        ASSERT_FALSE(form.isNull());
+        EXPECT_FALSE(form->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull());
+        EXPECT_FALSE(model::StageFormOpen(1));
+        if (c.save)
+            EXPECT_TRUE(readBytes(path).startsWith("[MemoryNum]10\r\n"));
+        else
+            EXPECT_EQ(model::GraphicAxisCtl().MemoryNum(1), 12);
+    }
+    GraphicAxisCtlForm::setPictAreaPauseMs(1000);
 }
 
 } // namespace quenlo::ui::testing
