@@ -2,6 +2,7 @@
 // up as devices 1 and 2 of a program-instructed run writing to a text file.
 #pragma once
 
+#include "BareExchange.h"
 #include "comm/StdCommModule.h"
 #include "measure/RunSettings.h"
 #include "model/DevListClass.h"
@@ -111,17 +112,24 @@ public:
     }
 
     simbench::SimController &sim() { return stage_.controller(); }
-    // Seconds of one bare write-and-read on the instrument's pty, to take off what the wire
-    // costs; the devices' logs are emptied after it.
+    // Seconds of one bare exchange on the instrument's pty: the bytes of one of the program's
+    // own exchanges written and read again with nothing but termios, the port closed
+    // meanwhile; the devices' logs are emptied after it.
     double wireSeconds() {
-        QElapsedTimer wire;
+        dmm().clearLogs();
         QString reply;
-        wire.start();
-        for (int i = 0; i < 50; ++i) {
-            comm::RSobj(2)->WZIOWrite(QStringLiteral("READ?"));
-            comm::RSobj(2)->WZIORead(reply);
+        comm::RSobj(2)->WZIOWrite(QStringLiteral("READ?"));
+        comm::RSobj(2)->WZIORead(reply);
+        const QByteArray request = dmm().received();
+        const QByteArray answer = dmm().sent();
+        comm::RSobj(2)->WZIOClose();
+        double seconds = -1;
+        {
+            BareExchange bare(dmm().slavePath());
+            if (bare.isOpen() && !answer.isEmpty())
+                seconds = bare.secondsPerExchange(request, answer, 50);
         }
-        const double seconds = wire.nsecsElapsed() / 1e9 / 50;
+        comm::RSobj(2)->WZIOOpen();
         sim().clearLog();
         dmm().clearLogs();
         return seconds;
