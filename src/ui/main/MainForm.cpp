@@ -47,6 +47,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace quenlo::ui {
 
@@ -162,11 +163,14 @@ void MainForm::Form_Load(const StartOptions &options) {
     else
         ComboFuncMain->setCurrentIndex(0);
 
-    // 4-5. The about box is loaded hidden; its note shows while USB is not connected.
+    // 4-5. The about box is loaded hidden; its note shows while USB is not connected. Loading
+    // the USB library scans the bus, which the window need not wait for: it runs once the
+    // window is on screen, and in any case before the command line's settings file is read.
     usbConnected = false;
+    usbPending_ = true;
     about_ = new frmAbout;
     about_->LabelUSB->hide();
-    connectUsbLibrary();
+    QTimer::singleShot(0, this, &MainForm::connectUsbLibrary);
 
     // 6-26: an error ends the load step quietly; the window keeps what was done.
     try {
@@ -241,6 +245,7 @@ void MainForm::Form_Load(const StartOptions &options) {
             splash.setTickMs(splashTickMs);
             splash.exec();
         }
+        connectUsbLibrary();
         // 26.
         if (!options.settingsPath.isEmpty())
             LoadCommandLineSettings(options.settingsPath);
@@ -248,10 +253,13 @@ void MainForm::Form_Load(const StartOptions &options) {
         // The rest of the start-up is skipped; the window is shown all the same.
         if (!isVisible())
             show();
+        connectUsbLibrary();
     }
 }
 
 void MainForm::connectUsbLibrary() {
+    if (!std::exchange(usbPending_, false))
+        return;
     if (model::Get_OSName() == QStringLiteral("95")) {
         about_->LabelUSB->show();
         return;

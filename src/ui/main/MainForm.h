@@ -296,6 +296,7 @@ private:
     void SetEnglishCaption();
     void setListView1Columns();
     void setListViewUseColumns();
+    // Loads the USB library and connects to its events, once after each load step.
     void connectUsbLibrary();
     void Form_QueryUnload();
     // The settings file named on the command line: read, checked, applied and shown.
@@ -333,6 +334,7 @@ private:
     short selDevNo_ = 0;
     int currentTab_ = 0;
     bool unloading_ = false;
+    bool usbPending_ = false; // the load step has yet to connect the USB library
     QPointer<frmAbout> about_;
 };
 

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quenlo::ui {
 
 namespace {
@@ -526,9 +528,19 @@ void MainForm::buildTabs() {
     auto *v = new QVBoxLayout(central);
 
     SSTab1 = named(new QTabWidget, QStringLiteral("SSTab1"));
-    SSTab1->addTab(buildDeviceTab(), QStringLiteral("機器の登録"));
-    SSTab1->addTab(buildProgramTab(), QStringLiteral("プログラム指示計測"));
-    SSTab1->addTab(buildExcelTab(), QStringLiteral("Excel指示計測"));
+    // The first page added becomes the current one and would be laid out at once, measuring
+    // every caption before the load step has put them in the language the program starts in;
+    // the pages are laid out with the window instead.
+    const std::pair<QWidget *, QString> pages[] = {
+        {buildDeviceTab(), QStringLiteral("機器の登録")},
+        {buildProgramTab(), QStringLiteral("プログラム指示計測")},
+        {buildExcelTab(), QStringLiteral("Excel指示計測")},
+    };
+    for (const auto &[page, caption] : pages) {
+        page->layout()->setEnabled(false);
+        SSTab1->addTab(page, caption);
+        page->layout()->setEnabled(true);
+    }
     v->addWidget(SSTab1, 1);
 
     auto *run = new QHBoxLayout;
