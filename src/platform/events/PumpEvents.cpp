@@ -35,10 +35,9 @@ void pumpEvents(int maxSleepMs) {
     }
     // Everything already queued first, so a click is never kept waiting behind the sleep.
     QCoreApplication::sendPostedEvents();
-    if (dispatcher->processEvents(QEventLoop::AllEvents))
-        return;
-    // Nothing was pending: block in the dispatcher until an event or the wake-up timer. A timer
-    // still armed from an earlier pump is kept when it wakes soon enough.
+    // One pass of the dispatcher: what is pending is handled without blocking, and with
+    // nothing pending it blocks until an event or the wake-up timer. A timer still armed from
+    // an earlier pump is kept when it wakes soon enough.
     const int sleepMs = qMax(1, maxSleepMs);
     QTimer *wake = wakeTimer(dispatcher);
     if (!wake->isActive() || wake->remainingTime() > sleepMs)
