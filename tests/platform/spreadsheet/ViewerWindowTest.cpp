@@ -183,8 +183,10 @@ TEST_F(ViewerWindowTest, RepaintsOnlyTheWrittenRowsAtTheNextFrame) {
     QTableView *grid = app_->viewer()->viewOf(book_.get())->currentGrid();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app_->viewer()));
     PaintRecorder recorder(grid->viewport());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
     const auto sheet = book_->Worksheets().Item(1);
+    // A first cell shown: the viewer has had a frame since it opened.
+    sheet->Cells(1, 1).setValue(QStringLiteral("r1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
     QSignalSpy notices(grid->model(), &QAbstractItemModel::dataChanged);
     recorder.painted = {};
     // Texts, so no column widens and nothing but the cells themselves needs painting.
