@@ -68,16 +68,14 @@ double launchOnce(const Launch &launch) {
     posix_spawn_file_actions_addclose(&actions, report[0]);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
     double ms = -1;
     if (spawned == 0) {
         char line[16] = {};
         if (read(report[0], line, sizeof line) > 0)
-            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                           start)
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                      .count();
         int status = 0;
         waitpid(child, &status, 0);

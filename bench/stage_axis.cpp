@@ -166,8 +166,7 @@ void BM_WaitSlowMove(benchmark::State &state) {
             wire.pollFor(request, answer, 10, seconds);
             bareCpu += threadCpuSeconds() - bare0;
             bareWall +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - bareWall0)
-                    .count();
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - bareWall0).count();
         }
         bench.port().WZIOOpen();
     }

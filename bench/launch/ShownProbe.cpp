@@ -2,8 +2,8 @@
 // window named in QUENLO_PROBE_WINDOWS has been exposed and painted, it writes "shown" to the
 // descriptor in QUENLO_PROBE_FD and ends the process, so a benchmark times a real launch of
 // an unchanged program.
-#include <QGenericPlugin>
 #include <QApplication>
+#include <QGenericPlugin>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>

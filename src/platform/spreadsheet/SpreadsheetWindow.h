@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
-#include <memory>
 
 class QMdiArea;
 class QTabWidget;

@@ -170,12 +170,11 @@ void MainForm::Form_Load(const StartOptions &options) {
 
     // 4-5. The about box is loaded hidden; its note shows while USB is not connected. Loading
     // the USB library scans the bus, which the window need not wait for: it runs once the
-    // window is on screen, and in any case before the command line's settings file is read.
+    // window and the splash have been shown, before the command line's settings file is read.
     usbConnected = false;
     usbPending_ = true;
     about_ = new frmAbout;
     about_->LabelUSB->hide();
-    QTimer::singleShot(0, this, &MainForm::connectUsbLibrary);
 
     // 6-26: an error ends the load step quietly; the window keeps what was done.
     try {
