@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +71,14 @@ public:
 
     simbench::SimController &sim() { return device_.controller(); }
     simbench::SimControllerDevice &device() { return device_; }
+    // The bytes of one status query and of its reply, as the program writes and reads them.
+    std::pair<QByteArray, QByteArray> statusBytes() {
+        QString reply;
+        device_.clearLogs();
+        rs_->WZIOWrite(QStringLiteral("Q:"));
+        rs_->WZIORead(reply);
+        return {device_.received(), device_.sent()};
+    }
     stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(0, 0); }
     comm::RS232CClass &port() { return *rs_; }
 
@@ -86,11 +95,7 @@ void BM_RoundTripAgainstBare(benchmark::State &state) {
     Bench bench;
     constexpr int kExchanges = 500;
     QString reply;
-    bench.device().clearLogs();
-    bench.port().WZIOWrite(QStringLiteral("Q:"));
-    bench.port().WZIORead(reply);
-    const QByteArray request = bench.device().received();
-    const QByteArray answer = bench.device().sent();
+    const auto [request, answer] = bench.statusBytes();
     std::vector<double> ours, bare;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -143,12 +148,7 @@ void BM_WaitSlowMove(benchmark::State &state) {
     double wall = 0;
     double bareCpu = 0;
     double bareWall = 0;
-    QString reply;
-    bench.device().clearLogs();
-    bench.port().WZIOWrite(QStringLiteral("Q:"));
-    bench.port().WZIORead(reply);
-    const QByteArray request = bench.device().received();
-    const QByteArray answer = bench.device().sent();
+    const auto [request, answer] = bench.statusBytes();
     for (auto _ : state) {
         const double cpu0 = threadCpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
