@@ -76,6 +76,13 @@ public:
             model::EnvKeisoku().setSep_Str(1, QStringLiteral(","));
         }
 
+        // The floor of an exchange: the same command and reply with nothing but termios on
+        // the same pty, before the program's port is opened on it.
+        {
+            BareExchange bare(dmm_.slavePath());
+            if (bare.isOpen())
+                wireSeconds_ = bare.secondsPerExchange("READ?\r\n", "\r\n", 200);
+        }
         for (int port = 1; port <= 2; ++port) {
             controls_[port - 1] = std::make_shared<platform::CommControl>();
             controls_[port - 1]->setCommPort(port);
@@ -112,27 +119,12 @@ public:
     }
 
     simbench::SimController &sim() { return stage_.controller(); }
-    // Seconds of one bare exchange on the instrument's pty: the bytes of one of the program's
-    // own exchanges written and read again with nothing but termios, the port closed
-    // meanwhile; the devices' logs are emptied after it.
+    // Seconds of one bare exchange of a reading on the instrument's pty, taken before the
+    // program opened it; the devices' logs are emptied.
     double wireSeconds() {
-        dmm().clearLogs();
-        QString reply;
-        comm::RSobj(2)->WZIOWrite(QStringLiteral("READ?"));
-        comm::RSobj(2)->WZIORead(reply);
-        const QByteArray request = dmm().received();
-        const QByteArray answer = dmm().sent();
-        comm::RSobj(2)->WZIOClose();
-        double seconds = -1;
-        {
-            BareExchange bare(dmm().slavePath());
-            if (bare.isOpen() && !answer.isEmpty())
-                seconds = bare.secondsPerExchange(request, answer, 50);
-        }
-        comm::RSobj(2)->WZIOOpen();
         sim().clearLog();
         dmm().clearLogs();
-        return seconds;
+        return wireSeconds_;
     }
     simbench::SimInstrument &dmm() { return dmm_; }
     QString file(const QString &name) const { return dir_.filePath(name); }
@@ -156,6 +148,7 @@ private:
     std::array<std::shared_ptr<platform::CommControl>, 2> controls_;
     QTemporaryDir dir_;
     platform::ScriptedResponder responder_;
+    double wireSeconds_ = -1;
 };
 
 } // namespace quenlo::bench
