@@ -2,6 +2,7 @@
 // up as devices 1 and 2 of a program-instructed run writing to a text file.
 #pragma once
 
+#include "BareExchange.h"
 #include "comm/StdCommModule.h"
 #include "measure/RunSettings.h"
 #include "model/DevListClass.h"
@@ -75,6 +76,13 @@ public:
             model::EnvKeisoku().setSep_Str(1, QStringLiteral(","));
         }
 
+        // The floor of an exchange: the same command and reply with nothing but termios on
+        // the same pty, before the program's port is opened on it.
+        {
+            BareExchange bare(dmm_.slavePath());
+            if (bare.isOpen())
+                wireSeconds_ = bare.secondsPerExchange("READ?\r\n", "\r\n", 200);
+        }
         for (int port = 1; port <= 2; ++port) {
             controls_[port - 1] = std::make_shared<platform::CommControl>();
             controls_[port - 1]->setCommPort(port);
@@ -111,20 +119,12 @@ public:
     }
 
     simbench::SimController &sim() { return stage_.controller(); }
-    // Seconds of one bare write-and-read on the instrument's pty, to take off what the wire
-    // costs; the devices' logs are emptied after it.
+    // Seconds of one bare exchange of a reading on the instrument's pty, taken before the
+    // program opened it; the devices' logs are emptied.
     double wireSeconds() {
-        QElapsedTimer wire;
-        QString reply;
-        wire.start();
-        for (int i = 0; i < 50; ++i) {
-            comm::RSobj(2)->WZIOWrite(QStringLiteral("READ?"));
-            comm::RSobj(2)->WZIORead(reply);
-        }
-        const double seconds = wire.nsecsElapsed() / 1e9 / 50;
         sim().clearLog();
         dmm().clearLogs();
-        return seconds;
+        return wireSeconds_;
     }
     simbench::SimInstrument &dmm() { return dmm_; }
     QString file(const QString &name) const { return dir_.filePath(name); }
@@ -148,6 +148,7 @@ private:
     std::array<std::shared_ptr<platform::CommControl>, 2> controls_;
     QTemporaryDir dir_;
     platform::ScriptedResponder responder_;
+    double wireSeconds_ = -1;
 };
 
 } // namespace quenlo::bench

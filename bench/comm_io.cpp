@@ -1,6 +1,7 @@
 // Cost of the read loop: the processor time of a long read on a silent serial port, of a read
 // of megabytes without a delimiter, and the time one write-and-read exchange adds to the reply
 // time of an instantly answering device.
+#include "BareExchange.h"
 #include "CpuTime.h"
 #include "comm/StdCommModule.h"
 #include "platform/dialogs/Dialogs.h"
@@ -11,11 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -95,41 +91,13 @@ BENCHMARK(BM_GarbageStreamRead)->Arg(4)->Arg(16)->Iterations(3)->Unit(benchmark:
 
 // The same command and reply, once straight on the terminal (the device's own time) and once
 // through the interface object; the difference is what the program adds.
-int openRaw(const QString &path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    termios tio{};
-    tcgetattr(fd, &tio);
-    cfmakeraw(&tio);
-    tcsetattr(fd, TCSANOW, &tio);
-    return fd;
-}
-
-bool rawExchange(int fd, const QByteArray &command) {
-    if (::write(fd, command.constData(), size_t(command.size())) != command.size())
-        return false;
-    QByteArray got;
-    char buf[256];
-    while (!got.contains("\r\n")) {
-        pollfd pfd{fd, POLLIN, 0};
-        if (::poll(&pfd, 1, 5000) <= 0)
-            return false;
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0)
-            return false;
-        got.append(buf, n);
-    }
-    return true;
-}
-
 void BM_ExchangeAddedTime(benchmark::State &state) {
     simbench::SimInstrument rawDevice, device;
     for (auto *d : {&rawDevice, &device})
         d->on("READ?", simbench::Response::answer("+1.2345E+00"));
-    const int fd = openRaw(rawDevice.slavePath());
+    bench::BareExchange raw(rawDevice.slavePath());
     const auto obj = openPortOn(device);
-    if (fd < 0 || !obj) {
+    if (!raw.isOpen() || !obj) {
         state.SkipWithError("cannot open the simulated ports");
         return;
     }
@@ -137,7 +105,7 @@ void BM_ExchangeAddedTime(benchmark::State &state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        if (!rawExchange(fd, "READ?\r\n")) {
+        if (!raw.exchange("READ?\r\n", "\r\n")) {
             state.SkipWithError("raw exchange failed");
             break;
         }
@@ -150,12 +118,12 @@ void BM_ExchangeAddedTime(benchmark::State &state) {
         }
         objectSeconds += clock.nsecsElapsed() / 1e9;
     }
-    ::close(fd);
     obj->WZIOClose();
     const double n = double(state.iterations());
     state.counters["device_us"] = 1e6 * rawSeconds / n;
     state.counters["program_us"] = 1e6 * objectSeconds / n;
     state.counters["added_us"] = 1e6 * (objectSeconds - rawSeconds) / n;
+    state.counters["ratio"] = objectSeconds / rawSeconds;
 }
 BENCHMARK(BM_ExchangeAddedTime)->Iterations(500)->Unit(benchmark::kMicrosecond);
 

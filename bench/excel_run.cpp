@@ -68,6 +68,7 @@ void BM_Rows1000(benchmark::State &state) {
     const bool workbook = state.range(0) == 1;
     double added = 0;
     double perRow = 0;
+    double wire = 0;
     for (auto _ : state) {
         RunSetup setup(2, "12.5", 1);
         const QString instruction = setup.file(QStringLiteral("inst.xlsx"));
@@ -83,6 +84,7 @@ void BM_Rows1000(benchmark::State &state) {
         measure::Plan().ReturnToStartPosition = false;
 
         const double wireSeconds = setup.wireSeconds();
+        wire = wireSeconds;
 
         QElapsedTimer run;
         run.start();
@@ -99,6 +101,7 @@ void BM_Rows1000(benchmark::State &state) {
     }
     state.counters["ms_per_row"] = perRow * 1e3;
     state.counters["ms_added_per_row"] = added * 1e3;
+    state.counters["us_bare_exchange"] = wire * 1e6;
 }
 BENCHMARK(BM_Rows1000)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 

@@ -1,70 +1,138 @@
-// Start-up to the main window and the splash on screen: the window is built, its load step
-// runs (language, USB library, interface objects, lists, defaults), and the time is taken
-// when both the main window and the splash over it are exposed.
-#include "platform/system/EndProgram.h"
-#include "ui/main/MainForm.h"
-#include "ui/main/frmSplash.h"
-
-#include <QApplication>
+// Start-up as the operator waits for it: the program is launched as a process, and the time
+// runs from the launch until its main window and the splash over it are painted. The anchor
+// is an empty Qt window launched the same way, in the same run, in turns with the program.
+// Offscreen unless QT_QPA_PLATFORM says otherwise or a display is set (run it under
+// `xvfb-run -a` for the time to the windows mapped by an X server).
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTest>
-#include <QTimer>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
-using namespace quenlo;
+#include <algorithm>
+#include <chrono>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
-void startOnce(benchmark::State &state, const QStringList &args) {
-    QElapsedTimer clock;
-    clock.start();
-    double shownMs = -1;
-    ui::MainForm form;
-    // Polled from inside the splash's own event loop.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *splash = qobject_cast<ui::frmSplash *>(QApplication::activeModalWidget());
-        if (!splash || !splash->isVisible() || !form.isVisible())
-            return;
-        if (!QTest::qWaitForWindowExposed(splash, 0) || !QTest::qWaitForWindowExposed(&form, 0))
-            return;
-        shownMs = double(clock.nsecsElapsed()) / 1e6;
-        poll.stop();
-        splash->accept();
-    });
-    poll.start(0);
-    form.Form_Load(ui::ParseCommandLine(args, QDir::currentPath()));
-    state.SetIterationTime(shownMs / 1000.0);
-    state.counters["shown_ms"] = shownMs;
-    if (shownMs < 0)
-        state.SkipWithError("the splash never showed");
+struct Launch {
+    std::string program;
+    std::vector<std::string> arguments;
+    const char *windows; // the windows whose painting ends the start-up
+};
+
+std::string binDir() {
+    return QCoreApplication::applicationDirPath().toStdString();
 }
 
-void BM_MainWindowAndSplashShown(benchmark::State &state) {
-    platform::setProgramEnder([](int) {});
-    for (auto _ : state)
-        startOnce(state, {});
+std::string platform() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
+    return qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb";
 }
-BENCHMARK(BM_MainWindowAndSplashShown)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(10);
 
-void BM_MainWindowAndSplashShownJapanese(benchmark::State &state) {
-    platform::setProgramEnder([](int) {});
-    for (auto _ : state)
-        startOnce(state, {QStringLiteral("/JP")});
+// Milliseconds from the launch to the probe's report; negative when none came.
+double launchOnce(const Launch &launch) {
+    int report[2];
+    if (pipe(report) != 0)
+        return -1;
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e)
+        env.emplace_back(*e);
+    const std::string bench = binDir() + "/..";
+    env.push_back("QT_QPA_PLATFORM=" + platform());
+    env.push_back("QT_PLUGIN_PATH=" + bench + "/bench-plugins");
+    env.push_back("QT_QPA_GENERIC_PLUGINS=quenloshownprobe");
+    env.push_back(std::string("QUENLO_PROBE_WINDOWS=") + launch.windows);
+    env.push_back("QUENLO_PROBE_FD=3");
+    std::vector<char *> envp;
+    for (auto &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args{launch.program};
+    args.insert(args.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
+    posix_spawn_file_actions_addclose(&actions, report[0]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(report[1]);
+    double ms = -1;
+    if (spawned == 0) {
+        char line[16] = {};
+        if (read(report[0], line, sizeof line) > 0)
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(report[0]);
+    return ms;
 }
-BENCHMARK(BM_MainWindowAndSplashShownJapanese)
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// The program against the empty window, launched in turns; the medians and their ratio.
+void startUp(benchmark::State &state, std::vector<std::string> arguments) {
+    const Launch empty{binDir() + "/bench_empty_window", {}, "EmptyWindow"};
+    const Launch quenlo{binDir() + "/quenlo", std::move(arguments), "MainForm,frmSplash"};
+    // The program's single-instance lock goes to a folder of this run's own.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    std::vector<double> emptyMs, quenloMs;
+    for (auto _ : state) {
+        emptyMs.push_back(launchOnce(empty));
+        quenloMs.push_back(launchOnce(quenlo));
+        state.SetIterationTime(quenloMs.back() / 1000);
+    }
+    if (*std::min_element(quenloMs.begin(), quenloMs.end()) < 0 ||
+        *std::min_element(emptyMs.begin(), emptyMs.end()) < 0) {
+        state.SkipWithError("a launch never reported its windows shown");
+        return;
+    }
+    state.counters["quenlo_ms"] = median(quenloMs);
+    state.counters["empty_window_ms"] = median(emptyMs);
+    state.counters["ratio"] = median(quenloMs) / median(emptyMs);
+    state.SetLabel(platform());
+}
+
+void BM_LaunchToMainWindowAndSplash(benchmark::State &state) {
+    startUp(state, {});
+}
+BENCHMARK(BM_LaunchToMainWindowAndSplash)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(10);
+    ->Iterations(15);
+
+void BM_LaunchToMainWindowAndSplashJapanese(benchmark::State &state) {
+    startUp(state, {"/JP"});
+}
+BENCHMARK(BM_LaunchToMainWindowAndSplashJapanese)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -40,16 +40,18 @@ constexpr int kPoints = 20;
 
 // The whole grid; waitTenths after every reading. ratio is the run against its configured
 // waits plus the simulated motion; us_added_per_exchange what the program adds to each
-// command or reading beyond them and the bare wire exchange.
+// command or reading beyond them and a bare exchange of the same bytes on the same pty.
 void BM_Grid20x20(benchmark::State &state) {
     const int waitTenths = int(state.range(0));
     double ratio = 0;
     double added = 0;
+    double wire = 0;
     int exchanges = 0;
     for (auto _ : state) {
         RunSetup setup(kPoints, "12.5", 1);
         model::ExeProc(2).Exe_Wait(2) = short(waitTenths);
         const double wireSeconds = setup.wireSeconds();
+        wire = wireSeconds;
 
         QElapsedTimer run;
         run.start();
@@ -66,6 +68,7 @@ void BM_Grid20x20(benchmark::State &state) {
     state.counters["ratio"] = ratio;
     state.counters["exchanges"] = exchanges;
     state.counters["us_added_per_exchange"] = added * 1e6;
+    state.counters["us_bare_exchange"] = wire * 1e6;
 }
 BENCHMARK(BM_Grid20x20)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 

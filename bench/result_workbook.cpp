@@ -1,6 +1,7 @@
-// What a live result workbook costs a run: the same 10,000-row program-instructed run (a 100 x
-// 100 grid, an instrument giving three values a point) into a text file and into a visible
-// result workbook that scrolls to every new row. The figure is the share the workbook adds.
+// What a live result workbook costs a run: the same program-instructed grid run (40 x 40 and
+// 100 x 100 points, an instrument giving three values a point) into a text file and into a
+// visible result workbook that scrolls to every new row. ratio is the workbook run over the
+// text run, taken in turns in the same run.
 #include "OffscreenMain.h"
 #include "RunSetup.h"
 #include "comm/StdCommModule.h"
@@ -37,11 +38,11 @@ namespace {
 using namespace quenlo;
 using bench::RunSetup;
 
-constexpr int kPoints = 100; // 100 x 100 points: 10,000 rows
+constexpr int kRows = 10000;
 
-// One run of the grid with the given output; seconds from START to its end.
-double runOnce(bool workbook) {
-    RunSetup setup(kPoints, "12.5,-0.25,3", 3);
+// One run of a grid of points x points with the given output; seconds from START to its end.
+double runOnce(int points, bool workbook) {
+    RunSetup setup(points, "12.5,-0.25,3", 3);
     measure::RunSettings &set = measure::RunSet();
     if (workbook) {
         set.OutputFormat = 2;
@@ -57,26 +58,38 @@ double runOnce(bool workbook) {
     run.start();
     const bool ok = measure::StartProgramRun();
     const double seconds = run.nsecsElapsed() / 1e9;
-    if (!ok || measure::MeasRowCount < kPoints * kPoints)
-        return -1;
+    if (!ok || measure::MeasRowCount < points * points)
+        return 1e9;
     return seconds;
 }
 
 // Text and workbook runs taken in turn, the fastest of each kept, so a slow moment of the
 // machine weighs on neither alone.
 void BM_WorkbookAgainstText(benchmark::State &state) {
+    const int points = int(state.range(0));
     double text = 1e9;
     double workbook = 1e9;
     for (auto _ : state) {
-        text = std::min(text, runOnce(false));
-        workbook = std::min(workbook, runOnce(true));
+        text = std::min(text, runOnce(points, false));
+        workbook = std::min(workbook, runOnce(points, true));
         state.SetIterationTime(workbook);
     }
+    if (text >= 1e9 || workbook >= 1e9)
+        state.SkipWithError("a run did not write every row");
     state.counters["text_s"] = text;
     state.counters["workbook_s"] = workbook;
-    state.counters["added_percent"] = 100.0 * (workbook - text) / text;
+    state.counters["ratio"] = workbook / text;
 }
-BENCHMARK(BM_WorkbookAgainstText)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_WorkbookAgainstText)
+    ->Arg(40)
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime();
+BENCHMARK(BM_WorkbookAgainstText)
+    ->Arg(100)
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime();
 
 // The workbook side alone: 10,000 rows of five values into a visible workbook that scrolls to
 // every new row, with the events a run processes between rows.
@@ -95,7 +108,7 @@ void BM_RowsIntoLiveWorkbook(benchmark::State &state) {
         const QStringList row{"12", "34", "12.5", "-0.25", "3"};
         QElapsedTimer clock;
         clock.start();
-        for (int r = 2; r < 2 + kPoints * kPoints; ++r) {
+        for (int r = 2; r < 2 + kRows; ++r) {
             measure::WriteExcelData(0, r, row, {}, false);
             measure::ScrollExcelRow(r);
             QCoreApplication::processEvents();

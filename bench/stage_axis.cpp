@@ -1,5 +1,7 @@
 // What the axis object costs: a relative move on a controller that answers at once, per
-// command, against the bare wire exchange; and the processor share while a slow move runs.
+// command, the round trip against a bare termios exchange, and the processor share while a
+// slow move runs against a bare status poll.
+#include "BareExchange.h"
 #include "CpuTime.h"
 #include "OffscreenMain.h"
 #include "comm/StdCommModule.h"
@@ -13,12 +15,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
-using quenlo::bench::cpuSeconds;
+using quenlo::bench::threadCpuSeconds;
 
 using namespace quenlo;
 
@@ -65,6 +70,15 @@ public:
     }
 
     simbench::SimController &sim() { return device_.controller(); }
+    simbench::SimControllerDevice &device() { return device_; }
+    // The bytes of one status query and of its reply, as the program writes and reads them.
+    std::pair<QByteArray, QByteArray> statusBytes() {
+        QString reply;
+        device_.clearLogs();
+        rs_->WZIOWrite(QStringLiteral("Q:"));
+        rs_->WZIORead(reply);
+        return {device_.received(), device_.sent()};
+    }
     stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(0, 0); }
     comm::RS232CClass &port() { return *rs_; }
 
@@ -74,21 +88,43 @@ private:
     std::shared_ptr<comm::RS232CClass> rs_;
 };
 
-// One status query and its reply, with nothing of the axis object around it.
-void BM_WireExchange(benchmark::State &state) {
+// One status query and its reply through the interface object, against the same bytes
+// written and read with bare termios on the same pty, in turns; ratio is the program's
+// round trip over the bare one (medians of the rounds).
+void BM_RoundTripAgainstBare(benchmark::State &state) {
     Bench bench;
+    constexpr int kExchanges = 500;
     QString reply;
+    const auto [request, answer] = bench.statusBytes();
+    std::vector<double> ours, bare;
     for (auto _ : state) {
-        bench.port().WZIOWrite(QStringLiteral("Q:"));
-        bench.port().WZIORead(reply);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kExchanges; ++i) {
+            bench.port().WZIOWrite(QStringLiteral("Q:"));
+            bench.port().WZIORead(reply);
+        }
+        ours.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+            kExchanges);
+        bench.port().WZIOClose();
+        {
+            bench::BareExchange wire(bench.device().slavePath());
+            bare.push_back(wire.secondsPerExchange(request, answer, kExchanges));
+        }
+        bench.port().WZIOOpen();
+        state.SetIterationTime(ours.back() * kExchanges);
     }
-    state.counters["us_per_command"] = benchmark::Counter(
-        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    std::sort(ours.begin(), ours.end());
+    std::sort(bare.begin(), bare.end());
+    const double o = ours[ours.size() / 2], b = bare[bare.size() / 2];
+    state.counters["us_program"] = o * 1e6;
+    state.counters["us_bare"] = b * 1e6;
+    state.counters["ratio"] = b > 0 ? o / b : -1;
 }
-BENCHMARK(BM_WireExchange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_RoundTripAgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // A whole relative move: the ready wait, the move and drive commands with their "OK", and
-// the ready and stop waits. us_per_command minus the wire exchange is what the program adds.
+// the ready and stop waits. us_per_command against the round trip above is what the program adds.
 void BM_RelativeMoveInstant(benchmark::State &state) {
     Bench bench;
     bench.sim().clearLog();
@@ -102,23 +138,43 @@ void BM_RelativeMoveInstant(benchmark::State &state) {
 }
 BENCHMARK(BM_RelativeMoveInstant)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// A move that takes half a second: the share of one core the process uses while it waits
-// (the simulated controller's thread included).
+// A move of three seconds against a bare 10-ms status poll of the same controller for as
+// long: the share of one core the program's thread uses while it waits (the simulated
+// controller's thread of this process is left out of both).
 void BM_WaitSlowMove(benchmark::State &state) {
     Bench bench;
     bench.sim().setSpeed(1, 2000);
     double cpu = 0;
     double wall = 0;
+    double bareCpu = 0;
+    double bareWall = 0;
+    const auto [request, answer] = bench.statusBytes();
     for (auto _ : state) {
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = threadCpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(bench.axis().Move(1000));
-        cpu += cpuSeconds() - cpu0;
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        benchmark::DoNotOptimize(bench.axis().Move(6000));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        cpu += threadCpuSeconds() - cpu0;
+        wall += seconds;
+
+        bench.port().WZIOClose();
+        {
+            bench::BareExchange wire(bench.device().slavePath());
+            const double bare0 = threadCpuSeconds();
+            const auto bareWall0 = std::chrono::steady_clock::now();
+            wire.pollFor(request, answer, 10, seconds);
+            bareCpu += threadCpuSeconds() - bare0;
+            bareWall +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - bareWall0).count();
+        }
+        bench.port().WZIOOpen();
     }
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["bare_poll_cpu_percent"] = 100.0 * bareCpu / bareWall;
+    state.counters["ratio"] = (cpu / wall) / (bareCpu / bareWall);
 }
-BENCHMARK(BM_WaitSlowMove)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_WaitSlowMove)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

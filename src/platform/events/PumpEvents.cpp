@@ -3,10 +3,27 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
 namespace quenlo::platform {
+
+namespace {
+
+// One wake-up timer per thread, owned by the thread's dispatcher. A pump that ends on an event
+// leaves it armed for the next pump, so a wait loop that polls a port arms a timer only after
+// one has fired, instead of creating and registering one for every sleep.
+QTimer *wakeTimer(QAbstractEventDispatcher *dispatcher) {
+    thread_local QPointer<QTimer> timer;
+    if (!timer || timer->parent() != dispatcher) {
+        timer = new QTimer(dispatcher);
+        timer->setSingleShot(true);
+    }
+    return timer;
+}
+
+} // namespace
 
 void pumpEvents(int maxSleepMs) {
     QThread *thread = QThread::currentThread();
@@ -18,12 +35,13 @@ void pumpEvents(int maxSleepMs) {
     }
     // Everything already queued first, so a click is never kept waiting behind the sleep.
     QCoreApplication::sendPostedEvents();
-    if (dispatcher->processEvents(QEventLoop::AllEvents))
-        return;
-    // Nothing was pending: block in the dispatcher until an event or the wake-up timer.
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.start(qMax(1, maxSleepMs));
+    // One pass of the dispatcher: what is pending is handled without blocking, and with
+    // nothing pending it blocks until an event or the wake-up timer. A timer still armed from
+    // an earlier pump is kept when it wakes soon enough.
+    const int sleepMs = qMax(1, maxSleepMs);
+    QTimer *wake = wakeTimer(dispatcher);
+    if (!wake->isActive() || wake->remainingTime() > sleepMs)
+        wake->start(sleepMs);
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

@@ -125,8 +125,16 @@ void SheetModel::cellChanged(int row, int column) {
         columns_ = target;
         endInsertColumns();
     }
-    const QModelIndex at = index(row - 1, column - 1);
-    emit dataChanged(at, at);
+    changed_.emplace(row - 1, column - 1);
+}
+
+void SheetModel::flushChanges() {
+    // One notice a cell: a notice for a range would repaint the whole visible grid.
+    const auto changed = std::exchange(changed_, {});
+    for (const auto &[row, column] : changed) {
+        const QModelIndex at = index(row, column);
+        emit dataChanged(at, at);
+    }
 }
 
 // ---- WorkbookView ----
@@ -141,7 +149,7 @@ WorkbookView::WorkbookView(std::shared_ptr<Workbook> book, QWidget *parent)
     connect(tabs_, &QTabWidget::currentChanged, this, &WorkbookView::showTab);
     frame_.setSingleShot(true);
     frame_.setInterval(kFrameMs);
-    connect(&frame_, &QTimer::timeout, this, [this] { tabs_->setUpdatesEnabled(true); });
+    connect(&frame_, &QTimer::timeout, this, &WorkbookView::showFrame);
     book_->setObserver(this);
     book_->window()->setView(this);
     sheetsChanged();
@@ -227,10 +235,17 @@ void WorkbookView::titleChanged() {
 }
 
 void WorkbookView::holdFrame() {
-    if (frame_.isActive())
-        return;
-    tabs_->setUpdatesEnabled(false);
-    frame_.start();
+    if (!frame_.isActive())
+        frame_.start();
+}
+
+void WorkbookView::showFrame() {
+    if (scrollPending_) {
+        scrollPending_ = false;
+        scrollGrid();
+    }
+    for (const auto &[sheet, model] : models_)
+        model->flushChanges();
 }
 
 void WorkbookView::cellChanged(Worksheet *sheet, int row, int column) {
@@ -313,10 +328,14 @@ void WorkbookView::applyState() {
 }
 
 void WorkbookView::applyScroll() {
+    scrollPending_ = true;
+    holdFrame();
+}
+
+void WorkbookView::scrollGrid() {
     QTableView *grid = currentGrid();
     if (!grid || !book_->isOpen())
         return;
-    holdFrame();
     const auto window = book_->window();
     auto *model = qobject_cast<SheetModel *>(grid->model());
     // The scroll range must know rows just added; laying out the grid on every scroll would

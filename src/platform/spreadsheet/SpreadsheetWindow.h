@@ -12,6 +12,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 class QMdiArea;
 class QTabWidget;
@@ -36,13 +38,18 @@ public:
     Worksheet *sheet() const { return sheet_.get(); }
     // The text the cell shows: a number in its cell's number format.
     QString shownText(int row, int column) const;
+    // A written cell is only noted; the grid hears of it at the next frame, so rows written
+    // faster than a screen shows them cost one repaint of what changed.
     void cellChanged(int row, int column);
+    // Tells the grid of the cells written since the last frame.
+    void flushChanges();
     // Shows at least this many rows; true when it added rows for that.
     bool ensureRows(int rows);
 
 private:
     static constexpr int kMargin = 100;
     std::shared_ptr<Worksheet> sheet_;
+    std::set<std::pair<int, int>> changed_; // row, column (from 0) written since the last frame
     int rows_ = 0;
     int columns_ = 0;
 };
@@ -77,9 +84,11 @@ private:
     void applyWidths(Worksheet *sheet, QTableView *grid);
     QTableView *gridOf(const Worksheet *sheet) const;
     int numberWidth(const QTableView *grid, const QString &text);
-    // Rows may arrive far faster than a screen shows them: the sheets are painted at most once
-    // a frame, however many cells and scrolls came in between.
+    // Rows may arrive far faster than a screen shows them: written cells and the scroll reach
+    // the grids at most once a frame, however many came in between.
     void holdFrame();
+    void showFrame();
+    void scrollGrid();
 
     std::shared_ptr<Workbook> book_;
     QTimer frame_;
@@ -90,6 +99,7 @@ private:
     std::array<qreal, 128> asciiWidths_{};
     int textMargin_ = -1; // not measured yet
     bool syncing_ = false;
+    bool scrollPending_ = false;
 };
 
 class SpreadsheetWindow : public QMainWindow {

@@ -47,6 +47,7 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace quenlo::ui {
 
@@ -143,8 +144,13 @@ void MainForm::Form_Load(const StartOptions &options) {
     // The command line. English captions come first, before anything else is set up.
     model::setJapaneseMode(options.japanese);
     model::setBSwitch(options.bSwitch);
-    if (!JapaneseMode())
+    if (!JapaneseMode()) {
+        // Turning to each page to caption it would lay the page out with the captions it
+        // was built with; it is laid out once, in English, with the window.
+        holdPageLayouts(true);
         SetEnglishCaption();
+        holdPageLayouts(false);
+    }
 
     // The application title, which every message box carries too.
     Dialogs::setAppTitle(QStringLiteral("QUENLO"));
@@ -162,11 +168,13 @@ void MainForm::Form_Load(const StartOptions &options) {
     else
         ComboFuncMain->setCurrentIndex(0);
 
-    // The about box is loaded hidden; its note shows while USB is not connected.
+    // The about box is loaded hidden; its note shows while USB is not connected. Loading
+    // the USB library scans the bus, which the window need not wait for: it runs once the
+    // window and the splash have been shown, before the command line's settings file is read.
     usbConnected = false;
+    usbPending_ = true;
     about_ = new frmAbout;
     about_->LabelUSB->hide();
-    connectUsbLibrary();
 
     // From here on an error ends the load step quietly; the window keeps what was done.
     try {
@@ -242,6 +250,7 @@ void MainForm::Form_Load(const StartOptions &options) {
             splash.setTickMs(splashTickMs);
             splash.exec();
         }
+        connectUsbLibrary();
         // The settings file the command line names.
         if (!options.settingsPath.isEmpty())
             LoadCommandLineSettings(options.settingsPath);
@@ -249,10 +258,13 @@ void MainForm::Form_Load(const StartOptions &options) {
         // The rest of the start-up is skipped; the window is shown all the same.
         if (!isVisible())
             show();
+        connectUsbLibrary();
     }
 }
 
 void MainForm::connectUsbLibrary() {
+    if (!std::exchange(usbPending_, false))
+        return;
     if (model::Get_OSName() == QStringLiteral("95")) {
         about_->LabelUSB->show();
         return;

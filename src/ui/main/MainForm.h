@@ -300,7 +300,10 @@ private:
     void SetEnglishCaption();
     void setListView1Columns();
     void setListViewUseColumns();
+    // Loads the USB library and connects to its events, once after each load step.
     void connectUsbLibrary();
+    // Keeps the tab pages from being laid out (while they are captioned) or lets them be.
+    void holdPageLayouts(bool hold);
     void Form_QueryUnload();
     // The settings file named on the command line: read, checked, applied and shown.
     void LoadCommandLineSettings(const QString &path);
@@ -337,6 +340,7 @@ private:
     short selDevNo_ = 0;
     int currentTab_ = 0;
     bool unloading_ = false;
+    bool usbPending_ = false; // the load step has yet to connect the USB library
     QPointer<frmAbout> about_;
 };
 

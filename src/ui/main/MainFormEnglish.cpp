@@ -50,7 +50,11 @@ void MainForm::SetEnglishCaption() {
     CommandEnd->setText(TextTable(118));
 
     // Each tab gets its caption while it is the current one, so the tab handler runs for
-    // tabs 1, 2 and 0 in that order.
+    // tabs 1, 2 and 0 in that order. The tabs carry their captions before the first turn, so
+    // turning never measures the captions the window was built with.
+    SSTab1->setTabText(1, TextTable(121));
+    SSTab1->setTabText(2, TextTable(122));
+    SSTab1->setTabText(0, TextTable(120));
     SSTab1->setCurrentIndex(1);
     SSTab1->setTabText(1, TextTable(121));
     SSTab1->setCurrentIndex(2);

@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quenlo::ui {
 
 namespace {
@@ -521,14 +523,32 @@ QWidget *MainForm::buildExcelTab() {
     return tab;
 }
 
+void MainForm::holdPageLayouts(bool hold) {
+    for (int i = 0; i < SSTab1->count(); ++i)
+        SSTab1->widget(i)->layout()->setEnabled(!hold);
+}
+
 void MainForm::buildTabs() {
     auto *central = new QWidget;
     auto *v = new QVBoxLayout(central);
 
     SSTab1 = named(new QTabWidget, QStringLiteral("SSTab1"));
-    SSTab1->addTab(buildDeviceTab(), QStringLiteral("機器の登録"));
-    SSTab1->addTab(buildProgramTab(), QStringLiteral("プログラム指示計測"));
-    SSTab1->addTab(buildExcelTab(), QStringLiteral("Excel指示計測"));
+    // The first page added becomes the current one and would be laid out at once, and the tab
+    // bar measured, before the load step has put the captions in the language the program
+    // starts in: the pages are laid out with the window, and the captions of a hidden tab bar
+    // are measured only when it is.
+    const std::pair<QWidget *, QString> pages[] = {
+        {buildDeviceTab(), QStringLiteral("機器の登録")},
+        {buildProgramTab(), QStringLiteral("プログラム指示計測")},
+        {buildExcelTab(), QStringLiteral("Excel指示計測")},
+    };
+    for (const auto &[page, caption] : pages) {
+        page->layout()->setEnabled(false);
+        SSTab1->addTab(page, QString());
+        page->layout()->setEnabled(true);
+    }
+    for (int i = 0; i < SSTab1->count(); ++i)
+        SSTab1->setTabText(i, pages[i].second);
     v->addWidget(SSTab1, 1);
 
     auto *run = new QHBoxLayout;

@@ -38,3 +38,21 @@ TEST(PumpEvents, IdleLoopSleepsRatherThanSpins) {
     EXPECT_LT(turns, 1000) << "each idle turn should sleep a few milliseconds";
     EXPECT_LT(cpuMs, 100.0);
 }
+
+TEST(PumpEvents, EachPumpWakesWithinItsOwnLongestSleep) {
+    // A long pump ended early by an event, then short ones: the short pumps must not sleep on
+    // to the long pump's wake-up.
+    QObject context;
+    bool arrived = false;
+    QTimer::singleShot(1, &context, [&] { arrived = true; });
+    QElapsedTimer t;
+    t.start();
+    while (!arrived && t.elapsed() < 5000)
+        pumpEvents(2000);
+    ASSERT_TRUE(arrived);
+    EXPECT_LT(t.elapsed(), 1000) << "the event ends the long pump";
+    t.restart();
+    for (int i = 0; i < 3; ++i)
+        pumpEvents(5);
+    EXPECT_LT(t.elapsed(), 1000) << "three pumps of at most 5 ms each";
+}

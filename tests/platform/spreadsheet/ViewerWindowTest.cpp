@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMdiArea>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace quenlo::platform;
@@ -152,13 +155,54 @@ TEST_F(ViewerWindowTest, ScrollsWithTheWindowAndGrowsWithTheRows) {
     for (int row = 1; row <= 500; ++row)
         sheet->Cells(row, 1).setValue(double(row));
     window->SmallScroll(450);
-    QApplication::processEvents();
     QTableView *grid = app_->viewer()->viewOf(book_.get())->currentGrid();
     EXPECT_EQ(window->ScrollRow(), 451);
     EXPECT_EQ(window->VisibleRange().Row, 451);
-    EXPECT_EQ(grid->verticalScrollBar()->value(), 450);
+    // The grid follows at its next frame.
+    EXPECT_TRUE(QTest::qWaitFor([grid] { return grid->verticalScrollBar()->value() == 450; }));
     EXPECT_GE(grid->model()->rowCount(), 500);
     EXPECT_TRUE(book_->Saved() == false);
+}
+
+// Records what the grid repaints.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget *viewport) { viewport->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(ViewerWindowTest, RepaintsOnlyTheWrittenRowsAtTheNextFrame) {
+    app_->setVisible(true);
+    QTableView *grid = app_->viewer()->viewOf(book_.get())->currentGrid();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app_->viewer()));
+    PaintRecorder recorder(grid->viewport());
+    const auto sheet = book_->Worksheets().Item(1);
+    // A first cell shown: the viewer has had a frame since it opened.
+    sheet->Cells(1, 1).setValue(QStringLiteral("r1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
+    QSignalSpy notices(grid->model(), &QAbstractItemModel::dataChanged);
+    recorder.painted = {};
+    // Texts, so no column widens and nothing but the cells themselves needs painting.
+    for (int column = 1; column <= 3; ++column) {
+        sheet->Cells(4, column).setValue(QStringLiteral("r4"));
+        sheet->Cells(5, column).setValue(QStringLiteral("r5"));
+    }
+    EXPECT_EQ(notices.count(), 0) << "written cells wait for the frame";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
+    EXPECT_EQ(notices.count(), 6);
+    const QRect rows = grid->visualRect(grid->model()->index(3, 0))
+                           .united(grid->visualRect(grid->model()->index(4, 2)));
+    EXPECT_TRUE(rows.contains(recorder.painted.boundingRect()))
+        << "painted " << recorder.painted.boundingRect().top() << ".."
+        << recorder.painted.boundingRect().bottom() << ", rows " << rows.top() << ".."
+        << rows.bottom();
 }
 
 TEST_F(ViewerWindowTest, WorkbookWindowStatesFollowTheirSubWindows) {

@@ -12,8 +12,11 @@
 #include "model/StartSwitches.h"
 #include "model/TextTable.h"
 #include "platform/forms/FormFont.h"
+#include "support/When.h"
+#include "ui/main/frmSplash.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -395,6 +398,20 @@ TEST_F(MainFormTest, ExitQuestionInJapanese) {
     f.CommandEnd_Click();
     ASSERT_EQ(responder_.messages().size(), 1u);
     EXPECT_EQ(responder_.messages()[0].text, QStringLiteral("終了しますか？"));
+}
+
+TEST_F(MainFormTest, TheUsbLibraryIsConnectedOnceTheWindowAndSplashAreShown) {
+    bool connectedUnderTheSplash = true;
+    quenlo::testing::When splashShown(
+        [] {
+            auto *splash = qobject_cast<frmSplash *>(QApplication::activeModalWidget());
+            return splash && splash->isVisible();
+        },
+        [&] { connectedUnderTheSplash = USB_Connected(); });
+    start();
+    ASSERT_TRUE(splashShown.done());
+    EXPECT_FALSE(connectedUnderTheSplash) << "the window does not wait for the bus scan";
+    EXPECT_TRUE(USB_Connected()) << "connected before the load step ends";
 }
 
 TEST_F(MainFormTest, TheCloseBoxEndsWithoutAQuestionAndDisconnectsUsb) {

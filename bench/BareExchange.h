@@ -1,0 +1,79 @@
+// The floor the benchmarks weigh the program's exchanges against: the same bytes written and
+// the same reply read on the same pseudo-terminal with nothing but termios, write and poll.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quenlo::bench {
+
+class BareExchange {
+public:
+    explicit BareExchange(const QString &path) {
+        fd_ = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0)
+            return;
+        termios raw{};
+        tcgetattr(fd_, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(fd_, TCSANOW, &raw);
+    }
+    ~BareExchange() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    BareExchange(const BareExchange &) = delete;
+    BareExchange &operator=(const BareExchange &) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+
+    // Writes the request and reads until the reply ends with replyEnd; false on a time-out.
+    bool exchange(const QByteArray &request, const QByteArray &replyEnd) {
+        if (::write(fd_, request.constData(), size_t(request.size())) != request.size())
+            return false;
+        QByteArray reply;
+        char buffer[256];
+        while (!reply.endsWith(replyEnd)) {
+            pollfd in{fd_, POLLIN, 0};
+            if (::poll(&in, 1, 2000) <= 0)
+                return false;
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0)
+                reply.append(buffer, n);
+        }
+        return true;
+    }
+
+    // Seconds per exchange over count exchanges; negative when one failed.
+    double secondsPerExchange(const QByteArray &request, const QByteArray &replyEnd, int count) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i)
+            if (!exchange(request, replyEnd))
+                return -1;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+               count;
+    }
+
+    // A status poll every intervalMs for the given seconds, as the least a wait for a move
+    // can cost.
+    void pollFor(const QByteArray &request, const QByteArray &replyEnd, int intervalMs,
+                 double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            exchange(request, replyEnd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace quenlo::bench
