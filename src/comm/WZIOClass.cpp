@@ -97,7 +97,8 @@ class GpibTurns {
 public:
     GpibTurns(int ud, short deviceCode) : ud_(ud), deviceCode_(deviceCode) {
         const bool longer = deviceCode_ == 0 || deviceCode_ > kGpibTurnCode;
-        shortened_ = longer && deviceCode_ >= 0 && deviceCode_ <= 17 && gpib::hasIbtmo() &&
+        // Descriptor 0 is the board: its time-out is not ours to change.
+        shortened_ = ud_ > 0 && longer && deviceCode_ <= 17 && gpib::hasIbtmo() &&
                      !(gpib::ibtmo(ud_, kGpibTurnCode) & gpib::ERR);
     }
     ~GpibTurns() {
@@ -377,9 +378,8 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
                 return endWith(Data, gathered.text());
             if (timeOut != 0) {
                 const bool timedOut =
-                    turn.kind == kGPIB
-                        ? gpibTurns->timedOut(turn.gpibStatus, lastTurnBroughtData)
-                        : model::IsTimeUp(started, timeOut);
+                    turn.kind == kGPIB ? gpibTurns->timedOut(turn.gpibStatus, lastTurnBroughtData)
+                                       : model::IsTimeUp(started, timeOut);
                 if (timedOut) {
                     if (tmMsg_)
                         showTimeOutMessage();

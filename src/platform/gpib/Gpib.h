@@ -1,5 +1,5 @@
-// The GPIB call set the I/O engine uses (ibdev, ibonl, ibwrt, ibrd, ibclr, ibtmo) and the status word,
-// bound at run time to the system's GPIB library.
+// The GPIB call set the I/O engine uses (ibdev, ibonl, ibwrt, ibrd, ibclr, ibtmo) and the status
+// word, bound at run time to the system's GPIB library.
 #pragma once
 
 #include <QString>
