@@ -104,6 +104,10 @@ int32_t RefreshUSBState(int position) {
     return obj->State();
 }
 
+void ForgetUSBPositions() {
+    usb().positions.fill(0);
+}
+
 std::optional<int32_t> USBDeviceStateById(int32_t id) {
     for (const Reported &r : usb().enumeration)
         if (r.id == id)

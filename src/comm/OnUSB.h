@@ -22,6 +22,10 @@ void ResetUSBObj();
 // code. A position outside 1-8 raises the subscript error after the enumeration.
 int32_t RefreshUSBState(int position);
 
+// Frees every USB position: the next refresh places the devices in the library's order. A new
+// connection of the library starts so, since its device IDs may start again.
+void ForgetUSBPositions();
+
 // The state word the last enumeration reported for the library's device `id`; none when it
 // did not report that device. Devices past the eighth position count as well.
 std::optional<int32_t> USBDeviceStateById(int32_t id);
