@@ -50,9 +50,8 @@ bool ConnectTestClass::Connect_Test(CommObject *io, const QString &testStr, cons
             return true;
         }
         if (waitSeconds != 0) {
-            const QDate d0 = model::CurrentDate();
-            const float t0 = model::SecondsSinceMidnight();
-            while (!model::IsTimeUp(d0, t0, float(waitSeconds)))
+            const model::TimeUpStart started = model::StartTimeUp();
+            while (!model::IsTimeUp(started, waitSeconds))
                 platform::pumpEvents();
         }
         QString reply;

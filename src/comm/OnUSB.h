@@ -1,5 +1,5 @@
-// The USB objects filled from the USB library: a refresh has the library report its devices,
-// and the library's event callback writes each reported device into the next USB object.
+// The USB objects filled from the USB library: a refresh has the library report its devices
+// through its event callback and places each in its USB position.
 #pragma once
 
 #include <cstdint>
@@ -9,24 +9,29 @@ namespace quenlo::comm {
 
 // The code of the most recent event the library reported; 0 until the first, never cleared.
 int32_t LastUSBEvent();
-// How many USB objects the current enumeration has filled.
+// How many USB positions hold a device after the current enumeration.
 short USBObjCount();
 
 // Clears State, Descriptor and IO_Error of the eight USB objects.
 void ResetUSBObj();
 
-// Re-enumerates the library's devices into the USB objects (positions 1 to k hold the k
-// devices in the library's order, the others none) and returns the state of the device at
-// `position` (0 closed or absent, 1 open). The position's IO_Error becomes the last event
+// Re-enumerates the library's devices into the USB objects: a device keeps its position while
+// it is reported; a device new to the enumeration takes the first free position in the
+// library's order (the first enumeration fills positions 1 to k). Returns the state of the
+// device at `position` (0 closed or absent, 1 open). The position's IO_Error becomes the last event
 // code. A position outside 1-8 raises the subscript error after the enumeration.
 int32_t RefreshUSBState(int position);
+
+// Frees every USB position: the next refresh places the devices in the library's order. A new
+// connection of the library starts so, since its device IDs may start again.
+void ForgetUSBPositions();
 
 // The state word the last enumeration reported for the library's device `id`; none when it
 // did not report that device. Devices past the eighth position count as well.
 std::optional<int32_t> USBDeviceStateById(int32_t id);
 
-// The callback handed to WZ_DriverConnect. Always returns 0 and never throws: the library
-// calls it from C.
+// The callback handed to WZ_DriverConnect: records the devices an enumeration reports and the
+// last event. Always returns 0 and never throws: the library calls it from C.
 int32_t OnUSBEvent(int32_t event, int32_t id, int32_t param) noexcept;
 
 } // namespace quenlo::comm

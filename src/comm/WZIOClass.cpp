@@ -11,6 +11,7 @@
 #include "model/Cp932.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
+#include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/events/PumpEvents.h"
 #include "platform/gpib/Gpib.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 
 namespace quenlo::comm {
 
@@ -27,14 +29,23 @@ namespace gpib = platform::gpib;
 namespace {
 
 constexpr short kTrue = -1;
-// The transfer parameter every USB transfer carries.
+// The transfer parameter every USB write carries.
 constexpr int32_t kUsbTransferParam = 500;
+// A USB read waits this long in the library per turn, whatever the object's time-out, so the
+// user interface stays live; the read's own time-out is counted here.
+constexpr int32_t kUsbReadTurnMs = 40;
 constexpr int kUsbPacket = 8;
 // A transfer the library refuses (result 0) is one to a device that is absent or not open. The
 // library reports that event only when the event loop next runs, so the last event received is
 // still an earlier one: the refused transfer's own code is taken instead.
 constexpr short kUsbTransferRefused = WZ_EVENT_NOT_AVAILABLE;
 constexpr int kGpibChunk = 64;
+// The driver's time-out codes 0-17 in seconds (0: none).
+constexpr double kGpibTimeOutSeconds[18] = {0,    10e-6, 30e-6, 100e-6, 300e-6, 1e-3,
+                                            3e-3, 10e-3, 30e-3, 0.1,    0.3,    1,
+                                            3,    10,    30,    100,    300,    1000};
+// The longest a GPIB read waits in the driver per turn: code 8, 30 ms.
+constexpr int kGpibTurnCode = 8;
 const QByteArray kUsbNothing = QByteArrayLiteral("_NOTHING");
 // Longest sleep of a turn that waits for serial data: bounds how late a time-out is seen.
 constexpr int kSerialTickMs = 50;
@@ -81,6 +92,42 @@ int secondaryAddress(short address2) {
 short statusWord(int status) {
     return static_cast<short>(static_cast<uint16_t>(status));
 }
+
+// A GPIB read waits in the driver in turns of 30 ms at most, so the user interface stays live
+// whatever the device's time-out (none included). The device's own time-out is then counted
+// here, from the last turn that brought data, as the driver counts it from the start of a
+// transfer. A device with a shorter time-out, or a library without ibtmo, reads as it is.
+class GpibTurns {
+public:
+    GpibTurns(int ud, short deviceCode) : ud_(ud), deviceCode_(deviceCode) {
+        const bool longer = deviceCode_ == 0 || deviceCode_ > kGpibTurnCode;
+        // Descriptor 0 is the board: its time-out is not ours to change.
+        shortened_ = ud_ > 0 && longer && deviceCode_ <= 17 && gpib::hasIbtmo() &&
+                     !(gpib::ibtmo(ud_, kGpibTurnCode) & gpib::ERR);
+    }
+    ~GpibTurns() {
+        if (shortened_)
+            gpib::ibtmo(ud_, deviceCode_);
+    }
+    GpibTurns(const GpibTurns &) = delete;
+    GpibTurns &operator=(const GpibTurns &) = delete;
+
+    bool timedOut(int status, bool broughtData) {
+        if (!shortened_)
+            return (status & gpib::TIMO) != 0;
+        if (broughtData) {
+            quietSince_ = model::StartTimeUp();
+            return false;
+        }
+        return deviceCode_ != 0 && model::IsTimeUp(quietSince_, kGpibTimeOutSeconds[deviceCode_]);
+    }
+
+private:
+    int ud_;
+    short deviceCode_;
+    bool shortened_ = false;
+    model::TimeUpStart quietSince_ = model::StartTimeUp();
+};
 
 void processPendingEvents() {
     if (QCoreApplication::instance() != nullptr)
@@ -310,13 +357,17 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
     GatheredReply gathered(delimiter_);
     const int timeOut = timeOut_;
     // A monotonic clock: setting the system time cannot stretch or cut the wait.
-    QElapsedTimer started;
-    started.start();
+    const model::TimeUpStart started = model::StartTimeUp();
 
     try {
         // A reply starts clean: a byte cut off from an abandoned one is not part of it.
         if (interface_ == kRS232C)
             serialControl(obj_).dropCutOffCharacter();
+        std::optional<GpibTurns> gpibTurns;
+        if (interface_ == kGPIB) {
+            const GPIBClass &owner = ownerAs<GPIBClass>(obj_);
+            gpibTurns.emplace(owner.Descriptor(), owner.TimeOut());
+        }
         bool lastTurnBroughtData = true; // the first turn looks before it waits
         for (;;) {
             waitBeforeTurn(lastTurnBroughtData, started, timeOut);
@@ -336,9 +387,9 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
             if (ReadLen != 0 && gathered.text().size() >= ReadLen)
                 return endWith(Data, gathered.text());
             if (timeOut != 0) {
-                const bool timedOut = turn.kind == kGPIB
-                                          ? (turn.gpibStatus & gpib::TIMO) != 0
-                                          : started.elapsed() > qint64(timeOut) * 1000;
+                const bool timedOut =
+                    turn.kind == kGPIB ? gpibTurns->timedOut(turn.gpibStatus, lastTurnBroughtData)
+                                       : model::IsTimeUp(started, timeOut);
                 if (timedOut) {
                     if (tmMsg_)
                         showTimeOutMessage();
@@ -357,13 +408,13 @@ bool WZIOClass::endWith(QString &Data, const QString &text) {
     return !readStop_;
 }
 
-void WZIOClass::waitBeforeTurn(bool lastTurnBroughtData, const QElapsedTimer &started,
+void WZIOClass::waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStart &started,
                                int timeOut) {
     const short kind = interface_;
     int tick = kind == kRS232C ? kSerialTickMs : kIdleTickMs;
     if (timeOut != 0) {
         // Wake just past the time-out, not a whole tick later.
-        const qint64 left = qint64(timeOut) * 1000 - started.elapsed() + 1;
+        const qint64 left = qint64(timeOut) * 1000 - model::MillisecondsSince(started) + 1;
         tick = static_cast<int>(std::clamp<qint64>(left, 1, tick));
     }
     if (readDoEvents_) {
@@ -393,7 +444,7 @@ WZIOClass::Turn WZIOClass::fetch(GatheredReply &gathered) {
     case kUSB: {
         const USBClass &owner = ownerAs<USBClass>(obj_);
         QByteArray buffer = kUsbNothing;
-        if (WZ_Input(owner.Descriptor(), buffer.data(), kUsbPacket, kUsbTransferParam) == 0) {
+        if (WZ_Input(owner.Descriptor(), buffer.data(), kUsbPacket, kUsbReadTurnMs) == 0) {
             error_ = kUsbTransferRefused;
             turn.outcome = Turn::Error;
             return turn;

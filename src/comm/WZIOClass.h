@@ -2,7 +2,8 @@
 // close, write and read of a serial port, a GPIB device or a USB device.
 #pragma once
 
-#include <QElapsedTimer>
+#include "model/TimeUp.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -86,7 +87,7 @@ private:
     bool writeGpib(const QString &text);
     bool writeUsb(const QString &text);
 
-    void waitBeforeTurn(bool lastTurnBroughtData, const QElapsedTimer &started, int timeOut);
+    void waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStart &started, int timeOut);
     Turn fetch(GatheredReply &gathered);
     bool endWith(QString &Data, const QString &text);
     void showTimeOutMessage() const;

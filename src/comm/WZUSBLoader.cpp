@@ -1,6 +1,7 @@
 // Run-time binding of libwzusb.so.
 #include "comm/WZUSBLoader.h"
 
+#include "comm/OnUSB.h"
 #include "platform/system/SharedLibrary.h"
 
 #include <dlfcn.h>
@@ -62,6 +63,7 @@ const Binding &binding() {
 
 int32_t WZ_DriverConnect(void *owner, WZ_Callback callback) {
     const Binding &b = binding();
+    ForgetUSBPositions();
     return b.connect ? b.connect(owner, callback) : 0;
 }
 

@@ -14,11 +14,9 @@
 #include "stage/AxisCtlClass.h"
 #include "stage/StageObjects.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quenlo::measure {
 
@@ -28,10 +26,10 @@ bool Mes_TmMsg = false;
 namespace {
 
 // A wait sleeps at most this long between looks at the clock and the stop flag; any event
-// (the STOP click among them) wakes it earlier.
-constexpr int kMaxSleepMs = 20;
-// The end of a wait is not slept into: timers may wake a millisecond or two late.
-constexpr int kFinalMs = 2;
+// (the STOP click among them) wakes it earlier. Up to this length the event loop's timers
+// wake to the millisecond.
+constexpr qint64 kMaxSleepMs = 20;
+constexpr qint64 kNsPerMs = 1000000;
 
 // The operation under way, for STOP to reach.
 struct Active {
@@ -104,30 +102,23 @@ std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot) {
 }
 
 bool RunWaitUnless(double Seconds, const std::function<bool()> &stop) {
-    const float s = static_cast<float>(Seconds);
+    // The length is taken as a single, as the waits' callers compute it.
+    const double s = static_cast<float>(Seconds);
     if (s <= 0)
         return true;
-    const QDate d0 = model::CurrentDate();
-    const float t0 = model::SecondsSinceMidnight();
-    const qint64 endMs = static_cast<qint64>(std::ceil(Seconds * 1000));
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const model::TimeUpStart started = model::StartTimeUp();
     for (;;) {
         if (stop())
             return false;
-        // Sleep until shortly before the end, so that the wait neither spins nor runs late;
-        // the last moments only keep the events flowing.
-        const qint64 left = endMs - elapsed.elapsed();
-        if (left > kFinalMs)
-            platform::pumpEvents(static_cast<int>(std::min<qint64>(left - kFinalMs, kMaxSleepMs)));
-        else if (left < -kMaxSleepMs)
-            platform::pumpEvents(kMaxSleepMs); // the wall clock was set back: no spinning
-        else if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
-        if (stop())
-            return false;
-        if (model::IsTimeUp(d0, t0, s))
+        const qint64 left = model::NanosecondsLeft(started, s);
+        if (left < 0)
             return true;
+        // Asleep until the end or the next event (a STOP or Pause click among them), the
+        // last fraction of a millisecond without events: timers count whole milliseconds.
+        if (left >= kNsPerMs)
+            platform::pumpEvents(static_cast<int>(std::min<qint64>(left / kNsPerMs, kMaxSleepMs)));
+        else
+            QThread::usleep(static_cast<unsigned long>(left / 1000 + 1));
     }
 }
 

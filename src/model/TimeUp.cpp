@@ -1,5 +1,8 @@
-// The time-out test and its replaceable clock.
+// The time-out test and its replaceable clocks.
 #include "model/TimeUp.h"
+
+#include <chrono>
+#include <cmath>
 
 namespace quenlo::model {
 
@@ -10,13 +13,13 @@ ClockFunction &clockFunction() {
     return clock;
 }
 
-QDateTime now() {
-    const ClockFunction &clock = clockFunction();
-    return clock ? clock() : QDateTime::currentDateTime();
+TickFunction &tickFunction() {
+    static TickFunction clock;
+    return clock;
 }
 
-float secondsOf(const QTime &time) {
-    return static_cast<float>(time.msecsSinceStartOfDay() / 1000.0);
+qint64 nanosecondsOf(double s) {
+    return static_cast<qint64>(std::llround(s * 1e9));
 }
 
 } // namespace
@@ -25,27 +28,38 @@ void setClock(ClockFunction clock) {
     clockFunction() = std::move(clock);
 }
 
-QDate CurrentDate() {
-    return now().date();
-}
-
 QDateTime CurrentDateTime() {
-    return now();
+    const ClockFunction &clock = clockFunction();
+    return clock ? clock() : QDateTime::currentDateTime();
 }
 
-float SecondsSinceMidnight() {
-    return secondsOf(now().time());
+void setTickClock(TickFunction clock) {
+    tickFunction() = std::move(clock);
 }
 
-bool IsTimeUp(const QDate &d0, float t0, float s) {
-    const QDateTime current = now();
-    float seconds = secondsOf(current.time());
-    // However many days have passed, one day is added: waits are far shorter than a day. The
-    // time stays a single like the start time, so past midnight it counts in 1/128 s steps.
-    if (current.date() != d0 && seconds < 86400)
-        seconds += 86400.0f;
-    // The sum of two singles is exact in double, so the comparison is exact as well.
-    return static_cast<double>(seconds) > static_cast<double>(t0) + static_cast<double>(s);
+qint64 CurrentTick() {
+    const TickFunction &clock = tickFunction();
+    if (clock)
+        return clock();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+TimeUpStart StartTimeUp() {
+    return TimeUpStart{CurrentTick()};
+}
+
+bool IsTimeUp(const TimeUpStart &start, double s) {
+    return CurrentTick() - start.tick > nanosecondsOf(s);
+}
+
+qint64 NanosecondsLeft(const TimeUpStart &start, double s) {
+    return nanosecondsOf(s) - (CurrentTick() - start.tick);
+}
+
+qint64 MillisecondsSince(const TimeUpStart &start) {
+    return (CurrentTick() - start.tick) / 1000000;
 }
 
 } // namespace quenlo::model

@@ -402,8 +402,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
         ready ? model::EnvController().CmdTimeOut(env_) : model::EnvController().StopTimeOut(env_);
     if (t <= 0)
         return true;
-    const QDate d0 = model::CurrentDate();
-    const float t0 = model::SecondsSinceMidnight();
+    const model::TimeUpStart started = model::StartTimeUp();
     short g = 0;
     if (ready && isUbex())
         g = model::isGroupedType(type_) ? grpNo_ : (axisNo_ == 0 ? 1 : axisNo_);
@@ -432,7 +431,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
             if (ready ? isReady(r1) : isStopped(r1))
                 return true;
         }
-        if (model::IsTimeUp(d0, t0, t))
+        if (model::IsTimeUp(started, t))
             return false;
     }
 }

@@ -1,9 +1,11 @@
 // GPIB objects against the simulated GPIB library: the arguments of each call, the bytes
 // written, and how a read ends (delimiter, END, time-out, error).
+#include "LiveRead.h"
 #include "comm/StdCommModule.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/gpib/Gpib.h"
 #include "simbench/SimGpib.h"
+#include "support/FastTickClock.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -140,6 +142,8 @@ TEST_F(GpibIO, ReadEndings) {
         size_t messages;
     };
     const QByteArray longReply = QByteArray(148, 'x') + "\r\n";
+    // The one-second time-outs pass in 20 ms.
+    const testing::FastTickClock clock(50);
     const Case cases[] = {
         {"delimiter", 0, "1.23\r\n", true, "1.23\r\n", true, 0},
         {"END with EOI on", kTrue, "1.23", true, "1.23", true, 0},
@@ -156,7 +160,7 @@ TEST_F(GpibIO, ReadEndings) {
         responder_.clear();
         sim_.reset();
         sim_.addInstrument(kPad, 0);
-        sim_.setTimeoutScale(0); // a silent device times out at once
+        sim_.setTimeoutScale(0); // a silent device's turns end at once
         obj_->setEOI(c.eoi);
         obj_->WZIOClose();
         ASSERT_TRUE(obj_->WZIOOpen());
@@ -222,6 +226,60 @@ TEST_F(GpibIO, ReadErrorClearsTheDeviceAndKeepsData) {
     EXPECT_EQ(sim_.clearCount(kPad), 1);
     EXPECT_TRUE(responder_.messages().empty());
     EXPECT_FALSE(obj_->IO_Busy());
+}
+
+TEST_F(GpibIO, LongTimeOutsWaitInShortTurnsAndCountTheDevicesOwn) {
+    struct Case {
+        const char *what;
+        short code;
+        int delayMs;     // reply delay; -1 for a silent device
+        bool shortTurns; // reads in 30-ms turns, the device's time-out restored after
+        bool result;
+        QString data;
+    };
+    const Case cases[] = {
+        {"1 s: a reply after 0.5 s (on the wait clock) still comes", 11, 50, true, true, "OK\r\n"},
+        {"1 s: a silent device times out", 11, -1, true, false, ""},
+        {"no time-out: a reply after 300 ms", 0, 300, true, true, "OK\r\n"},
+        {"10 ms: shorter than a turn, the driver's own time-out", 7, -1, false, false, ""},
+    };
+    const testing::FastTickClock clock(10);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        responder_.clear();
+        sim_.reset();
+        sim_.addInstrument(kPad, 0);
+        obj_->WZIOClose();
+        obj_->setTimeOut(c.code);
+        ASSERT_TRUE(obj_->WZIOOpen());
+        const short ud = obj_->Descriptor();
+        if (c.delayMs >= 0)
+            sim_.queueReply(kPad, "OK\r\n", true, c.delayMs);
+        QString data;
+        EXPECT_EQ(obj_->WZIORead(data), c.result);
+        EXPECT_EQ(data, c.data);
+        EXPECT_EQ(responder_.messages().size(), c.result ? 0u : 1u);
+        const QStringList tmo = calls("ibtmo");
+        if (c.shortTurns) {
+            ASSERT_EQ(tmo.size(), 2);
+            EXPECT_TRUE(tmo[0].startsWith(QStringLiteral("ibtmo(%1,8)").arg(ud)));
+            EXPECT_TRUE(tmo[1].startsWith(QStringLiteral("ibtmo(%1,%2)").arg(ud).arg(c.code)));
+        } else {
+            EXPECT_TRUE(tmo.isEmpty());
+        }
+    }
+}
+
+TEST_F(GpibIO, SilentDeviceWithoutTimeOutStaysLiveAndStops) {
+    obj_->setTimeOut(0);
+    ASSERT_TRUE(obj_->WZIOOpen());
+    const LiveRead read = readUntilStopped(*obj_);
+    EXPECT_TRUE(read.result);
+    EXPECT_EQ(read.data, "before");
+    EXPECT_GE(read.paintsBeforeStop, 5);
+    ASSERT_GE(read.stopToEndMs, 0);
+    EXPECT_LT(read.stopToEndMs, 100);
+    EXPECT_TRUE(responder_.messages().empty());
 }
 
 } // namespace

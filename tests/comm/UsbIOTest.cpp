@@ -1,9 +1,12 @@
 // USB objects against the USB library's simulated backend: refresh by position, open and
 // close, the bytes written, replies gathered from 8-byte packets, and the library's events.
+#include "LiveRead.h"
 #include "comm/OnUSB.h"
 #include "comm/StdCommModule.h"
 #include "comm/WZUSBLoader.h"
+#include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
+#include "support/FastTickClock.h"
 #include "wzusb/wzusb_sim.h"
 
 #include <QCoreApplication>
@@ -50,6 +53,11 @@ struct Sim {
     static int openCalls(const char *path) {
         return fn<int32_t (*)(const char *)>("WZSim_OpenCalls")(path);
     }
+    static int lastTimeout(const char *path) {
+        return fn<int32_t (*)(const char *)>("WZSim_LastTimeout")(path);
+    }
+    // A silent read waits this long, up to the transfer time-out, as a real controller does.
+    static void idleRead(int ms) { fn<void (*)(int32_t)>("WZSim_SetIdleRead")(ms); }
 };
 
 class UsbIO : public ::testing::Test {
@@ -235,10 +243,10 @@ TEST_F(UsbIO, SilentDeviceTimesOutWithTheMessage) {
     ASSERT_TRUE(obj->WZIOOpen());
     obj->setTimeOut(1);
     QString data = "before";
-    QElapsedTimer clock;
-    clock.start();
+    const testing::FastTickClock fast(20);
+    const qint64 started = model::CurrentTick();
     EXPECT_FALSE(obj->WZIORead(data));
-    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_GE(model::CurrentTick() - started, 1000000000);
     EXPECT_EQ(data, "");
     ASSERT_EQ(responder_.messages().size(), 1u);
     EXPECT_EQ(responder_.messages()[0].text, "Communication timeout");
@@ -286,7 +294,63 @@ TEST_F(UsbIO, ArrivalAndRemovalAreOnlyRememberedUntilTheNextRefresh) {
     ASSERT_TRUE(eventsUntil([] { return LastUSBEvent() == WZ_EVENT_REMOVAL; }));
     EXPECT_EQ(USBobj(1)->Descriptor(), 2000);
     RefreshUSBState(1);
-    EXPECT_EQ(USBobj(1)->Descriptor(), 2001);
+    EXPECT_EQ(USBobj(1)->Descriptor(), 0);
+    EXPECT_EQ(USBobj(2)->Descriptor(), 2001);
+}
+
+TEST_F(UsbIO, AControllerKeepsItsPositionWhileItStaysPlugged) {
+    connect({"sim:1", "sim:2"});
+    const auto first = USBobj(1);
+    const auto second = USBobj(2);
+    ASSERT_TRUE(second->WZIOOpen());
+    ASSERT_EQ(second->Descriptor(), 2001);
+
+    Sim::unplug("sim:1");
+    ASSERT_TRUE(eventsUntil([] { return LastUSBEvent() == WZ_EVENT_REMOVAL; }));
+    // Another position opened (or refreshed) meanwhile moves nobody.
+    EXPECT_FALSE(first->WZIOOpen());
+    EXPECT_EQ(first->Descriptor(), 0);
+    EXPECT_EQ(second->Descriptor(), 2001);
+    EXPECT_EQ(USBObjCount(), 1);
+    ASSERT_TRUE(second->WZIOWrite("Q:"));
+    EXPECT_EQ(Sim::received("sim:2"), QByteArray("Q:\r"));
+
+    // A controller plugged in takes the free position, not the second one's.
+    Sim::plug("sim:3");
+    ASSERT_TRUE(eventsUntil([] { return LastUSBEvent() == WZ_EVENT_ARRIVAL; }));
+    ASSERT_TRUE(first->WZIOOpen());
+    EXPECT_EQ(first->Descriptor(), 2002);
+    EXPECT_EQ(second->Descriptor(), 2001);
+    ASSERT_TRUE(first->WZIOWrite("A"));
+    ASSERT_TRUE(second->WZIOWrite("B"));
+    EXPECT_EQ(Sim::received("sim:3"), QByteArray("A\r"));
+    EXPECT_EQ(Sim::received("sim:2"), QByteArray("Q:\rB\r"));
+
+    // Once the second one is gone, a write to its position reaches no other controller.
+    Sim::unplug("sim:2");
+    ASSERT_TRUE(eventsUntil([] { return LastUSBEvent() == WZ_EVENT_REMOVAL; }));
+    RefreshUSBState(1);
+    EXPECT_EQ(first->Descriptor(), 2002);
+    EXPECT_EQ(second->Descriptor(), 0);
+    EXPECT_FALSE(second->WZIOWrite("C"));
+    EXPECT_EQ(Sim::received("sim:3"), QByteArray("A\r"));
+}
+
+TEST_F(UsbIO, SilentControllerWithoutTimeOutStaysLiveAndStops) {
+    connect({"sim:1"});
+    const auto obj = USBobj(1);
+    ASSERT_TRUE(obj->WZIOOpen());
+    obj->setTimeOut(0);
+    Sim::idleRead(10000);
+    const LiveRead read = readUntilStopped(*obj);
+    EXPECT_TRUE(read.result);
+    EXPECT_EQ(read.data, "before");
+    EXPECT_GE(read.paintsBeforeStop, 5);
+    ASSERT_GE(read.stopToEndMs, 0);
+    EXPECT_LT(read.stopToEndMs, 100);
+    // Each turn waits in the library far shorter than a write's 500 ms.
+    EXPECT_LE(Sim::lastTimeout("sim:1"), 50);
+    EXPECT_TRUE(responder_.messages().empty());
 }
 
 } // namespace

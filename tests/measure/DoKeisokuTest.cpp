@@ -11,6 +11,7 @@
 #include "model/TimeUp.h"
 #include "platform/gpib/Gpib.h"
 #include "simbench/SimGpib.h"
+#include "support/FastTickClock.h"
 
 #include <QElapsedTimer>
 
@@ -23,17 +24,10 @@ namespace {
 
 using simbench::Response;
 
-// The waits of a run measure wall-clock seconds; this clock makes them pass fifty times faster
-// while the reads keep their real time-outs.
-class FastClock {
+// The waits of a run and the reads' time-outs pass fifty times faster.
+class FastClock : public quenlo::testing::FastTickClock {
 public:
-    FastClock() {
-        const QDateTime base = QDateTime::currentDateTime();
-        QElapsedTimer timer;
-        timer.start();
-        model::setClock([base, timer] { return base.addMSecs(timer.elapsed() * 50); });
-    }
-    ~FastClock() { model::setClock({}); }
+    FastClock() : FastTickClock(50) {}
 };
 
 TEST(DoKeisoku, ReadingsWithDummiesAndRetries) {

@@ -4,7 +4,11 @@
 
 #include "RunBench.h"
 #include "model/EnvControllerClass.h"
+#include "model/TimeUp.h"
 #include "stage/DriverTable.h"
+#include "support/When.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,46 @@ TEST(RunFlags, RefusedSpeedFailsAndSendsNoMore) {
     bench.stage(kStageB).refuseCommand(QStringLiteral("D:1"));
     EXPECT_FALSE(SetCtlSpeed(kStageB, 2));
     EXPECT_EQ(bench.stage(kStageB).commandLog().filter(QStringLiteral("D:")).size(), 1);
+}
+
+TEST(RunFlags, RunWaitKeepsItsLengthWhenTheWallClockJumps) {
+    struct Case {
+        const char *what;
+        qint64 jumpSeconds;
+    };
+    const Case cases[] = {
+        {"set forward an hour", 3600},
+        {"set back an hour", -3600},
+        {"past midnight", 86400},
+    };
+    constexpr qint64 kWaitMs = 200;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Mes_Stop = false;
+        qint64 jump = 0;
+        const QDateTime base = QDateTime::currentDateTime();
+        QElapsedTimer real;
+        model::setClock([&] { return base.addMSecs(real.elapsed()).addSecs(jump); });
+        real.start();
+        quenlo::testing::When midway([&] { return real.elapsed() >= kWaitMs / 2; },
+                                     [&] { jump = c.jumpSeconds; });
+        EXPECT_TRUE(RunWait(kWaitMs / 1000.0));
+        const qint64 took = real.elapsed();
+        model::setClock({});
+        EXPECT_TRUE(midway.done());
+        EXPECT_GE(took, kWaitMs);
+        EXPECT_LT(took, kWaitMs + 150);
+    }
+}
+
+TEST(RunFlags, StopEndsARunWaitAtOnce) {
+    Mes_Stop = false;
+    QElapsedTimer real;
+    real.start();
+    quenlo::testing::When stop([&] { return real.elapsed() >= 50; }, [] { Mes_Stop = true; });
+    EXPECT_FALSE(RunWait(30.0));
+    EXPECT_LT(real.elapsed(), 1000);
+    Mes_Stop = false;
 }
 
 } // namespace

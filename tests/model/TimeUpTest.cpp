@@ -1,4 +1,5 @@
-// The time-out test on a clock the test moves by hand.
+// The time-out test on a monotonic clock the test moves by hand, and its independence from
+// the wall clock.
 #include "model/TimeUp.h"
 
 #include <gtest/gtest.h>
@@ -7,71 +8,78 @@ using namespace quenlo::model;
 
 namespace {
 
+constexpr qint64 kSecond = 1000000000;
+
 class TimeUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        setClock([this] { return now_; });
+        setTickClock([this] { return tick_; });
+        setClock([this] { return wall_; });
     }
-    void TearDown() override { setClock({}); }
-    void at(const QDate &date, double seconds) {
-        now_ = QDateTime(date, QTime(0, 0).addMSecs(qRound(seconds * 1000)));
+    void TearDown() override {
+        setTickClock({});
+        setClock({});
     }
 
-    QDateTime now_;
+    qint64 tick_ = 123 * kSecond;
+    QDateTime wall_ = QDateTime(QDate(2026, 3, 29), QTime(1, 59, 58));
 };
 
-const QDate kDay(2026, 3, 14);
-
 TEST_F(TimeUp, StrictlyAfterTheTimeOut) {
+    const TimeUpStart start = StartTimeUp();
     struct Case {
-        QDate date;
         double seconds;
         bool up;
         const char *why;
     };
     const Case cases[] = {
-        {kDay, 104.9, false, "before"},
-        {kDay, 105.0, false, "exactly at the limit is not yet up"},
-        {kDay, 105.5, true, "after"},
-        {kDay.addDays(1), 0.0, true, "a later day counts one day more"},
+        {4.9, false, "before"},
+        {5.0, false, "exactly at the limit is not yet up"},
+        {5.000000001, true, "a nanosecond after"},
+        {5.5, true, "after"},
     };
     for (const Case &c : cases) {
-        at(c.date, c.seconds);
-        EXPECT_EQ(IsTimeUp(kDay, 100.0f, 5.0f), c.up) << c.why;
+        tick_ = start.tick + qint64(c.seconds * kSecond);
+        EXPECT_EQ(IsTimeUp(start, 5.0), c.up) << c.why;
+        EXPECT_EQ(NanosecondsLeft(start, 5.0) < 0, c.up) << c.why;
     }
+    tick_ = start.tick + 1500 * 1000000;
+    EXPECT_EQ(MillisecondsSince(start), 1500);
+    EXPECT_EQ(NanosecondsLeft(start, 5.0), 3500 * qint64(1000000));
 }
 
-TEST_F(TimeUp, AcrossMidnight) {
-    at(kDay, 86398.0);
-    const QDate d0 = CurrentDate();
-    const float t0 = SecondsSinceMidnight();
-    EXPECT_EQ(t0, 86398.0f);
+TEST_F(TimeUp, TheWallClockNeverMovesAWait) {
     struct Case {
-        QDate date;
-        double seconds;
-        bool up;
-        const char *why;
+        const char *what;
+        qint64 wallJumpSeconds;
     };
     const Case cases[] = {
-        {kDay, 86399.5, false, "still the same day"},
-        {kDay.addDays(1), 2.0, false, "86400 + 2 is not beyond 86398 + 5"},
-        {kDay.addDays(1), 3.5, true, "86400 + 3.5 is"},
-        {kDay.addDays(1), 3.003, false, "86403.003 held as a single is 86403: not beyond"},
-        {kDay.addDays(1), 3.008, true, "the next single step, 86403 + 1/128, is"},
-        {kDay.addDays(3), 2.0, false, "only one day is ever added"},
+        {"set forward an hour", 3600},
+        {"set back an hour", -3600},
+        {"daylight-saving change at 02:00", 3600},
+        {"past midnight", 86400},
+        {"back a day", -86400},
     };
     for (const Case &c : cases) {
-        at(c.date, c.seconds);
-        EXPECT_EQ(IsTimeUp(d0, t0, 5.0f), c.up) << c.why;
+        SCOPED_TRACE(c.what);
+        const TimeUpStart start = StartTimeUp();
+        const QDateTime wallAtStart = wall_;
+        wall_ = wall_.addSecs(c.wallJumpSeconds);
+        tick_ += 4 * kSecond;
+        EXPECT_FALSE(IsTimeUp(start, 5.0));
+        tick_ += 2 * kSecond;
+        EXPECT_TRUE(IsTimeUp(start, 5.0));
+        EXPECT_EQ(CurrentDateTime(), wallAtStart.addSecs(c.wallJumpSeconds));
     }
 }
 
-TEST_F(TimeUp, SystemClockComesBack) {
+TEST_F(TimeUp, SystemClocksComeBack) {
+    setTickClock({});
     setClock({});
-    const QDate d0 = CurrentDate();
-    const float t0 = SecondsSinceMidnight();
-    EXPECT_FALSE(IsTimeUp(d0, t0, 3600.0f));
-    EXPECT_TRUE(IsTimeUp(d0.addDays(-2), t0, 0.0f));
+    const TimeUpStart start = StartTimeUp();
+    EXPECT_FALSE(IsTimeUp(start, 3600.0));
+    EXPECT_TRUE(IsTimeUp(TimeUpStart{start.tick - kSecond}, 0.5));
+    EXPECT_LE(qAbs(CurrentDateTime().msecsTo(QDateTime::currentDateTime())), 1000);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The axis object's waits on a simulated controller: ready and stop, time-outs, stop requests
 // from the screens, the busy guards and what happens after a failure.
 #include "AxisCtlBench.h"
+#include "model/TimeUp.h"
+#include "support/FastTickClock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace quenlo::stage::testing {
 namespace {
@@ -21,32 +24,42 @@ void pulseAxes(AxisBench &b) {
     b.rebind();
 }
 
-TEST(AxisCtlWaits, ControllerThatNeverBecomesReadyFailsWithinCmdTimeOut) {
-    AxisBench bench(24);
-    pulseAxes(bench);
-    bench.env().setCmdTimeOut(1, 1);
-    bench.sim().setNeverReady(true);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(bench.axis(0).Move(10));
-    EXPECT_GE(clock.elapsed(), 1000);
-    EXPECT_LT(clock.elapsed(), 4000);
-    EXPECT_EQ(bench.log(), QStringList({"Q:"})) << "nothing is sent to a busy controller";
-}
-
-TEST(AxisCtlWaits, MoveThatNeverEndsFailsWithinStopTimeOut) {
-    AxisBench bench(24);
-    pulseAxes(bench);
-    bench.env().setStopTimeOut(1, 1);
-    bench.sim().setSpeed(1, 10);
-    bench.sim().setReadyWhileMoving(true);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(bench.axis(0).Move(1000));
-    EXPECT_GE(clock.elapsed(), 1000);
-    EXPECT_LT(clock.elapsed(), 4000);
-    EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G:", "Q:", "L:1"}));
-    EXPECT_FALSE(bench.sim().anyMoving()) << "the stage is stopped before the failure";
+TEST(AxisCtlWaits, WaitsFailAfterTheirTimeOutOnTheWaitClock) {
+    struct Case {
+        const char *what;
+        std::function<void(AxisBench &)> script;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"a controller that never becomes ready fails within CmdTimeOut; nothing is sent to it",
+         [](AxisBench &b) {
+             b.env().setCmdTimeOut(1, 1);
+             b.sim().setNeverReady(true);
+         },
+         {"Q:"}},
+        {"a move that never ends fails within StopTimeOut, the stage stopped first",
+         [](AxisBench &b) {
+             b.env().setStopTimeOut(1, 1);
+             b.sim().setSpeed(1, 10);
+             b.sim().setReadyWhileMoving(true);
+         },
+         {"Q:", "M:1+P1000", "G:", "Q:", "L:1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(24);
+        pulseAxes(bench);
+        c.script(bench);
+        // The one-second time-outs pass in 50 ms.
+        const quenlo::testing::FastTickClock fast(20);
+        const qint64 started = model::CurrentTick();
+        EXPECT_FALSE(bench.axis(0).Move(1000));
+        const qint64 tookMs = (model::CurrentTick() - started) / 1000000;
+        EXPECT_GE(tookMs, 1000);
+        EXPECT_LT(tookMs, 4000);
+        EXPECT_EQ(bench.log(), c.log);
+        EXPECT_FALSE(bench.sim().anyMoving());
+    }
 }
 
 TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage) {

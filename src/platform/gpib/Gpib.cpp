@@ -19,6 +19,7 @@ using IbonlFn = int (*)(int, int);
 using IbwrtFn = int (*)(int, const void *, long);
 using IbrdFn = int (*)(int, void *, long);
 using IbclrFn = int (*)(int);
+using IbtmoFn = int (*)(int, int);
 using ThreadIntFn = int (*)();
 using ThreadLongFn = long (*)();
 
@@ -31,6 +32,7 @@ struct Binding {
     IbwrtFn ibwrt = nullptr;
     IbrdFn ibrd = nullptr;
     IbclrFn ibclr = nullptr;
+    IbtmoFn ibtmo = nullptr;
     // Status, error and count of the last call: the per-thread functions when the library
     // has them, else its global variables.
     ThreadIntFn threadIbsta = nullptr;
@@ -70,6 +72,7 @@ Binding &bound() {
     b.ibwrt = reinterpret_cast<IbwrtFn>(dlsym(h, "ibwrt"));
     b.ibrd = reinterpret_cast<IbrdFn>(dlsym(h, "ibrd"));
     b.ibclr = reinterpret_cast<IbclrFn>(dlsym(h, "ibclr"));
+    b.ibtmo = reinterpret_cast<IbtmoFn>(dlsym(h, "ibtmo"));
     b.threadIbsta = reinterpret_cast<ThreadIntFn>(dlsym(h, "ThreadIbsta"));
     b.threadIberr = reinterpret_cast<ThreadIntFn>(dlsym(h, "ThreadIberr"));
     b.threadIbcntl = reinterpret_cast<ThreadLongFn>(dlsym(h, "ThreadIbcntl"));
@@ -138,6 +141,17 @@ int ibclr(int ud) {
     std::lock_guard lock(mutex);
     Binding &b = bound();
     return b.handle ? record(b, b.ibclr(ud)) : unbound();
+}
+
+int ibtmo(int ud, int tmo) {
+    std::lock_guard lock(mutex);
+    Binding &b = bound();
+    return b.handle && b.ibtmo ? record(b, b.ibtmo(ud, tmo)) : unbound();
+}
+
+bool hasIbtmo() {
+    std::lock_guard lock(mutex);
+    return bound().ibtmo != nullptr;
 }
 
 int lastStatus() {

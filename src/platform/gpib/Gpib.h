@@ -1,5 +1,5 @@
-// The GPIB call set the I/O engine uses (ibdev, ibonl, ibwrt, ibrd, ibclr) and the status word,
-// bound at run time to the system's GPIB library.
+// The GPIB call set the I/O engine uses (ibdev, ibonl, ibwrt, ibrd, ibclr, ibtmo) and the status
+// word, bound at run time to the system's GPIB library.
 #pragma once
 
 #include <QString>
@@ -37,6 +37,10 @@ int ibonl(int ud, int onl);
 int ibwrt(int ud, const void *data, long count);
 int ibrd(int ud, void *buffer, long count);
 int ibclr(int ud);
+// Sets the device's time-out code (0-17). Optional in a library: without it the call answers
+// ERR with EDVR and the time-out stays as ibdev set it.
+int ibtmo(int ud, int tmo);
+bool hasIbtmo();
 
 // The status word, error value and byte count of the last call.
 int lastStatus();

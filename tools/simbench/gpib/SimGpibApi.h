@@ -12,6 +12,7 @@ int ibonl(int ud, int onl);
 int ibwrt(int ud, const void *data, long count);
 int ibrd(int ud, void *buffer, long count);
 int ibclr(int ud);
+int ibtmo(int ud, int tmo);
 extern int ibsta;
 extern int iberr;
 extern long ibcntl;
@@ -29,8 +30,8 @@ void simgpib_on(int pad, const char *command, const char *reply, long replyLen, 
                 int delayMs);
 /* Queues a reply at once, without a command. */
 void simgpib_queue_reply(int pad, const char *reply, long replyLen, int eoi, int delayMs);
-/* The next call named `call` ("ibdev", "ibonl", "ibwrt", "ibrd", "ibclr") on the instrument
-   at pad fails with ERR and error value `error` (without TIMO). */
+/* The next call named `call` ("ibdev", "ibonl", "ibwrt", "ibrd", "ibclr", "ibtmo") on the
+   instrument at pad fails with ERR and error value `error` (without TIMO). */
 void simgpib_fail_next(const char *call, int pad, int error);
 /* Time-outs (ibrd with nothing to read) last scale times their real length (0: at once). */
 void simgpib_set_timeout_scale(double scale);

@@ -276,6 +276,21 @@ SIMGPIB_EXPORT int ibclr(int ud) {
     return finish(call, kCmpl, 0, 0);
 }
 
+SIMGPIB_EXPORT int ibtmo(int ud, int tmo) {
+    std::lock_guard lock(mutex);
+    const std::string call = "ibtmo(" + std::to_string(ud) + "," + std::to_string(tmo) + ")";
+    auto it = devices.find(ud);
+    if (it == devices.end())
+        return finish(call, kErr, kEdvr, 0);
+    int error = 0;
+    if (takeFailure("ibtmo", it->second.pad, error))
+        return finish(call, kErr, error, 0);
+    if (tmo < 0 || tmo > 17)
+        return finish(call, kErr, kEarg, 0);
+    it->second.tmo = tmo;
+    return finish(call, kCmpl, 0, 0);
+}
+
 SIMGPIB_EXPORT void simgpib_reset(void) {
     std::lock_guard lock(mutex);
     instruments.clear();
