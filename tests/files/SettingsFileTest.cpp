@@ -210,12 +210,14 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
              EXPECT_EQ(measure::Plan().Comment, "c");
          },
          ""},
-        {"axis list with three values stores three, then stops the load",
-         {"[Plan.Comment]c", "[Controller]1", "--[ControllerType]6", "--[AxisNum]2",
+        {"axis list with three values stops the load, and nothing of the file is kept",
+         {"[Plan.Comment]c", "[Mes_Cnt]9", "[Controller]1", "--[ControllerType]6", "--[AxisNum]2",
           "--[Connect]True,True,False,False", "--[AxisName]1,a", "--[AxisName]2,b",
-          "--[AxisName]3,c", "--[AxisName]4,d", "--[MaxSpeed]1,2,3", "[Mes_Cnt]9"},
+          "--[AxisName]3,c", "--[AxisName]4,d", "--[MaxSpeed]1,2,3"},
          [] {
-             EXPECT_EQ(EnvController().MaxSpeed(1, 3), 3);
+             EXPECT_FALSE(EnvController().Enable(1));
+             EXPECT_NE(EnvController().MaxSpeed(1, 3), 3);
+             EXPECT_EQ(EnvController().AxisName(1, 1), EnvController().AxisName(2, 1));
              EXPECT_EQ(measure::RunSet().Mes_Cnt, 1);
              EXPECT_EQ(measure::Plan().Comment, "");
          },
