@@ -355,6 +355,18 @@ TEST_F(SettingsFileTest, CountsAndReferencesOutsideTheTablesStopTheLoad) {
     EXPECT_TRUE(responder_.messages().empty());
 }
 
+TEST_F(SettingsFileTest, CommentOfAHundredThousandLinesLoadsWhole) {
+    // The time it takes lives in the settings-file benchmark; here what arrives.
+    QStringList body;
+    for (int i = 0; i < 100000; ++i)
+        body << QStringLiteral("[Plan.Comment]line %1").arg(i);
+    ASSERT_TRUE(load(body));
+    const QString &comment = measure::Plan().Comment;
+    EXPECT_EQ(comment.count(QStringLiteral("\r\n")), 99999);
+    EXPECT_TRUE(comment.startsWith(QStringLiteral("line 0\r\nline 1\r\n")));
+    EXPECT_TRUE(comment.endsWith(QStringLiteral("\r\nline 99999")));
+}
+
 TEST_F(SettingsFileTest, HeaderDecidesWhetherTheFileIsASettingsFile) {
     struct Case {
         const char *what;
