@@ -6,6 +6,7 @@
 #include "files/SettingsFile.h"
 #include "files/SetupBuilder.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -52,6 +53,26 @@ void BM_LoadCommandFrame(benchmark::State &state) {
         benchmark::DoNotOptimize(files::LoadSetupFile(f.path, f.view, true));
 }
 BENCHMARK(BM_LoadCommandFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A valid settings file whose plan comment runs to 100,000 lines (about 4.5 MB): the load is
+// linear in the file's size, so this stays well under a second.
+void BM_LoadHundredThousandCommentLines(benchmark::State &state) {
+    FullSetupFile &f = fixture();
+    const QString path = f.dir.filePath("comment.wzs");
+    QByteArray bytes = "[Program]QUENLO(Ver.4.0.1)\r\n";
+    for (int i = 0; i < 100000; ++i)
+        bytes += "[Plan.Comment]line " + QByteArray::number(i) + " of the bench notes ....\r\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("the file could not be written");
+        return;
+    }
+    file.close();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(files::ReadSetFile(path));
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_LoadHundredThousandCommentLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

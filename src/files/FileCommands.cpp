@@ -258,9 +258,14 @@ bool RefuseWhileInUse() {
 bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
     if (RefuseWhileInUse())
         return false;
+    // The file is read whole before anything of the current setup goes: a file that fails to
+    // read leaves the setup, its open ports and the window exactly as they were.
+    const auto setup = StageSetFile(path);
+    if (!setup)
+        return false;
     if (clearFirst)
         step([&] { ClearAllDevice(view); });
-    const bool read = ReadSetFile(path);
+    ApplySetFile(*setup);
     bool usable = true;
     // A damaged file (a controller whose environment number is out of range) is a load
     // error, not a silent end of the load: it is reported and nothing of it is kept.
@@ -279,8 +284,6 @@ bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
                          loadStep("OpenAllDevice", [&] { OpenAllDevice(view); }) &
                          loadStep("DspLoadedSettings", [&] { DspLoadedSettings(view); });
     if (!applied)
-        return false;
-    if (!read)
         return false;
     Remembered().SetFileTitle = QFileInfo(path).fileName();
     Remembered().SetFilePath = path;

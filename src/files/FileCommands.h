@@ -52,9 +52,10 @@ void DspLoadedSettings(measure::MainView &view);
 // tables then would leave those windows holding released objects.
 bool RefuseWhileInUse();
 
-// The load frame: optionally clear, read, check the controllers (refused: clear again and
-// say so), then hand the serial settings to the controls, test the devices and refresh the
-// window. True when the file was read whole and accepted; the remembered settings file
+// The load frame: read the whole file apart, then optionally clear and take it over, check
+// the controllers (refused: clear again and say so), hand the serial settings to the
+// controls, test the devices and refresh the window. A file that fails to read changes
+// nothing. True when the file was read whole and accepted; the remembered settings file
 // then becomes path.
 bool LoadSetupFile(const QString &path, measure::MainView &view, bool clearFirst);
 

@@ -13,6 +13,7 @@
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -23,6 +24,122 @@ using measure::RunSet;
 using model::RuntimeError;
 
 namespace {
+
+// The setup being read while a load stages one; the writer, and a load outside staging,
+// see the live setup.
+StagedSetup *staged = nullptr;
+
+} // namespace
+
+// A settings file read apart from the live setup: the tables, the interface settings (kept
+// as the stores to replay on the live objects, in the file's order, since those objects hold
+// the open ports), the procedure, the step table, the run settings and the plan.
+struct StagedSetup {
+    model::DevListClass devices;
+    model::EnvControllerClass controllers;
+    model::EnvKeisokuClass instruments;
+    model::EnvSeigyoClass controls;
+    model::GraphicAxisCtlClass graphics;
+    std::array<std::shared_ptr<comm::RS232CClass>, 9> rs;
+    std::array<std::shared_ptr<comm::GPIBClass>, 31> gp;
+    std::array<std::shared_ptr<comm::USBClass>, 9> usb;
+    std::vector<std::function<void()>> portStores;
+    std::array<model::ExePosition, 3> exeProc;
+    short vellCnt = 0;
+    std::array<short, 32> vellTbl{};
+    std::array<short, 32> vellStat{};
+    measure::RunSettings run;
+    measure::PlanRecord plan;
+    bool dispErrFlg = true;
+    bool instStartMsgFlg = false;
+};
+
+namespace {
+
+// What a load would find after the clear: every table at its initial values.
+void initStaged(StagedSetup &s) {
+    s.devices.Class_Initialize();
+    s.controllers.Class_Initialize();
+    s.instruments.Class_Initialize();
+    s.controls.Class_Initialize();
+    s.graphics.Class_Initialize();
+    s.run = measure::RunSettings{};
+    s.run.KeisokuType = RunSet().KeisokuType;
+}
+
+model::DevListClass &devicesTarget() {
+    return staged ? staged->devices : model::DeviceList();
+}
+model::EnvControllerClass &controllersTarget() {
+    return staged ? staged->controllers : model::EnvController();
+}
+model::EnvKeisokuClass &instrumentsTarget() {
+    return staged ? staged->instruments : model::EnvKeisoku();
+}
+model::EnvSeigyoClass &controlsTarget() {
+    return staged ? staged->controls : model::EnvSeigyo();
+}
+model::GraphicAxisCtlClass &graphicsTarget() {
+    return staged ? staged->graphics : model::GraphicAxisCtl();
+}
+
+// A staged interface object starts as the live one does after the clear: initial settings,
+// its own port number.
+template <class Obj, std::size_t N>
+std::shared_ptr<Obj> stagedObject(std::array<std::shared_ptr<Obj>, N> &table, int n, int lo,
+                                  void (Obj::*setNumber)(int)) {
+    model::CheckSubscript(n, lo, int(N) - 1);
+    auto &slot = table[std::size_t(n)];
+    if (!slot) {
+        slot = std::make_shared<Obj>();
+        slot->Class_Initialize();
+        (slot.get()->*setNumber)(n);
+    }
+    return slot;
+}
+std::shared_ptr<comm::RS232CClass> rsTarget(int n) {
+    return staged ? stagedObject(staged->rs, n, 1, &comm::RS232CClass::setComPort) : comm::RSobj(n);
+}
+std::shared_ptr<comm::GPIBClass> gpTarget(int n) {
+    return staged ? stagedObject(staged->gp, n, 0, &comm::GPIBClass::setAddress) : comm::GPobj(n);
+}
+std::shared_ptr<comm::USBClass> usbTarget(int n) {
+    return staged ? stagedObject(staged->usb, n, 1, &comm::USBClass::setID) : comm::USBobj(n);
+}
+
+model::ExePosition &exeProcTarget(int p) {
+    if (!staged)
+        return model::ExeProc(p);
+    model::CheckSubscript(p, 1, 3);
+    return staged->exeProc[std::size_t(p - 1)];
+}
+short &vellCntTarget() {
+    return staged ? staged->vellCnt : model::Vell_Cnt();
+}
+short &vellTblTarget(int i) {
+    if (!staged)
+        return model::Vell_Tbl(i);
+    model::CheckSubscript(i, 1, 32);
+    return staged->vellTbl[std::size_t(i - 1)];
+}
+short &vellStatTarget(int i) {
+    if (!staged)
+        return model::Vell_Stat(i);
+    model::CheckSubscript(i, 1, 32);
+    return staged->vellStat[std::size_t(i - 1)];
+}
+measure::RunSettings &runTarget() {
+    return staged ? staged->run : RunSet();
+}
+measure::PlanRecord &planTarget() {
+    return staged ? staged->plan : Plan();
+}
+bool &dispErrFlgTarget() {
+    return staged ? staged->dispErrFlg : measure::PlanDispErrFlg();
+}
+bool &instStartMsgFlgTarget() {
+    return staged ? staged->instStartMsgFlg : measure::PlanInstStartMsgFlg();
+}
 
 // One kind of line inside a block: its key, the values the writer puts after it (one line
 // each) and the reader's store of one value (empty: read but not stored).
@@ -140,7 +257,8 @@ void addFieldLines(std::vector<BlockLine> &out, std::span<const Field<Table>> fi
 
 template <class Obj>
 void addInterfaceLines(std::vector<BlockLine> &out, std::span<const IfField<Obj>> fields,
-                       std::shared_ptr<Obj> (*object)(int), bool readDelimiter) {
+                       std::shared_ptr<Obj> (*object)(int), std::shared_ptr<Obj> (*live)(int),
+                       bool readDelimiter) {
     for (const IfField<Obj> &f : fields) {
         BlockLine line;
         line.key = bracket(f.name);
@@ -148,7 +266,11 @@ void addInterfaceLines(std::vector<BlockLine> &out, std::span<const IfField<Obj>
         const auto set = f.set;
         line.write = [=](int n) { return QStringList{get(*object(n))}; };
         if (set && (readDelimiter || qstrcmp(f.name, "Delimiter") != 0))
-            line.read = [=](int n, const QString &v) { set(*object(n), v); };
+            line.read = [=](int n, const QString &v) {
+                set(*object(n), v);
+                if (staged)
+                    staged->portStores.push_back([=] { set(*live(n), v); });
+            };
         out.push_back(std::move(line));
     }
 }
@@ -185,66 +307,66 @@ const Tables &tables() {
         Tables t;
         std::vector<BlockLine> lines;
 
-        addInterfaceLines(lines, RS232CFields(), &comm::RSobj, true);
+        addInterfaceLines(lines, RS232CFields(), &rsTarget, &comm::RSobj, true);
         t.rs232c = makeBlock("RS232C", std::move(lines));
         lines = {};
-        addInterfaceLines(lines, GPIBFields(), &comm::GPobj, true);
+        addInterfaceLines(lines, GPIBFields(), &gpTarget, &comm::GPobj, true);
         t.gpib = makeBlock("GPIB", std::move(lines));
         lines = {};
-        addInterfaceLines(lines, USBFields(), &comm::USBobj, false);
+        addInterfaceLines(lines, USBFields(), &usbTarget, &comm::USBobj, false);
         t.usb = makeBlock("USB", std::move(lines));
 
         lines = {};
-        addFieldLines(lines, DeviceListFields(), &model::DeviceList, {"Enable"});
+        addFieldLines(lines, DeviceListFields(), &devicesTarget, {"Enable"});
         t.device = makeBlock("Device", std::move(lines),
-                             [](int n) { model::DeviceList().setEnable(n, true); });
+                             [](int n) { devicesTarget().setEnable(n, true); });
         lines = {};
-        addFieldLines(lines, KeisokuFields(), &model::EnvKeisoku,
+        addFieldLines(lines, KeisokuFields(), &instrumentsTarget,
                       {"Enable", "Sep_Str", "Read_Wait"});
         t.keisoku = makeBlock("Keisoku", std::move(lines),
-                              [](int n) { model::EnvKeisoku().setEnable(n, true); });
+                              [](int n) { instrumentsTarget().setEnable(n, true); });
         lines = {};
-        addFieldLines(lines, SeigyoFields(), &model::EnvSeigyo, {"Enable"});
+        addFieldLines(lines, SeigyoFields(), &controlsTarget, {"Enable"});
         t.seigyo = makeBlock("Seigyo", std::move(lines),
-                             [](int n) { model::EnvSeigyo().setEnable(n, true); });
+                             [](int n) { controlsTarget().setEnable(n, true); });
         lines = {};
-        addFieldLines(lines, ControllerFields(), &model::EnvController, {"Enable", "Hokan"});
+        addFieldLines(lines, ControllerFields(), &controllersTarget, {"Enable", "Hokan"});
         t.controller = makeBlock("Controller", std::move(lines),
-                                 [](int n) { model::EnvController().setEnable(n, true); });
+                                 [](int n) { controllersTarget().setEnable(n, true); });
 
         t.exeProc = makeBlock(
             "ExeProc",
             {{QStringLiteral("[Exe_Cnt]"),
-              [](int p) { return QStringList{IntText(model::ExeProc(p).Exe_Cnt)}; },
-              [](int p, const QString &v) { model::ExeProc(p).Exe_Cnt = readInRange(v, 0, 32); }},
+              [](int p) { return QStringList{IntText(exeProcTarget(p).Exe_Cnt)}; },
+              [](int p, const QString &v) { exeProcTarget(p).Exe_Cnt = readInRange(v, 0, 32); }},
              {QStringLiteral("[Exe_Tbl]"),
               [](int p) {
                   return QStringList{
-                      list32([p](int i) { return IntText(model::ExeProc(p).Exe_Tbl(i)); })};
+                      list32([p](int i) { return IntText(exeProcTarget(p).Exe_Tbl(i)); })};
               },
               [](int p, const QString &v) {
                   read32(v, [p](int i, const QString &s) {
-                      model::ExeProc(p).Exe_Tbl(i) = readInRange(s, 0, 32);
+                      exeProcTarget(p).Exe_Tbl(i) = readInRange(s, 0, 32);
                   });
               }},
              {QStringLiteral("[Exe_Wait]"),
               [](int p) {
                   return QStringList{
-                      list32([p](int i) { return IntText(model::ExeProc(p).Exe_Wait(i)); })};
+                      list32([p](int i) { return IntText(exeProcTarget(p).Exe_Wait(i)); })};
               },
               [](int p, const QString &v) {
                   read32(v, [p](int i, const QString &s) {
-                      model::ExeProc(p).Exe_Wait(i) = ReadInt16(s);
+                      exeProcTarget(p).Exe_Wait(i) = ReadInt16(s);
                   });
               }}});
 
         auto toolAt = [](int n) -> measure::PlanTool & {
             model::CheckSubscript(n, 0, measure::PlanRecord::kTools - 1);
-            return Plan().MT[n];
+            return planTarget().MT[n];
         };
         auto columnAt = [](int n) -> measure::PlanColumn & {
             model::CheckSubscript(n, 0, measure::PlanRecord::kColumns - 1);
-            return Plan().Axis[n];
+            return planTarget().Axis[n];
         };
         t.planMT = makeBlock("Plan.MT",
                              {{QStringLiteral("[Plan.MT.DevIx]"),
@@ -266,26 +388,24 @@ const Tables &tables() {
               [=](int n, const QString &v) { columnAt(n).AxisIx = readInRange(v, -1, 4); }}});
 
         lines = {};
-        addFieldLines(lines, KeisokuFields(), &model::EnvKeisoku, {"Sep_Str"}, Pick::Only);
+        addFieldLines(lines, KeisokuFields(), &instrumentsTarget, {"Sep_Str"}, Pick::Only);
         t.keisoku2 = makeBlock("Keisoku2", std::move(lines));
         lines = {};
-        addFieldLines(lines, KeisokuFields(), &model::EnvKeisoku, {"Read_Wait"}, Pick::Only);
+        addFieldLines(lines, KeisokuFields(), &instrumentsTarget, {"Read_Wait"}, Pick::Only);
         t.keisoku3 = makeBlock("Keisoku3", std::move(lines));
         lines = {};
-        addFieldLines(lines, ControllerFields(), &model::EnvController, {"Hokan"}, Pick::Only);
+        addFieldLines(lines, ControllerFields(), &controllersTarget, {"Hokan"}, Pick::Only);
         t.controller2 = makeBlock("Controller2", std::move(lines));
         lines = {};
-        addFieldLines(lines, GraphicFields(), &model::GraphicAxisCtl, {"Enable"});
+        addFieldLines(lines, GraphicFields(), &graphicsTarget, {"Enable"});
         t.graphic = makeBlock("GraphicAxisCtl", std::move(lines),
-                              [](int n) { model::GraphicAxisCtl().setEnable(n, true); });
+                              [](int n) { graphicsTarget().setEnable(n, true); });
 
         t.all = {&t.rs232c,   &t.gpib,       &t.usb,         &t.device, &t.keisoku,
                  &t.seigyo,   &t.controller, &t.exeProc,     &t.planMT, &t.planAxis,
                  &t.keisoku2, &t.keisoku3,   &t.controller2, &t.graphic};
 
-        using measure::PlanDispErrFlg;
-        using measure::PlanInstStartMsgFlg;
-        auto rs = [] { return &RunSet(); };
+        auto rs = [] { return &runTarget(); };
         auto boolLine = [](const char *key, bool &(*ref)()) {
             return TopLine{bracket(key), [=] { return BoolText(ref()); },
                            [=](const QString &v) { ref() = ReadBool(v); }};
@@ -297,51 +417,49 @@ const Tables &tables() {
     }
 #define QUENLO_PLAN(KEY, FMT, PARSE)                                                               \
     TopLine {                                                                                      \
-        bracket("Plan." #KEY), [] { return FMT(Plan().KEY); },                                     \
-            [](const QString &v) { Plan().KEY = PARSE(v); }                                        \
+        bracket("Plan." #KEY), [] { return FMT(planTarget().KEY); },                               \
+            [](const QString &v) { planTarget().KEY = PARSE(v); }                                  \
     }
         t.top = {
-            {QStringLiteral("[Vell_Cnt]"), [] { return IntText(model::Vell_Cnt()); },
-             [](const QString &v) { model::Vell_Cnt() = readInRange(v, 0, 32); }},
+            {QStringLiteral("[Vell_Cnt]"), [] { return IntText(vellCntTarget()); },
+             [](const QString &v) { vellCntTarget() = readInRange(v, 0, 32); }},
             {QStringLiteral("[Vell_Tbl]"),
-             [] { return list32([](int i) { return IntText(model::Vell_Tbl(i)); }); },
+             [] { return list32([](int i) { return IntText(vellTblTarget(i)); }); },
              [](const QString &v) {
-                 read32(v, [](int i, const QString &s) {
-                     model::Vell_Tbl(i) = readInRange(s, 0, 32);
-                 });
+                 read32(v,
+                        [](int i, const QString &s) { vellTblTarget(i) = readInRange(s, 0, 32); });
              }},
             {QStringLiteral("[Vell_Stat]"),
-             [] { return list32([](int i) { return BoolText(model::Vell_Stat(i) != 0); }); },
+             [] { return list32([](int i) { return BoolText(vellStatTarget(i) != 0); }); },
              [](const QString &v) {
-                 read32(v, [](int i, const QString &s) {
-                     model::Vell_Stat(i) = ReadBool(s) ? -1 : 0;
-                 });
+                 read32(v,
+                        [](int i, const QString &s) { vellStatTarget(i) = ReadBool(s) ? -1 : 0; });
              }},
             QUENLO_RUN(OutputFormat, IntText, ReadInt16),
             QUENLO_RUN(OutputFile, sameText, sameText),
             QUENLO_RUN(Mes_Mode, IntText, ReadInt16),
             QUENLO_RUN(Mes_Cnt, IntText, ReadInt16),
             QUENLO_PLAN(Type, IntText, ReadInt16),
-            {QStringLiteral("[Plan.MTsCount]"), [] { return IntText(Plan().MTsCount); },
+            {QStringLiteral("[Plan.MTsCount]"), [] { return IntText(planTarget().MTsCount); },
              [](const QString &v) {
-                 Plan().MTsCount = readInRange(v, 0, measure::PlanRecord::kTools);
+                 planTarget().MTsCount = readInRange(v, 0, measure::PlanRecord::kTools);
              }},
-            {QStringLiteral("[Plan.AxesCount]"), [] { return IntText(Plan().AxesCount); },
+            {QStringLiteral("[Plan.AxesCount]"), [] { return IntText(planTarget().AxesCount); },
              [](const QString &v) {
-                 Plan().AxesCount = readInRange(v, 0, measure::PlanRecord::kColumns);
+                 planTarget().AxesCount = readInRange(v, 0, measure::PlanRecord::kColumns);
              }},
             QUENLO_PLAN(ExcelFileName, sameText, sameText),
             QUENLO_PLAN(CsvFileName, sameText, sameText),
             QUENLO_PLAN(InstructionFileName, sameText, sameText),
             QUENLO_PLAN(MultiSheet, BoolText, ReadBool),
             QUENLO_PLAN(ReturnToStartPosition, BoolText, ReadBool),
-            {QStringLiteral("[Plan.MarkDevice]"), [] { return IntText(Plan().MarkDevice); },
-             [](const QString &v) { Plan().MarkDevice = readDevRef(v); }},
+            {QStringLiteral("[Plan.MarkDevice]"), [] { return IntText(planTarget().MarkDevice); },
+             [](const QString &v) { planTarget().MarkDevice = readDevRef(v); }},
             QUENLO_PLAN(MarkString, sameText, sameText),
             QUENLO_PLAN(NoMarkString, sameText, sameText),
             QUENLO_PLAN(MarkRead, BoolText, ReadBool),
-            boolLine("PlanDispErrFlg", &PlanDispErrFlg),
-            boolLine("PlanInstStartMsgFlg", &PlanInstStartMsgFlg),
+            boolLine("PlanDispErrFlg", &dispErrFlgTarget),
+            boolLine("PlanInstStartMsgFlg", &instStartMsgFlgTarget),
             QUENLO_PLAN(ClearStartPosFlg, BoolText, ReadBool),
             QUENLO_RUN(Excel_Close, BoolText, ReadBool),
             QUENLO_RUN(Excel_CloseMsg, BoolText, ReadBool),
@@ -513,9 +631,18 @@ bool WriteSetFile(const QString &path) {
     }
 }
 
-bool ReadSetFile(const QString &path) {
+std::shared_ptr<StagedSetup> StageSetFile(const QString &path) {
     const Tables &t = tables();
+    auto setup = std::make_shared<StagedSetup>();
+    initStaged(*setup);
     QString comment;
+    // Every store of the reader goes to the staged setup until the whole file is read.
+    struct Staging {
+        explicit Staging(StagedSetup *s) { staged = s; }
+        ~Staging() { staged = nullptr; }
+        Staging(const Staging &) = delete;
+        Staging &operator=(const Staging &) = delete;
+    } staging(setup.get());
     try {
         const QStringList lines = ReadLines(path);
         if (lines.isEmpty())
@@ -527,7 +654,7 @@ bool ReadSetFile(const QString &path) {
                 model::JapaneseMode() ? QStringLiteral("設定ファイルの形式が正しくありません")
                                       : model::TextTable(1060),
                 platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
-            return false;
+            return nullptr;
         }
         qsizetype i = 1;
         while (i < lines.size()) {
@@ -554,7 +681,13 @@ bool ReadSetFile(const QString &path) {
                 continue;
             }
             if (key == QLatin1String("[Plan.Comment]")) {
-                comment = comment.isEmpty() ? value : comment + QStringLiteral("\r\n") + value;
+                // Appended in place: a comment of many lines is read in one pass.
+                if (comment.isEmpty()) {
+                    comment = value;
+                } else {
+                    comment += QStringLiteral("\r\n");
+                    comment += value;
+                }
                 continue;
             }
             for (const TopLine &l : t.top) {
@@ -566,9 +699,38 @@ bool ReadSetFile(const QString &path) {
         }
     } catch (const RuntimeError &e) {
         showReadError(e.Number(), e.Description());
-        return false;
+        return nullptr;
     }
-    Plan().Comment = comment;
+    setup->plan.Comment = comment;
+    return setup;
+}
+
+void ApplySetFile(const StagedSetup &setup) {
+    model::DeviceList() = setup.devices;
+    model::EnvController() = setup.controllers;
+    model::EnvKeisoku() = setup.instruments;
+    model::EnvSeigyo() = setup.controls;
+    model::GraphicAxisCtl() = setup.graphics;
+    for (int p = 1; p <= 3; ++p)
+        model::ExeProc(p) = setup.exeProc[std::size_t(p - 1)];
+    model::Vell_Cnt() = setup.vellCnt;
+    for (int i = 1; i <= 32; ++i) {
+        model::Vell_Tbl(i) = setup.vellTbl[std::size_t(i - 1)];
+        model::Vell_Stat(i) = setup.vellStat[std::size_t(i - 1)];
+    }
+    RunSet() = setup.run;
+    Plan() = setup.plan;
+    measure::PlanDispErrFlg() = setup.dispErrFlg;
+    measure::PlanInstStartMsgFlg() = setup.instStartMsgFlg;
+    for (const auto &store : setup.portStores)
+        store();
+}
+
+bool ReadSetFile(const QString &path) {
+    const auto setup = StageSetFile(path);
+    if (!setup)
+        return false;
+    ApplySetFile(*setup);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace quenlo::files {
 
 // Splits a line into the key (from the first "[" to the next "]", brackets included) and the
@@ -19,9 +21,21 @@ QStringList SettingsFileLines();
 // previous file at path whole; the result says whether the file was written.
 bool WriteSetFile(const QString &path);
 
-// Reads path into the live setup. A file that is not a settings file, or a value that cannot
-// be stored, is shown to the operator; what was stored before the failing line stays. The
-// result is True when the whole file was read.
+// A settings file read whole into a setup of its own (the tables, the interface settings,
+// the procedure and step table, the run settings and the plan), apart from the live one.
+struct StagedSetup;
+
+// Reads path into a staged setup, starting from the cleared values; the live setup, its ports
+// and the window are not touched. A file that is not a settings file, or one that fails to
+// read anywhere, is shown to the operator and gives nullptr.
+std::shared_ptr<StagedSetup> StageSetFile(const QString &path);
+
+// Stores a staged setup into the live tables, interface objects, run settings and plan, over
+// what they hold (a load clears them first).
+void ApplySetFile(const StagedSetup &setup);
+
+// StageSetFile, then ApplySetFile when the whole file was read. False after a failure, which
+// leaves the live setup as it was.
 bool ReadSetFile(const QString &path);
 
 } // namespace quenlo::files

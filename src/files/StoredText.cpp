@@ -5,17 +5,19 @@
 #include "model/FileVersion.h"
 #include "model/RuntimeError.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/system/WholeFile.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
 
 namespace quenlo::files {
 
 using model::RuntimeError;
 
 namespace {
+// No setup, device or position file comes near this; a bigger one is not ours.
+constexpr qint64 kMaxStoredTextBytes = 64LL * 1024 * 1024;
+
 // The path goes with the error, so that the operator sees which file was looked for.
 RuntimeError fileNotFound(const QString &path) {
     return {53, QStringLiteral("File not found: ") + QDir::toNativeSeparators(path)};
@@ -44,14 +46,18 @@ QString HeaderLine() {
 }
 
 QStringList ReadLines(const QString &path) {
-    QFile file(path);
-    if (!file.exists())
+    QByteArray bytes;
+    switch (platform::readWholeFile(path, kMaxStoredTextBytes, bytes)) {
+    case platform::WholeFileResult::Done:
+        break;
+    case platform::WholeFileResult::Missing:
         throw fileNotFound(QFileInfo(path).absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        throw accessError();
-    const QString text = model::fromCp932(file.readAll());
-    if (file.error() != QFileDevice::NoError)
+    case platform::WholeFileResult::IoFailed:
         throw deviceIO();
+    default: // a directory, a pipe, a device node, an oversized or unreadable file
+        throw accessError();
+    }
+    const QString text = model::fromCp932(bytes);
     QStringList lines;
     qsizetype start = 0;
     const qsizetype size = text.size();
@@ -82,15 +88,14 @@ void WriteLines(const QString &path, const QStringList &lines) {
         bytes += model::toCp932(line);
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    switch (platform::saveWholeFile(path, bytes)) {
+    case platform::WholeFileResult::Done:
+        return;
+    case platform::WholeFileResult::OpenFailed:
         throw accessError();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    default:
         throw deviceIO();
     }
-    if (!file.commit())
-        throw deviceIO();
 }
 
 QString TrappedErrorText(const QString &msg, const QString &routine, int number,

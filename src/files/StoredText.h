@@ -13,13 +13,14 @@ QString AppTitle();
 QString HeaderLine();
 
 // The lines of a CP932 text file, each without its end (CR LF, LF or CR). Raises the file's
-// error: 53 missing, 75 unreadable.
+// error: 53 missing, 75 unreadable, not a regular file (a directory, a pipe, a device) or
+// over 64 MB, 57 for a failed read.
 QStringList ReadLines(const QString &path);
 
 // Writes lines, each ended by CR LF, through a temporary file in the same folder that
-// replaces path only once every line is on disk, so a failed write leaves the old file
-// whole. Raises 76 for a missing folder, 75 for a file or folder that cannot be written,
-// 57 for a failed write.
+// replaces path only once every line is on disk (flushed and synced), so a failed write,
+// a full disk included, leaves the old file byte for byte. Raises 76 for a missing folder, 75 for a
+// file or folder that cannot be written, 57 for a failed write.
 void WriteLines(const QString &path, const QStringList &lines);
 
 // Message text of a trapped error: msg, two line breaks, "(routine number description)".

@@ -280,8 +280,12 @@ void CloseExcelFiles() {
         if (excel.isRunning())
             if (const auto window = excel.ActiveWindow())
                 window->setWindowState(ss::xlMaximized);
-    } catch (const std::exception &) {
-        // Closing stops at the first refusal; what is left stays open for the operator.
+    } catch (const std::exception &error) {
+        // Closing stops at the first error; what is left stays open for the operator, who is
+        // told: a result workbook that could not be saved is no finished run.
+        DispMeasErrMsg(MeasErrText(
+            RunText(QStringLiteral("Excel指示計測終了処理でエラーが発生しました。"), 1098),
+            "CloseExcelFiles", error));
     }
 }
 

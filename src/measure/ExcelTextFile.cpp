@@ -13,7 +13,9 @@
 #include "model/EnvControllerClass.h"
 #include "model/FileVersion.h"
 #include "model/TextTable.h"
+#include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/system/EndProgram.h"
 
 #include <QFile>
 
@@ -34,6 +36,11 @@ std::unique_ptr<QFile> &file() {
     return f;
 }
 
+int &endStep() {
+    static int id = 0;
+    return id;
+}
+
 void writeLine(const QString &line) {
     QFile *f = file().get();
     if (!f)
@@ -45,6 +52,10 @@ void writeLine(const QString &line) {
 }
 
 void closeFile(short &FileNo) {
+    if (endStep()) {
+        platform::removeEndStep(endStep());
+        endStep() = 0;
+    }
     if (file()) {
         file()->close();
         file().reset();
@@ -77,6 +88,26 @@ QString durationText(double days) {
     return clockText(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
 }
 
+void writeFooterLines() {
+    const QString sep = RunSet().Text_Separator;
+    writeLine(QString());
+    writeLine(RunText(QStringLiteral("測定開始時刻"), 1076) + sep + clockText(MeasStartTime));
+    writeLine(RunText(QStringLiteral("測定終了時刻"), 1077) + sep + clockText(MeasEndTime));
+    writeLine(RunText(QStringLiteral("測定時間"), 1078) + sep + durationText(MeasDuration));
+}
+
+// The program's end while the file is open: the footer with the times up to now, then the
+// file closed; nobody is left to read a message about a failed write.
+void closeOnEnd() {
+    MeasEndTime = model::CurrentDateTime();
+    MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / 86400000.0;
+    try {
+        writeFooterLines();
+    } catch (const FileError &) {
+    }
+    closeFile(RunState().TextFileNo);
+}
+
 } // namespace
 
 bool WriteTextHeader(short &FileNo) {
@@ -91,6 +122,7 @@ bool WriteTextHeader(short &FileNo) {
         }
         FileNo = 1;
         RunState().TextFileOpen = true;
+        endStep() = platform::addEndStep(closeOnEnd);
 
         writeLine(QStringLiteral("[Version]") + sep + platform::Dialogs::appTitle() +
                   QLatin1Char(' ') +
@@ -148,12 +180,8 @@ bool WriteText(short &FileNo) {
 }
 
 bool WriteTextFooter(short &FileNo) {
-    const QString sep = RunSet().Text_Separator;
     try {
-        writeLine(QString());
-        writeLine(RunText(QStringLiteral("測定開始時刻"), 1076) + sep + clockText(MeasStartTime));
-        writeLine(RunText(QStringLiteral("測定終了時刻"), 1077) + sep + clockText(MeasEndTime));
-        writeLine(RunText(QStringLiteral("測定時間"), 1078) + sep + durationText(MeasDuration));
+        writeFooterLines();
         closeFile(FileNo);
         return true;
     } catch (const FileError &e) {

@@ -18,6 +18,7 @@
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/system/EndProgram.h"
 #include "stage/AxisCtlClass.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,7 @@ constexpr int kMaxWorkbookColumns = 256;
 struct OutputState {
     std::unique_ptr<QFile> file;
     qint64 elapsedOriginMs = 0;
+    int endStep = 0; // the program's end step that closes the open file
 };
 
 OutputState &state() {
@@ -62,6 +64,10 @@ bool writeLine(const QString &line) {
 }
 
 void closeFile() {
+    if (state().endStep) {
+        platform::removeEndStep(state().endStep);
+        state().endStep = 0;
+    }
     if (state().file) {
         state().file->close();
         state().file.reset();
@@ -98,6 +104,20 @@ QString dateText(const QDate &date) {
 
 QString dateTimeText(const QDateTime &moment) {
     return moment.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
+}
+
+// The closing lines of the text file, then the file closed.
+bool closeTextFile() {
+    MeasEndTime = model::CurrentDateTime();
+    const bool ok = writeLine(QStringLiteral(" ")) &&
+                    writeLine(RunText(QStringLiteral("測定日"), 1075) + QLatin1Char(':') +
+                              dateText(MeasEndTime.date())) &&
+                    writeLine(RunText(QStringLiteral("測定開始時間"), 1076) + QLatin1Char(':') +
+                              dateTimeText(MeasStartTime)) &&
+                    writeLine(RunText(QStringLiteral("測定終了時間"), 1077) + QLatin1Char(':') +
+                              dateTimeText(MeasEndTime));
+    closeFile();
+    return ok;
 }
 
 // The columns of the Measure position as text-file titles (one per instrument) or as
@@ -235,6 +255,8 @@ bool readyTextFile(int &n) {
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     state().file = std::move(file);
+    // The program closed in the middle of the run still leaves a whole file.
+    state().endStep = platform::addEndStep([] { closeTextFile(); });
     QString header;
     n = WriteDataHeader(header);
     if (!writeLine(header)) {
@@ -315,6 +337,9 @@ bool closeWorkbook() {
     return true;
 }
 
+// One result row to the output; WriteData counts it once it is there.
+bool writeRow(short ColCount, QString &Line);
+
 } // namespace
 
 bool ResultFileOpen() {
@@ -360,9 +385,18 @@ bool ReadyOutput() {
 }
 
 bool WriteData(short ColCount, QString &Line) {
+    // Only a row that reached its output counts.
+    if (!writeRow(ColCount, Line))
+        return false;
     MeasRowCount += 1;
     if (MainView *view = mainView())
         view->setLabelMesCnt(model::NumberToText(MeasRowCount));
+    return true;
+}
+
+namespace {
+
+bool writeRow(short ColCount, QString &Line) {
     const RunSettings &set = RunSet();
     if (set.OutputFormat == 0)
         return true;
@@ -404,22 +438,15 @@ bool WriteData(short ColCount, QString &Line) {
     }
 }
 
+} // namespace
+
 bool CloseOutput() {
     const short format = RunSet().OutputFormat;
     try {
         if (format == 1) {
             if (!ResultFileOpen())
                 return false;
-            MeasEndTime = model::CurrentDateTime();
-            const bool ok = writeLine(QStringLiteral(" ")) &&
-                            writeLine(RunText(QStringLiteral("測定日"), 1075) + QLatin1Char(':') +
-                                      dateText(MeasEndTime.date())) &&
-                            writeLine(RunText(QStringLiteral("測定開始時間"), 1076) +
-                                      QLatin1Char(':') + dateTimeText(MeasStartTime)) &&
-                            writeLine(RunText(QStringLiteral("測定終了時間"), 1077) +
-                                      QLatin1Char(':') + dateTimeText(MeasEndTime));
-            closeFile();
-            return ok;
+            return closeTextFile();
         }
         if (format == 2)
             return closeWorkbook();

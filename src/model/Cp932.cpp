@@ -14,6 +14,17 @@ namespace {
 
 constexpr const char *kCodePage = "CP932";
 constexpr char16_t kNoCharacter = 0xFFFD;
+// A byte that is no character of the code page (a lead byte without its second byte, or a
+// byte pair that names nothing) is kept as a lone low surrogate U+DC80-U+DCFF, which no
+// character of the code page decodes to, and is written back as that very byte.
+constexpr char16_t kRawByteBase = 0xDC00;
+
+char16_t rawByte(uchar b) {
+    return char16_t(kRawByteBase + b);
+}
+bool isRawByte(char16_t u) {
+    return u >= kRawByteBase + 0x80 && u <= kRawByteBase + 0xFF;
+}
 
 bool isLead(uchar b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -124,8 +135,15 @@ QByteArray toCp932(const QString &text) {
             out += char(u);
             continue;
         }
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             ++i; // one character beyond the code page, one "?"
+            out += '?';
+            continue;
+        }
+        if (isRawByte(u)) {
+            out += char(u - kRawByteBase);
+            continue;
+        }
         const quint16 code = QChar::isSurrogate(u) ? 0 : t.fromUnicode[u];
         if (code == 0) {
             out += '?';
@@ -152,10 +170,18 @@ QString fromCp932(const QByteArray &bytes) {
         } else if (!isLead(b)) {
             out += QChar(singleByteCharacter(b));
         } else if (i + 1 < bytes.size() && isTrail(uchar(bytes[i + 1]))) {
-            out += QChar(t.toUnicode[b << 8 | uchar(bytes[i + 1])]);
+            const uchar trail = uchar(bytes[i + 1]);
+            const char16_t u = t.toUnicode[b << 8 | trail];
+            if (u != kNoCharacter) {
+                out += QChar(u);
+            } else {
+                out += QChar(rawByte(b));
+                // A trail byte below 0x80 is a character of its own; a higher one is kept raw.
+                out += trail < 0x80 ? QChar(trail) : QChar(rawByte(trail));
+            }
             ++i;
         } else {
-            out += QChar(kNoCharacter);
+            out += QChar(rawByte(b));
         }
     }
     return out;

@@ -21,10 +21,12 @@ namespace quenlo::model {
 // hold about 400 characters that also have another code (0x8790 and 0x81E0 are both U+2252,
 // 0xEEEF and 0xFA40 both U+2170); they are written back in their one preferred form (0x81E0,
 // 0xFA40), as the system writes them. A double-byte code that names no character, and a lead
-// byte without its second byte, read as U+FFFD.
+// byte without its second byte, keep their bytes as lone low surrogates U+DC80-U+DCFF (one
+// per byte), so that a stored command string or a name from a damaged file goes back to the
+// file and onto the wire exactly as it came.
 
 // Text to CP932 bytes. A character the code page lacks becomes "?", as the system's own
-// conversion does; ASCII passes through untouched.
+// conversion does; ASCII passes through untouched; a kept raw byte is that byte again.
 QByteArray toCp932(const QString &text);
 
 // CP932 bytes to text, on their own: a lead byte cut off at the end of one piece can never

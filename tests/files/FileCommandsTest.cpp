@@ -17,8 +17,11 @@
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace quenlo::files {
 namespace {
@@ -198,15 +201,58 @@ TEST_F(FileCommandsTest, RefusedControllerTypesClearTheSetupAndKeepTheRemembered
     }
 }
 
-TEST_F(FileCommandsTest, FailedLoadKeepsWhatWasReadButNotTheFileName) {
-    test::writeBytes(path("bad.wzs"), "[Program]QUENLO\r\n[Device]1\r\n--[Dev_kind]2\r\n"
-                                      "--[Dev_Vell]0\r\n--[Dev_Name]m\r\n--[Dev_IF]2\r\n"
-                                      "--[Dev_No]1\r\n--[Dev_State]0\r\n--[Dev_Env]1\r\n"
-                                      "[Mes_Cnt]bad\r\n");
-    EXPECT_FALSE(LoadSetupFile(path("bad.wzs"), view_, true));
-    EXPECT_TRUE(model::DeviceList().Enable(1));
-    EXPECT_TRUE(view_.calls.contains("DspDevList"));
-    EXPECT_EQ(Remembered().SetFileTitle, "QUENLO.wzs");
+TEST_F(FileCommandsTest, FailedLoadLeavesTheSetupItsOpenPortsAndTheWindowAsTheyWere) {
+    simbench::SimInstrument meter;
+    meter.attachAsComPort(1);
+    test::addDevice(2, 0, "meter", 1, 1);
+    test::addDevice(3, 0, "shutter", 2, 4);
+    measure::RunSet().Auto_Test = true;
+    measure::RunSet().Mes_Cnt = 5;
+    measure::Plan().Comment = "the bench as it was";
+    ASSERT_TRUE(WriteSetFile(path("good.wzs")));
+    ASSERT_TRUE(LoadSetupFile(path("good.wzs"), view_, true));
+    ASSERT_TRUE(comm::RSobj(1)->IO_Open_State());
+    const std::string setup = SettingsFileLines().join('\n').toStdString();
+    const QByteArray good = test::fileBytes(path("good.wzs"));
+
+    // Every block of the good file read, then a value that cannot be: the worst case of old.
+    test::writeBytes(path("broken.wzs"), good + "[Auto_Test]False\r\n[Mes_Cnt]bad\r\n");
+    test::writeBytes(path("other.wzs"), "[Program]Other\r\n" + good);
+    QDir(dir_.path()).mkdir("folder.wzs");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.wzs")).constData(), 0600), 0);
+    const QString readError = model::TextTable(1061) + "\r\n\r\n(ReadSetFile ";
+    const struct {
+        const char *what;
+        QString file;
+        QString message;
+    } cases[] = {
+        {"a value that cannot be read after the whole setup", path("broken.wzs"),
+         readError + "13 Type mismatch)"},
+        {"not a settings file", path("other.wzs"), model::TextTable(1060)},
+        {"a missing file", path("missing.wzs"), readError + "53 File not found)"},
+        {"a folder", path("folder.wzs"), readError + "75 Path/File access error)"},
+        {"a pipe", path("fifo.wzs"), readError + "75 Path/File access error)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        view_.calls.clear();
+        responder_.clear();
+        EXPECT_FALSE(LoadSetupFile(c.file, view_, true));
+        EXPECT_EQ(responder_.messageTexts().join('\n').toStdString(), c.message.toStdString());
+        EXPECT_EQ(SettingsFileLines().join('\n').toStdString(), setup);
+        EXPECT_TRUE(comm::RSobj(1)->IO_Open_State());
+        EXPECT_EQ(model::DeviceList().Dev_State(1), 1);
+        EXPECT_TRUE(view_.calls.isEmpty()) << view_.calls.join(" | ").toStdString();
+        EXPECT_EQ(Remembered().SetFilePath, path("good.wzs"));
+    }
+
+    // At start-up the same file leaves the empty setup of a fresh start.
+    ClearAllDevice(view_);
+    const std::string empty = SettingsFileLines().join('\n').toStdString();
+    responder_.clear();
+    EXPECT_FALSE(LoadSetupFile(path("broken.wzs"), view_, false));
+    EXPECT_EQ(SettingsFileLines().join('\n').toStdString(), empty);
+    simbench::PtyDevice::detachComPort(1);
 }
 
 TEST_F(FileCommandsTest, RefreshNormalisesWhatTheWindowCannotShow) {

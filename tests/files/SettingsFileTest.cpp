@@ -210,12 +210,14 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
              EXPECT_EQ(measure::Plan().Comment, "c");
          },
          ""},
-        {"axis list with three values stores three, then stops the load",
-         {"[Plan.Comment]c", "[Controller]1", "--[ControllerType]6", "--[AxisNum]2",
+        {"axis list with three values stops the load, and nothing of the file is kept",
+         {"[Plan.Comment]c", "[Mes_Cnt]9", "[Controller]1", "--[ControllerType]6", "--[AxisNum]2",
           "--[Connect]True,True,False,False", "--[AxisName]1,a", "--[AxisName]2,b",
-          "--[AxisName]3,c", "--[AxisName]4,d", "--[MaxSpeed]1,2,3", "[Mes_Cnt]9"},
+          "--[AxisName]3,c", "--[AxisName]4,d", "--[MaxSpeed]1,2,3"},
          [] {
-             EXPECT_EQ(EnvController().MaxSpeed(1, 3), 3);
+             EXPECT_FALSE(EnvController().Enable(1));
+             EXPECT_NE(EnvController().MaxSpeed(1, 3), 3);
+             EXPECT_EQ(EnvController().AxisName(1, 1), EnvController().AxisName(2, 1));
              EXPECT_EQ(measure::RunSet().Mes_Cnt, 1);
              EXPECT_EQ(measure::Plan().Comment, "");
          },
@@ -351,6 +353,18 @@ TEST_F(SettingsFileTest, CountsAndReferencesOutsideTheTablesStopTheLoad) {
                       "--[Dev_Env]-1", "--[Dev_kind]0", "--[Dev_Vell]0", "--[Dev_Name]",
                       "--[Dev_IF]0", "--[Dev_No]-1", "--[Dev_State]0"}));
     EXPECT_TRUE(responder_.messages().empty());
+}
+
+TEST_F(SettingsFileTest, CommentOfAHundredThousandLinesLoadsWhole) {
+    // The time it takes lives in the settings-file benchmark; here what arrives.
+    QStringList body;
+    for (int i = 0; i < 100000; ++i)
+        body << QStringLiteral("[Plan.Comment]line %1").arg(i);
+    ASSERT_TRUE(load(body));
+    const QString &comment = measure::Plan().Comment;
+    EXPECT_EQ(comment.count(QStringLiteral("\r\n")), 99999);
+    EXPECT_TRUE(comment.startsWith(QStringLiteral("line 0\r\nline 1\r\n")));
+    EXPECT_TRUE(comment.endsWith(QStringLiteral("\r\nline 99999")));
 }
 
 TEST_F(SettingsFileTest, HeaderDecidesWhetherTheFileIsASettingsFile) {

@@ -21,6 +21,7 @@
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
+#include "support/FileSizeLimit.h"
 #include "support/When.h"
 
 #include <QCoreApplication>
@@ -232,6 +233,34 @@ TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
     EXPECT_TRUE(title.contains("B3='two sheets'"));
     EXPECT_EQ(sheetCells(Plan().InstructionFileName, "Instruction1"), instructionBefore)
         << "no result went into the instruction workbook";
+}
+
+// The result workbook's file on a full disk when the run closes it: the old file stays as it
+// was and the operator is told, with the workbook left open.
+TEST_F(ExcelRunTest, AResultWorkbookThatCannotBeSavedIsReportedAndKept) {
+    const QString result = dir.filePath(QStringLiteral("result.xlsx"));
+    makeBook(result, QStringLiteral(R"([["Notes", [["kept"]]]])"));
+    QFile stored(result);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray old = stored.readAll();
+    stored.close();
+    PlanRecord &plan = Plan();
+    plan.CsvFileName.clear();
+    plan.ExcelFileName = result;
+    RunSet().Excel_Close = true;
+    RunSet().Excel_CloseMsg = false;
+    book(QStringLiteral(R"([["Instruction1", [%1, [100, 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+    {
+        const quenlo::test::ScopedFileSizeLimit fullDisk(100);
+        StartMeas();
+    }
+    const QStringList shown = bench.responder.messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(model::TextTable(1098))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("CloseExcelFiles")) << shown[0].toStdString();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), old);
 }
 
 TEST_F(ExcelRunTest, WithoutTheQuestionEverySheetRunsIntoTheOneTextFile) {

@@ -12,6 +12,7 @@
 #include "model/EnvControllerClass.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/system/EndProgram.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,6 +95,28 @@ TEST(ExcelTextFile, LayoutOfHeaderRowsAndFooter) {
     EXPECT_EQ(lines[8], "X(mm),Y(mm),SHUTTER(Instruction),Data");
     EXPECT_EQ(lines[12], "Lapsed time,1:0:0");
     model::setJapaneseMode(true);
+}
+
+// The program closed in the middle of the run: the footer is written with the times up to
+// that moment and the file closed.
+TEST(ExcelTextFile, ProgramEndWritesTheFooterAndClosesTheFile) {
+    RunBench bench;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    planOfTwoAxesAndAShutter(path);
+    int ended = 0;
+    platform::setProgramEnder([&](int) { ++ended; });
+    short no = 0;
+    ASSERT_TRUE(WriteTextHeader(no));
+    ASSERT_TRUE(RunState().TextFileOpen);
+    platform::endProgram(0);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(RunState().TextFileOpen);
+    const QStringList lines = fileText(path).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[lines.size() - 4].startsWith(model::TextTable(1076) + ','));
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(model::TextTable(1078) + ','));
+    platform::setProgramEnder({});
 }
 
 TEST(ExcelTextFile, AFileThatCannotBeCreatedIsReportedAndLeftClosed) {

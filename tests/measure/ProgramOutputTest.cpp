@@ -14,6 +14,7 @@
 #include "model/EnvKeisokuClass.h"
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
+#include "platform/system/EndProgram.h"
 #include "stage/AxisCtlClass.h"
 
 #include <QCoreApplication>
@@ -226,6 +227,33 @@ TEST(ProgramOutput, ExistingFileIsEmptiedAndAFileThatCannotBeWrittenRefused) {
     RunSet().OutputFile = RunSet().OutputFile + QStringLiteral("/no/such/folder/r.txt");
     EXPECT_FALSE(ReadyOutput());
     EXPECT_FALSE(ResultFileOpen());
+}
+
+// The program closed in the middle of a run (the close box): the file gets its closing lines
+// and is closed before the process ends; a file closed already is left alone.
+TEST(ProgramOutput, ProgramEndClosesAnOpenFileWithItsClosingLines) {
+    RunBench bench;
+    bench.position(2, {{kShutter, 0}});
+    int ended = 0;
+    platform::setProgramEnder([&](int) { ++ended; });
+    ASSERT_TRUE(ReadyOutput());
+    QString line;
+    ASSERT_TRUE(WriteData(OutColCount, line));
+    platform::endProgram(0);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(ResultFileOpen());
+    const QStringList lines = fileLines(RunSet().OutputFile);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[2], " ");
+    EXPECT_TRUE(lines[5].startsWith(model::TextTable(1077) + ':'));
+
+    // Closed by the run itself: the end adds nothing.
+    ASSERT_TRUE(ReadyOutput());
+    ASSERT_TRUE(CloseOutput());
+    const QStringList closed = fileLines(RunSet().OutputFile);
+    platform::endProgram(0);
+    EXPECT_EQ(fileLines(RunSet().OutputFile), closed);
+    platform::setProgramEnder({});
 }
 
 TEST(ProgramOutput, WithoutAFileNameTheProgramFolderFileIsProposed) {

@@ -18,8 +18,10 @@
 #include "simbench/PtyDevice.h"
 #include "stage/AxisCtlClass.h"
 #include "stage/StageObjects.h"
+#include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -298,6 +300,32 @@ TEST(ProgramRun, FailureReportsOnceAndClosesTheFile) {
         << "the rows before the failure stay readable";
 }
 
+// The disk fills up during the run: the row that could not be written is the last one tried,
+// the run ends through its failure messages, and the rows before it stay on disk.
+TEST(ProgramRun, ResultFileOnAFullDiskEndsTheRunWithTheRowsWrittenBefore) {
+    RunBench bench;
+    bench.grid(1, 1, 1, 100);
+    model::EnvController().setConnect(1, 2, false);
+    bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+    bench.stepTable({kStageA});
+    {
+        // Room for the title line and a few rows.
+        const quenlo::test::ScopedFileSizeLimit fullDisk(300);
+        EXPECT_FALSE(StartProgramRun());
+    }
+    EXPECT_EQ(bench.responder.messageTexts(),
+              QStringList({model::TextTable(1071), model::TextTable(1054)}));
+    EXPECT_FALSE(ResultFileOpen());
+    const int rows = int(MeasRowCount);
+    EXPECT_GE(rows, 1);
+    EXPECT_LT(rows, 101) << "the run did not go on past the fault";
+    EXPECT_EQ(bench.view.labels.last(), QString::number(rows)) << "only written rows count";
+    const QList<QByteArray> lines = bench.maskedOutput().split('\n');
+    ASSERT_GT(lines.size(), rows + 1);
+    for (int i = 1; i <= rows; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QByteArray::number(i - 1) + ',')) << lines[i].toStdString();
+}
+
 TEST(ProgramRun, CancelledFileQuestionKeepsTheRunFromStarting) {
     RunBench bench;
     RunSet().OutputFile.clear();
@@ -574,6 +602,39 @@ TEST(ProgramRun, FailedRunKeepsItsRows) {
         EXPECT_TRUE(QueryExcelExit());
         EXPECT_TRUE(dumpRun(file).contains("Result!B4 7|n|General|-|-")) << "saved on the way out";
     }
+}
+
+// The result workbook's own file on a full disk: the old file stays as it was and the run
+// ends through its failure message, never "completed".
+TEST(ProgramRun, ResultWorkbookOnAFullDiskKeepsTheOldFileAndFails) {
+    RunBench bench;
+    const QString file = resultPath(bench, QStringLiteral("full.xlsx"));
+    makeWorkbook(file);
+    const QByteArray old = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    RunSettings &set = RunSet();
+    set.OutputFormat = 2;
+    set.OutputFile = file;
+    set.Excel_Close = true;
+    set.Excel_CloseMsg = false;
+    bench.grid(1, 1, 1, 3);
+    model::EnvController().setConnect(1, 2, false);
+    bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+    bench.stepTable({kStageA});
+    {
+        const quenlo::test::ScopedFileSizeLimit fullDisk(1000);
+        EXPECT_FALSE(StartProgramRun());
+    }
+    const QStringList shown = bench.responder.messageTexts();
+    EXPECT_FALSE(shown.contains(model::TextTable(1053))) << shown.join('\n').toStdString();
+    EXPECT_EQ(shown.value(shown.size() - 1), model::TextTable(1054));
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList({"*.xlsx*"}, QDir::Files),
+              QStringList{"full.xlsx"});
 }
 
 // The display modes during a run: shown and scrolled so the newest row is in view, shown and

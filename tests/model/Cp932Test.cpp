@@ -106,11 +106,30 @@ TEST(Cp932, CodesNamedTwiceAreWrittenInTheirPreferredForm) {
     EXPECT_EQ(toCp932(fromCp932(hex("EEEF"))), hex("FA40"));
 }
 
-TEST(Cp932, BrokenBytesReadAsReplacementWithoutTakingTheirNeighbour) {
-    const QString r(QChar(0xFFFD));
-    EXPECT_EQ(fromCp932(hex("81")), r) << "a lead byte at the end";
-    EXPECT_EQ(fromCp932(hex("8120")), r + QStringLiteral(" ")) << "a lead byte before a space";
-    EXPECT_EQ(fromCp932(hex("85404F4B")), r + QStringLiteral("OK")) << "a code without a character";
+TEST(Cp932, BrokenBytesAreKeptWithoutTakingTheirNeighbour) {
+    // What a damaged file or a raw byte in a command string holds: read, it neither stands
+    // for "?" nor swallows the next character, and written, it is the same bytes again.
+    const auto raw = [](int b) { return QString(QChar(char16_t(0xDC00 + b))); };
+    struct Case {
+        QByteArray bytes;
+        QString text;
+        const char *why;
+    };
+    const Case cases[] = {
+        {hex("81"), raw(0x81), "a lead byte at the end"},
+        {hex("8120"), raw(0x81) + u' ', "a lead byte before a space"},
+        {hex("85404F4B"), raw(0x85) + QStringLiteral("@OK"), "a code without a character"},
+        {hex("EB9F0D"), raw(0xEB) + raw(0x9F) + u'\r', "a code without a character, high trail"},
+        {hex("4D4F5682A0FC"), QStringLiteral("MOV") + QChar(0x3042) + raw(0xFC),
+         "a lead byte cut off after a character"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fromCp932(c.bytes), c.text) << c.why;
+        EXPECT_EQ(toCp932(c.text).toHex().toStdString(), c.bytes.toHex().toStdString()) << c.why;
+    }
+    // A surrogate that is no kept byte, and a character beyond the code page, are still "?".
+    EXPECT_EQ(toCp932(QString(QChar(char16_t(0xDC41)))), QByteArray("?"));
+    EXPECT_EQ(toCp932(QString::fromUcs4(U"\U0001F600")), QByteArray("?"));
 }
 
 TEST(Cp932, WholeLengthHoldsBackOnlyACutOffLeadByte) {

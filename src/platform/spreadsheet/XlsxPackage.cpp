@@ -2,9 +2,9 @@
 #include "XlsxPackage.h"
 
 #include "AutomationErrors.h"
+#include "platform/system/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <zip.h>
 
 namespace quenlo::platform::spreadsheet {
@@ -106,10 +106,9 @@ QByteArray XlsxPackage::toBytes() const {
 
 void XlsxPackage::write(const QString &path) const {
     const QByteArray bytes = toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw fileError(
-            QStringLiteral("'%1' could not be saved: %2").arg(path, file.errorString()));
+    QString why;
+    if (platform::saveWholeFile(path, bytes, &why) != platform::WholeFileResult::Done)
+        throw fileError(QStringLiteral("'%1' could not be saved: %2").arg(path, why));
 }
 
 bool XlsxPackage::contains(const QString &name) const {

@@ -5,6 +5,7 @@
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quenlo::platform;
@@ -281,6 +284,38 @@ TEST_F(ApplicationTest, AFailedSaveLeavesThePreviousFileWhole) {
     EXPECT_TRUE(book->Save()) << "and a later save still works";
     EXPECT_EQ(fileText(QStringLiteral("keep.xlsx")), QStringLiteral("changed"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+}
+
+// The disk fills up during the save: the save says so, the old file stays byte for byte.
+TEST_F(ApplicationTest, ASaveOntoAFullDiskLeavesThePreviousFileByteForByte) {
+    const auto book = savedBook(QStringLiteral("full.xlsx"));
+    const QString file = dir_.filePath(QStringLiteral("full.xlsx"));
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray old = stored.readAll();
+    stored.close();
+    book->Worksheets().Item(1)->Cells(1, 1).setValue(QStringLiteral("changed"));
+    {
+        const quenlo::test::ScopedFileSizeLimit fullDisk(100);
+        EXPECT_THROW(book->Save(), RuntimeError);
+    }
+    EXPECT_FALSE(book->Saved());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), old);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"full.xlsx"});
+}
+
+// A pipe, a device node or a folder is no workbook: refused at once, never waited on.
+TEST_F(ApplicationTest, OnlyRegularFilesOpenAsWorkbooks) {
+    const QString fifo = dir_.filePath(QStringLiteral("pipe.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir(dir_.path()).mkdir(QStringLiteral("folder.xlsx"));
+    for (const QString &path :
+         {fifo, dir_.filePath(QStringLiteral("folder.xlsx")), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THROW(app_->Workbooks().Open(path), RuntimeError);
+    }
+    EXPECT_EQ(app_->Workbooks().Count(), 0);
 }
 
 TEST_F(ApplicationTest, LegacyNamesAreNeverWritten) {

@@ -189,13 +189,11 @@ TEST_F(CommandLineLoad, ADamagedControllerEntryIsReportedAndNothingKept) {
     // Device 1 claims a controller environment the table does not have.
     const QString path = exampleWith({{"[Dev_Env]1\r\n[Device]2", "[Dev_Env]77\r\n[Device]2"}});
     MainForm &f = start({path});
-    // The check of the controllers meets the damage too: a load error naming it, not a
-    // silent end of the load.
-    const QStringList texts = responder_.messageTexts();
-    EXPECT_TRUE(texts.contains(QStringLiteral("The error occurred in loading a setting file."
-                                              "\r\n\r\n(CheckUsableController 9 Subscript out "
-                                              "of range)")))
-        << texts.join(u'|').toStdString();
+    // The reader meets the damage before anything of the file is taken over: one load error,
+    // and the start-up goes on with the empty setup.
+    EXPECT_EQ(responder_.messageTexts(),
+              QStringList{QStringLiteral("The error occurred in loading a setting file."
+                                         "\r\n\r\n(ReadSetFile 9 Subscript out of range)")});
     EXPECT_EQ(f.ListView1->topLevelItemCount(), 0);
     EXPECT_FALSE(model::DeviceList().Enable(1));
 }
