@@ -66,8 +66,10 @@ bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
     if (!Obj->WZIOWrite(command))
         return false;
     const QString expected = s.Red_Str(Env);
-    if (expected.isEmpty())
+    if (expected.isEmpty()) {
+        Obj->endExchange();
         return true;
+    }
     QString buffer;
     const bool read = RunRead(Obj, buffer);
     // A read that STOP ended is no wrong reply.

@@ -14,7 +14,6 @@
 #include "stage/AxisCtlClass.h"
 #include "stage/StageObjects.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -122,8 +121,8 @@ bool RunWaitUnless(double Seconds, const std::function<bool()> &stop) {
             platform::pumpEvents(static_cast<int>(std::min<qint64>(left - kFinalMs, kMaxSleepMs)));
         else if (left < -kMaxSleepMs)
             platform::pumpEvents(kMaxSleepMs); // the wall clock was set back: no spinning
-        else if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        else
+            platform::processPending();
         if (stop())
             return false;
         if (model::IsTimeUp(d0, t0, s))

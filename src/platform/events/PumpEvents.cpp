@@ -8,6 +8,21 @@
 
 namespace quenlo::platform {
 
+namespace {
+
+// Pumps running on this thread now (event loops count through the thread's loop level).
+thread_local int pumpsRunning = 0;
+
+class PumpScope {
+public:
+    PumpScope() { ++pumpsRunning; }
+    ~PumpScope() { --pumpsRunning; }
+    PumpScope(const PumpScope &) = delete;
+    PumpScope &operator=(const PumpScope &) = delete;
+};
+
+} // namespace
+
 void pumpEvents(int maxSleepMs) {
     QThread *thread = QThread::currentThread();
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread);
@@ -16,6 +31,7 @@ void pumpEvents(int maxSleepMs) {
         QThread::msleep(static_cast<unsigned long>(qMax(1, maxSleepMs)));
         return;
     }
+    PumpScope scope;
     // Everything already queued first, so a click is never kept waiting behind the sleep.
     QCoreApplication::sendPostedEvents();
     if (dispatcher->processEvents(QEventLoop::AllEvents))
@@ -25,6 +41,17 @@ void pumpEvents(int maxSleepMs) {
     wake.setSingleShot(true);
     wake.start(qMax(1, maxSleepMs));
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void processPending() {
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    PumpScope scope;
+    QCoreApplication::processEvents();
+}
+
+int eventDepth() {
+    return QThread::currentThread()->loopLevel() + pumpsRunning;
 }
 
 } // namespace quenlo::platform
