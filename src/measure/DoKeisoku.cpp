@@ -38,8 +38,10 @@ bool DoKeisoku(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
                 return true;
             succeeded = false;
             if (Obj->WZIOWrite(command)) {
-                if (!RunWait(k.Read_Wait(Env)))
+                if (!RunWait(k.Read_Wait(Env))) {
+                    Obj->endExchange();
                     return true;
+                }
                 QString buffer;
                 const bool read = RunRead(Obj, buffer);
                 if (Mes_Stop)
