@@ -428,7 +428,7 @@ void CommControl::setOutBufferCount(int count) {
     if (count != 0)
         invalidValue(QStringLiteral("OutBufferCount %1").arg(count));
     throwIfClosed();
-    // Both the queue here and the system's; the line may free any moment, so after the flush.
+    // A flush of the output direction drops both queues, Qt's and the system's.
     port_->clear(QSerialPort::Output);
     port_->clearError();
 }
