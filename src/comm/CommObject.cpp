@@ -97,5 +97,11 @@ bool CommObject::WZIOWrite(const QString &Data) {
 bool CommObject::WZIORead(QString &Data, int ReadLen) {
     return engine_->WZIORead(Data, ReadLen);
 }
+void CommObject::endExchange() {
+    engine_->endExchange();
+}
+bool CommObject::exchangeBusy() const {
+    return engine_->exchangeBusy();
+}
 
 } // namespace quenlo::comm

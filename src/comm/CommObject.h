@@ -54,6 +54,12 @@ public:
     bool WZIOWrite(const QString &Data);
     // ReadLen 0: no length condition.
     bool WZIORead(QString &Data, int ReadLen = 0);
+    // A write starts an exchange that the read after it ends; a handler running inside it
+    // (during the caller's waits) finds the port busy and its write and read fail at once.
+    // A caller that reads no reply ends its exchange here.
+    void endExchange();
+    // True while an exchange that the code running now is nested in holds the port.
+    bool exchangeBusy() const;
 
 protected:
     CommObject();

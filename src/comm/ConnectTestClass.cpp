@@ -32,7 +32,9 @@ bool ConnectTestClass::Connect_Test(CommObject *io, const QString &testStr, cons
                                     int waitSeconds) {
     if (busy_)
         return false;
-    if (!io)
+    // A port in the middle of another exchange is left alone, as a re-entered test is: the
+    // failure path would close it under that exchange.
+    if (!io || io->exchangeBusy())
         return false;
     busy_ = true;
     try {
@@ -46,6 +48,7 @@ bool ConnectTestClass::Connect_Test(CommObject *io, const QString &testStr, cons
         if (!io->WZIOWrite(testStr))
             return fail(io);
         if (checkMode_ == 0) {
+            io->endExchange();
             busy_ = false;
             return true;
         }

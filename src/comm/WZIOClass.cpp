@@ -17,7 +17,7 @@
 #include "platform/gpib/Gpib.h"
 #include "platform/serial/CommControl.h"
 
-#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <optional>
@@ -51,6 +51,9 @@ const QByteArray kUsbNothing = QByteArrayLiteral("_NOTHING");
 constexpr int kSerialTickMs = 50;
 // Sleep after a GPIB or USB turn without data: their calls already wait in the driver.
 constexpr int kIdleTickMs = 5;
+// Turn of the wait for serial output held back by the handshake: short, since a line that
+// is merely slow empties within a character time or two.
+constexpr int kDrainTickMs = 2;
 
 // Trimmed as bytes, before decoding, so that a lead byte the transfer cut off stays last.
 QByteArray TrimNulls(const QByteArray &bytes) {
@@ -129,11 +132,6 @@ private:
     model::TimeUpStart quietSince_ = model::StartTimeUp();
 };
 
-void processPendingEvents() {
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::processEvents();
-}
-
 } // namespace
 
 struct WZIOClass::Turn {
@@ -206,9 +204,16 @@ bool WZIOClass::WZIOClose() {
 }
 
 bool WZIOClass::WZIOWrite(const QString &Data) {
+    if (!session_.beginWrite()) {
+        error_ = 0;
+        return false;
+    }
     const QString text = wrtAddDelimiter_ ? Data + delimiter_ : Data;
-    return runVerb([&] { return writeSerial(text); }, [&] { return writeGpib(text); },
-                   [&] { return writeUsb(text); });
+    const bool sent = runVerb([&] { return writeSerial(text); }, [&] { return writeGpib(text); },
+                              [&] { return writeUsb(text); });
+    if (!sent)
+        session_.end();
+    return sent;
 }
 
 bool WZIOClass::openSerial() {
@@ -235,8 +240,30 @@ bool WZIOClass::closeSerial() {
 }
 
 bool WZIOClass::writeSerial(const QString &text) {
-    serialControl(obj_).Output(text);
-    return true;
+    platform::CommControl &control = serialControl(obj_);
+    control.outputAfterDiscard(text);
+    return control.OutBufferCount() == 0 || drainSerial();
+}
+
+// Bytes the handshake holds back would otherwise go out whenever the line frees, in the middle
+// of a later exchange: they leave within the time-out, or they are dropped and the write fails.
+bool WZIOClass::drainSerial() {
+    const int timeOut = timeOut_;
+    QElapsedTimer started;
+    started.start();
+    for (;;) {
+        platform::CommControl &control = serialControl(obj_);
+        if (control.OutBufferCount() == 0)
+            return true;
+        if (readStop_ || (timeOut != 0 && started.elapsed() > qint64(timeOut) * 1000)) {
+            control.setOutBufferCount(0);
+            return false;
+        }
+        if (readDoEvents_)
+            platform::pumpEvents(kDrainTickMs);
+        else
+            control.waitForOutput(kDrainTickMs);
+    }
 }
 
 bool WZIOClass::openGpib() {
@@ -340,6 +367,12 @@ bool WZIOClass::writeUsb(const QString &text) {
 // ---- read ------------------------------------------------------------------------------------
 
 bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
+    // The reply on the line belongs to the exchange of the code that holds the port.
+    const PortSession::Read exchange(session_);
+    if (!exchange) {
+        error_ = 0;
+        return false;
+    }
     struct BusyScope {
         WZIOClass &e;
         explicit BusyScope(WZIOClass &engine) : e(engine) {
@@ -420,12 +453,13 @@ void WZIOClass::waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStar
     if (readDoEvents_) {
         bool mayWait = !lastTurnBroughtData && !readStop_;
         // Input already taken off the port produces no further wake-up: look before sleeping.
+        // What is still on the port wakes the wait itself, so the port is not polled again.
         if (mayWait && kind == kRS232C)
-            mayWait = serialControl(obj_).InBufferCount() == 0;
+            mayWait = !serialControl(obj_).inputTaken();
         if (mayWait)
             platform::pumpEvents(tick);
         else
-            processPendingEvents();
+            platform::processPending();
         return;
     }
     // Without event processing the port still has to be watched, or no byte ever arrives.

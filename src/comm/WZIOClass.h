@@ -2,6 +2,7 @@
 // close, write and read of a serial port, a GPIB device or a USB device.
 #pragma once
 
+#include "comm/PortSession.h"
 #include "model/TimeUp.h"
 
 #include <QString>
@@ -48,11 +49,11 @@ public:
     // 0, the GPIB status word, or a USB event code: the failure detail of the last verb.
     short IO_Error() const { return error_; }
     void setIO_Error(int value);
-    // True while a read runs (also while a read started inside it runs and after it ends).
+    // True while a read runs.
     bool IO_Busy() const { return busy_; }
     void setIO_Busy(bool value) { busy_ = value; }
-    // How many reads run on this engine now, the innermost counted: a caller that stops its
-    // own read tells by it whether a read started inside its wait would be cut instead.
+    // How many reads run on this engine now: a caller that stops its own read tells by it
+    // that the read the stop would end is its own (a read refused as busy is not counted).
     int IO_ReadDepth() const { return readDepth_; }
     bool IO_Cancel_Msg() const { return cancelMsg_; }
     void setIO_Cancel_Msg(bool value) { cancelMsg_ = value; }
@@ -62,12 +63,24 @@ public:
     // Why the last open of a serial port failed, naming the device path tried and the
     // system's reason; "" after an open that worked.
     const QString &IO_OpenFailure() const { return openFailure_; }
-    // Sends Data, followed by the delimiter when IO_WrtAddDelimiter is set.
+    // Sends Data, followed by the delimiter when IO_WrtAddDelimiter is set, and starts an
+    // exchange that the next read at the caller's level ends. Serial input that nobody read
+    // (a reply that came after its read gave up) is dropped first, so it is never taken as
+    // this command's reply. A serial write held back by the handshake waits for its bytes to
+    // leave until the time-out or a stop request, then drops them and fails. False, sending
+    // nothing, when called from a handler inside another exchange on this port.
     bool WZIOWrite(const QString &Data);
     // Gathers one reply: up to and including the first delimiter, to the GPIB end of message
     // (with EOI on), to ReadLen characters or more (ReadLen not 0), until a stop request on a
     // turn without data, or a time-out. A time-out returns False with what has arrived.
+    // False at once, reading nothing, when called from a handler inside another exchange.
     bool WZIORead(QString &Data, int ReadLen = 0);
+
+    // The caller's exchange ends with its write: no reply is to be read.
+    void endExchange() { session_.end(); }
+    // Whether a write or read from the code running now would be refused: an exchange this
+    // code runs nested in holds the port.
+    bool exchangeBusy() const { return session_.heldByOuter(); }
 
 private:
     struct Turn;
@@ -84,6 +97,7 @@ private:
     bool closeGpib();
     bool closeUsb();
     bool writeSerial(const QString &text);
+    bool drainSerial();
     bool writeGpib(const QString &text);
     bool writeUsb(const QString &text);
 
@@ -107,8 +121,8 @@ private:
     bool busy_ = false;
     bool cancelMsg_ = true;
 
-    // Reads running on this engine: one started from an event handler during another's wait
-    // must not mark the outer one as finished.
+    PortSession session_;
+    // Reads running on this engine.
     int readDepth_ = 0;
     // The library ID this engine's USB open refers to, so that the close releases that device
     // even when the positions have moved since; 0 for none.

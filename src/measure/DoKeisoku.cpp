@@ -38,8 +38,10 @@ bool DoKeisoku(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
                 return true;
             succeeded = false;
             if (Obj->WZIOWrite(command)) {
-                if (!RunWait(k.Read_Wait(Env)))
+                if (!RunWait(k.Read_Wait(Env))) {
+                    Obj->endExchange();
                     return true;
+                }
                 QString buffer;
                 const bool read = RunRead(Obj, buffer);
                 if (Mes_Stop)
@@ -66,8 +68,10 @@ bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
     if (!Obj->WZIOWrite(command))
         return false;
     const QString expected = s.Red_Str(Env);
-    if (expected.isEmpty())
+    if (expected.isEmpty()) {
+        Obj->endExchange();
         return true;
+    }
     QString buffer;
     const bool read = RunRead(Obj, buffer);
     // A read that STOP ended is no wrong reply.

@@ -24,7 +24,6 @@
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -72,8 +71,7 @@ double leadingNumber(const QString &text) {
 } // namespace
 
 void ExcelRunEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    platform::processPending();
 }
 
 bool ExcelRunWait(double Seconds, bool StopOnAbort) {
@@ -161,6 +159,8 @@ bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const Q
             cutAtDelimiter(reply, Obj->Delimiter());
             if (reply != expected)
                 return false;
+        } else {
+            Obj->endExchange();
         }
         const float wait = static_cast<float>(s.Wait_Time(Env)) * 0.1f;
         if (wait > 0)

@@ -205,6 +205,8 @@ MarkOutcome MeasuringStep::CmdMark_Click() {
             if (ok && plan.MarkRead) {
                 QString reply;
                 ok = MarkIO_->WZIORead(reply);
+            } else if (ok) {
+                MarkIO_->endExchange();
             }
             if (!ok) {
                 DispMeasErrMsg(E);

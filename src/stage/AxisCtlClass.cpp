@@ -16,7 +16,6 @@
 #include "platform/events/PumpEvents.h"
 #include "stage/DriverTable.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -102,6 +101,7 @@ void AxisCtlClass::Class_Initialize() {
     lockCommand_ = false;
     lockWait_ = false;
     stopSeen_ = false;
+    ownStopDepth_ = -1;
 }
 
 // ---- Binding ------------------------------------------------------------------------------
@@ -172,8 +172,10 @@ bool AxisCtlClass::exchange(const QString &command, bool checkAnswer) {
         return false;
     if (!io_->WZIOWrite(command))
         return false;
-    if (!ansMode_)
+    if (!ansMode_) {
+        io_->endExchange();
         return true;
+    }
     QString reply;
     if (!io_->WZIORead(reply))
         return false;
@@ -386,13 +388,16 @@ void AxisCtlClass::yieldTurn(int turn) {
     if (turn > 0)
         platform::pumpEvents(
             std::min(kFirstPollIntervalMs << std::min(turn - 1, 4), kPollIntervalMs));
-    else if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    else
+        platform::processPending();
 }
 
 bool AxisCtlClass::waitFor(WaitKind kind) {
+    // Inside a wait, only the stop that wait sends skips its own waits (the stage is being
+    // stopped from here); a handler that runs during the wait's turns gets a failure, never a
+    // "ready" for a stage that is still moving.
     if (lockWait_)
-        return true;
+        return ownStopDepth_ == platform::eventDepth();
     GuardHold hold(lockWait_);
     if (!driver())
         return false;
@@ -441,7 +446,11 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
 bool AxisCtlClass::stopOnRequest(WaitKind kind) {
     stopSeen_ = true;
     const bool deceleration = isPiezo() || (kind == WaitKind::Stop && isTarnB());
-    return deceleration ? StopStage() : StopStageEmergency();
+    const int outer = ownStopDepth_;
+    ownStopDepth_ = platform::eventDepth();
+    const bool stopped = deceleration ? StopStage() : StopStageEmergency();
+    ownStopDepth_ = outer;
+    return stopped;
 }
 
 bool AxisCtlClass::Check_Ready() {
@@ -464,8 +473,9 @@ bool AxisCtlClass::Check_Ready() {
 // stage, a stop request seen before the command ends it without sending anything, and a wait
 // that fails after the command stops the stage before the failure is reported.
 bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &commands) {
+    // Another operation of this object runs below: this one did nothing, so it failed.
     if (lockCommand_)
-        return true;
+        return false;
     GuardHold hold(lockCommand_);
     stopSeen_ = false;
     try {
@@ -502,6 +512,8 @@ void AxisCtlClass::stopAfterFailure() {
     if (ansMode_) {
         QString reply;
         io_->WZIORead(reply);
+    } else {
+        io_->endExchange();
     }
 }
 
@@ -614,7 +626,7 @@ bool AxisCtlClass::StopStage() {
     // the interrupted one holds the guard.
     const bool guarded = !isPiezo() && !isTarnB();
     if (guarded && lockCommand_)
-        return true;
+        return false;
     std::optional<GuardHold> hold;
     if (guarded)
         hold.emplace(lockCommand_);

@@ -154,6 +154,8 @@ private:
     bool lockCommand_ = false;
     bool lockWait_ = false;
     bool stopSeen_ = false; // a wait acted on a stop request
+    // The event depth of the stop a wait is sending, -1 while none is sent.
+    int ownStopDepth_ = -1;
 };
 
 } // namespace quenlo::stage

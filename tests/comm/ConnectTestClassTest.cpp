@@ -153,6 +153,28 @@ TEST_F(ConnectTest, ReenteredTestOfTheSameTesterIsRefused) {
     EXPECT_TRUE(obj_->IO_Open_State());
 }
 
+// A test started (by another tester) while an exchange on the port waits for its reply is
+// refused and leaves the port as it was: open, and serving that exchange.
+TEST_F(ConnectTest, TestOfAPortInTheMiddleOfAnExchangeIsRefused) {
+    device_.on("MEAS?", Response::silent());
+    ASSERT_TRUE(obj_->WZIOOpen());
+    ConnectTestClass tester;
+    tester.setCheck_Mode(1);
+    bool inner = true;
+    QObject timers;
+    QTimer::singleShot(0, &timers, [&] {
+        inner = tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 0);
+        device_.send("1.0\r\n");
+    });
+    ASSERT_TRUE(obj_->WZIOWrite(QStringLiteral("MEAS?")));
+    QString reply;
+    EXPECT_TRUE(obj_->WZIORead(reply));
+    EXPECT_EQ(reply, "1.0\r\n");
+    EXPECT_FALSE(inner);
+    EXPECT_TRUE(obj_->IO_Open_State());
+    EXPECT_EQ(device_.lines(), QList<QByteArray>({"MEAS?"}));
+}
+
 TEST(ConnectTestNumeric, NumericReplies) {
     struct Case {
         const char *reply;

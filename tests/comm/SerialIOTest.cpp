@@ -4,6 +4,7 @@
 #include "model/Cp932.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/events/PumpEvents.h"
 #include "platform/serial/CommControl.h"
 #include "simbench/SimInstrument.h"
 
@@ -319,29 +320,144 @@ TEST_F(SerialIO, ReadWithoutEventProcessingStillReceives) {
     EXPECT_EQ(data, "OK\r\n");
 }
 
-TEST_F(SerialIO, ReadStartedFromAHandlerDuringAReadIsServedAndBusyStaysTrue) {
+// A handler that runs inside an exchange (a terminal line, a stage screen's call) finds the
+// port busy: its write and read fail at once, nothing reaches the device before the exchange's
+// reply has been read, and the reply goes to the exchange that asked for it.
+TEST_F(SerialIO, HandlerInsideAnExchangeIsKeptOffThePort) {
+    struct Case {
+        const char *what;
+        bool duringRead; // else during a wait between the write and the read
+    };
+    const Case cases[] = {
+        {"inside the read's wait", true},
+        {"inside a wait between the write and the read", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openFresh();
+        obj_->setTimeOut(5);
+        device_->on("A?", Response::silent());
+        device_->on("B?", Response::answer("b"));
+        bool ran = false;
+        bool innerWrite = true;
+        bool innerRead = true;
+        bool busy = false;
+        QString inner = "unchanged";
+        QObject timers;
+        QTimer::singleShot(0, &timers, [&] {
+            busy = obj_->exchangeBusy();
+            innerWrite = obj_->WZIOWrite("B?");
+            innerRead = obj_->WZIORead(inner);
+            device_->send("a\r\n");
+            ran = true;
+        });
+        ASSERT_TRUE(obj_->WZIOWrite("A?"));
+        if (!c.duringRead) {
+            while (!ran || !device_->waitUntilSent(0))
+                platform::pumpEvents(5);
+        }
+        QString outer;
+        EXPECT_TRUE(obj_->WZIORead(outer));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(outer, "a\r\n");
+        EXPECT_TRUE(busy);
+        EXPECT_FALSE(innerWrite);
+        EXPECT_FALSE(innerRead);
+        EXPECT_EQ(inner, "unchanged");
+        EXPECT_EQ(device_->lines(), QList<QByteArray>({"A?"}));
+        EXPECT_FALSE(obj_->IO_Busy());
+
+        // Once the exchange is over, the port serves the next one.
+        EXPECT_FALSE(obj_->exchangeBusy());
+        ASSERT_TRUE(obj_->WZIOWrite("B?"));
+        EXPECT_TRUE(obj_->WZIORead(inner));
+        EXPECT_EQ(inner, "b\r\n");
+        EXPECT_EQ(device_->lines(), QList<QByteArray>({"A?", "B?"}));
+    }
+}
+
+// A command that reads no reply ends its exchange: a handler that runs afterwards (in the
+// waits of the code that sent it) is served.
+TEST_F(SerialIO, ExchangeEndedWithoutAReplyLeavesThePortFree) {
     device_->on("B?", Response::answer("b"));
+    ASSERT_TRUE(obj_->WZIOWrite("GO"));
+    obj_->endExchange();
     QString inner;
-    bool innerResult = false;
-    bool busyBeforeInner = false;
-    bool busyAfterInner = false;
-    // While the outer read waits, a handler runs a whole exchange of its own on the object.
+    bool innerRead = false;
     QObject timers;
-    QTimer::singleShot(100, &timers, [&] {
-        busyBeforeInner = obj_->IO_Busy();
-        obj_->WZIOWrite("B?");
-        innerResult = obj_->WZIORead(inner);
-        busyAfterInner = obj_->IO_Busy();
-    });
-    QTimer::singleShot(300, &timers, [&] { device_->send("a\r\n"); });
-    QString outer;
-    EXPECT_TRUE(obj_->WZIORead(outer));
-    EXPECT_EQ(outer, "a\r\n");
-    EXPECT_TRUE(innerResult);
+    QTimer::singleShot(0, &timers,
+                       [&] { innerRead = obj_->WZIOWrite("B?") && obj_->WZIORead(inner); });
+    while (!innerRead)
+        platform::pumpEvents(5);
     EXPECT_EQ(inner, "b\r\n");
-    EXPECT_TRUE(busyBeforeInner);
-    EXPECT_TRUE(busyAfterInner); // the outer read was still running
-    EXPECT_FALSE(obj_->IO_Busy());
+    EXPECT_EQ(device_->lines(), QList<QByteArray>({"GO", "B?"}));
+}
+
+// A reply that comes after its read has given up, or a second reply to one command, waits in
+// the port: the next command's read must not take it for its own reply.
+TEST_F(SerialIO, LateReplyIsNotTheNextCommandsAnswer) {
+    struct Case {
+        const char *what;
+        Response toFirst;
+        bool stopFirstRead; // the first read ends before its reply comes
+    };
+    const Case cases[] = {
+        {"slow instrument: the reply comes after its read ended", Response::answer("late", 100),
+         true},
+        {"an instrument that answers twice", Response::inPieces({{"a\r\n", 0}, {"again", 100}}),
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openFresh();
+        device_->on("A?", c.toFirst);
+        device_->on("B?", Response::answer("b"));
+        ASSERT_TRUE(obj_->WZIOWrite("A?"));
+        obj_->setIO_Read_Stop(c.stopFirstRead);
+        QString first;
+        EXPECT_TRUE(obj_->WZIORead(first));
+        obj_->setIO_Read_Stop(false);
+        // The late text has reached the program's side of the line.
+        ASSERT_TRUE(device_->waitUntilSent());
+        while (obj_->RSCommOBJ()->InBufferCount() == 0)
+            ASSERT_TRUE(obj_->RSCommOBJ()->waitForInput(5000));
+
+        ASSERT_TRUE(obj_->WZIOWrite("B?"));
+        QString second;
+        EXPECT_TRUE(obj_->WZIORead(second));
+        EXPECT_EQ(second, "b\r\n");
+    }
+}
+
+// XON/XOFF: the device has said XOFF and never frees the line. The write waits its time-out,
+// fails, and its bytes are dropped: once the line is free again they do not go out in the
+// middle of the next exchange.
+TEST_F(SerialIO, WriteThatCannotLeaveFailsAndIsDropped) {
+    constexpr char kXon = 0x11;
+    constexpr char kXoff = 0x13;
+    const std::shared_ptr<platform::CommControl> control = obj_->RSCommOBJ();
+    control->setHandshaking(1);
+    obj_->setTimeOut(1);
+    // The marker behind XOFF arrives only after XOFF has held the line.
+    sendNow(QByteArray(1, kXoff) + "M");
+    while (control->InBufferCount() == 0)
+        ASSERT_TRUE(control->waitForInput(5000));
+    ASSERT_EQ(control->Input(), "M");
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(obj_->WZIOWrite(QString(64, u'x')));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_EQ(obj_->IO_Error(), 0);
+    EXPECT_EQ(control->OutBufferCount(), 0);
+
+    sendNow(QByteArray(1, kXon));
+    device_->on("B?", Response::answer("b"));
+    ASSERT_TRUE(obj_->WZIOWrite("B?"));
+    QString reply;
+    EXPECT_TRUE(obj_->WZIORead(reply));
+    EXPECT_EQ(reply, "b\r\n");
+    EXPECT_EQ(device_->received(), "B?\r\n");
 }
 
 TEST_F(SerialIO, HangUpEndsTheReadAsAnErrorNotATimeOut) {

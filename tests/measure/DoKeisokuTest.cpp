@@ -14,6 +14,7 @@
 #include "support/FastTickClock.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,54 @@ TEST(DoKeisoku, ReadingsWithDummiesAndRetries) {
         // The hastened clock can end the last wait before the device has taken the last line.
         EXPECT_TRUE(bench.dmm().waitForLines(c.writes));
         EXPECT_EQ(bench.dmm().lines().size(), c.writes);
+    }
+}
+
+// A slow instrument answers after the read's time-out, while the retry interval runs: the
+// retry's command gets its own reply as the reading, not the late one.
+TEST(DoKeisoku, LateReplyIsNotTheRetrysReading) {
+    RunBench bench;
+    model::EnvKeisokuClass &k = model::EnvKeisoku();
+    k.setRetry_Num(1, 1);
+    k.setRetry_Interval(1, 1);
+    bench.port(kDmm)->setTimeOut(1);
+    bench.port(kDmm)->setIO_TmMsg(false);
+    bench.dmm().once("READ?", Response::answer("1", 1500));
+    bench.dmm().on("READ?", Response::answer("2"));
+    EXPECT_TRUE(DoKeisoku(bench.port(kDmm), 1));
+    EXPECT_EQ(k.Red_Str(1), "2");
+    EXPECT_EQ(bench.dmm().lines().size(), 2);
+}
+
+// A handler that runs during a reading (a terminal line, say) cannot use the instrument's
+// port: nothing of it reaches the instrument, and the reading is the instrument's reply.
+TEST(DoKeisoku, HandlerDuringTheReadingCannotUseThePort) {
+    struct Case {
+        const char *what;
+        short readWait;
+    };
+    const Case cases[] = {
+        {"during the read", 0},
+        {"during the wait before the read", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        FastClock clock;
+        model::EnvKeisoku().setRead_Wait(1, c.readWait);
+        bench.dmm().on("READ?", Response::answer("12.5", 100));
+        bench.dmm().on("*IDN?", Response::answer("DMM"));
+        const auto port = bench.port(kDmm);
+        bool line = true;
+        QObject timers;
+        QTimer::singleShot(0, &timers, [&] {
+            QString reply;
+            line = port->WZIOWrite(QStringLiteral("*IDN?")) || port->WZIORead(reply);
+        });
+        EXPECT_TRUE(DoKeisoku(port, 1));
+        EXPECT_FALSE(line);
+        EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "12.5");
+        EXPECT_EQ(bench.dmm().lines(), QList<QByteArray>({"READ?"}));
     }
 }
 

@@ -300,26 +300,64 @@ TEST(AxisCtlWaits, JogRunsUntilTheButtonIsReleased) {
     }
 }
 
+// An operation called on an object while another of its operations runs (from a handler
+// during the running one's waits) does nothing and says so: it never reports success, and a
+// wait never reports "ready" for a stage that is still moving.
 TEST(AxisCtlWaits, BusyObjectAnswersAtOnce) {
     AxisBench bench(24);
     pulseAxes(bench);
     bench.sim().setSpeed(1, 1000);
     AxisCtlClass &axis = bench.axis(0);
     QString position = QStringLiteral("unset");
-    bool moved = false;
+    bool moved = true;
     bool ready = true;
+    bool waited = true;
+    bool stopped = true;
     QTimer::singleShot(100, bench.timers(), [&] {
         position = axis.GetPosition();
         moved = axis.Move(5);
         ready = axis.Check_Ready();
+        waited = axis.Wait_Ready();
+        stopped = axis.StopStage();
     });
     EXPECT_TRUE(axis.Move(500));
     EXPECT_EQ(position, "");
-    EXPECT_TRUE(moved) << "a busy operation reports success";
+    EXPECT_FALSE(moved);
     EXPECT_FALSE(ready);
+    EXPECT_FALSE(waited);
+    EXPECT_FALSE(stopped);
     EXPECT_EQ(bench.sim().commandLog().count(QStringLiteral("M:1+P500")), 1);
     EXPECT_FALSE(bench.sim().commandLog().contains(QStringLiteral("M:1+P5")));
     EXPECT_EQ(axis.GetPosition(), "+000000500") << "the guard is free again";
+}
+
+// A slow controller: another axis object of it, called from a handler while the first one
+// waits for its status reply, finds the shared port busy and fails; its commands never go
+// out between the query and the reply.
+TEST(AxisCtlWaits, OtherAxisCalledDuringAReadOnTheSharedPortFails) {
+    AxisBench bench(24);
+    pulseAxes(bench);
+    bench.instant();
+    bench.sim().setPosition(1, 300);
+    bench.sim().setPosition(2, 700);
+    bench.sim().setReplyDelay(200);
+    bench.clearLog();
+    AxisCtlClass &first = bench.axis(0);
+    AxisCtlClass &second = bench.axis(1);
+    bool reading = false;
+    QString position = QStringLiteral("unset");
+    bool moved = true;
+    QTimer::singleShot(0, bench.timers(), [&] {
+        reading = bench.port()->IO_Busy();
+        position = second.GetPosition();
+        moved = second.Move(5);
+    });
+    EXPECT_EQ(first.GetPosition(), "+000000300");
+    EXPECT_TRUE(reading);
+    EXPECT_EQ(position, "0");
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(bench.sim().commandLog(), QStringList({"Q:"}));
+    EXPECT_EQ(second.GetPosition(), "+000000700") << "the port is free again";
 }
 
 // A stop sent from inside a wait leaves the interrupted operation holding its guard: while the
@@ -353,7 +391,7 @@ TEST(AxisCtlWaits, StopFromAWaitKeepsTheOperationsGuard) {
         });
         EXPECT_TRUE(axis.Move(1000));
         EXPECT_TRUE(bench.sim().commandLog().contains(QString::fromLatin1(c.stop)));
-        EXPECT_TRUE(second) << "a refused operation reports the busy result";
+        EXPECT_FALSE(second) << "a refused operation reports failure";
         EXPECT_EQ(position, "") << "the guard was still taken";
         EXPECT_FALSE(bench.sim().commandLog().contains(QStringLiteral("M:1+P5")));
         EXPECT_FALSE(bench.sim().anyMoving());

@@ -23,6 +23,17 @@ QTimer *wakeTimer(QAbstractEventDispatcher *dispatcher) {
     return timer;
 }
 
+// Pumps running on this thread now (event loops count through the thread's loop level).
+thread_local int pumpsRunning = 0;
+
+class PumpScope {
+public:
+    PumpScope() { ++pumpsRunning; }
+    ~PumpScope() { --pumpsRunning; }
+    PumpScope(const PumpScope &) = delete;
+    PumpScope &operator=(const PumpScope &) = delete;
+};
+
 } // namespace
 
 void pumpEvents(int maxSleepMs) {
@@ -33,6 +44,7 @@ void pumpEvents(int maxSleepMs) {
         QThread::msleep(static_cast<unsigned long>(qMax(1, maxSleepMs)));
         return;
     }
+    PumpScope scope;
     // Everything already queued first, so a click is never kept waiting behind the sleep.
     QCoreApplication::sendPostedEvents();
     // One pass of the dispatcher: what is pending is handled without blocking, and with
@@ -43,6 +55,17 @@ void pumpEvents(int maxSleepMs) {
     if (!wake->isActive() || wake->remainingTime() > sleepMs)
         wake->start(sleepMs);
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void processPending() {
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    PumpScope scope;
+    QCoreApplication::processEvents();
+}
+
+int eventDepth() {
+    return QThread::currentThread()->loopLevel() + pumpsRunning;
 }
 
 } // namespace quenlo::platform

@@ -8,4 +8,14 @@ namespace quenlo::platform {
 // (port data, a click, a timer) or at most maxSleepMs milliseconds pass.
 void pumpEvents(int maxSleepMs = 5);
 
+// Processes the events pending now, without sleeping: the turn of a wait that must not be
+// late.
+void processPending();
+
+// How deeply the code running now is nested in event processing: the event loops running on
+// this thread plus the pumps above on the stack. A handler that a pump delivers runs one level
+// deeper than the code that called the pump, so code that owns something across a pump can
+// tell its own later calls (same level) from a handler's (deeper).
+int eventDepth();
+
 } // namespace quenlo::platform

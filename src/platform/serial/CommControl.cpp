@@ -11,8 +11,11 @@
 #include <QSerialPort>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThread>
 #include <cerrno>
+#include <climits>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -398,6 +401,49 @@ void CommControl::throwHungUp() const {
 void CommControl::Output(const QString &text) {
     throwIfClosed();
     pollPort();
+    send(text);
+}
+
+void CommControl::outputAfterDiscard(const QString &text) {
+    throwIfClosed();
+    pollPort();
+    inBuffer_.clear();
+    parityCarry_.clear();
+    cutOffCharacter_.clear();
+    send(text);
+}
+
+int CommControl::OutBufferCount() const {
+    throwIfClosed();
+    qint64 count = port_->bytesToWrite();
+    if (handshaking_ != 0) {
+        int queued = 0;
+        if (::ioctl(static_cast<int>(port_->handle()), TIOCOUTQ, &queued) == 0)
+            count += queued;
+    }
+    return static_cast<int>(qMin<qint64>(count, INT_MAX));
+}
+
+void CommControl::setOutBufferCount(int count) {
+    if (count != 0)
+        invalidValue(QStringLiteral("OutBufferCount %1").arg(count));
+    throwIfClosed();
+    // A flush of the output direction drops both queues, Qt's and the system's.
+    port_->clear(QSerialPort::Output);
+    port_->clearError();
+}
+
+void CommControl::waitForOutput(int ms) {
+    throwIfClosed();
+    if (port_->bytesToWrite() > 0) {
+        if (!port_->waitForBytesWritten(ms))
+            port_->clearError();
+        return;
+    }
+    QThread::msleep(static_cast<unsigned long>(qMax(0, ms)));
+}
+
+void CommControl::send(const QString &text) {
     if (hangUp_)
         throwHungUp();
     const QByteArray bytes = model::toCp932(text);
@@ -456,6 +502,10 @@ int CommControl::InBufferCount() {
     throwIfClosed();
     pollPort();
     return static_cast<int>(inBuffer_.size());
+}
+
+bool CommControl::inputTaken() const {
+    return PortOpen() && (!inBuffer_.isEmpty() || port_->bytesAvailable() > 0);
 }
 
 bool CommControl::waitForInput(int ms) {

@@ -96,8 +96,18 @@ public:
 
     // Sends the text. Returns once it is on the wire, or after a bound of about twice the
     // line time when the other end holds the line (the rest stays queued, as in the control's
-    // output buffer).
+    // output buffer: OutBufferCount).
     void Output(const QString &text);
+    // Drops what has arrived and not been read yet (a reply that came too late for its read),
+    // then sends the text as Output does, with one look at the port for both.
+    void outputAfterDiscard(const QString &text);
+    // Bytes not yet sent: those still queued here and, with a handshake on, those the system
+    // holds for the line. Without a handshake nothing can hold the line, and no system call
+    // is made. Setting 0 drops them all.
+    int OutBufferCount() const;
+    void setOutBufferCount(int count);
+    // Sleeps until queued output can move on or ms milliseconds pass (no events processed).
+    void waitForOutput(int ms);
     // What has arrived since the last call; "" when nothing has.
     QString Input();
     // Forgets a lead byte held back by the last Input for its second byte. A reader calls it
@@ -106,6 +116,9 @@ public:
     void dropCutOffCharacter() { cutOffCharacter_.clear(); }
     // Bytes waiting to be read by Input (after a non-blocking look at the port).
     int InBufferCount();
+    // Whether Input has something to return from what was already taken off the port, without
+    // looking at the port again: data still on the port wakes an event wait by itself.
+    bool inputTaken() const;
 
     // Sleeps until the port has data, the port fails, or ms milliseconds pass (no events are
     // processed). True when Input has something to return or would report an error.
@@ -122,6 +135,7 @@ private:
     void applyConfiguration();
     void applyModemLines();
     void pollPort();
+    void send(const QString &text);
     void throwIfClosed() const;
     [[noreturn]] void throwHungUp() const;
 

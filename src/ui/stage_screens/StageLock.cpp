@@ -64,7 +64,7 @@ void StageLock::sendStop(stage::AxisCtlClass &axis) {
     const auto io = axis.IOobj();
     if (!io)
         return;
-    if (io->IO_Busy()) {
+    if (io->exchangeBusy()) {
         if (std::find(deferred_.begin(), deferred_.end(), &axis) != deferred_.end())
             return;
         deferred_.push_back(&axis);

@@ -195,25 +195,28 @@ TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
     EXPECT_EQ(reply, QStringLiteral("12.5\r\n"));
     EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
 
-    // The measurement reads inside the terminal's own wait (its line gets no reply), and the
-    // terminal closes then: the terminal's wait ends once the measurement's read has.
+    // A measurement started inside the terminal's own wait (its line gets no reply) finds the
+    // port in the terminal's exchange: it fails at once and sends nothing. The terminal then
+    // closes, which ends its wait.
     form_ = TerminalForm::Open(obj);
     ASSERT_TRUE(form_);
-    QString inner;
-    bool innerOk = false;
+    device.clearLogs();
+    QString inner = QStringLiteral("unchanged");
+    bool innerWrite = true;
+    bool innerOk = true;
     // The terminal's own read must have begun: its wait also pumps events before each read.
     whenReady([&] { return form_ && form_->Waiting() && obj->IO_ReadDepth() == 1; },
               [&] {
-                  whenReady([&] { return obj->IO_ReadDepth() == 2; }, [&] { form_->close(); });
-                  obj->setIO_Read_Stop(false);
-                  obj->WZIOWrite(QStringLiteral("MEAS?"));
+                  innerWrite = obj->WZIOWrite(QStringLiteral("MEAS?"));
                   innerOk = obj->WZIORead(inner);
+                  form_->close();
               });
     obj->setTimeOut(0);
     send(QStringLiteral("A"));
-    EXPECT_TRUE(innerOk);
-    EXPECT_EQ(inner, QStringLiteral("12.5\r\n"));
-    EXPECT_EQ(form_ ? form_->LogText() : QString(), QStringLiteral("A\r\n"));
+    EXPECT_FALSE(innerWrite);
+    EXPECT_FALSE(innerOk);
+    EXPECT_EQ(inner, QStringLiteral("unchanged"));
+    EXPECT_EQ(device.lines(), QList<QByteArray>({"A"}));
     EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
 }
 
