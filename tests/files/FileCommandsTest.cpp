@@ -229,7 +229,8 @@ TEST_F(FileCommandsTest, FailedLoadLeavesTheSetupItsOpenPortsAndTheWindowAsTheyW
         {"a value that cannot be read after the whole setup", path("broken.wzs"),
          readError + "13 Type mismatch)"},
         {"not a settings file", path("other.wzs"), model::TextTable(1060)},
-        {"a missing file", path("missing.wzs"), readError + "53 File not found)"},
+        {"a missing file", path("missing.wzs"),
+         readError + "53 File not found: " + path("missing.wzs") + ")"},
         {"a folder", path("folder.wzs"), readError + "75 Path/File access error)"},
         {"a pipe", path("fifo.wzs"), readError + "75 Path/File access error)"},
     };

@@ -117,6 +117,8 @@ TEST(DoKeisoku, HandlerDuringTheReadingCannotUseThePort) {
         bench.dmm().on("READ?", Response::answer("12.5", 100));
         bench.dmm().on("*IDN?", Response::answer("DMM"));
         const auto port = bench.port(kDmm);
+        // Long enough on the hastened clock for the reply that comes 100 ms later.
+        port->setTimeOut(30);
         bool line = true;
         QObject timers;
         QTimer::singleShot(0, &timers, [&] {

@@ -144,13 +144,8 @@ void MainForm::Form_Load(const StartOptions &options) {
     // The command line. English captions come first, before anything else is set up.
     model::setJapaneseMode(options.japanese);
     model::setBSwitch(options.bSwitch);
-    if (!JapaneseMode()) {
-        // Turning to each page to caption it would lay the page out with the captions it
-        // was built with; it is laid out once, in English, with the window.
-        holdPageLayouts(true);
+    if (!JapaneseMode())
         SetEnglishCaption();
-        holdPageLayouts(false);
-    }
 
     // The application title, which every message box carries too.
     Dialogs::setAppTitle(QStringLiteral("QUENLO"));

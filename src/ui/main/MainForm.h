@@ -302,8 +302,6 @@ private:
     void setListViewUseColumns();
     // Loads the USB library and connects to its events, once after each load step.
     void connectUsbLibrary();
-    // Keeps the tab pages from being laid out (while they are captioned) or lets them be.
-    void holdPageLayouts(bool hold);
     void Form_QueryUnload();
     // The settings file named on the command line: read, checked, applied and shown.
     void LoadCommandLineSettings(const QString &path);

@@ -523,11 +523,6 @@ QWidget *MainForm::buildExcelTab() {
     return tab;
 }
 
-void MainForm::holdPageLayouts(bool hold) {
-    for (int i = 0; i < SSTab1->count(); ++i)
-        SSTab1->widget(i)->layout()->setEnabled(!hold);
-}
-
 void MainForm::buildTabs() {
     auto *central = new QWidget;
     auto *v = new QVBoxLayout(central);
