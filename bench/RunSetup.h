@@ -83,6 +83,9 @@ public:
             if (bare.isOpen())
                 wireSeconds_ = bare.secondsPerExchange("READ?\r\n", "\r\n", 200);
         }
+        // The bare exchanges are not the run's: every figure counts the run's lines only.
+        stage_.controller().clearLog();
+        dmm_.clearLogs();
         for (int port = 1; port <= 2; ++port) {
             controls_[port - 1] = std::make_shared<platform::CommControl>();
             controls_[port - 1]->setCommPort(port);
@@ -120,12 +123,8 @@ public:
 
     simbench::SimController &sim() { return stage_.controller(); }
     // Seconds of one bare exchange of a reading on the instrument's pty, taken before the
-    // program opened it; the devices' logs are emptied.
-    double wireSeconds() {
-        sim().clearLog();
-        dmm().clearLogs();
-        return wireSeconds_;
-    }
+    // program opened it.
+    double wireSeconds() const { return wireSeconds_; }
     simbench::SimInstrument &dmm() { return dmm_; }
     QString file(const QString &name) const { return dir_.filePath(name); }
     int exchanges() const {
