@@ -241,6 +241,7 @@ void AxisCtlForm::Form_Load() {
     Set_MaxMoveTbl();
     if (model::JapaneseMode())
         platform::SetFormFont(this);
+    fitSpeedBoxes();
     show();
     formTop_ = y() * kTwipsPerPixel;
     formLeft_ = x() * kTwipsPerPixel;
@@ -354,9 +355,9 @@ void AxisCtlForm::Set_MaxMoveTbl() {
 void AxisCtlForm::setWindowTwips(int height, int endTop) {
     heightTwips_ = height;
     endTopTwips_ = endTop;
-    centralWidget()->setFixedSize(px(kClientWidth), px(height - kNonClient));
-    EndButton->setGeometry(px(8580), px(endTop), px(1400), px(420));
-    LabelErr->setGeometry(px(120), px(endTop), px(8340), px(420));
+    centralWidget()->setFixedSize(px(kClientWidth) + speedExtraPx_, px(height - kNonClient));
+    EndButton->setGeometry(px(8580) + speedExtraPx_, px(endTop), px(1400), px(420));
+    LabelErr->setGeometry(px(120), px(endTop), px(8340) + speedExtraPx_, px(420));
     adjustSize();
     setFixedSize(sizeHint());
 }

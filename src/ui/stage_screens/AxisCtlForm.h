@@ -135,6 +135,7 @@ private:
     void showFailure(const char *japanese, int englishId, const QString &tail = {});
     QString distanceCaption(int i) const;
     void setWindowTwips(int height, int endTop);
+    void fitSpeedBoxes();
     void storeDefaultPulse();
     void clearStageFlag();
     int controllerAxis(int i) const { return i + 1; }
@@ -159,6 +160,7 @@ private:
     bool flagCleared_ = false;
     int heightTwips_ = 3550;
     int endTopTwips_ = 2160;
+    int speedExtraPx_ = 0; // what the manual-move frames grew by for their speed texts
     std::array<int, 4> panelTopTwips_{};
     StageLock *lock_ = nullptr;
     QActionGroup *dspGroup_ = nullptr;

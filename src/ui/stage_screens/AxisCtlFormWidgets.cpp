@@ -14,6 +14,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
 
 namespace quenlo::ui {
 
@@ -128,6 +132,47 @@ void AxisCtlForm::buildPanel(int i) {
     p.JOGpOption->setChecked(true);
     p.JOGButton = pictureButton(new QPushButton(p.Frame8), "JOGButton", i, StageIcon::Jog, 720, 330,
                                 960, 630);
+}
+
+// Range-form speed texts such as "2S1000F10000R150S1000F10000R150" are wider than the designed
+// speed box. The manual-move frames then grow to the widest text at the form's font, and what
+// lies right of them moves along with the window's right edge; ordinary speed texts keep the
+// designed arrangement.
+void AxisCtlForm::fitSpeedBoxes() {
+    int extra = 0;
+    for (int i = 0; i < axisNum_; ++i) {
+        QComboBox *combo = panels[i].ComboSpeed;
+        if (combo->count() == 0)
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.frame = combo->hasFrame();
+        opt.subControls = QStyle::SC_All;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        int widest = 0;
+        for (int k = 0; k < combo->count(); ++k)
+            widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(k)));
+        // The text is drawn one pixel in from each side of the field.
+        extra = std::max(extra, widest + 2 - field.width());
+    }
+    if (extra <= speedExtraPx_)
+        return;
+    const int dx = extra - speedExtraPx_;
+    speedExtraPx_ = extra;
+    const auto widen = [](QWidget *w, int by) { w->resize(w->width() + by, w->height()); };
+    const auto shift = [](QWidget *w, int by) { w->move(w->x() + by, w->y()); };
+    for (Panel &p : panels) {
+        widen(p.FrameAxis, dx);
+        widen(p.Frame6, dx);
+        widen(p.ComboSpeed, dx);
+        widen(p.mRRButton, dx / 2);
+        shift(p.mFFButton, dx / 2);
+        widen(p.mFFButton, dx - dx / 2);
+        for (QGroupBox *w : {p.Frame7, p.Frame5, p.FrameVolt, p.Frame8})
+            shift(w, dx);
+    }
+    setWindowTwips(heightTwips_, endTopTwips_);
 }
 
 void AxisCtlForm::buildControls() {

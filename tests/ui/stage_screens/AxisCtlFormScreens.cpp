@@ -22,6 +22,7 @@ struct Shot {
     int type;
     bool allAxes;
     std::function<void(StageScreenBench &)> arrange;
+    std::optional<bool> ans = {};
 };
 
 void capture(const Shot &s, bool japanese) {
@@ -29,7 +30,7 @@ void capture(const Shot &s, bool japanese) {
     ASSERT_FALSE(dir.isEmpty()) << "QUENLO_SCREENS_DIR names the folder of the pictures";
     model::setJapaneseMode(japanese);
     {
-        StageScreenBench bench(s.type);
+        StageScreenBench bench(s.type, s.ans);
         bench.instant();
         if (s.arrange)
             s.arrange(bench);
@@ -62,6 +63,7 @@ const Shot kShots[] = {
      }},
     {"axisctl-piezo-3-axes", 33, true, [](StageScreenBench &b) { b.env().setLsLev(1, 0, false); }},
     {"axisctl-error", 24, false, [](StageScreenBench &b) { b.sim().setNeverReady(true); }},
+    {"axisctl-range-speeds", 5, true, [](StageScreenBench &b) { b.useRangeSpeeds(); }, false},
 };
 
 } // namespace
