@@ -7,7 +7,7 @@
 #include "comm/StdCommModule.h"
 #include "measure/ProgramRun.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
+#include "model/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
