@@ -4,11 +4,11 @@
 
 #include "BareExchange.h"
 #include "comm/StdCommModule.h"
-#include "model/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "model/Units.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"

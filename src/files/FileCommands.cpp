@@ -6,9 +6,6 @@
 #include "files/DeviceFile.h"
 #include "files/SettingsFile.h"
 #include "files/StoredText.h"
-#include "view/MainView.h"
-#include "model/Plan.h"
-#include "model/RunSettings.h"
 #include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -16,12 +13,15 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "model/StartSwitches.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
+#include "view/MainView.h"
 #include "view/PlanCommands.h"
 
 #include <QCoreApplication>
@@ -29,12 +29,12 @@
 
 namespace quenlo::files {
 
-using view::MainView;
 using model::RunSet;
 using model::RuntimeError;
 using platform::Dialogs;
 using platform::MsgButtons;
 using platform::MsgIcon;
+using view::MainView;
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "measure/CtlStep.h"
 #include "measure/DoKeisoku.h"
 #include "measure/RunFlags.h"
-#include "model/RunSettings.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "stage/AxisCtlClass.h"
 
 #include <array>

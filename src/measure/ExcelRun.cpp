@@ -7,12 +7,11 @@
 #include "measure/ExcelRunState.h"
 #include "measure/ExcelTextFile.h"
 #include "measure/FrmDuring.h"
-#include "view/MainView.h"
-#include "model/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
+#include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
@@ -22,6 +21,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "stage/AxisCtlClass.h"
+#include "view/MainView.h"
 
 #include <QFileInfo>
 #include <QProgressBar>

@@ -3,8 +3,8 @@
 
 #include "measure/ExcelAutomation.h"
 #include "measure/FrmDuring.h"
-#include "model/Plan.h"
 #include "measure/RunFlags.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 

@@ -3,19 +3,19 @@
 
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "view/MainView.h"
-#include "model/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "model/RunSettings.h"
 #include "model/Cp932.h"
 #include "model/EnvControllerClass.h"
 #include "model/FileVersion.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
+#include "view/MainView.h"
 
 #include <QFile>
 

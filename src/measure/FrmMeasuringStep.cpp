@@ -3,9 +3,9 @@
 
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "model/Plan.h"
 #include "measure/ProgramState.h"
 #include "measure/RunFlags.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/forms/FieldValidation.h"
 #include "platform/forms/FormFont.h"

@@ -6,11 +6,11 @@
 #include "measure/DoKeisoku.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
-#include "model/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "stage/AxisCtlClass.h"
 
 namespace quenlo::measure {

@@ -7,17 +7,17 @@
 #include "measure/ExcelRun.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmMeasuringStep.h"
-#include "view/MainView.h"
-#include "model/Plan.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "model/DevListClass.h"
+#include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/events/PumpEvents.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
+#include "view/MainView.h"
 
 namespace quenlo::measure {
 

@@ -3,10 +3,8 @@
 #include "measure/ProgramOutput.h"
 
 #include "measure/ExcelAutomation.h"
-#include "view/MainView.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "model/RunSettings.h"
 #include "model/Cp932.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -14,12 +12,14 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/NumberText.h"
+#include "model/RunSettings.h"
 #include "model/TextHelpers.h"
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
 #include "stage/AxisCtlClass.h"
+#include "view/MainView.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,13 +3,13 @@
 
 #include "measure/DoExeProc.h"
 #include "measure/ExcelAutomation.h"
-#include "view/MainView.h"
 #include "measure/MeasCycle.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "model/RunSettings.h"
 #include "platform/dialogs/Dialogs.h"
+#include "view/MainView.h"
 
 #include <exception>
 

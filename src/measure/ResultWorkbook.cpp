@@ -3,15 +3,15 @@
 #include "measure/ResultWorkbook.h"
 
 #include "measure/ExcelAutomation.h"
-#include "view/MainView.h"
-#include "model/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
+#include "view/MainView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The attached main window.
 #include "view/MainView.h"
 
-#include "model/RunSettings.h"
 #include "model/DevListClass.h"
+#include "model/RunSettings.h"
 #include "platform/serial/CommControl.h"
 #include "stage/StageObjects.h"
 

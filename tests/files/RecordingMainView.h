@@ -2,8 +2,8 @@
 // click handlers act on the run settings as the window's do, and the serial controls are real.
 #pragma once
 
-#include "view/MainView.h"
 #include "platform/serial/CommControl.h"
+#include "view/MainView.h"
 
 #include <QStringList>
 

@@ -3,14 +3,14 @@
 #pragma once
 
 #include "comm/StdCommModule.h"
-#include "model/Plan.h"
-#include "model/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 
 #include <QFile>
 #include <QString>

@@ -5,9 +5,9 @@
 #include "RunBench.h"
 #include "measure/MeasCycle.h"
 #include "measure/RunFlags.h"
-#include "model/RunSettings.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 
 #include <gtest/gtest.h>

@@ -6,12 +6,12 @@
 
 #include "RunBench.h"
 #include "measure/ExcelRunState.h"
-#include "model/Plan.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "view/PlanCommands.h"
 

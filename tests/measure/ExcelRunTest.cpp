@@ -10,14 +10,14 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmDuring.h"
-#include "model/Plan.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "model/RunSettings.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
@@ -196,7 +196,8 @@ TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
             R"( ["Instruction3", [%1, [999, 20, "OPEN", "#1"]]]])")
             .arg(QLatin1String(kHeader));
     book(instruction);
-    const QStringList instructionBefore = sheetCells(model::Plan().InstructionFileName, "Instruction1");
+    const QStringList instructionBefore =
+        sheetCells(model::Plan().InstructionFileName, "Instruction1");
     // The operator brings the instruction workbook forward during the run.
     When activate([] { return RunState().InstRowCount == 1; },
                   [] { ExcelApp->Workbooks().Item(RunState().InstBookName)->Activate(); });

@@ -5,11 +5,11 @@
 #include "RunBench.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
-#include "model/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -8,10 +8,10 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "model/RunSettings.h"
 #include "model/Cp932.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
 #include "platform/system/EndProgram.h"
@@ -224,7 +224,8 @@ TEST(ProgramOutput, ExistingFileIsEmptiedAndAFileThatCannotBeWrittenRefused) {
     EXPECT_EQ(lines.value(0), "Shutter, ");
     EXPECT_EQ(lines.size(), 6);
 
-    model::RunSet().OutputFile = model::RunSet().OutputFile + QStringLiteral("/no/such/folder/r.txt");
+    model::RunSet().OutputFile =
+        model::RunSet().OutputFile + QStringLiteral("/no/such/folder/r.txt");
     EXPECT_FALSE(ReadyOutput());
     EXPECT_FALSE(ResultFileOpen());
 }

@@ -5,11 +5,11 @@
 
 #include "WorkbookReadBack.h"
 #include "measure/ExcelAutomation.h"
-#include "model/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "view/PlanCommands.h"

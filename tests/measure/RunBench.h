@@ -4,11 +4,11 @@
 #pragma once
 
 #include "comm/StdCommModule.h"
-#include "view/MainView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
+#include "view/MainView.h"
 
 #include <QByteArray>
 #include <QStringList>

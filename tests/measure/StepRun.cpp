@@ -4,8 +4,8 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunExchange.h"
 #include "measure/ExcelRunState.h"
-#include "model/RunSettings.h"
 #include "model/EnvControllerClass.h"
+#include "model/RunSettings.h"
 #include "stage/AxisCtlClass.h"
 #include "view/PlanCommands.h"
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "comm/StdCommModule.h"
-#include "view/MainView.h"
 #include "ui/main/ExcelTabTables.h"
 #include "ui/main/frmAbout.h"
+#include "view/MainView.h"
 
 #include <QByteArray>
 #include <QMainWindow>

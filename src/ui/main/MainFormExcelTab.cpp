@@ -4,9 +4,9 @@
 #include "ui/main/MainForm.h"
 
 #include "measure/InstructionBook.h"
-#include "model/Plan.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
+#include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -554,8 +554,7 @@ void MainForm::LblMarkDev_Click() {
 void MainForm::CmbMarkDev_Click(int index) {
     if (index < 0 || index > ExcelTabTables::kDevices)
         return;
-    model::Plan().MarkDevice =
-        index == 0 ? short(-1) : ExcelTab.MarkCand_Tbl[size_t(index)].DevIx;
+    model::Plan().MarkDevice = index == 0 ? short(-1) : ExcelTab.MarkCand_Tbl[size_t(index)].DevIx;
     LblMarkDev->setText(CmbMarkDev->itemText(index));
     CmbMarkDev->hide();
 }

@@ -10,11 +10,11 @@
 #include "files/SettingsFile.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/FrmMeasuringStep.h"
-#include "model/Plan.h"
-#include "model/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvSeigyoClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "ui/main/FrmMeasList.h"
@@ -45,13 +45,13 @@
 namespace quenlo::ui::testing {
 namespace {
 
-using model::PlanColumn;
 using measure::testing::kDmm;
 using measure::testing::kShutter;
 using measure::testing::kStageA;
 using measure::testing::kStageB;
 using measure::testing::RunBench;
 using measure::testing::runPython;
+using model::PlanColumn;
 using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;

@@ -6,10 +6,10 @@
 
 #include "measure/ProgramOutput.h"
 #include "measure/ProgramRun.h"
-#include "model/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "support/When.h"
 #include "ui/main/DeviceUseDialog.h"

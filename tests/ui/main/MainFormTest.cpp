@@ -4,16 +4,16 @@
 
 #include "comm/StdCommModule.h"
 #include "files/FileCommands.h"
-#include "view/MainView.h"
 #include "measure/ProgramState.h"
-#include "model/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "model/StartSwitches.h"
 #include "model/TextTable.h"
 #include "platform/forms/FormFont.h"
 #include "support/When.h"
 #include "ui/main/frmSplash.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "comm/StdCommModule.h"
-#include "model/Plan.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/Plan.h"
 #include "model/StartSwitches.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
