@@ -4,11 +4,11 @@
 
 #include "BareExchange.h"
 #include "comm/StdCommModule.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "model/Units.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
@@ -39,7 +39,7 @@ public:
         model::DeviceList().Class_Initialize();
         model::EnvController().Class_Initialize();
         model::EnvKeisoku().Class_Initialize();
-        measure::ResetRunSettings();
+        model::ResetRunSettings();
         stage_.attachAsComPort(1);
         dmm_.attachAsComPort(2);
         dmm_.on("READ?", simbench::Response::answer(reading));
@@ -107,7 +107,7 @@ public:
         pos.Exe_Wait(2) = 0;
         model::Vell_Cnt() = 1;
         model::Vell_Tbl(1) = 1;
-        measure::RunSettings &set = measure::RunSet();
+        model::RunSettings &set = model::RunSet();
         set.OutputFormat = 1;
         set.OutputFile = dir_.filePath(QStringLiteral("result.txt"));
     }
@@ -118,7 +118,7 @@ public:
             simbench::PtyDevice::detachComPort(port);
         }
         stage::ClearDeviceObjects();
-        measure::ResetRunSettings();
+        model::ResetRunSettings();
     }
 
     simbench::SimController &sim() { return stage_.controller(); }

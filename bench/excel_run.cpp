@@ -8,9 +8,10 @@
 #include "measure/ExcelRun.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmDuring.h"
-#include "measure/Plan.h"
-#include "measure/RunSettings.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
+#include "view/PlanCommands.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -44,15 +45,15 @@ wb.save(sys.argv[1])
 }
 
 void planFor(const QString &instruction) {
-    measure::ClearPlan();
-    measure::PlanRecord &plan = measure::Plan();
+    view::ClearPlan();
+    model::PlanRecord &plan = model::Plan();
     plan.Type = 1;
     plan.InstructionFileName = instruction;
     plan.AxesCount = 1;
     plan.Axis[0] = {1, 1, 1};
     plan.MTsCount = 1;
     plan.MT[0] = {2, 1};
-    measure::PlanDispErrFlg() = true;
+    model::PlanDispErrFlg() = true;
 }
 
 void closeSpreadsheets() {
@@ -78,10 +79,10 @@ void BM_Rows1000(benchmark::State &state) {
         }
         planFor(instruction);
         if (workbook)
-            measure::Plan().ExcelFileName = QStringLiteral("New book");
+            model::Plan().ExcelFileName = QStringLiteral("New book");
         else
-            measure::Plan().CsvFileName = setup.file(QStringLiteral("out.txt"));
-        measure::Plan().ReturnToStartPosition = false;
+            model::Plan().CsvFileName = setup.file(QStringLiteral("out.txt"));
+        model::Plan().ReturnToStartPosition = false;
 
         const double wireSeconds = setup.wireSeconds();
         wire = wireSeconds;
@@ -117,8 +118,8 @@ void BM_StopLatency(benchmark::State &state) {
             return;
         }
         planFor(instruction);
-        measure::Plan().CsvFileName = setup.file(QStringLiteral("out.txt"));
-        measure::Plan().ReturnToStartPosition = false;
+        model::Plan().CsvFileName = setup.file(QStringLiteral("out.txt"));
+        model::Plan().ReturnToStartPosition = false;
         model::EnvController().setMaxSpeed(1, 1, 100);
         model::EnvController().setMinSpeed(1, 1, 50);
         setup.sim().setSpeed(1, 100);

@@ -10,11 +10,11 @@
 #include "measure/ProgramRun.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "model/Units.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
@@ -43,7 +43,7 @@ constexpr int kRows = 10000;
 // One run of a grid of points x points with the given output; seconds from START to its end.
 double runOnce(int points, bool workbook) {
     RunSetup setup(points, "12.5,-0.25,3", 3);
-    measure::RunSettings &set = measure::RunSet();
+    model::RunSettings &set = model::RunSet();
     if (workbook) {
         set.OutputFormat = 2;
         set.OutputFile.clear();
@@ -96,7 +96,7 @@ BENCHMARK(BM_WorkbookAgainstText)
 void BM_RowsIntoLiveWorkbook(benchmark::State &state) {
     for (auto _ : state) {
         platform::ScriptedResponder answers;
-        measure::RunSet().ExcelDisplayMode = 0;
+        model::RunSet().ExcelDisplayMode = 0;
         measure::GetExcelApp();
         measure::ExcelApp->setVisible(true);
         measure::ResultFileName = QStringLiteral("New book");

@@ -6,9 +6,6 @@
 #include "files/DeviceFile.h"
 #include "files/SettingsFile.h"
 #include "files/StoredText.h"
-#include "measure/MainView.h"
-#include "measure/Plan.h"
-#include "measure/RunSettings.h"
 #include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -16,24 +13,28 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "model/StartSwitches.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
+#include "view/MainView.h"
+#include "view/PlanCommands.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 namespace quenlo::files {
 
-using measure::MainView;
-using measure::RunSet;
+using model::RunSet;
 using model::RuntimeError;
 using platform::Dialogs;
 using platform::MsgButtons;
 using platform::MsgIcon;
+using view::MainView;
 
 namespace {
 
@@ -212,12 +213,12 @@ void ClearAllDevice(MainView &view) {
     view.clearListViewUse();
     model::Del_ExeProc(0, 0);
     model::Del_VellTbl(0, 0);
-    measure::ResetRunSettings();
-    measure::ClearPlan();
+    model::ResetRunSettings();
+    view::ClearPlan();
 }
 
 void DspLoadedSettings(MainView &view) {
-    measure::RunSettings &rs = RunSet();
+    model::RunSettings &rs = RunSet();
     const QString outputFile = rs.OutputFile;
     view.setComboFuncMainIndex(rs.KeisokuType);
     view.DspDevList();

@@ -9,7 +9,7 @@
 namespace quenlo::comm {
 class CommObject;
 }
-namespace quenlo::measure {
+namespace quenlo::view {
 class MainView;
 }
 
@@ -40,13 +40,13 @@ using ConnectTestFn = std::function<bool(comm::CommObject &io, const QString &te
 void setConnectTest(ConnectTestFn test);
 
 // With Auto_Test set: tests every enabled device and records whether its port is open.
-void OpenAllDevice(measure::MainView &view);
+void OpenAllDevice(view::MainView &view);
 
 // Closes every port and returns the whole setup to its empty state.
-void ClearAllDevice(measure::MainView &view);
+void ClearAllDevice(view::MainView &view);
 
 // Brings the main window in line with a setup just read.
-void DspLoadedSettings(measure::MainView &view);
+void DspLoadedSettings(view::MainView &view);
 
 // True (after showing the refusal) while a stage screen or a terminal is open: clearing the
 // tables then would leave those windows holding released objects.
@@ -57,11 +57,11 @@ bool RefuseWhileInUse();
 // controls, test the devices and refresh the window. A file that fails to read changes
 // nothing. True when the file was read whole and accepted; the remembered settings file
 // then becomes path.
-bool LoadSetupFile(const QString &path, measure::MainView &view, bool clearFirst);
+bool LoadSetupFile(const QString &path, view::MainView &view, bool clearFirst);
 
-void Mnu_File_Save_Click(measure::MainView &view);
-void Mnu_File_Load_Click(measure::MainView &view);
-void Mnu_DeviceFile_Save_Click(measure::MainView &view);
-void Mnu_DeviceFile_Load_Click(measure::MainView &view);
+void Mnu_File_Save_Click(view::MainView &view);
+void Mnu_File_Load_Click(view::MainView &view);
+void Mnu_DeviceFile_Save_Click(view::MainView &view);
+void Mnu_DeviceFile_Load_Click(view::MainView &view);
 
 } // namespace quenlo::files

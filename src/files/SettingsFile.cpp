@@ -6,9 +6,9 @@
 #include "files/SetupFields.h"
 #include "files/StoredText.h"
 #include "files/ValueText.h"
-#include "measure/Plan.h"
-#include "measure/RunSettings.h"
 #include "model/ExeProc.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -19,8 +19,8 @@
 
 namespace quenlo::files {
 
-using measure::Plan;
-using measure::RunSet;
+using model::Plan;
+using model::RunSet;
 using model::RuntimeError;
 
 namespace {
@@ -48,8 +48,8 @@ struct StagedSetup {
     short vellCnt = 0;
     std::array<short, 32> vellTbl{};
     std::array<short, 32> vellStat{};
-    measure::RunSettings run;
-    measure::PlanRecord plan;
+    model::RunSettings run;
+    model::PlanRecord plan;
     bool dispErrFlg = true;
     bool instStartMsgFlg = false;
 };
@@ -63,7 +63,7 @@ void initStaged(StagedSetup &s) {
     s.instruments.Class_Initialize();
     s.controls.Class_Initialize();
     s.graphics.Class_Initialize();
-    s.run = measure::RunSettings{};
+    s.run = model::RunSettings{};
     s.run.KeisokuType = RunSet().KeisokuType;
 }
 
@@ -128,17 +128,17 @@ short &vellStatTarget(int i) {
     model::CheckSubscript(i, 1, 32);
     return staged->vellStat[std::size_t(i - 1)];
 }
-measure::RunSettings &runTarget() {
+model::RunSettings &runTarget() {
     return staged ? staged->run : RunSet();
 }
-measure::PlanRecord &planTarget() {
+model::PlanRecord &planTarget() {
     return staged ? staged->plan : Plan();
 }
 bool &dispErrFlgTarget() {
-    return staged ? staged->dispErrFlg : measure::PlanDispErrFlg();
+    return staged ? staged->dispErrFlg : model::PlanDispErrFlg();
 }
 bool &instStartMsgFlgTarget() {
-    return staged ? staged->instStartMsgFlg : measure::PlanInstStartMsgFlg();
+    return staged ? staged->instStartMsgFlg : model::PlanInstStartMsgFlg();
 }
 
 // One kind of line inside a block: its key, the values the writer puts after it (one line
@@ -360,12 +360,12 @@ const Tables &tables() {
                   });
               }}});
 
-        auto toolAt = [](int n) -> measure::PlanTool & {
-            model::CheckSubscript(n, 0, measure::PlanRecord::kTools - 1);
+        auto toolAt = [](int n) -> model::PlanTool & {
+            model::CheckSubscript(n, 0, model::PlanRecord::kTools - 1);
             return planTarget().MT[n];
         };
-        auto columnAt = [](int n) -> measure::PlanColumn & {
-            model::CheckSubscript(n, 0, measure::PlanRecord::kColumns - 1);
+        auto columnAt = [](int n) -> model::PlanColumn & {
+            model::CheckSubscript(n, 0, model::PlanRecord::kColumns - 1);
             return planTarget().Axis[n];
         };
         t.planMT = makeBlock("Plan.MT",
@@ -442,11 +442,11 @@ const Tables &tables() {
             QUENLO_PLAN(Type, IntText, ReadInt16),
             {QStringLiteral("[Plan.MTsCount]"), [] { return IntText(planTarget().MTsCount); },
              [](const QString &v) {
-                 planTarget().MTsCount = readInRange(v, 0, measure::PlanRecord::kTools);
+                 planTarget().MTsCount = readInRange(v, 0, model::PlanRecord::kTools);
              }},
             {QStringLiteral("[Plan.AxesCount]"), [] { return IntText(planTarget().AxesCount); },
              [](const QString &v) {
-                 planTarget().AxesCount = readInRange(v, 0, measure::PlanRecord::kColumns);
+                 planTarget().AxesCount = readInRange(v, 0, model::PlanRecord::kColumns);
              }},
             QUENLO_PLAN(ExcelFileName, sameText, sameText),
             QUENLO_PLAN(CsvFileName, sameText, sameText),
@@ -582,7 +582,7 @@ QStringList SettingsFileLines() {
     writeTop(out, {"Vell_Cnt", "Vell_Tbl", "Vell_Stat", "OutputFormat", "OutputFile", "Mes_Mode",
                    "Mes_Cnt"});
 
-    const measure::PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = Plan();
     out << QStringLiteral("[Plan]");
     writeTop(out, {"Plan.Type", "Plan.MTsCount"});
     for (int i = 0; i < plan.MTsCount; ++i)
@@ -720,8 +720,8 @@ void ApplySetFile(const StagedSetup &setup) {
     }
     RunSet() = setup.run;
     Plan() = setup.plan;
-    measure::PlanDispErrFlg() = setup.dispErrFlg;
-    measure::PlanInstStartMsgFlg() = setup.instStartMsgFlg;
+    model::PlanDispErrFlg() = setup.dispErrFlg;
+    model::PlanInstStartMsgFlg() = setup.instStartMsgFlg;
     for (const auto &store : setup.portStores)
         store();
 }

@@ -5,12 +5,12 @@
 #include "measure/CtlStep.h"
 #include "measure/DoKeisoku.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "stage/AxisCtlClass.h"
 
 #include <array>
@@ -88,7 +88,7 @@ int MoveStartPos(int DevNo, int Env) {
         if (!e.Connect(Env, a))
             continue;
         const double amount = SignedPitch(e.Pitch(Env, a), e.SetPos(Env, a));
-        if (RunSet().Return_Org && !returnOrigin(Env, a - 1))
+        if (model::RunSet().Return_Org && !returnOrigin(Env, a - 1))
             return kFailed;
         if (amount != 0 && !AxisOp(RunAxis(Env, a - 1), [amount](stage::AxisCtlClass &axis) {
                 return axis.Move(amount);
@@ -107,7 +107,7 @@ int MoveStartPosAll(int DevNo, int Env) {
     for (int a = 1; a <= axes && a <= 4; ++a)
         amount[a - 1] = e.Connect(Env, a) ? SignedPitch(e.Pitch(Env, a), e.SetPos(Env, a)) : 0;
 
-    if (RunSet().Return_Org) {
+    if (model::RunSet().Return_Org) {
         if (!IsTwoGroupController(Env)) {
             if (!returnOrigin(Env, 4))
                 return kFailed;

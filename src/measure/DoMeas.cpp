@@ -6,12 +6,12 @@
 #include "measure/ExcelRunExchange.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmDuring.h"
-#include "measure/Plan.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/CellValue.h"
 #include "stage/AxisCtlClass.h"
@@ -38,7 +38,7 @@ QString grammarError() {
 // again.
 bool runRow(bool &retry) {
     retry = false;
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
     const QString controllerError =
         RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030);
@@ -77,7 +77,7 @@ bool runRow(bool &retry) {
         const QString cell = run.AxisValues.value(i);
         if (cell == run.PrevAxisValues.value(i))
             continue; // an unchanged cell is not executed again
-        const PlanColumn &a = plan.Axis[size_t(i)];
+        const model::PlanColumn &a = plan.Axis[size_t(i)];
 
         if (a.AxisIx == -1) {
             if (cell.isEmpty())
@@ -188,7 +188,7 @@ bool runRow(bool &retry) {
                 return true;
             continue;
         }
-        const PlanTool &tool = plan.MT[size_t(t - 1)];
+        const model::PlanTool &tool = plan.MT[size_t(t - 1)];
         run.RowMeasured = true;
         const short d = model::EnvKeisoku().Data_Div(tool.EnvIx);
         QStringList values;

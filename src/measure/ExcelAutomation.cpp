@@ -1,7 +1,7 @@
 // The shared spreadsheet application of the measurement engine and its small routines.
 #include "ExcelAutomation.h"
 
-#include "measure/RunSettings.h"
+#include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -133,17 +133,17 @@ short ActivateExcelFile(const QString &FileName, QString &BookName) {
 }
 
 void ExcelToIcon() {
-    if (RunSet().ExcelDisplayMode == 2)
+    if (model::RunSet().ExcelDisplayMode == 2)
         heldApp().setWindowState(platform::spreadsheet::xlMinimized);
 }
 
 void RestoreExcel() {
-    if (RunSet().ExcelDisplayMode == 2)
+    if (model::RunSet().ExcelDisplayMode == 2)
         heldApp().setWindowState(platform::spreadsheet::xlNormal);
 }
 
 void ScrollExcelRow(int Row) {
-    if (RunSet().ExcelDisplayMode != 0)
+    if (model::RunSet().ExcelDisplayMode != 0)
         return;
     const auto window = heldApp().ActiveWindow();
     if (!window)

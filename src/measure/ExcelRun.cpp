@@ -7,13 +7,12 @@
 #include "measure/ExcelRunState.h"
 #include "measure/ExcelTextFile.h"
 #include "measure/FrmDuring.h"
-#include "measure/MainView.h"
-#include "measure/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
@@ -22,6 +21,7 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "stage/AxisCtlClass.h"
+#include "view/MainView.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
@@ -64,7 +64,7 @@ void closeBook(ss::Workbook &book, bool ask) {
 
 // Everything StartMeas checks and prepares before the rows; false once it has said why not.
 bool prepareRun() {
-    PlanRecord &plan = Plan();
+    model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
     const QString path = plan.InstructionFileName;
 
@@ -112,7 +112,7 @@ bool prepareRun() {
                            : QStringLiteral("The [") + kInstructionPrefix +
                                  QStringLiteral("] sheet is not in \r\n") + path +
                                  QLatin1Char('.'));
-        if (MainView *view = mainView())
+        if (view::MainView *view = view::mainView())
             view->clearFGridT();
         return false;
     }
@@ -171,7 +171,7 @@ bool prepareRun() {
     instWindow->setWindowState(ss::xlMinimized);
     if (!ResultBookName.isEmpty())
         ExcelAppRef().Windows(ResultBookName)->setWindowState(ss::xlMaximized);
-    if (MainView *view = mainView())
+    if (view::MainView *view = view::mainView())
         view->hideMain();
     ExcelToIcon();
     return true;
@@ -185,7 +185,7 @@ struct ProgressWindowScope {
 } // namespace
 
 void StartMeas() {
-    PlanRecord &plan = Plan();
+    model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
     if (!plan.CsvFileName.isEmpty() && QFileInfo::exists(plan.CsvFileName)) {
         const QString text =
@@ -201,7 +201,7 @@ void StartMeas() {
     run.InstBookOpen = false;
     run.ResultBookReady = false;
     // The error message of the run moves the run's own windows out of its way.
-    PlanTypeReader = [] { return Plan().Type; };
+    PlanTypeReader = [] { return model::Plan().Type; };
     // A stop left over from a program-instructed run must not skip this run's moves.
     Mes_Stop = false;
     try {
@@ -234,9 +234,9 @@ void EndMeas() {
     ExcelRunState &run = RunState();
     run.ColumnIOobj.clear();
     run.ToolIOobj.fill(nullptr);
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     for (int i = 0; i < plan.AxesCount; ++i) {
-        const PlanColumn &a = plan.Axis[size_t(i)];
+        const model::PlanColumn &a = plan.Axis[size_t(i)];
         if (a.AxisIx == -1 || a.EnvIx < 1)
             continue;
         for (int slot = 0; slot < 4; ++slot)
@@ -244,16 +244,16 @@ void EndMeas() {
                 axis->IOobj()->setIO_TmMsg(true);
     }
     ProgState().TermEndOK = true;
-    if (MainView *view = mainView())
+    if (view::MainView *view = view::mainView())
         view->showMain();
 }
 
 void CloseExcelFiles() {
     if (!ExcelApp)
         return;
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     const ExcelRunState &run = RunState();
-    const RunSettings &set = RunSet();
+    const model::RunSettings &set = model::RunSet();
     try {
         ss::SpreadsheetApp &excel = ExcelAppRef();
         excel.setVisible(true);
@@ -290,7 +290,7 @@ void CloseExcelFiles() {
 }
 
 bool MeasMain() {
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
     ProgressWindowScope progressScope;
     try {
@@ -316,7 +316,7 @@ bool MeasMain() {
 
         const QString rowsWord = RunText(QStringLiteral(" 指示行"), 1089);
         for (int s = 1; s <= run.RunSheetCount && !run.ExcelMeasAbort; ++s) {
-            if (s >= 2 && PlanInstStartMsgFlg()) {
+            if (s >= 2 && model::PlanInstStartMsgFlg()) {
                 const QString text =
                     RunText(QStringLiteral("次の座標指示シートの計測を開始しますか？"), 591) +
                     QStringLiteral("\r\n\r\n") +

@@ -3,8 +3,8 @@
 
 #include "measure/ExcelAutomation.h"
 #include "measure/FrmDuring.h"
-#include "measure/Plan.h"
 #include "measure/RunFlags.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -21,14 +21,14 @@ void showProgressWindow() {
 } // namespace
 
 short DispErrSelect(const QString &Msg) {
-    const short type = Plan().Type;
+    const short type = model::Plan().Type;
     if (type == 2) {
         DispMeasErrMsg(Msg);
         return 5;
     }
     if (type != 1)
         return 0;
-    if (!PlanDispErrFlg())
+    if (!model::PlanDispErrFlg())
         return 5;
     showProgressWindow();
     const QString text =
@@ -41,12 +41,12 @@ short DispErrSelect(const QString &Msg) {
 }
 
 bool ConfirmAbort(const QString &Msg) {
-    const short type = Plan().Type;
+    const short type = model::Plan().Type;
     if (type == 2) {
         DispMeasErrMsg(Msg);
         return false;
     }
-    if (type != 1 || !PlanDispErrFlg())
+    if (type != 1 || !model::PlanDispErrFlg())
         return false;
     showProgressWindow();
     const QString text =

@@ -8,7 +8,6 @@
 #include "measure/ExcelRunState.h"
 #include "measure/ExcelTextFile.h"
 #include "measure/FrmDuring.h"
-#include "measure/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
@@ -17,6 +16,7 @@
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
+#include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TimeUp.h"
 #include "platform/events/PumpEvents.h"
@@ -45,7 +45,7 @@ bool cutAtDelimiter(QString &reply, const QString &delimiter) {
     return true;
 }
 
-std::shared_ptr<comm::CommObject> axisIO(const PlanColumn &column, int slot) {
+std::shared_ptr<comm::CommObject> axisIO(const model::PlanColumn &column, int slot) {
     const auto axis = RunAxis(column.EnvIx, slot);
     return axis ? axis->IOobj() : nullptr;
 }
@@ -173,7 +173,7 @@ bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const Q
 
 bool BeforeMeasMain() {
     ExcelRunState &run = RunState();
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     try {
         if (!plan.CsvFileName.isEmpty() && !WriteTextHeader(run.TextFileNo))
             return false;
@@ -200,10 +200,10 @@ bool BeforeMeasMain() {
 }
 
 bool SetPlanSpeed() {
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     std::array<bool, 33> done{};
     for (int i = 0; i < plan.AxesCount; ++i) {
-        const PlanColumn &a = plan.Axis[size_t(i)];
+        const model::PlanColumn &a = plan.Axis[size_t(i)];
         if (a.AxisIx == -1)
             continue;
         if (model::isPiezoType(model::EnvController().ControllerType(a.EnvIx)))
@@ -221,10 +221,10 @@ bool SetPlanSpeed() {
 }
 
 bool GetAllPosition() {
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
     for (int i = 0; i < plan.AxesCount; ++i) {
-        const PlanColumn &a = plan.Axis[size_t(i)];
+        const model::PlanColumn &a = plan.Axis[size_t(i)];
         if (a.AxisIx == -1)
             continue;
         const auto axis = RunAxis(a.EnvIx, a.AxisIx - 1);
@@ -254,7 +254,7 @@ double StartCoordinate(int Column) {
 }
 
 bool AfterMeasMain() {
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
     bool result = true;
     try {
@@ -262,7 +262,7 @@ bool AfterMeasMain() {
             const QString error =
                 RunText(QStringLiteral("計測開始座標に復帰中にエラーが発生しました。"), 1097);
             for (int i = 0; i < plan.AxesCount; ++i) {
-                const PlanColumn &a = plan.Axis[size_t(i)];
+                const model::PlanColumn &a = plan.Axis[size_t(i)];
                 if (a.AxisIx == -1)
                     continue;
                 setRowLabel(RunText(QStringLiteral("計測開始座標に復帰中"), 1096));

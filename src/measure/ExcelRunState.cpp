@@ -1,7 +1,7 @@
 // The shared run state of a spreadsheet-instructed run and the measuring-column grammar.
 #include "measure/ExcelRunState.h"
 
-#include "measure/Plan.h"
+#include "model/Plan.h"
 
 namespace quenlo::measure {
 
@@ -48,7 +48,7 @@ bool CheckMeasStr(QString &Text, MeasTokens &Tokens) {
         return false;
 
     if (!toolNamed) {
-        for (int t = 1; t <= Plan().MTsCount; ++t) {
+        for (int t = 1; t <= model::Plan().MTsCount; ++t) {
             if (used >= kMeasTokens)
                 return false;
             Tokens[used++] = QStringLiteral("#%1").arg(t);

@@ -3,19 +3,19 @@
 
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "measure/MainView.h"
-#include "measure/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/Cp932.h"
 #include "model/EnvControllerClass.h"
 #include "model/FileVersion.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
+#include "view/MainView.h"
 
 #include <QFile>
 
@@ -89,7 +89,7 @@ QString durationText(double days) {
 }
 
 void writeFooterLines() {
-    const QString sep = RunSet().Text_Separator;
+    const QString sep = model::RunSet().Text_Separator;
     writeLine(QString());
     writeLine(RunText(QStringLiteral("測定開始時刻"), 1076) + sep + clockText(MeasStartTime));
     writeLine(RunText(QStringLiteral("測定終了時刻"), 1077) + sep + clockText(MeasEndTime));
@@ -111,8 +111,8 @@ void closeOnEnd() {
 } // namespace
 
 bool WriteTextHeader(short &FileNo) {
-    const PlanRecord &plan = Plan();
-    const QString sep = RunSet().Text_Separator;
+    const model::PlanRecord &plan = model::Plan();
+    const QString sep = model::RunSet().Text_Separator;
     try {
         closeFile(FileNo);
         file() = std::make_unique<QFile>(plan.CsvFileName);
@@ -132,7 +132,7 @@ bool WriteTextHeader(short &FileNo) {
                       .arg(model::kFileVersion.revision));
         writeLine(RunText(QStringLiteral("測定日"), 1075) + sep +
                   MeasStartTime.toString(QStringLiteral("yyyy/MM/dd H:mm:ss")));
-        MainView *view = mainView();
+        view::MainView *view = view::mainView();
         const QString title = view ? view->SetFileTitle() : QString();
         writeLine(RunText(QStringLiteral("設定ファイル名"), 1091) + sep +
                   (title.isEmpty() || !view ? QString() : view->SetFilePath()));
@@ -147,7 +147,7 @@ bool WriteTextHeader(short &FileNo) {
         QString line;
         const model::EnvControllerClass &env = model::EnvController();
         for (int i = 0; i < plan.AxesCount; ++i) {
-            const PlanColumn &a = plan.Axis[i];
+            const model::PlanColumn &a = plan.Axis[i];
             line += HeaderTitles.value(i);
             if (a.AxisIx != -1)
                 line += QLatin1Char('(') + env.unit(a.EnvIx, a.AxisIx) + QLatin1Char(')');
@@ -165,10 +165,10 @@ bool WriteTextHeader(short &FileNo) {
 
 bool WriteText(short &FileNo) {
     const ExcelRunState &run = RunState();
-    const QString sep = RunSet().Text_Separator;
+    const QString sep = model::RunSet().Text_Separator;
     try {
         QStringList fields;
-        for (int i = 0; i < Plan().AxesCount; ++i)
+        for (int i = 0; i < model::Plan().AxesCount; ++i)
             fields << run.OutAxisValues.value(i);
         for (int k = 0; k < DataColCount; ++k)
             fields << run.DataValues.value(k);

@@ -3,9 +3,9 @@
 
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "measure/Plan.h"
 #include "measure/ProgramState.h"
 #include "measure/RunFlags.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/forms/FieldValidation.h"
 #include "platform/forms/FormFont.h"
@@ -136,8 +136,8 @@ void FrmMeasuringStep::Form_Load() {
     LblCount->clear();
 
     if (step_.Form_Load()) {
-        TxtMark->setText(Plan().MarkString);
-        CmbRead->setCurrentIndex(Plan().MarkRead ? 0 : 1);
+        TxtMark->setText(model::Plan().MarkString);
+        CmbRead->setCurrentIndex(model::Plan().MarkRead ? 0 : 1);
         SetButton();
     }
     if (model::JapaneseMode())

@@ -5,9 +5,9 @@
 #include "measure/ExcelRunState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
+#include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -33,7 +33,7 @@ QString noneText() {
     return RunText(QStringLiteral("なし"), 252);
 }
 
-QString deviceText(const PlanColumn &a) {
+QString deviceText(const model::PlanColumn &a) {
     if (a.DevIx == -1)
         return noneText();
     if (a.AxisIx == -1)
@@ -68,7 +68,7 @@ QString InstGridModel::text(int row, int column) const {
 }
 
 void ReadyFGridT(InstGrid &Grid) {
-    PlanRecord &plan = Plan();
+    model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
     const QString path = plan.InstructionFileName;
     QString bookName;
@@ -150,13 +150,13 @@ void ReadyFGridT(InstGrid &Grid) {
                     Grid.setText(1, j, Grid.itemText(j));
                     plan.Axis[size_t(j - 1)] = Grid.item(j);
                 } else {
-                    plan.Axis[size_t(j - 1)] = PlanColumn{};
+                    plan.Axis[size_t(j - 1)] = model::PlanColumn{};
                 }
             }
             plan.AxesCount = short(n);
         } else {
             for (int i = std::min(before, n); i < std::max(before, n); ++i)
-                plan.Axis[size_t(i)] = PlanColumn{};
+                plan.Axis[size_t(i)] = model::PlanColumn{};
             plan.AxesCount = short(n);
             for (int j = 1; j <= n; ++j)
                 Grid.setText(1, j, deviceText(plan.Axis[size_t(j - 1)]));
@@ -174,7 +174,7 @@ void ReadyFGridT(InstGrid &Grid) {
 void CloseInstFile(const QString &BookName, short OpenState) {
     try {
         if (OpenState == 0 && ExcelApp) {
-            const bool ask = RunSet().Excel_CloseMsg;
+            const bool ask = model::RunSet().Excel_CloseMsg;
             for (int i = ExcelApp->Workbooks().Count(); i >= 1; --i) {
                 auto book = ExcelApp->Workbooks().Item(i);
                 if (!book || book->Name() != BookName)

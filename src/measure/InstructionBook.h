@@ -2,7 +2,7 @@
 // window's column-to-device grid and closing the workbook again after that look.
 #pragma once
 
-#include "measure/Plan.h"
+#include "model/Plan.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ public:
     // The assignable devices of the grid's combo box: item 0 is "none", items 1 to
     // itemCount() each stand for one device column triple.
     virtual int itemCount() const = 0;
-    virtual PlanColumn item(int j) const = 0;
+    virtual model::PlanColumn item(int j) const = 0;
     virtual QString itemText(int j) const = 0;
 };
 
@@ -39,13 +39,13 @@ public:
     void setText(int row, int column, const QString &text) override;
     void select(int row, int column) override { selRow = row, selColumn = column; }
     int itemCount() const override { return int(items.size()); }
-    PlanColumn item(int j) const override { return items.at(size_t(j - 1)).first; }
+    model::PlanColumn item(int j) const override { return items.at(size_t(j - 1)).first; }
     QString itemText(int j) const override { return items.at(size_t(j - 1)).second; }
 
     int columns() const { return columns_; }
     QString text(int row, int column) const;
 
-    std::vector<std::pair<PlanColumn, QString>> items;
+    std::vector<std::pair<model::PlanColumn, QString>> items;
     int selRow = -1;
     int selColumn = -1;
 

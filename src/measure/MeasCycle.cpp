@@ -6,11 +6,11 @@
 #include "measure/DoKeisoku.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "stage/AxisCtlClass.h"
 
 namespace quenlo::measure {
@@ -116,7 +116,7 @@ void ResetExeCount(int Env) {
 }
 
 bool MeasCycle(int Pos) {
-    const RunSettings &set = RunSet();
+    const model::RunSettings &set = model::RunSet();
     const model::DevListClass &list = model::DeviceList();
     model::ExePosition &pos = model::ExeProc(Pos);
     const bool manual = set.Mes_Mode == 2;

@@ -7,17 +7,17 @@
 #include "measure/ExcelRun.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmMeasuringStep.h"
-#include "measure/MainView.h"
-#include "measure/Plan.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "model/DevListClass.h"
+#include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/events/PumpEvents.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
+#include "view/MainView.h"
 
 namespace quenlo::measure {
 
@@ -49,11 +49,11 @@ bool MeasuringStep::Form_Load() {
         LastResultRow_ = 1;
         CurSheetRow_ = 1;
         ResultRowNo_ = 0;
-        MarkColumn_ = DataColCount + Plan().AxesCount + 1;
+        MarkColumn_ = DataColCount + model::Plan().AxesCount + 1;
         MarkEnabled_ = false;
         MarkIO_.reset();
-        if (Plan().MarkDevice != -1)
-            MarkIO_ = DeviceCommObj(Plan().MarkDevice);
+        if (model::Plan().MarkDevice != -1)
+            MarkIO_ = DeviceCommObj(model::Plan().MarkDevice);
         // The result sheet of the result workbook itself, whichever workbook is active.
         if (!ResultBookName.isEmpty())
             sheetOf(ResultBookName, run.CurResultSheet)->Activate();
@@ -115,7 +115,7 @@ void MeasuringStep::CmdNow_Click() {
 bool MeasuringStep::MeasStep() {
     try {
         ExcelRunState &run = RunState();
-        const PlanRecord &plan = Plan();
+        const model::PlanRecord &plan = model::Plan();
         run.RowMeasured = false;
         CurSheetRow_ += StepDirection_;
         // The buttons keep the step inside the sheet's rows; a step that would leave them is
@@ -174,9 +174,9 @@ void MeasuringStep::writeMarkCell(const QString &text) {
 void MeasuringStep::CmdOrigin_Click() {
     const QString E =
         RunText(QStringLiteral("コントローラの通信処理でエラーが発生しました。"), 1030);
-    const PlanRecord &plan = Plan();
+    const model::PlanRecord &plan = model::Plan();
     for (int i = 0; i < plan.AxesCount; ++i) {
-        const PlanColumn &column = plan.Axis[size_t(i)];
+        const model::PlanColumn &column = plan.Axis[size_t(i)];
         if (column.AxisIx == -1)
             continue;
         bool moved = false;
@@ -199,7 +199,7 @@ void MeasuringStep::CmdOrigin_Click() {
 MarkOutcome MeasuringStep::CmdMark_Click() {
     const QString E = RunText(QStringLiteral("制御文字列送信でエラーが発生しました。"), 1029);
     try {
-        const PlanRecord &plan = Plan();
+        const model::PlanRecord &plan = model::Plan();
         if (MarkIO_) {
             bool ok = SetIOTmMsg(MarkIO_) && MarkIO_->WZIOWrite(plan.MarkString);
             if (ok && plan.MarkRead) {
@@ -223,19 +223,19 @@ MarkOutcome MeasuringStep::CmdMark_Click() {
 }
 
 void MeasuringStep::CmbRead_Click(int index) {
-    Plan().MarkRead = index == 0;
+    model::Plan().MarkRead = index == 0;
 }
 
 void MeasuringStep::TxtMark_Validate(const QString &text) {
-    Plan().MarkString = text;
+    model::Plan().MarkString = text;
 }
 
 void MeasuringStep::Form_QueryUnload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (MainView *view = mainView())
-        view->setTxtMark(Plan().MarkString);
+    if (view::MainView *view = view::mainView())
+        view->setTxtMark(model::Plan().MarkString);
     MarkIO_.reset();
     RunState().ExcelMeasAbort = true;
     if (!StepFailed && !AfterMeasMain())
@@ -255,7 +255,7 @@ bool MeasMainStep() {
         StepFailed = true;
         form->endAction(false);
         form->close();
-        if (MainView *view = mainView())
+        if (view::MainView *view = view::mainView())
             view->showMain();
         if (japanese)
             RunErrorMessage(QString::fromUtf8(japanese), id);

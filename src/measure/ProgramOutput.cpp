@@ -3,10 +3,8 @@
 #include "measure/ProgramOutput.h"
 
 #include "measure/ExcelAutomation.h"
-#include "measure/MainView.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/Cp932.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -14,12 +12,14 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/NumberText.h"
+#include "model/RunSettings.h"
 #include "model/TextHelpers.h"
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
 #include "stage/AxisCtlClass.h"
+#include "view/MainView.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,7 +123,7 @@ bool closeTextFile() {
 // The columns of the Measure position as text-file titles (one per instrument) or as
 // workbook titles (Data_Div per instrument). The text file has no column limit.
 int columns(bool workbook, QString &header, QStringList &titles) {
-    const RunSettings &set = RunSet();
+    const model::RunSettings &set = model::RunSet();
     const model::DevListClass &list = model::DeviceList();
     const model::EnvControllerClass &e = model::EnvController();
     const model::ExePosition &pos = model::ExeProc(kMeasurePosition);
@@ -177,7 +177,7 @@ int columns(bool workbook, QString &header, QStringList &titles) {
 
 // The fields of one row: as the text file takes them, or as the workbook cells.
 QStringList rowFields(bool workbook) {
-    const RunSettings &set = RunSet();
+    const model::RunSettings &set = model::RunSet();
     const model::DevListClass &list = model::DeviceList();
     const model::EnvControllerClass &e = model::EnvController();
     const model::EnvKeisokuClass &k = model::EnvKeisoku();
@@ -240,14 +240,14 @@ bool confirmOutputFile(const QString &name) {
 }
 
 bool readyTextFile(int &n) {
-    RunSettings &set = RunSet();
+    model::RunSettings &set = model::RunSet();
     closeFile();
     if (set.OutputFile.isEmpty()) {
         const QString name = QCoreApplication::applicationDirPath() + QStringLiteral("/WZdata.txt");
         if (!confirmOutputFile(name))
             return false;
         set.OutputFile = name;
-        if (MainView *view = mainView())
+        if (view::MainView *view = view::mainView())
             view->setTextFile(name);
     }
     // An existing file is emptied without a question.
@@ -267,7 +267,7 @@ bool readyTextFile(int &n) {
 }
 
 bool readyWorkbook(int &n) {
-    RunSettings &set = RunSet();
+    model::RunSettings &set = model::RunSet();
     if (set.OutputFile.isEmpty() && !confirmOutputFile(QStringLiteral("Book*")))
         return false;
     ExcelRowNo = 2;
@@ -295,7 +295,7 @@ bool readyWorkbook(int &n) {
 // The end of a workbook run: the Title sheet, the window back from an icon, and closing as
 // the settings ask.
 bool closeWorkbook() {
-    const RunSettings &set = RunSet();
+    const model::RunSettings &set = model::RunSet();
     // Nothing is open: the output of this run was closed already.
     if (!ExcelApp)
         return false;
@@ -347,7 +347,7 @@ bool ResultFileOpen() {
 }
 
 int WriteDataHeader(QString &Header) {
-    const short format = RunSet().OutputFormat;
+    const short format = model::RunSet().OutputFormat;
     if (format == 0)
         return 0;
     try {
@@ -362,7 +362,7 @@ int WriteDataHeader(QString &Header) {
 }
 
 bool ReadyOutput() {
-    const short format = RunSet().OutputFormat;
+    const short format = model::RunSet().OutputFormat;
     if (format != 1 && format != 2) {
         OutColCount = 0;
         return true;
@@ -389,7 +389,7 @@ bool WriteData(short ColCount, QString &Line) {
     if (!writeRow(ColCount, Line))
         return false;
     MeasRowCount += 1;
-    if (MainView *view = mainView())
+    if (view::MainView *view = view::mainView())
         view->setLabelMesCnt(model::NumberToText(MeasRowCount));
     return true;
 }
@@ -397,7 +397,7 @@ bool WriteData(short ColCount, QString &Line) {
 namespace {
 
 bool writeRow(short ColCount, QString &Line) {
-    const RunSettings &set = RunSet();
+    const model::RunSettings &set = model::RunSet();
     if (set.OutputFormat == 0)
         return true;
     if (ColCount < 1)
@@ -441,7 +441,7 @@ bool writeRow(short ColCount, QString &Line) {
 } // namespace
 
 bool CloseOutput() {
-    const short format = RunSet().OutputFormat;
+    const short format = model::RunSet().OutputFormat;
     try {
         if (format == 1) {
             if (!ResultFileOpen())

@@ -3,13 +3,13 @@
 
 #include "measure/DoExeProc.h"
 #include "measure/ExcelAutomation.h"
-#include "measure/MainView.h"
 #include "measure/MeasCycle.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
+#include "model/RunSettings.h"
 #include "platform/dialogs/Dialogs.h"
+#include "view/MainView.h"
 
 #include <exception>
 
@@ -31,7 +31,7 @@ RunState &runState() {
 }
 
 bool manualMode() {
-    return RunSet().Mes_Mode == 2;
+    return model::RunSet().Mes_Mode == 2;
 }
 
 void completedMessage() {
@@ -52,7 +52,7 @@ void finishManualOutput() {
 
 // The steps of one START; false at the first step that fails.
 bool runSteps() {
-    const RunSettings &set = RunSet();
+    const model::RunSettings &set = model::RunSet();
     const bool manual = manualMode();
     // An automatic run opens its own output, which a later manual START must not take for
     // one still open.
@@ -104,7 +104,7 @@ bool StartProgramRun() {
     Mes_Stop = false;
     FirstRowFlag = true;
     MeasRowCount = 0;
-    if (MainView *view = mainView())
+    if (view::MainView *view = view::mainView())
         view->setLabelMesCnt(QStringLiteral("0"));
 
     bool ok = false;
@@ -127,7 +127,7 @@ bool StartProgramRun() {
             CloseOutput();
         // A failed manual run is over: the next START opens a fresh output.
         run.manualOutputOpen = false;
-        if (RunSet().OutputFormat == 2) {
+        if (model::RunSet().OutputFormat == 2) {
             // The rows in the result workbook are kept: saved to its file when it has one,
             // otherwise left open for the operator.
             KeepResultAfterError();

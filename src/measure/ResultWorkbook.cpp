@@ -3,15 +3,15 @@
 #include "measure/ResultWorkbook.h"
 
 #include "measure/ExcelAutomation.h"
-#include "measure/MainView.h"
-#include "measure/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
+#include "view/MainView.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -143,7 +143,7 @@ void prepareNew(Workbook &book) {
 
 // The settings file the setup came from, as the main window remembers it.
 QString settingsFile() {
-    const MainView *view = mainView();
+    const view::MainView *view = view::mainView();
     const QString title = view ? view->SetFileTitle() : QStringLiteral("QUENLO.wzs");
     if (title.isEmpty())
         return QString();
@@ -278,11 +278,11 @@ bool ReadyExcel() {
     const QString overLimit =
         RunText(QStringLiteral("データ数がExcelの列範囲の最大値(256個)を超えています。"), 1074);
     try {
-        const PlanRecord &plan = Plan();
+        const model::PlanRecord &plan = model::Plan();
         const model::DevListClass &list = model::DeviceList();
         HeaderTitles.clear();
         for (int i = 1; i <= plan.AxesCount; ++i) {
-            const PlanColumn &a = plan.Axis[size_t(i - 1)];
+            const model::PlanColumn &a = plan.Axis[size_t(i - 1)];
             HeaderTitles << (a.AxisIx == -1 ? list.Dev_Name(a.DevIx)
                                             : model::EnvController().AxisName(a.EnvIx, a.AxisIx));
         }

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         model::setJapaneseMode(false);
         model::setBSwitch(false);
-        measure::setMainView(&view_);
+        view::setMainView(&view_);
         ClearAllDevice(view_);
         InitRememberedFiles(dir_.path());
         view_.calls.clear();
@@ -50,7 +50,7 @@ protected:
         model::setJapaneseMode(false);
         model::setBSwitch(false);
         setConnectTest(nullptr);
-        measure::setMainView(nullptr);
+        view::setMainView(nullptr);
     }
 
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -100,9 +100,9 @@ TEST_F(FileCommandsTest, SaveAsksForTheFileAndRemembersItOnlyWhenWritten) {
 
 TEST_F(FileCommandsTest, LoadClearsReadsAndRefreshesTheWindow) {
     test::addDevice(3, 0, "shutter", 3, 1);
-    measure::RunSet().OutputFormat = 1;
-    measure::RunSet().OutputFile = "result.txt";
-    measure::RunSet().Mes_Cnt = 5;
+    model::RunSet().OutputFormat = 1;
+    model::RunSet().OutputFile = "result.txt";
+    model::RunSet().Mes_Cnt = 5;
     ASSERT_TRUE(WriteSetFile(path("one.wzs")));
     ClearAllDevice(view_);
     test::addDevice(2, 0, "left over", 2, 1);
@@ -113,7 +113,7 @@ TEST_F(FileCommandsTest, LoadClearsReadsAndRefreshesTheWindow) {
     EXPECT_TRUE(responder_.messages().empty());
     EXPECT_EQ(model::DeviceList().Dev_Name(1), "shutter");
     EXPECT_FALSE(model::DeviceList().Enable(2)) << "the setup was cleared before reading";
-    EXPECT_EQ(measure::RunSet().OutputFile, "result.txt");
+    EXPECT_EQ(model::RunSet().OutputFile, "result.txt");
     EXPECT_EQ(view_.textFile, "result.txt");
     EXPECT_EQ(Remembered().SetFilePath, path("one.wzs"));
     const QStringList expected = {"BusyPointer 1",   "SSTab1 0",
@@ -206,9 +206,9 @@ TEST_F(FileCommandsTest, FailedLoadLeavesTheSetupItsOpenPortsAndTheWindowAsTheyW
     meter.attachAsComPort(1);
     test::addDevice(2, 0, "meter", 1, 1);
     test::addDevice(3, 0, "shutter", 2, 4);
-    measure::RunSet().Auto_Test = true;
-    measure::RunSet().Mes_Cnt = 5;
-    measure::Plan().Comment = "the bench as it was";
+    model::RunSet().Auto_Test = true;
+    model::RunSet().Mes_Cnt = 5;
+    model::Plan().Comment = "the bench as it was";
     ASSERT_TRUE(WriteSetFile(path("good.wzs")));
     ASSERT_TRUE(LoadSetupFile(path("good.wzs"), view_, true));
     ASSERT_TRUE(comm::RSobj(1)->IO_Open_State());
@@ -274,7 +274,7 @@ TEST_F(FileCommandsTest, RefreshNormalisesWhatTheWindowCannotShow) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        measure::RunSettings &rs = measure::RunSet();
+        model::RunSettings &rs = model::RunSet();
         rs.OutputFormat = c.format;
         rs.OutputFile = "kept.txt";
         rs.Mes_Mode = c.mode;
@@ -303,14 +303,14 @@ TEST_F(FileCommandsTest, ClearClosesOpenPortsAndResetsTheirControls) {
     comm::RS232CSettings::SetMSComm();
     ASSERT_TRUE(comm::RSobj(1)->WZIOOpen());
     test::addDevice(2, 0, "meter", 1, 1);
-    measure::Plan().MTsCount = 1;
-    measure::RunSet().Auto_Test = true;
+    model::Plan().MTsCount = 1;
+    model::RunSet().Auto_Test = true;
     ClearAllDevice(view_);
     EXPECT_FALSE(comm::RSobj(1)->IO_Open_State());
     EXPECT_EQ(view_.controls[0]->Settings(), "9600,n,8,1");
     EXPECT_FALSE(model::DeviceList().Enable(1));
-    EXPECT_EQ(measure::Plan().MTsCount, 0);
-    EXPECT_FALSE(measure::RunSet().Auto_Test);
+    EXPECT_EQ(model::Plan().MTsCount, 0);
+    EXPECT_FALSE(model::RunSet().Auto_Test);
     simbench::PtyDevice::detachComPort(1);
 }
 
@@ -321,7 +321,7 @@ TEST_F(FileCommandsTest, AutomaticTestRecordsWhichPortsOpened) {
     test::addDevice(2, 0, "present", 1, 1);
     test::addDevice(2, 0, "absent", 1, 2);
     comm::RS232CSettings::SetMSComm();
-    measure::RunSet().Auto_Test = true;
+    model::RunSet().Auto_Test = true;
     OpenAllDevice(view_);
     EXPECT_EQ(model::DeviceList().Dev_State(1), 1);
     EXPECT_EQ(model::DeviceList().Dev_State(2), 0);
@@ -351,7 +351,7 @@ TEST_F(FileCommandsTest, DevicesSharingAPortTakeItsStateAfterTheAutomaticTest) {
         return tester.Connect_Test(&io, test, check, wait);
     });
     comm::RS232CSettings::SetMSComm();
-    measure::RunSet().Auto_Test = true;
+    model::RunSet().Auto_Test = true;
     OpenAllDevice(view_);
     EXPECT_FALSE(comm::RSobj(1)->IO_Open_State()) << "the second test closed the port";
     EXPECT_EQ(model::DeviceList().Dev_State(1), 0) << "so the first device is not connected";
@@ -376,8 +376,8 @@ TEST_F(FileCommandsTest, ExampleSetupLoadsWithoutAMessage) {
     EXPECT_NE(stage::CtlObj().driver(1), nullptr);
     EXPECT_NE(stage::CtlObj().driver(2), nullptr);
     EXPECT_GT(model::ExeProc(2).Exe_Cnt, 0);
-    EXPECT_GT(measure::Plan().AxesCount, 0);
-    EXPECT_GT(measure::Plan().MTsCount, 0);
+    EXPECT_GT(model::Plan().AxesCount, 0);
+    EXPECT_GT(model::Plan().MTsCount, 0);
     EXPECT_EQ(Remembered().SetFilePath, example);
 }
 
@@ -495,7 +495,7 @@ TEST_F(FileCommandsTest, DialogsCarryTheirTitlesAndFiltersInBothLanguages) {
     struct Case {
         const char *what;
         bool japanese;
-        void (*command)(measure::MainView &);
+        void (*command)(view::MainView &);
         DialogKind kind;
         const char *title;
         const char *filter;

@@ -2,14 +2,14 @@
 // click handlers act on the run settings as the window's do, and the serial controls are real.
 #pragma once
 
-#include "measure/MainView.h"
 #include "platform/serial/CommControl.h"
+#include "view/MainView.h"
 
 #include <QStringList>
 
 namespace quenlo::files::test {
 
-class RecordingMainView : public measure::MainView {
+class RecordingMainView : public view::MainView {
 public:
     RecordingMainView() {
         for (auto &c : controls)

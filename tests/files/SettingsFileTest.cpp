@@ -88,7 +88,7 @@ TEST_F(SettingsFileTest, FullSetupWrittenReadAndWrittenAgainGivesTheSameBytes) {
     ASSERT_TRUE(WriteSetFile(path("b.wzs")));
     EXPECT_EQ(test::fileBytes(path("b.wzs")), first);
     EXPECT_TRUE(responder_.messages().empty()) << messageTexts().join('\n').toStdString();
-    EXPECT_EQ(measure::Plan().Comment, "一行目\r\nsecond\r\n");
+    EXPECT_EQ(model::Plan().Comment, "一行目\r\nsecond\r\n");
     EXPECT_EQ(model::EnvController().AxisName(1, 2), "Ｙ軸,上下");
 }
 
@@ -143,9 +143,9 @@ TEST_F(SettingsFileTest, HandMadeFileLoadsAndSavesBackByteForByte) {
     EXPECT_EQ(model::EnvController().unit(1, 1), "μｍ");
     EXPECT_EQ(model::EnvController().PulseRate(1, 3), 1e-5);
     EXPECT_EQ(comm::GPobj(5)->Delimiter(), "\n");
-    EXPECT_EQ(measure::RunSet().OutputFile, "C:\\WZ\\data\\結果.txt");
-    EXPECT_EQ(measure::Plan().Comment, "試料Ａ\r\n温度 23℃");
-    EXPECT_EQ(measure::Plan().Axis[1].AxisIx, 2);
+    EXPECT_EQ(model::RunSet().OutputFile, "C:\\WZ\\data\\結果.txt");
+    EXPECT_EQ(model::Plan().Comment, "試料Ａ\r\n温度 23℃");
+    EXPECT_EQ(model::Plan().Axis[1].AxisIx, 2);
     ASSERT_TRUE(WriteSetFile(path("out.wzs")));
     EXPECT_EQ(test::fileBytes(path("out.wzs")), test::fileBytes(handmade));
 }
@@ -159,7 +159,7 @@ TEST_F(SettingsFileTest, OlderFileWithoutTheLastSectionsLoadsWithDefaults) {
     EXPECT_FALSE(model::GraphicAxisCtl().Enable(1));
     EXPECT_EQ(model::GraphicAxisCtl().MemoryNum(1), 10);
     EXPECT_TRUE(model::EnvController().Enable(1));
-    EXPECT_EQ(measure::RunSet().KeisokuType, 1);
+    EXPECT_EQ(model::RunSet().KeisokuType, 1);
 }
 
 TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
@@ -174,13 +174,13 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
     const Case cases[] = {
         {"junk, blank, stray block entries and a second header are skipped",
          {"junk", "", "--[Wrt_Str]x", "[Program]QUENLO", "[Unknown]1", "[Mes_Cnt]7"},
-         [] { EXPECT_EQ(measure::RunSet().Mes_Cnt, 7); },
+         [] { EXPECT_EQ(model::RunSet().Mes_Cnt, 7); },
          ""},
         {"a later line overwrites an earlier one",
          {"[Mes_Cnt]7", "[Mes_Cnt]9", "[Device]2", "--[Dev_Name]a", "x", "x", "x", "x", "x", "x",
           "[Device]2", "--[Dev_Name]b"},
          [] {
-             EXPECT_EQ(measure::RunSet().Mes_Cnt, 9);
+             EXPECT_EQ(model::RunSet().Mes_Cnt, 9);
              EXPECT_EQ(DeviceList().Dev_Name(2), "b");
          },
          ""},
@@ -207,7 +207,7 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
           "--[Dev_IF]1"},
          [] {
              EXPECT_EQ(DeviceList().Dev_IF(1), 1);
-             EXPECT_EQ(measure::Plan().Comment, "c");
+             EXPECT_EQ(model::Plan().Comment, "c");
          },
          ""},
         {"axis list with three values stops the load, and nothing of the file is kept",
@@ -218,8 +218,8 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
              EXPECT_FALSE(EnvController().Enable(1));
              EXPECT_NE(EnvController().MaxSpeed(1, 3), 3);
              EXPECT_EQ(EnvController().AxisName(1, 1), EnvController().AxisName(2, 1));
-             EXPECT_EQ(measure::RunSet().Mes_Cnt, 1);
-             EXPECT_EQ(measure::Plan().Comment, "");
+             EXPECT_EQ(model::RunSet().Mes_Cnt, 1);
+             EXPECT_EQ(model::Plan().Comment, "");
          },
          readError(9, "Subscript out of range")},
         {"axis names: commas in the name, no comma, axis 0 for all",
@@ -240,13 +240,13 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
          ""},
         {"comment lines: a leading empty line is lost, a trailing one kept",
          {"[Plan.Comment]", "[Plan.Comment]a", "[Plan.Comment]b", "[Plan.Comment]"},
-         [] { EXPECT_EQ(measure::Plan().Comment, "a\r\nb\r\n"); },
+         [] { EXPECT_EQ(model::Plan().Comment, "a\r\nb\r\n"); },
          ""},
         {"instrument block out of range is read through silently",
          {"[Keisoku]40", "--[Wrt_Str]x", "--[Red_Str]", "--[Data_Div]0", "--[Edit_Enable]False",
           "--[Edit_Start]1", "--[Edit_Length]1", "--[Retry_Num]0", "--[Retry_Interval]1",
           "--[Dummy_Num]0", "--[Test_Str]", "--[Check_Mode]0", "--[Check_Str]", "[Mes_Cnt]5"},
-         [] { EXPECT_EQ(measure::RunSet().Mes_Cnt, 5); },
+         [] { EXPECT_EQ(model::RunSet().Mes_Cnt, 5); },
          ""},
         {"device block out of range stops on its header",
          {"[Device]40"},
@@ -254,7 +254,7 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
          readError(9, "Subscript out of range")},
         {"plan column 256 is the last one",
          {"[Plan.Axis]256", "--[Plan.Axis.DevIx]1"},
-         [] { EXPECT_EQ(measure::Plan().Axis[256].DevIx, 1); },
+         [] { EXPECT_EQ(model::Plan().Axis[256].DevIx, 1); },
          ""},
         {"plan tool 32 is past the table",
          {"[Plan.MT]32", "--[Plan.MT.DevIx]1"},
@@ -262,7 +262,7 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
          readError(9, "Subscript out of range")},
         {"a mode the window does not know is stored as read",
          {"[Mes_Mode]3"},
-         [] { EXPECT_EQ(measure::RunSet().Mes_Mode, 3); },
+         [] { EXPECT_EQ(model::RunSet().Mes_Mode, 3); },
          ""},
         {"execution position 4",
          {"[ExeProc]4", "--[Exe_Cnt]0"},
@@ -271,10 +271,7 @@ TEST_F(SettingsFileTest, ReaderRulesLineByLine) {
         {"not a number", {"[Mes_Cnt]abc"}, [] {}, readError(13, "Type mismatch")},
         {"beyond 16 bits", {"[Mes_Cnt]40000"}, [] {}, readError(6, "Overflow")},
         {"not a flag", {"[Auto_Test]maybe"}, [] {}, readError(13, "Type mismatch")},
-        {"flag as a number",
-         {"[Auto_Test]-1"},
-         [] { EXPECT_TRUE(measure::RunSet().Auto_Test); },
-         ""},
+        {"flag as a number", {"[Auto_Test]-1"}, [] { EXPECT_TRUE(model::RunSet().Auto_Test); }, ""},
         {"block number not a number", {"[Device]x"}, [] {}, readError(13, "Type mismatch")},
         {"long beyond 32 bits",
          {"[Controller]1", "--[MaxSpeed]3000000000,1,1,1"},
@@ -342,7 +339,7 @@ TEST_F(SettingsFileTest, CountsAndReferencesOutsideTheTablesStopTheLoad) {
         ClearAllDevice(view_);
         responder_.clear();
         EXPECT_FALSE(load(c.body + QStringList{"[Mes_Cnt]9"}));
-        EXPECT_EQ(measure::RunSet().Mes_Cnt, 1) << "lines after the error are not read";
+        EXPECT_EQ(model::RunSet().Mes_Cnt, 1) << "lines after the error are not read";
         ASSERT_EQ(responder_.messages().size(), 1u);
         EXPECT_EQ(responder_.messages()[0].text, readError(9, "Subscript out of range"));
     }
@@ -361,7 +358,7 @@ TEST_F(SettingsFileTest, CommentOfAHundredThousandLinesLoadsWhole) {
     for (int i = 0; i < 100000; ++i)
         body << QStringLiteral("[Plan.Comment]line %1").arg(i);
     ASSERT_TRUE(load(body));
-    const QString &comment = measure::Plan().Comment;
+    const QString &comment = model::Plan().Comment;
     EXPECT_EQ(comment.count(QStringLiteral("\r\n")), 99999);
     EXPECT_TRUE(comment.startsWith(QStringLiteral("line 0\r\nline 1\r\n")));
     EXPECT_TRUE(comment.endsWith(QStringLiteral("\r\nline 99999")));
@@ -389,7 +386,7 @@ TEST_F(SettingsFileTest, HeaderDecidesWhetherTheFileIsASettingsFile) {
         responder_.clear();
         test::writeBytes(path("h.wzs"), c.bytes);
         EXPECT_EQ(ReadSetFile(path("h.wzs")), c.accepted);
-        EXPECT_EQ(measure::RunSet().Mes_Cnt, c.accepted ? 4 : 1);
+        EXPECT_EQ(model::RunSet().Mes_Cnt, c.accepted ? 4 : 1);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(responder_.messages().empty());
         } else {

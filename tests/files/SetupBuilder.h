@@ -3,14 +3,14 @@
 #pragma once
 
 #include "comm/StdCommModule.h"
-#include "measure/Plan.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 
 #include <QFile>
 #include <QString>
@@ -114,7 +114,7 @@ inline void buildFullSetup() {
     Vell_Tbl(1) = 2;
     Vell_Stat(1) = -1;
 
-    measure::RunSettings &rs = measure::RunSet();
+    model::RunSettings &rs = model::RunSet();
     rs.OutputFormat = 1;
     rs.OutputFile = QStringLiteral("C:\\WZ\\結果.txt");
     rs.Mes_Mode = 2;
@@ -123,7 +123,7 @@ inline void buildFullSetup() {
     rs.Text_Separator = QStringLiteral("\t");
     rs.KeisokuType = 1;
 
-    measure::PlanRecord &p = measure::Plan();
+    model::PlanRecord &p = model::Plan();
     p.Type = 2;
     p.MTsCount = 2;
     p.MT[0] = {13, 1};
@@ -139,8 +139,8 @@ inline void buildFullSetup() {
     p.MarkString = QStringLiteral("MARK");
     p.MarkRead = true;
     p.ClearStartPosFlg = true;
-    measure::PlanDispErrFlg() = false;
-    measure::PlanInstStartMsgFlg() = true;
+    model::PlanDispErrFlg() = false;
+    model::PlanInstStartMsgFlg() = true;
 }
 
 inline QByteArray fileBytes(const QString &path) {

@@ -5,9 +5,9 @@
 #include "RunBench.h"
 #include "measure/MeasCycle.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ TEST(DoExeProc, ControllerGoesToItsOriginAndOnePitch) {
         e.setSetPos(1, 1, false);
         e.setHokan(1, c.together);
         bench.rebindAxes();
-        RunSet().Return_Org = c.origin;
+        model::RunSet().Return_Org = c.origin;
         bench.position(1, {{kStageA, 0}});
         EXPECT_TRUE(DoExeProc(1));
         EXPECT_EQ(bench.moves(kStageA), c.moves);

@@ -6,14 +6,15 @@
 #include "RunBench.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "measure/Plan.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "stage/AxisCtlClass.h"
+#include "view/PlanCommands.h"
 
 #include <QTimer>
 
@@ -47,8 +48,8 @@ void prepare(RunBench &bench) {
     model::EnvController().setUnit(1, 1, QStringLiteral("mm"));
     model::EnvController().setPulseRate(1, 1, 0.001);
     bench.rebindAxes();
-    ClearPlan();
-    PlanRecord &plan = Plan();
+    view::ClearPlan();
+    model::PlanRecord &plan = model::Plan();
     plan.Type = 1;
     plan.AxesCount = 3;
     plan.Axis[0] = {kStageA, 1, 1};
@@ -57,7 +58,7 @@ void prepare(RunBench &bench) {
     plan.MTsCount = 2;
     plan.MT[0] = {kDmm, 1};
     plan.MT[1] = {kMeter, 2};
-    PlanDispErrFlg() = true;
+    model::PlanDispErrFlg() = true;
     ASSERT_TRUE(ReadyExcel());
     ASSERT_TRUE(BeforeMeasMain());
     ExcelRunState &run = RunState();
@@ -86,7 +87,7 @@ protected:
     void SetUp() override { prepare(bench); }
     void TearDown() override {
         RunState().ExcelMeasAbort = false;
-        ClearPlan();
+        view::ClearPlan();
     }
 
     // Forgets the previous row and the logs: the next row executes every cell.
@@ -159,7 +160,7 @@ TEST_F(DoMeasTest, StageCommandsAndTheStartCoordinate) {
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.cell) + (c.clearStart ? " clearing" : ""));
         fresh();
-        Plan().ClearStartPosFlg = c.clearStart;
+        model::Plan().ClearStartPosFlg = c.clearStart;
         RunState().StartPosValues[0] = QStringLiteral("7");
         bench.stage(kStageA).setPosition(1, 5000);
         EXPECT_TRUE(row({QString::fromLatin1(c.cell), "", "", "-"}));
@@ -295,7 +296,7 @@ TEST(DoMeas, ErrorChoiceForEachKindOfFailure) {
 }
 
 TEST_F(DoMeasTest, WithoutTheErrorChoiceEveryErrorIsPassedOver) {
-    PlanDispErrFlg() = false;
+    model::PlanDispErrFlg() = false;
     bench.dmm().on("READ?", simbench::Response::silent());
     model::EnvSeigyo().setRed_Str(1, QStringLiteral("OK"));
     bench.shutter().on("OPEN", simbench::Response::answer("NG"));

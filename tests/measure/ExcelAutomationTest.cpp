@@ -2,7 +2,7 @@
 // the check, activating a workbook by its file, window state and scrolling during a run, and
 // the error message box of a run with the windows it moves.
 #include "measure/ExcelAutomation.h"
-#include "measure/RunSettings.h"
+#include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -27,7 +27,7 @@ protected:
             app->Quit();
         }
         ReleaseExcel();
-        RunSet().ExcelDisplayMode = 0;
+        quenlo::model::RunSet().ExcelDisplayMode = 0;
         ExcelMeasActive = false;
         PlanTypeReader = nullptr;
     }
@@ -122,7 +122,7 @@ TEST_F(ExcelAutomationTest, ActivatesTheOpenWorkbookOfThatVeryFile) {
 TEST_F(ExcelAutomationTest, WindowStateChangesOnlyInDisplayModeTwo) {
     GetExcelApp();
     for (short mode : {0, 1, 2}) {
-        RunSet().ExcelDisplayMode = mode;
+        quenlo::model::RunSet().ExcelDisplayMode = mode;
         ExcelApp->setWindowState(xlMaximized);
         ExcelToIcon();
         EXPECT_EQ(ExcelApp->WindowState(), mode == 2 ? xlMinimized : xlMaximized) << mode;
@@ -139,11 +139,11 @@ TEST_F(ExcelAutomationTest, ScrollsOneRowOnceTheRowsReachTheBottom) {
     const int visible = window->VisibleRange().RowsCount;
     ASSERT_GT(visible, 2);
     for (short mode : {1, 2}) {
-        RunSet().ExcelDisplayMode = mode;
+        quenlo::model::RunSet().ExcelDisplayMode = mode;
         ScrollExcelRow(visible + 5);
         EXPECT_EQ(window->ScrollRow(), 1) << "mode " << mode << " never scrolls";
     }
-    RunSet().ExcelDisplayMode = 0;
+    quenlo::model::RunSet().ExcelDisplayMode = 0;
     ScrollExcelRow(visible - 1);
     EXPECT_EQ(window->ScrollRow(), 1) << "rows above the bottom keep the view";
     ScrollExcelRow(visible);
@@ -167,7 +167,7 @@ TEST_F(ExcelAutomationTest, ResultRowsScrollTheResultWindowOnceTheInstructionsAr
     ExcelApp->Windows(result->Name())->setWindowState(xlMaximized);
     QApplication::processEvents();
     ASSERT_EQ(ExcelApp->ActiveWorkbook(), result);
-    RunSet().ExcelDisplayMode = 0;
+    quenlo::model::RunSet().ExcelDisplayMode = 0;
     const int visible = result->window()->VisibleRange().RowsCount;
     for (int row = 2; row <= visible + 1; ++row)
         ScrollExcelRow(row);

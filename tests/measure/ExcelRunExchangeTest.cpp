@@ -3,9 +3,10 @@
 #include "measure/ExcelRunExchange.h"
 
 #include "measure/FrmDuring.h"
-#include "measure/Plan.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "view/PlanCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,9 @@ TEST(ExcelRunExchange, ErrorChoiceFollowsPlanKindAndSwitch) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type * 10 + c.dispErr);
         platform::ScriptedResponder responder;
-        ClearPlan();
-        Plan().Type = c.type;
-        PlanDispErrFlg() = c.dispErr;
+        view::ClearPlan();
+        model::Plan().Type = c.type;
+        model::PlanDispErrFlg() = c.dispErr;
         responder.queueAnswer(c.answer);
         responder.queueAnswer(c.type == 1 ? MsgResult::Yes : MsgResult::OK);
         EXPECT_EQ(DispErrSelect(QStringLiteral("E")), c.choice);
@@ -49,15 +50,15 @@ TEST(ExcelRunExchange, ErrorChoiceFollowsPlanKindAndSwitch) {
             EXPECT_EQ(responder.messages()[1].text, QStringLiteral("E\r\n計測を中断しますか？"));
         }
     }
-    ClearPlan();
-    PlanDispErrFlg() = true;
+    view::ClearPlan();
+    model::PlanDispErrFlg() = true;
 }
 
 TEST(ExcelRunExchange, QuestionsComeOverTheProgressWindow) {
     platform::ScriptedResponder responder;
-    ClearPlan();
-    Plan().Type = 1;
-    PlanDispErrFlg() = true;
+    view::ClearPlan();
+    model::Plan().Type = 1;
+    model::PlanDispErrFlg() = true;
     FrmDuring *window = FrmDuring::Show();
     for (const bool choice : {true, false}) {
         SCOPED_TRACE(choice ? "error choice" : "abort question");
@@ -70,7 +71,7 @@ TEST(ExcelRunExchange, QuestionsComeOverTheProgressWindow) {
         EXPECT_TRUE(window->isVisible());
     }
     FrmDuring::Unload();
-    ClearPlan();
+    view::ClearPlan();
 }
 
 } // namespace

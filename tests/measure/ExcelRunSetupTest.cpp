@@ -6,13 +6,14 @@
 
 #include "RunBench.h"
 #include "measure/ExcelRunState.h"
-#include "measure/Plan.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
+#include "view/PlanCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -167,8 +168,8 @@ TEST(SendCtlStr, SendsAndChecksTheExpectedReply) {
 
 // Columns X and Y of StageA and X of StageB; the DMM as the one tool.
 void preparePlan() {
-    ClearPlan();
-    PlanRecord &plan = Plan();
+    view::ClearPlan();
+    model::PlanRecord &plan = model::Plan();
     plan.Type = 1;
     plan.AxesCount = 3;
     plan.Axis[0] = {kStageA, 1, 1};
@@ -176,7 +177,7 @@ void preparePlan() {
     plan.Axis[2] = {kStageB, 2, 1};
     plan.MTsCount = 1;
     plan.MT[0] = {kDmm, 1};
-    PlanDispErrFlg() = true;
+    model::PlanDispErrFlg() = true;
     ASSERT_TRUE(ReadyExcel());
     ASSERT_TRUE(BeforeMeasMain());
 }
@@ -184,7 +185,7 @@ void preparePlan() {
 class SetupTest : public ::testing::Test {
 protected:
     void SetUp() override { preparePlan(); }
-    void TearDown() override { ClearPlan(); }
+    void TearDown() override { view::ClearPlan(); }
     RunBench bench;
 };
 
@@ -248,7 +249,7 @@ TEST(AfterMeasMain, FailedReturnAsksWhetherTheOtherAxesStillReturn) {
         bench.stage(kStageA).setPosition(2, 40);
         bench.stage(kStageB).setPosition(1, 50);
         bench.stage(kStageA).refuseCommand(QStringLiteral("M:2"));
-        PlanDispErrFlg() = c.showErrors;
+        model::PlanDispErrFlg() = c.showErrors;
         for (MsgResult answer : c.answers)
             bench.responder.queueAnswer(answer);
 
@@ -265,13 +266,13 @@ TEST(AfterMeasMain, FailedReturnAsksWhetherTheOtherAxesStillReturn) {
             EXPECT_EQ(shown.front().buttons, platform::MsgButtons::YesNo);
         }
     }
-    ClearPlan();
+    view::ClearPlan();
 }
 
 TEST_F(SetupTest, StepModeReturnsNothing) {
     ASSERT_TRUE(GetAllPosition());
     bench.stage(kStageA).setPosition(1, 30);
-    Plan().Type = 2;
+    model::Plan().Type = 2;
     EXPECT_TRUE(AfterMeasMain());
     EXPECT_EQ(bench.at(kStageA, 1), 30);
 }

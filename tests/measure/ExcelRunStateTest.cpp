@@ -1,6 +1,6 @@
 // The measuring-column grammar of a spreadsheet-instructed run.
 #include "measure/ExcelRunState.h"
-#include "measure/Plan.h"
+#include "model/Plan.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(CheckMeasStr, GrammarTable) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.cell);
-        Plan().MTsCount = c.tools;
+        quenlo::model::Plan().MTsCount = c.tools;
         QString text = QString::fromLatin1(c.cell);
         MeasTokens tokens;
         tokens.fill(QStringLiteral("stale"));
@@ -73,7 +73,7 @@ TEST(CheckMeasStr, GrammarTable) {
 }
 
 TEST(CheckMeasStr, SixtyFiveTokensFillTheArray) {
-    Plan().MTsCount = 2;
+    quenlo::model::Plan().MTsCount = 2;
     MeasTokens tokens;
 
     // 65 given tokens with a tool among them: exactly full.
@@ -87,9 +87,9 @@ TEST(CheckMeasStr, SixtyFiveTokensFillTheArray) {
     // 64 waits leave room for one implicit tool only.
     QString waits = repeated("W1", 64);
     EXPECT_FALSE(CheckMeasStr(waits, tokens));
-    Plan().MTsCount = 1;
+    quenlo::model::Plan().MTsCount = 1;
     EXPECT_TRUE(CheckMeasStr(waits, tokens));
     EXPECT_EQ(QStringList(tokens.begin(), tokens.begin() + 64), tokenList("W1", 64));
     EXPECT_EQ(tokens[64], "#1");
-    Plan().MTsCount = 0;
+    quenlo::model::Plan().MTsCount = 0;
 }

@@ -10,19 +10,20 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/FrmDuring.h"
-#include "measure/Plan.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
 #include "support/FileSizeLimit.h"
 #include "support/When.h"
+#include "view/PlanCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -69,8 +70,8 @@ public:
         bench.meter().on("MEAS?", simbench::Response::answer("1.5,2.5"));
         model::EnvKeisoku().setData_Div(2, 2);
         model::EnvSeigyo().setRed_Str(1, QString());
-        ClearPlan();
-        PlanRecord &plan = Plan();
+        view::ClearPlan();
+        model::PlanRecord &plan = model::Plan();
         plan.Type = 1;
         plan.InstructionFileName = dir.filePath(QStringLiteral("inst.xlsx"));
         plan.AxesCount = 3;
@@ -81,16 +82,16 @@ public:
         plan.MT[0] = {kDmm, 1};
         plan.MT[1] = {kMeter, 2};
         plan.CsvFileName = dir.filePath(QStringLiteral("result.txt"));
-        PlanDispErrFlg() = true;
-        PlanInstStartMsgFlg() = false;
+        model::PlanDispErrFlg() = true;
+        model::PlanInstStartMsgFlg() = false;
     }
     void TearDown() override {
-        ClearPlan();
+        view::ClearPlan();
         InstSheetCount = 1;
     }
-    void book(const QString &json) { makeBook(Plan().InstructionFileName, json); }
+    void book(const QString &json) { makeBook(model::Plan().InstructionFileName, json); }
     QByteArray maskedText() const {
-        QFile file(Plan().CsvFileName);
+        QFile file(model::Plan().CsvFileName);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QString latin = QString::fromLatin1(file.readAll());
@@ -136,7 +137,7 @@ TEST_F(ExcelRunTest, RowsMoveSendAndReadIntoTheTextFile) {
                        "Measurement start time,<T>\r\n"
                        "Measurement end time,<T>\r\n"
                        "Lapsed time,<T>\r\n")
-            .arg(QCoreApplication::applicationDirPath(), Plan().InstructionFileName)
+            .arg(QCoreApplication::applicationDirPath(), model::Plan().InstructionFileName)
             .toLatin1();
     EXPECT_EQ(maskedText(), expected);
     EXPECT_FALSE(RunState().TextFileOpen);
@@ -177,16 +178,16 @@ print("\n".join(openpyxl.load_workbook(sys.argv[1]).sheetnames))
 TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
     const QString result = dir.filePath(QStringLiteral("result.xlsx"));
     makeBook(result, QStringLiteral(R"([["Notes", [["kept"]]]])"));
-    PlanRecord &plan = Plan();
+    model::PlanRecord &plan = model::Plan();
     plan.CsvFileName.clear();
     plan.ExcelFileName = result;
     plan.MultiSheet = true;
     plan.ClearStartPosFlg = true;
     plan.Comment = QStringLiteral("two sheets");
-    PlanInstStartMsgFlg() = true;
+    model::PlanInstStartMsgFlg() = true;
     // Everything is saved on closing, so the workbooks can be read back.
-    RunSet().Excel_Close = true;
-    RunSet().Excel_CloseMsg = false;
+    model::RunSet().Excel_Close = true;
+    model::RunSet().Excel_CloseMsg = false;
     const QString instruction =
         QStringLiteral(
             R"([["Instruction1", [%1, [100, 20, "OPEN", "#1#2"], ["R", 20, "OPEN", "#1"]]],)"
@@ -195,7 +196,8 @@ TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
             R"( ["Instruction3", [%1, [999, 20, "OPEN", "#1"]]]])")
             .arg(QLatin1String(kHeader));
     book(instruction);
-    const QStringList instructionBefore = sheetCells(Plan().InstructionFileName, "Instruction1");
+    const QStringList instructionBefore =
+        sheetCells(model::Plan().InstructionFileName, "Instruction1");
     // The operator brings the instruction workbook forward during the run.
     When activate([] { return RunState().InstRowCount == 1; },
                   [] { ExcelApp->Workbooks().Item(RunState().InstBookName)->Activate(); });
@@ -229,9 +231,9 @@ TEST_F(ExcelRunTest, SheetsOfAWorkbookRunIntoTheirResultSheets) {
     EXPECT_EQ(sheetCells(result, "Result3"), header);
     const QStringList title = sheetCells(result, "Title");
     EXPECT_TRUE(title.contains("A5='Instruction file name'"));
-    EXPECT_TRUE(title.contains(QStringLiteral("B5='%1'").arg(Plan().InstructionFileName)));
+    EXPECT_TRUE(title.contains(QStringLiteral("B5='%1'").arg(model::Plan().InstructionFileName)));
     EXPECT_TRUE(title.contains("B3='two sheets'"));
-    EXPECT_EQ(sheetCells(Plan().InstructionFileName, "Instruction1"), instructionBefore)
+    EXPECT_EQ(sheetCells(model::Plan().InstructionFileName, "Instruction1"), instructionBefore)
         << "no result went into the instruction workbook";
 }
 
@@ -244,11 +246,11 @@ TEST_F(ExcelRunTest, AResultWorkbookThatCannotBeSavedIsReportedAndKept) {
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray old = stored.readAll();
     stored.close();
-    PlanRecord &plan = Plan();
+    model::PlanRecord &plan = model::Plan();
     plan.CsvFileName.clear();
     plan.ExcelFileName = result;
-    RunSet().Excel_Close = true;
-    RunSet().Excel_CloseMsg = false;
+    model::RunSet().Excel_Close = true;
+    model::RunSet().Excel_CloseMsg = false;
     book(QStringLiteral(R"([["Instruction1", [%1, [100, 20, "OPEN", "#1"]]]])")
              .arg(QLatin1String(kHeader)));
     {
@@ -264,7 +266,7 @@ TEST_F(ExcelRunTest, AResultWorkbookThatCannotBeSavedIsReportedAndKept) {
 }
 
 TEST_F(ExcelRunTest, WithoutTheQuestionEverySheetRunsIntoTheOneTextFile) {
-    Plan().MultiSheet = true;
+    model::Plan().MultiSheet = true;
     book(QStringLiteral(
              R"([["Instruction1", [%1, [100, 20, "OPEN", "#1"]]],)"
              R"( ["Instruction2", [%1, [100, 20, "OPEN", "#2"], ["H", 20, "OPEN", "#1"]]]])")
@@ -384,7 +386,7 @@ TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
         std::function<QString()> message;
         int gridCleared;
     };
-    const auto path = [] { return Plan().InstructionFileName; };
+    const auto path = [] { return model::Plan().InstructionFileName; };
     const Case cases[] = {
         {"no such file", [](ExcelRunTest &) {},
          [&] {
@@ -418,7 +420,7 @@ TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
          0},
         {"a later sheet of another form",
          [](ExcelRunTest &t) {
-             Plan().MultiSheet = true;
+             model::Plan().MultiSheet = true;
              t.book(QStringLiteral(R"([["Instruction", [%1, [1, 2, "A", "#1"]]],)"
                                    R"( ["Instruction2", [["X", "M"], [1, "#1"]]]])")
                         .arg(QLatin1String(kHeader)));
@@ -432,8 +434,8 @@ TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(Plan().InstructionFileName);
-        Plan().MultiSheet = false;
+        QFile::remove(model::Plan().InstructionFileName);
+        model::Plan().MultiSheet = false;
         bench.responder.clear();
         bench.view.gridCleared = 0;
         c.arrange(*this);
@@ -444,7 +446,7 @@ TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
         EXPECT_EQ(bench.responder.messages().front().icon, platform::MsgIcon::Critical);
         EXPECT_EQ(bench.view.gridCleared, c.gridCleared);
         EXPECT_TRUE(bench.moves(kStageA).isEmpty());
-        EXPECT_FALSE(QFile::exists(Plan().CsvFileName)) << "nothing written";
+        EXPECT_FALSE(QFile::exists(model::Plan().CsvFileName)) << "nothing written";
         EXPECT_TRUE(ProgState().TermEndOK);
         EXPECT_FALSE(ExcelMeasActive);
         EXPECT_EQ(ExcelApp, nullptr);
@@ -456,7 +458,7 @@ TEST_F(ExcelRunTest, ExistingTextFileKeptWhenTheOperatorSaysNo) {
     book(QStringLiteral(R"([["Instruction", [%1, [100, 20, "OPEN", "#1"]]]])")
              .arg(QLatin1String(kHeader)));
     {
-        QFile file(Plan().CsvFileName);
+        QFile file(model::Plan().CsvFileName);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("earlier results");
     }
@@ -466,10 +468,10 @@ TEST_F(ExcelRunTest, ExistingTextFileKeptWhenTheOperatorSaysNo) {
 
     ASSERT_EQ(bench.responder.messages().size(), 1u);
     EXPECT_EQ(bench.responder.messages().front().text,
-              model::TextTable(1083) + QStringLiteral("\r\n[") + Plan().CsvFileName +
+              model::TextTable(1083) + QStringLiteral("\r\n[") + model::Plan().CsvFileName +
                   QStringLiteral("]\r\n") + model::TextTable(1084));
     EXPECT_EQ(bench.responder.messages().front().icon, platform::MsgIcon::Exclamation);
-    QFile file(Plan().CsvFileName);
+    QFile file(model::Plan().CsvFileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "earlier results");
     EXPECT_TRUE(bench.moves(kStageA).isEmpty());

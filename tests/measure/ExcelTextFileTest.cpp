@@ -4,12 +4,12 @@
 
 #include "RunBench.h"
 #include "measure/ExcelRunState.h"
-#include "measure/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
-#include "measure/RunSettings.h"
 #include "model/Cp932.h"
 #include "model/EnvControllerClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
@@ -23,8 +23,8 @@ namespace quenlo::measure::testing {
 namespace {
 
 void planOfTwoAxesAndAShutter(const QString &path) {
-    PlanRecord &p = Plan();
-    p = PlanRecord{};
+    model::PlanRecord &p = model::Plan();
+    p = model::PlanRecord{};
     p.AxesCount = 3;
     p.Axis[0] = {kStageA, 1, 1};
     p.Axis[1] = {kStageA, 1, 2};
@@ -35,7 +35,7 @@ void planOfTwoAxesAndAShutter(const QString &path) {
     model::EnvController().setUnit(1, 2, QStringLiteral("mm"));
     HeaderTitles = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("SHUTTER")};
     DataColCount = 2;
-    RunSet().Text_Separator = QStringLiteral(",");
+    model::RunSet().Text_Separator = QStringLiteral(",");
     MeasStartTime = QDateTime(QDate(2026, 12, 17), QTime(9, 5, 7));
     MeasEndTime = QDateTime(QDate(2026, 12, 18), QTime(10, 5, 7));
     MeasDuration = 25.0 / 24.0;

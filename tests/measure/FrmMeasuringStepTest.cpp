@@ -117,7 +117,7 @@ TEST(StepWindow, MarkGoesToTheDeviceAndTheRowLastRun) {
         SCOPED_TRACE(c.what);
         StepRun step;
         if (!c.resultBook)
-            Plan().ExcelFileName.clear();
+            model::Plan().ExcelFileName.clear();
         if (c.deviceAnswers)
             step.bench.shutter().on("MK2", simbench::Response::answer("OK"));
         const bool ran = step.run([&](FrmMeasuringStep &form) {
@@ -139,8 +139,8 @@ TEST(StepWindow, MarkGoesToTheDeviceAndTheRowLastRun) {
         const QList<QByteArray> shutter{"OPEN", "CLOSE", "MK2"};
         EXPECT_TRUE(step.bench.shutter().waitForLines(int(shutter.size())));
         EXPECT_EQ(step.bench.shutter().lines(), shutter);
-        EXPECT_EQ(Plan().MarkString, "MK2");
-        EXPECT_EQ(Plan().MarkRead, c.receive);
+        EXPECT_EQ(model::Plan().MarkString, "MK2");
+        EXPECT_EQ(model::Plan().MarkRead, c.receive);
         EXPECT_EQ(step.view.txtMark, "MK2") << "the main window's box gets the edited mark";
         EXPECT_EQ(step.resultRow(2), QLatin1String(c.rowOne));
         EXPECT_EQ(step.resultRow(3), QLatin1String(c.rowTwo));

@@ -6,12 +6,13 @@
 #include "WorkbookReadBack.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "measure/Plan.h"
 #include "measure/ResultWorkbook.h"
 #include "model/EnvControllerClass.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
+#include "view/PlanCommands.h"
 
 #include <QTemporaryDir>
 
@@ -44,7 +45,7 @@ class InstructionBookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model::setJapaneseMode(true);
-        ClearPlan();
+        view::ClearPlan();
         grid.items = {{{1, 1, 1}, QStringLiteral("X")}, {{1, 1, 2}, QStringLiteral("Y")}};
     }
     void TearDown() override {
@@ -53,13 +54,13 @@ protected:
             app->Quit();
         }
         ReleaseExcel();
-        ClearPlan();
+        view::ClearPlan();
         InstSheetCount = 1;
     }
     QString read(const QString &sheets) {
         const QString file = dir.filePath(QStringLiteral("inst%1.xlsx").arg(++made));
         makeInstructionBook(file, sheets);
-        Plan().InstructionFileName = file;
+        model::Plan().InstructionFileName = file;
         ReadyFGridT(grid);
         return file;
     }
@@ -95,13 +96,13 @@ TEST_F(InstructionBookTest, HeaderGivesColumnsAndANewPlanTakesTheDevicesInOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sheets.toStdString());
-        ClearPlan();
+        view::ClearPlan();
         read(c.sheets);
         EXPECT_TRUE(responder.messages().empty());
         EXPECT_EQ(row(0), c.titles);
         EXPECT_EQ(row(1), c.devices);
-        EXPECT_EQ(Plan().AxesCount, c.titles.size() - 1);
-        EXPECT_EQ(Plan().Axis[0].AxisIx, 1);
+        EXPECT_EQ(model::Plan().AxesCount, c.titles.size() - 1);
+        EXPECT_EQ(model::Plan().Axis[0].AxisIx, 1);
         EXPECT_EQ(InstSheetCount, c.count);
         EXPECT_EQ(grid.selRow, 1);
         EXPECT_EQ(grid.selColumn, 1);
@@ -114,15 +115,15 @@ TEST_F(InstructionBookTest, HeaderGivesColumnsAndANewPlanTakesTheDevicesInOrder)
 
 TEST_F(InstructionBookTest, RereadingKeepsTheOperatorsChoices) {
     read(QStringLiteral("Instruction:A,B,M"));
-    Plan().Axis[0] = {1, 1, 2}; // the operator chose Y for column A
-    Plan().Axis[1] = {};
+    model::Plan().Axis[0] = {1, 1, 2}; // the operator chose Y for column A
+    model::Plan().Axis[1] = {};
     read(QStringLiteral("Instruction:A,B,C,M"));
-    EXPECT_EQ(Plan().AxesCount, 3);
+    EXPECT_EQ(model::Plan().AxesCount, 3);
     const QString y = model::EnvController().AxisName(1, 2);
     EXPECT_EQ(row(1), (QStringList{"対応機器", y, "なし", "なし"}));
     read(QStringLiteral("Instruction:A,M"));
-    EXPECT_EQ(Plan().AxesCount, 1);
-    EXPECT_EQ(Plan().Axis[1].DevIx, -1);
+    EXPECT_EQ(model::Plan().AxesCount, 1);
+    EXPECT_EQ(model::Plan().Axis[1].DevIx, -1);
     EXPECT_EQ(row(1), (QStringList{"対応機器", y}));
 }
 
@@ -140,20 +141,20 @@ TEST_F(InstructionBookTest, FormErrorsAreRefusedWithTheirMessage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sheets.toStdString());
         responder.clear();
-        Plan().AxesCount = 4;
+        model::Plan().AxesCount = 4;
         responder.queueAnswer(platform::MsgResult::OK);
         const QString file = read(c.sheets);
         ASSERT_EQ(responder.messages().size(), 1u);
         EXPECT_EQ(responder.messages()[0].text, file + c.tail);
         EXPECT_EQ(responder.messages()[0].icon, platform::MsgIcon::Critical);
-        EXPECT_EQ(Plan().AxesCount, 4) << "the plan is left as it was";
+        EXPECT_EQ(model::Plan().AxesCount, 4) << "the plan is left as it was";
         EXPECT_EQ(grid.columns(), 0);
     }
 
     responder.clear();
     responder.queueAnswer(platform::MsgResult::OK);
     const QString missing = dir.filePath(QStringLiteral("none.xlsx"));
-    Plan().InstructionFileName = missing;
+    model::Plan().InstructionFileName = missing;
     ReadyFGridT(grid);
     ASSERT_EQ(responder.messages().size(), 1u);
     EXPECT_EQ(responder.messages()[0].text,

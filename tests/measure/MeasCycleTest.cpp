@@ -5,11 +5,11 @@
 #include "RunBench.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -122,7 +122,7 @@ TEST(MeasCycle, PassesAndRows) {
          false, 0, 1},
         {"the manual mode: one row where the stages stand",
          [](RunBench &b) {
-             RunSet().Mes_Mode = 2;
+             model::RunSet().Mes_Mode = 2;
              b.grid(1, 1, 10, 20);
              b.position(2, {{kStageA, 0}, {kDmm, 0}});
              b.stepTable({kStageA});
@@ -156,7 +156,7 @@ TEST(MeasCycle, TimeOutMessagesStopAtTheFirstInstrumentThatRetries) {
 
 TEST(MeasCycle, LinkedControllersLeaveInstrumentsWithoutWaits) {
     RunBench bench;
-    RunSet().Mes_VellLink = true;
+    model::RunSet().Mes_VellLink = true;
     bench.position(2, {{kDmm, 10}});
     ASSERT_TRUE(ReadyOutput());
     QElapsedTimer clock;

@@ -8,10 +8,10 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/Cp932.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "model/TimeUp.h"
 #include "platform/system/EndProgram.h"
@@ -45,7 +45,7 @@ QStringList writeOneRow() {
     EXPECT_TRUE(WriteData(OutColCount, line));
     EXPECT_TRUE(line.isEmpty()) << "the row buffer is emptied";
     EXPECT_TRUE(CloseOutput());
-    return fileLines(RunSet().OutputFile);
+    return fileLines(model::RunSet().OutputFile);
 }
 
 void placeStageA(double x, double y) {
@@ -56,7 +56,7 @@ void placeStageA(double x, double y) {
 TEST(ProgramOutput, TitlesAndFieldsOnTheColumnGrid) {
     RunBench bench;
     model::setJapaneseMode(true);
-    RunSet().Time_Write = true;
+    model::RunSet().Time_Write = true;
     bench.position(2, {{kStageA, 0}, {kDmm, 0}});
     placeStageA(100, -2.5);
     model::EnvKeisoku().setRed_Str(1, QStringLiteral("12.5"));
@@ -95,8 +95,8 @@ TEST(ProgramOutput, RowsFollowSeparatorAndWidth) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RunBench bench;
-        RunSet().Text_Separator = c.separator;
-        RunSet().Text_SpaceNum = c.width;
+        model::RunSet().Text_Separator = c.separator;
+        model::RunSet().Text_SpaceNum = c.width;
         bench.position(2, {{kStageA, 0}, {kDmm, 0}});
         placeStageA(100, -2.5);
         model::EnvKeisoku().setRed_Str(1, c.reply);
@@ -122,7 +122,7 @@ TEST(ProgramOutput, InstrumentFieldIsCutAsItsSettingsSay) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RunBench bench;
-        RunSet().Text_SpaceNum = 0;
+        model::RunSet().Text_SpaceNum = 0;
         bench.position(2, {{kDmm, 0}});
         model::EnvKeisokuClass &k = model::EnvKeisoku();
         k.setRed_Str(1, QStringLiteral("abcdef"));
@@ -155,8 +155,8 @@ TEST(ProgramOutput, ElapsedTimeRoundsHalfToEvenToOneDecimal) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RunBench bench;
-        RunSet().Time_Write = true;
-        RunSet().Text_SpaceNum = 0;
+        model::RunSet().Time_Write = true;
+        model::RunSet().Text_SpaceNum = 0;
         bench.position(2, {{kShutter, 0}});
         QDateTime now = c.first;
         model::setClock([&now] { return now; });
@@ -170,7 +170,7 @@ TEST(ProgramOutput, ElapsedTimeRoundsHalfToEvenToOneDecimal) {
         now = c.later;
         EXPECT_TRUE(WriteData(OutColCount, line));
         EXPECT_TRUE(CloseOutput());
-        const QStringList lines = fileLines(RunSet().OutputFile);
+        const QStringList lines = fileLines(model::RunSet().OutputFile);
         ASSERT_GE(lines.size(), 3);
         EXPECT_EQ(lines[1], "0,OPEN,");
         EXPECT_EQ(lines[2], c.field + QStringLiteral(",OPEN,"));
@@ -188,7 +188,7 @@ TEST(ProgramOutput, TextHeaderHoldsEveryTitleHoweverManyWorkbookColumnsThatWould
 
 TEST(ProgramOutput, NoOutputOnlyCountsRows) {
     RunBench bench;
-    RunSet().OutputFormat = 0;
+    model::RunSet().OutputFormat = 0;
     bench.position(2, {{kDmm, 0}});
     EXPECT_TRUE(ReadyOutput());
     EXPECT_EQ(OutColCount, 0);
@@ -198,7 +198,7 @@ TEST(ProgramOutput, NoOutputOnlyCountsRows) {
     EXPECT_TRUE(WriteData(OutColCount, line));
     EXPECT_EQ(bench.view.labels, QStringList({"1", "2"}));
     EXPECT_TRUE(CloseOutput());
-    EXPECT_FALSE(QFile::exists(RunSet().OutputFile));
+    EXPECT_FALSE(QFile::exists(model::RunSet().OutputFile));
 }
 
 TEST(ProgramOutput, NoColumnsGiveAnEmptyHeaderAndNoRows) {
@@ -209,14 +209,14 @@ TEST(ProgramOutput, NoColumnsGiveAnEmptyHeaderAndNoRows) {
     QString line;
     EXPECT_FALSE(WriteData(OutColCount, line));
     EXPECT_TRUE(CloseOutput());
-    EXPECT_EQ(fileLines(RunSet().OutputFile).value(0), "");
+    EXPECT_EQ(fileLines(model::RunSet().OutputFile).value(0), "");
 }
 
 TEST(ProgramOutput, ExistingFileIsEmptiedAndAFileThatCannotBeWrittenRefused) {
     RunBench bench;
     bench.position(2, {{kShutter, 0}});
     {
-        QFile old(RunSet().OutputFile);
+        QFile old(model::RunSet().OutputFile);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(1000, 'x'));
     }
@@ -224,7 +224,8 @@ TEST(ProgramOutput, ExistingFileIsEmptiedAndAFileThatCannotBeWrittenRefused) {
     EXPECT_EQ(lines.value(0), "Shutter, ");
     EXPECT_EQ(lines.size(), 6);
 
-    RunSet().OutputFile = RunSet().OutputFile + QStringLiteral("/no/such/folder/r.txt");
+    model::RunSet().OutputFile =
+        model::RunSet().OutputFile + QStringLiteral("/no/such/folder/r.txt");
     EXPECT_FALSE(ReadyOutput());
     EXPECT_FALSE(ResultFileOpen());
 }
@@ -242,7 +243,7 @@ TEST(ProgramOutput, ProgramEndClosesAnOpenFileWithItsClosingLines) {
     platform::endProgram(0);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(ResultFileOpen());
-    const QStringList lines = fileLines(RunSet().OutputFile);
+    const QStringList lines = fileLines(model::RunSet().OutputFile);
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[2], " ");
     EXPECT_TRUE(lines[5].startsWith(model::TextTable(1077) + ':'));
@@ -250,16 +251,16 @@ TEST(ProgramOutput, ProgramEndClosesAnOpenFileWithItsClosingLines) {
     // Closed by the run itself: the end adds nothing.
     ASSERT_TRUE(ReadyOutput());
     ASSERT_TRUE(CloseOutput());
-    const QStringList closed = fileLines(RunSet().OutputFile);
+    const QStringList closed = fileLines(model::RunSet().OutputFile);
     platform::endProgram(0);
-    EXPECT_EQ(fileLines(RunSet().OutputFile), closed);
+    EXPECT_EQ(fileLines(model::RunSet().OutputFile), closed);
     platform::setProgramEnder({});
 }
 
 TEST(ProgramOutput, WithoutAFileNameTheProgramFolderFileIsProposed) {
     RunBench bench;
     bench.position(2, {{kShutter, 0}});
-    RunSet().OutputFile.clear();
+    model::RunSet().OutputFile.clear();
     const QString proposed = QCoreApplication::applicationDirPath() + QStringLiteral("/WZdata.txt");
     bench.responder.queueAnswer(platform::MsgResult::OK);
 
@@ -272,7 +273,7 @@ TEST(ProgramOutput, WithoutAFileNameTheProgramFolderFileIsProposed) {
                           QStringLiteral(" [") + proposed + QStringLiteral("] ?"));
     EXPECT_EQ(q.icon, platform::MsgIcon::Question);
     EXPECT_EQ(q.buttons, platform::MsgButtons::OKCancel);
-    EXPECT_EQ(RunSet().OutputFile, proposed);
+    EXPECT_EQ(model::RunSet().OutputFile, proposed);
     EXPECT_EQ(bench.view.textFile, proposed);
     EXPECT_TRUE(QFile::remove(proposed));
 }
@@ -292,8 +293,8 @@ QStringList rowOf(int row, int columns) {
 // whose axes are all disconnected adds no column and refuses no row.
 TEST(ProgramOutput, WorkbookRowsSplitReadingsIntoTheirColumns) {
     RunBench bench;
-    RunSet().OutputFormat = 2;
-    RunSet().OutputFile.clear();
+    model::RunSet().OutputFormat = 2;
+    model::RunSet().OutputFile.clear();
     bench.position(2, {{kStageA, 0}, {kDmm, 0}, {kShutter, 0}, {kStageB, 0}});
     model::EnvController().setConnect(1, 2, false);
     model::EnvController().setConnect(2, 1, false);
@@ -331,8 +332,8 @@ TEST(ProgramOutput, MoreThan256WorkbookColumnsAreRefused) {
     for (short div : {255, 256}) {
         SCOPED_TRACE(div);
         RunBench bench;
-        RunSet().OutputFormat = 2;
-        RunSet().OutputFile.clear();
+        model::RunSet().OutputFormat = 2;
+        model::RunSet().OutputFile.clear();
         bench.responder.queueAnswer(platform::MsgResult::OK);
         bench.position(2, {{kShutter, 0}, {kDmm, 0}});
         model::EnvKeisoku().setData_Div(1, div);
@@ -404,7 +405,7 @@ TEST(ProgramOutput, WorkbookRunEndsAsTheSettingsSay) {
         const QString file = QFileInfo(bench.outputPath()).absolutePath() + "/result.xlsx";
         runPython(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
                   {file});
-        RunSettings &set = RunSet();
+        model::RunSettings &set = model::RunSet();
         set.OutputFormat = 2;
         set.OutputFile = file;
         set.Excel_Close = c.close;

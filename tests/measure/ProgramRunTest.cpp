@@ -10,10 +10,10 @@
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "simbench/PtyDevice.h"
 #include "stage/AxisCtlClass.h"
@@ -104,7 +104,7 @@ TEST(ProgramRun, SerpentineAxisReversesWhereItStands) {
 
 TEST(ProgramRun, NestedControllersOfTwoDialectsStepLikeTheDigitsOfACounter) {
     RunBench bench;
-    RunSet().Mes_VellLink = true;
+    model::RunSet().Mes_VellLink = true;
     model::EnvControllerClass &e = model::EnvController();
     bench.grid(1, 1, 100, 200); // StageA: X alone, 3 points
     e.setConnect(1, 2, false);
@@ -128,7 +128,7 @@ TEST(ProgramRun, NestedControllersOfTwoDialectsStepLikeTheDigitsOfACounter) {
 
 TEST(ProgramRun, PrepareAndAfterPositionsFrameRepeatedCycles) {
     RunBench bench;
-    RunSet().Mes_Cnt = 2;
+    model::RunSet().Mes_Cnt = 2;
     model::EnvControllerClass &e = model::EnvController();
     bench.grid(1, 1, 100, 100); // X: 2 points, serpentine, so a cycle ends away from start
     e.setSetPos(1, 1, false);
@@ -159,7 +159,7 @@ TEST(ProgramRun, PrepareAndAfterPositionsFrameRepeatedCycles) {
 TEST(ProgramRun, ManualModeTakesOneRowPerStartUntilStop) {
     RunBench bench;
     model::setJapaneseMode(true);
-    RunSettings &set = RunSet();
+    model::RunSettings &set = model::RunSet();
     set.Mes_Mode = 2;
     set.Time_Write = true;
     set.Text_Separator = QStringLiteral(";");
@@ -188,11 +188,11 @@ TEST(ProgramRun, ManualModeTakesOneRowPerStartUntilStop) {
 TEST(ProgramRun, ManualStartAfterAnAutomaticRunOpensItsOwnOutput) {
     RunBench bench;
     bench.position(2, {{kDmm, 0}});
-    RunSet().Mes_Mode = 2;
+    model::RunSet().Mes_Mode = 2;
     EXPECT_TRUE(StartProgramRun());
-    RunSet().Mes_Mode = 1;
+    model::RunSet().Mes_Mode = 1;
     EXPECT_TRUE(StartProgramRun());
-    RunSet().Mes_Mode = 2;
+    model::RunSet().Mes_Mode = 2;
     EXPECT_TRUE(StartProgramRun());
     EXPECT_TRUE(ResultFileOpen());
     StopProgramRun();
@@ -328,7 +328,7 @@ TEST(ProgramRun, ResultFileOnAFullDiskEndsTheRunWithTheRowsWrittenBefore) {
 
 TEST(ProgramRun, CancelledFileQuestionKeepsTheRunFromStarting) {
     RunBench bench;
-    RunSet().OutputFile.clear();
+    model::RunSet().OutputFile.clear();
     bench.position(2, {{kDmm, 0}});
     bench.responder.queueAnswer(platform::MsgResult::Cancel);
 
@@ -361,7 +361,7 @@ TEST(ProgramRun, ExampleSetupRunsOnTheSimulatedBench) {
     comm::InitRS232CControls(controls);
     RecordingView view;
     platform::ScriptedResponder responder;
-    setMainView(&view);
+    view::setMainView(&view);
     QTemporaryDir dir;
 
     ASSERT_TRUE(
@@ -370,7 +370,7 @@ TEST(ProgramRun, ExampleSetupRunsOnTheSimulatedBench) {
         ASSERT_TRUE(comm::RSobj(port)->WZIOOpen());
         model::DeviceList().setDev_State(port, 1);
     }
-    RunSet().OutputFile = dir.filePath(QStringLiteral("WZdata.txt"));
+    model::RunSet().OutputFile = dir.filePath(QStringLiteral("WZdata.txt"));
 
     EXPECT_TRUE(StartProgramRun());
 
@@ -386,7 +386,7 @@ TEST(ProgramRun, ExampleSetupRunsOnTheSimulatedBench) {
                                  "M:1+P1", "G:", "M:1+P1", "G:", "M:1-P2", "G:", "M:2+P1", "G:",
                                  "M:1+P1", "G:", "M:1+P1", "G:", "M:1-P2", "G:", "M:2-P2", "G:"};
     EXPECT_EQ(xy.controller().commandLog().filter(QRegularExpression("^[MG]")), xyCycle + xyCycle);
-    QFile result(RunSet().OutputFile);
+    QFile result(model::RunSet().OutputFile);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = result.readAll().split('\n');
     EXPECT_EQ(lines.value(0), "XY stage:Axis1, XY stage:Axis2, Z stage:Axis1, Shutter, Meter, \r");
@@ -395,7 +395,7 @@ TEST(ProgramRun, ExampleSetupRunsOnTheSimulatedBench) {
                          "0.123,         \r"));
     EXPECT_EQ(lines.size(), 1 + 18 + 4 + 1);
 
-    setMainView(nullptr);
+    view::setMainView(nullptr);
     for (int port = 1; port <= 4; ++port) {
         comm::RSobj(port)->WZIOClose();
         simbench::PtyDevice::detachComPort(port);
@@ -404,7 +404,7 @@ TEST(ProgramRun, ExampleSetupRunsOnTheSimulatedBench) {
         comm::RSobj(port)->setRSCommOBJ(nullptr);
     comm::SetCommControlArray({});
     stage::ClearDeviceObjects();
-    ResetRunSettings();
+    model::ResetRunSettings();
 }
 
 // --- Runs into a result workbook ----------------------------------------------------------
@@ -447,7 +447,7 @@ TEST(ProgramRun, WholeRunWritesTheResultWorkbookInBothLanguages) {
         SCOPED_TRACE(japanese);
         RunBench bench;
         model::setJapaneseMode(japanese);
-        RunSettings &set = RunSet();
+        model::RunSettings &set = model::RunSet();
         set.OutputFormat = 2;
         set.OutputFile.clear();
         set.Time_Write = true;
@@ -517,7 +517,7 @@ TEST(ProgramRun, StoppedRunLeavesASavedWorkbookWithItsRows) {
     RunBench bench;
     const QString file = resultPath(bench, QStringLiteral("stopped.xlsx"));
     makeWorkbook(file);
-    RunSettings &set = RunSet();
+    model::RunSettings &set = model::RunSet();
     set.OutputFormat = 2;
     set.OutputFile = file;
     set.Excel_Close = true;
@@ -555,7 +555,7 @@ TEST(ProgramRun, FailedRunKeepsItsRows) {
         SCOPED_TRACE(ownFile);
         RunBench bench;
         const QString file = resultPath(bench, QStringLiteral("failed.xlsx"));
-        RunSettings &set = RunSet();
+        model::RunSettings &set = model::RunSet();
         set.OutputFormat = 2;
         set.ExcelDisplayMode = 2;
         set.OutputFile = ownFile ? file : QString();
@@ -614,7 +614,7 @@ TEST(ProgramRun, ResultWorkbookOnAFullDiskKeepsTheOldFileAndFails) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    RunSettings &set = RunSet();
+    model::RunSettings &set = model::RunSet();
     set.OutputFormat = 2;
     set.OutputFile = file;
     set.Excel_Close = true;
@@ -649,7 +649,7 @@ TEST(ProgramRun, DisplayModesDuringARun) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         RunBench bench;
-        RunSettings &set = RunSet();
+        model::RunSettings &set = model::RunSet();
         set.OutputFormat = 2;
         set.OutputFile.clear();
         set.ExcelDisplayMode = c.mode;

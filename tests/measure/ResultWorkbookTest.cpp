@@ -5,13 +5,14 @@
 
 #include "WorkbookReadBack.h"
 #include "measure/ExcelAutomation.h"
-#include "measure/Plan.h"
 #include "measure/ProgramOutput.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "view/PlanCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +44,7 @@ protected:
         }
         ReleaseExcel();
         model::setJapaneseMode(false);
-        ClearPlan();
+        view::ClearPlan();
         InstSheetCount = 1;
     }
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -327,13 +328,13 @@ protected:
         list.setDev_Name(1, QStringLiteral("Stage"));
         list.setDev_Name(2, QStringLiteral("Valve"));
         model::EnvController().setAxisName(1, 1, QStringLiteral("X"));
-        ClearPlan();
+        view::ClearPlan();
         ResultBookName.clear(); // an earlier test's workbook name must not count as prepared
     }
     // Plan columns: the stage's X axis, then `devices` columns of the valve; tools with the
     // given divisions.
     void plan(int devices, std::initializer_list<short> divisions) {
-        PlanRecord &p = Plan();
+        model::PlanRecord &p = model::Plan();
         p.AxesCount = short(1 + devices);
         p.Axis[0] = {1, 1, 1};
         for (int i = 1; i <= devices; ++i)
@@ -365,7 +366,7 @@ TEST_F(ReadyExcelTest, ColumnsOfThePlanAndTheirLimit) {
         SCOPED_TRACE(c.what);
         responder_.clear();
         plan(c.devices, c.divisions);
-        Plan().Type = c.type;
+        model::Plan().Type = c.type;
         EXPECT_EQ(ReadyExcel(), c.accepted);
         EXPECT_EQ(HeaderColCount, 1 + c.devices);
         EXPECT_EQ(DataColCount, 7);
@@ -380,10 +381,10 @@ TEST_F(ReadyExcelTest, ColumnsOfThePlanAndTheirLimit) {
 
 TEST_F(ReadyExcelTest, DataColumnsPerToolAndTheMarkColumn) {
     plan(1, {0, 3, 1});
-    Plan().Type = 2;
-    Plan().MultiSheet = true;
+    model::Plan().Type = 2;
+    model::Plan().MultiSheet = true;
     InstSheetCount = 2;
-    Plan().ExcelFileName = QStringLiteral("新規ﾌﾞｯｸ");
+    model::Plan().ExcelFileName = QStringLiteral("新規ﾌﾞｯｸ");
     for (bool japanese : {true, false}) {
         SCOPED_TRACE(japanese);
         model::setJapaneseMode(japanese);

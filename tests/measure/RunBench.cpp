@@ -4,12 +4,12 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ProgramOutput.h"
 #include "measure/RunFlags.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "model/Units.h"
 #include "simbench/PtyDevice.h"
@@ -64,9 +64,9 @@ RunBench::RunBench(int stageBType) : stageA_(24), stageB_(stageBType) {
     model::EnvController().Class_Initialize();
     model::EnvKeisoku().Class_Initialize();
     model::EnvSeigyo().Class_Initialize();
-    ResetRunSettings();
+    model::ResetRunSettings();
     model::setJapaneseMode(false);
-    setMainView(&view);
+    view::setMainView(&view);
     Mes_Stop = false;
     Mes_TmMsg = false;
 
@@ -100,7 +100,7 @@ RunBench::RunBench(int stageBType) : stageA_(24), stageB_(stageBType) {
     stage::CreateAxisCtlObjects(kStageA);
     stage::CreateAxisCtlObjects(kStageB);
 
-    RunSettings &set = RunSet();
+    model::RunSettings &set = model::RunSet();
     set.OutputFormat = 1;
     set.OutputFile = outputPath();
 }
@@ -113,7 +113,7 @@ RunBench::~RunBench() {
         app->Quit();
     }
     ReleaseExcel();
-    setMainView(nullptr);
+    view::setMainView(nullptr);
     Mes_Stop = false;
     for (int p = 1; p <= (meterAdded_ ? 5 : 4); ++p) {
         comm::RSobj(p)->WZIOClose();
@@ -121,7 +121,7 @@ RunBench::~RunBench() {
         simbench::PtyDevice::detachComPort(p);
     }
     stage::ClearDeviceObjects();
-    ResetRunSettings();
+    model::ResetRunSettings();
     model::setJapaneseMode(false);
 }
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "comm/StdCommModule.h"
-#include "measure/MainView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
+#include "view/MainView.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -29,7 +29,7 @@ QT_END_NAMESPACE
 namespace quenlo::measure::testing {
 
 // The main window as a run sees it.
-class RecordingView : public MainView {
+class RecordingView : public view::MainView {
 public:
     void setLabelMesCnt(const QString &caption) override { labels << caption; }
     void setTextFile(const QString &path) override { textFile = path; }

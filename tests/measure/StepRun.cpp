@@ -4,9 +4,10 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunExchange.h"
 #include "measure/ExcelRunState.h"
-#include "measure/RunSettings.h"
 #include "model/EnvControllerClass.h"
+#include "model/RunSettings.h"
 #include "stage/AxisCtlClass.h"
+#include "view/PlanCommands.h"
 
 #include <QPushButton>
 
@@ -61,13 +62,13 @@ std::vector<InstRow> StepRun::fiveRows() {
 }
 
 StepRun::StepRun(const std::vector<InstRow> &rows) {
-    setMainView(&view);
+    view::setMainView(&view);
     runPython(QString::fromUtf8(kMakeInstruction), {instPath(), json(rows)});
     runPython(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
               {resultPath()});
 
-    ClearPlan();
-    PlanRecord &plan = Plan();
+    view::ClearPlan();
+    model::PlanRecord &plan = model::Plan();
     plan.Type = 2;
     plan.MultiSheet = false;
     plan.AxesCount = 3;
@@ -84,19 +85,19 @@ StepRun::StepRun(const std::vector<InstRow> &rows) {
     plan.MarkString = QStringLiteral("MARK");
     plan.NoMarkString = QStringLiteral("-");
     plan.MarkRead = false;
-    PlanDispErrFlg() = true;
+    model::PlanDispErrFlg() = true;
 
     // Every workbook is saved and closed at the end, so the result can be read from disk.
-    RunSet().Excel_Close = true;
-    RunSet().Excel_CloseMsg = false;
+    model::RunSet().Excel_Close = true;
+    model::RunSet().Excel_CloseMsg = false;
 
     bench.stage(kStageA).setPosition(1, 10);
     bench.stage(kStageB).setPosition(1, 20);
 }
 
 StepRun::~StepRun() {
-    ClearPlan();
-    setMainView(nullptr);
+    view::ClearPlan();
+    view::setMainView(nullptr);
 }
 
 bool StepRun::run(const std::function<void(FrmMeasuringStep &)> &script) {
@@ -118,10 +119,10 @@ bool StepRun::run(const std::function<void(FrmMeasuringStep &)> &script) {
             form->close();
     });
     poll.start(5);
-    const bool multiSheet = Plan().MultiSheet;
-    Plan().MultiSheet = false;
+    const bool multiSheet = model::Plan().MultiSheet;
+    model::Plan().MultiSheet = false;
     StartMeas();
-    Plan().MultiSheet = multiSheet;
+    model::Plan().MultiSheet = multiSheet;
     poll.stop();
     read_ = false;
     return ran;

@@ -8,7 +8,7 @@
 #include "WorkbookReadBack.h"
 #include "measure/ExcelRun.h"
 #include "measure/FrmMeasuringStep.h"
-#include "measure/Plan.h"
+#include "model/Plan.h"
 
 #include <QApplication>
 #include <QMap>

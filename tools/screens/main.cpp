@@ -2,8 +2,8 @@
 // picker on the example bench in one language and saves each as a PNG:
 // quenlo_screens <en|jp> <folder>.
 #include "ExampleBench.h"
-#include "measure/Plan.h"
-#include "measure/RunSettings.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
 #include "simbench/SimControllerDevice.h"
@@ -43,10 +43,10 @@ void save(QWidget *w, const QString &path) {
 // and the device-use dialog over the tab.
 void runShots(ui::MainForm &form, const QDir &out, const QString &suffix, const QString &result) {
     platform::ScriptedResponder quiet; // the run's closing message answers itself
-    measure::RunSet().OutputFile = result;
+    model::RunSet().OutputFile = result;
     form.TextFile->setText(result);
     // Long enough for the label to blink on; STOP ends it after the photograph.
-    measure::RunSet().Mes_Cnt = 999;
+    model::RunSet().Mes_Cnt = 999;
     form.DspMesCnt();
     form.ListViewUse_ItemClick(1);
     QTimer poll;
@@ -90,7 +90,7 @@ void settle() {
 // column's device list open, once in step mode; then the instrument picker over it.
 void excelShots(ui::MainForm &form, const QDir &out, const QString &suffix) {
     platform::ScriptedResponder quiet;
-    measure::Plan().InstructionFileName =
+    model::Plan().InstructionFileName =
         QStringLiteral(QUENLO_SOURCE_DIR "/examples/instructions.xlsx");
     form.SSTab1->setCurrentIndex(0);
     form.ComboFuncMain->setCurrentIndex(1);

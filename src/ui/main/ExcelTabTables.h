@@ -2,7 +2,7 @@
 // lists offers, rebuilt with the tab and shared with the measuring-instrument picker.
 #pragma once
 
-#include "measure/Plan.h"
+#include "model/Plan.h"
 
 #include <array>
 
@@ -20,9 +20,9 @@ struct ExcelTabTables {
     // Devices of the device-settings list; row k is entry k, 0 = empty.
     std::array<short, kDevices> SetDev_Tbl{};
     // Mark-device candidates; row k (k >= 1) of the mark list is entry k, entry 0 stays empty.
-    std::array<measure::PlanTool, kDevices + 1> MarkCand_Tbl{};
+    std::array<model::PlanTool, kDevices + 1> MarkCand_Tbl{};
     // Column-assignment candidates; row k (k >= 1) of the grid's list is entry k - 1.
-    std::array<measure::PlanColumn, kAxisCand> AxisCand_Tbl{};
+    std::array<model::PlanColumn, kAxisCand> AxisCand_Tbl{};
     short AxisCand_Cnt = 0;
     // Connected measuring instruments.
     std::array<MeasDevEntry, kDevices> MeasDev_Tbl{};

@@ -6,12 +6,12 @@
 #include "comm/WZUSBLoader.h"
 #include "files/FileCommands.h"
 #include "measure/ExcelAutomation.h"
-#include "measure/Plan.h"
 #include "measure/ProgramState.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/ExeProc.h"
 #include "model/NumberText.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "model/StartSwitches.h"
 #include "model/SystemInfo.h"
@@ -27,6 +27,7 @@
 #include "ui/main/DeviceListTexts.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmSplash.h"
+#include "view/PlanCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,8 +131,8 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
 }
 
 MainForm::~MainForm() {
-    if (measure::mainView() == this)
-        measure::setMainView(nullptr);
+    if (view::mainView() == this)
+        view::setMainView(nullptr);
     if (about_)
         delete about_.data();
 }
@@ -150,7 +151,7 @@ void MainForm::Form_Load(const StartOptions &options) {
     // The application title, which every message box carries too.
     Dialogs::setAppTitle(QStringLiteral("QUENLO"));
     setWindowTitle(QStringLiteral("QUENLO"));
-    measure::setMainView(this);
+    view::setMainView(this);
 
     // Start in the idle layout: program-instructed measurement on the first tab.
     StartMes->hide();
@@ -188,14 +189,14 @@ void MainForm::Form_Load(const StartOptions &options) {
         comm::InitCommObj();
         comm::InitRS232CControls(MSComm1_);
         // Program-instructed measurement.
-        measure::RunSet().KeisokuType = 0;
+        model::RunSet().KeisokuType = 0;
         ComboFuncMain->setCurrentIndex(0);
         // The execution procedure list, with no entry selected.
         setListViewUseColumns();
         HideUseInfo();
         FrameInfo[3]->show();
         // The result output as the settings hold it.
-        measure::RunSettings &run = measure::RunSet();
+        model::RunSettings &run = model::RunSet();
         if (run.OutputFormat >= 0 && run.OutputFormat <= 2)
             OptionForm[run.OutputFormat]->setChecked(true);
         TextFile->setText(run.OutputFile);
@@ -219,7 +220,7 @@ void MainForm::Form_Load(const StartOptions &options) {
         ManualRunOpen = false;
         SetEditEnable(true, true);
         // An empty Excel-instructed plan.
-        measure::ClearPlan();
+        view::ClearPlan();
         TxtInstFile->clear();
         // The environment settings' start-up values.
         run.Excel_Close = false;
@@ -356,7 +357,7 @@ void MainForm::ComboFuncMain_Click() {
         ComboFuncMain->setCurrentIndex(0);
         return;
     }
-    measure::RunSet().KeisokuType = short(index);
+    model::RunSet().KeisokuType = short(index);
 }
 
 void MainForm::SetEditEnable(bool editable, bool stageButton) {
@@ -416,7 +417,7 @@ void MainForm::clearListViewUse() {
 }
 
 void MainForm::DspMesCnt() {
-    const measure::RunSettings &run = measure::RunSet();
+    const model::RunSettings &run = model::RunSet();
     if (run.Mes_Mode == 1) {
         TextCnt->setText(QString::number(run.Mes_Cnt));
         TextCnt->setEnabled(true);
@@ -427,7 +428,7 @@ void MainForm::DspMesCnt() {
 }
 
 void MainForm::ComboFunc_Click() {
-    measure::RunSettings &run = measure::RunSet();
+    model::RunSettings &run = model::RunSet();
     const int index = ComboFunc->currentIndex();
     run.Mes_Mode = index == 2 ? 2 : 1;
     run.Mes_VellLink = index == 1;
@@ -443,7 +444,7 @@ void MainForm::setComboFuncIndex(int index) {
 }
 
 void MainForm::TextCnt_Validate(bool &Cancel) {
-    measure::RunSettings &run = measure::RunSet();
+    model::RunSettings &run = model::RunSet();
     Cancel = false;
     if (run.Mes_Mode != 1) {
         run.Mes_Cnt = 1;
@@ -463,7 +464,7 @@ void MainForm::TextCnt_Validate(bool &Cancel) {
 }
 
 void MainForm::OptionForm_Click(int index) {
-    measure::RunSettings &run = measure::RunSet();
+    model::RunSettings &run = model::RunSet();
     run.OutputFormat = short(index);
     if (index == 2 && !measure::CheckExcel()) {
         Dialogs::MsgBox(
@@ -530,7 +531,7 @@ void MainForm::setConnectChecks(bool retest) {
     ExcelConnectCheck = retest;
 }
 
-// --- measure::MainView ---------------------------------------------------------------
+// --- view::MainView ---------------------------------------------------------------
 
 void MainForm::setLabelMesCnt(const QString &caption) {
     LabelMesCnt->setText(caption);

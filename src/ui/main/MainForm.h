@@ -3,9 +3,9 @@
 #pragma once
 
 #include "comm/StdCommModule.h"
-#include "measure/MainView.h"
 #include "ui/main/ExcelTabTables.h"
 #include "ui/main/frmAbout.h"
+#include "view/MainView.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -46,7 +46,7 @@ StartOptions ParseCommandLine(const QStringList &arguments, const QString &worki
 // about box.
 bool USB_Connected();
 
-class MainForm : public QMainWindow, public measure::MainView {
+class MainForm : public QMainWindow, public view::MainView {
     Q_OBJECT
 public:
     explicit MainForm(QWidget *parent = nullptr);
@@ -56,7 +56,7 @@ public:
     // window and the splash, then the settings file the command line names.
     void Form_Load(const StartOptions &options);
 
-    // --- measure::MainView ----------------------------------------------------------
+    // --- view::MainView ----------------------------------------------------------
     void setLabelMesCnt(const QString &caption) override;
     void setTextFile(const QString &path) override;
     void hideMain() override;

@@ -2,13 +2,13 @@
 // their stage screens and terminals.
 #include "comm/StdCommModule.h"
 #include "files/FileCommands.h"
-#include "measure/Plan.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/Plan.h"
 #include "model/SystemInfo.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -81,11 +81,11 @@ bool MainForm::IsDeviceInUse(short n) {
             if (pos.Exe_Tbl(i) == n)
                 return true;
     }
-    const measure::PlanRecord &plan = measure::Plan();
-    for (int i = 0; i < plan.MTsCount && i < measure::PlanRecord::kTools; ++i)
+    const model::PlanRecord &plan = model::Plan();
+    for (int i = 0; i < plan.MTsCount && i < model::PlanRecord::kTools; ++i)
         if (plan.MT[size_t(i)].DevIx == n)
             return true;
-    for (int i = 0; i < plan.AxesCount && i < measure::PlanRecord::kColumns; ++i)
+    for (int i = 0; i < plan.AxesCount && i < model::PlanRecord::kColumns; ++i)
         if (plan.Axis[size_t(i)].DevIx == n)
             return true;
     return plan.MarkDevice == n;
@@ -151,7 +151,7 @@ void MainForm::CommandDel_Click() {
     model::Renum_ExeProc(n);
     list.Del_DevList(n, rows);
     short deleted = n;
-    measure::RenumberPlanDevice(deleted);
+    model::RenumberPlanDevice(deleted);
     delete ListView1->takeTopLevelItem(n - 1);
     for (int i = 1; i <= ListView1->topLevelItemCount(); ++i)
         DspDevListItem(short(i));
@@ -171,9 +171,9 @@ void MainForm::CommandClear_Click() {
     // screen or terminal.
     if (files::RefuseWhileInUse())
         return;
-    const measure::PlanRecord &plan = measure::Plan();
+    const model::PlanRecord &plan = model::Plan();
     bool used = plan.MTsCount != 0 || plan.MarkDevice != -1;
-    for (const measure::PlanColumn &c : plan.Axis)
+    for (const model::PlanColumn &c : plan.Axis)
         used = used || c.DevIx != -1;
     for (int k = 1; k <= 3; ++k)
         used = used || model::ExeProc(k).Exe_Cnt != 0;

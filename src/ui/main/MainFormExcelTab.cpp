@@ -4,9 +4,9 @@
 #include "ui/main/MainForm.h"
 
 #include "measure/InstructionBook.h"
-#include "measure/Plan.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
+#include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -16,6 +16,7 @@
 #include "ui/main/DeviceListTexts.h"
 #include "ui/main/FrmMeasList.h"
 #include "ui/setup/ShowDevEnvDialog.h"
+#include "view/PlanCommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,7 +126,7 @@ public:
     }
     void select(int row, int column) override { grid_->setCurrentCell(row, column); }
     int itemCount() const override { return tables_.AxisCand_Cnt; }
-    measure::PlanColumn item(int j) const override { return tables_.AxisCand_Tbl[size_t(j - 1)]; }
+    model::PlanColumn item(int j) const override { return tables_.AxisCand_Tbl[size_t(j - 1)]; }
     QString itemText(int j) const override { return combo_->itemText(j); }
 
 private:
@@ -155,33 +156,33 @@ void MainForm::connectExcelTab() {
 
     // A box that is not cleared stores True, whether ticked or grayed.
     connect(ChkMultiSheet, &QCheckBox::stateChanged, this,
-            [](int state) { measure::Plan().MultiSheet = state != Qt::Unchecked; });
+            [](int state) { model::Plan().MultiSheet = state != Qt::Unchecked; });
     connect(ChkReturnStartPos, &QCheckBox::stateChanged, this, [this](int state) {
         const bool on = state != Qt::Unchecked;
-        measure::Plan().ReturnToStartPosition = on;
+        model::Plan().ReturnToStartPosition = on;
         LblClearStartPos->setEnabled(on);
         for (QRadioButton *o : OptClearStartPos)
             o->setEnabled(on);
     });
     connect(ChkDispErrMsg, &QCheckBox::stateChanged, this,
-            [](int state) { measure::PlanDispErrFlg() = state != Qt::Unchecked; });
+            [](int state) { model::PlanDispErrFlg() = state != Qt::Unchecked; });
     connect(ChkInstStartMsg, &QCheckBox::stateChanged, this,
-            [](int state) { measure::PlanInstStartMsgFlg() = state != Qt::Unchecked; });
+            [](int state) { model::PlanInstStartMsgFlg() = state != Qt::Unchecked; });
     connect(OptClearStartPos[0], &QRadioButton::toggled, this, [](bool on) {
         if (on)
-            measure::Plan().ClearStartPosFlg = true;
+            model::Plan().ClearStartPosFlg = true;
     });
     connect(OptClearStartPos[1], &QRadioButton::toggled, this, [](bool on) {
         if (on)
-            measure::Plan().ClearStartPosFlg = false;
+            model::Plan().ClearStartPosFlg = false;
     });
     connect(TxtComment, &QPlainTextEdit::textChanged, this, [this] {
-        measure::Plan().Comment = platform::fromWidgetText(TxtComment->toPlainText());
+        model::Plan().Comment = platform::fromWidgetText(TxtComment->toPlainText());
     });
     connect(TxtMark, &QLineEdit::textChanged, this,
-            [](const QString &text) { measure::Plan().MarkString = text; });
+            [](const QString &text) { model::Plan().MarkString = text; });
     connect(TxtNoMark, &QLineEdit::textChanged, this,
-            [](const QString &text) { measure::Plan().NoMarkString = text; });
+            [](const QString &text) { model::Plan().NoMarkString = text; });
 
     LblMarkDev->installEventFilter(this);
     CmbFGridT->installEventFilter(this);
@@ -206,7 +207,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event) {
 void MainForm::enterExcelTab() {
     Mnu_DeviceFile_Save->setEnabled(false);
     Mnu_DeviceFile_Load->setEnabled(false);
-    if (ExcelConnectCheck && measure::CheckPlanDevState())
+    if (ExcelConnectCheck && model::CheckPlanDevState())
         ExcelConnectCheck = false;
     if (ExcelConnectCheck) {
         const MsgResult answer = Dialogs::MsgBox(
@@ -214,7 +215,7 @@ void MainForm::enterExcelTab() {
                 jpOrEn("Excel指示計測の設定を初期化しますか？", 1048),
             MsgIcon::Exclamation, MsgButtons::YesNo);
         if (answer == MsgResult::Yes)
-            measure::ClearPlan();
+            view::ClearPlan();
     }
     ExcelConnectCheck = false;
 }
@@ -234,7 +235,7 @@ void MainForm::ReadyExcelMeasTab() {
 }
 
 void MainForm::rebuildExcelTab() {
-    measure::PlanRecord &plan = measure::Plan();
+    model::PlanRecord &plan = model::Plan();
     const model::DevListClass &list = model::DeviceList();
     const model::EnvControllerClass &env = model::EnvController();
     ExcelTabTables &t = ExcelTab;
@@ -254,7 +255,7 @@ void MainForm::rebuildExcelTab() {
         CmbDevList->setCurrentIndex(0);
 
     // Mark-device candidates: the connected control devices.
-    t.MarkCand_Tbl.fill(measure::PlanTool{});
+    t.MarkCand_Tbl.fill(model::PlanTool{});
     CmbMarkDev->clear();
     CmbMarkDev->addItem(noneText());
     count = 0;
@@ -266,7 +267,7 @@ void MainForm::rebuildExcelTab() {
     }
 
     // Column candidates: the connected axes of each controller, then the control devices.
-    t.AxisCand_Tbl.fill(measure::PlanColumn{});
+    t.AxisCand_Tbl.fill(model::PlanColumn{});
     count = 0;
     for (short n = 1; n <= 32; ++n) {
         if (!connectedOfKind(n, 1))
@@ -283,7 +284,7 @@ void MainForm::rebuildExcelTab() {
     CmbFGridT->clear();
     CmbFGridT->addItem(noneText());
     for (int j = 0; j < count; ++j) {
-        const measure::PlanColumn &c = t.AxisCand_Tbl[size_t(j)];
+        const model::PlanColumn &c = t.AxisCand_Tbl[size_t(j)];
         CmbFGridT->addItem(c.AxisIx == -1 ? list.Dev_Name(c.DevIx)
                                           : env.AxisName(c.EnvIx, c.AxisIx));
     }
@@ -306,8 +307,8 @@ void MainForm::rebuildExcelTab() {
     // The boxes store back what they are set from.
     ChkMultiSheet->setChecked(plan.MultiSheet);
     ChkReturnStartPos->setChecked(plan.ReturnToStartPosition);
-    ChkDispErrMsg->setChecked(measure::PlanDispErrFlg());
-    ChkInstStartMsg->setChecked(measure::PlanInstStartMsgFlg());
+    ChkDispErrMsg->setChecked(model::PlanDispErrFlg());
+    ChkInstStartMsg->setChecked(model::PlanInstStartMsgFlg());
     LblClearStartPos->setEnabled(plan.ReturnToStartPosition);
     for (QRadioButton *o : OptClearStartPos)
         o->setEnabled(plan.ReturnToStartPosition);
@@ -330,7 +331,7 @@ void MainForm::rebuildExcelTab() {
     // The plan's instruments, connected or not.
     ListMeasDev->clear();
     t.MeasList_Cnt = 0;
-    const int tools = std::clamp<int>(plan.MTsCount, 0, measure::PlanRecord::kTools);
+    const int tools = std::clamp<int>(plan.MTsCount, 0, model::PlanRecord::kTools);
     for (int i = 0; i < tools; ++i) {
         const short dev = plan.MT[size_t(i)].DevIx;
         t.MeasList_Tbl[size_t(i)] = dev;
@@ -399,13 +400,13 @@ void MainForm::CmdInstFileRef_Click() {
             MsgIcon::Critical);
         return;
     }
-    measure::PlanRecord &plan = measure::Plan();
+    model::PlanRecord &plan = model::Plan();
     InstFilePath = path;
     InstFileTitle = nameOf(path);
     plan.InstructionFileName = path;
     TxtInstFile->setText(path);
     plan.AxesCount = 0;
-    plan.Axis.fill(measure::PlanColumn{});
+    plan.Axis.fill(model::PlanColumn{});
     setBusyPointer(true);
     TabGrid grid(FGridT, CmbFGridT, ExcelTab);
     measure::ReadyFGridT(grid);
@@ -414,7 +415,7 @@ void MainForm::CmdInstFileRef_Click() {
 }
 
 void MainForm::FGridT_Click(int row, int column) {
-    const measure::PlanRecord &plan = measure::Plan();
+    const model::PlanRecord &plan = model::Plan();
     if (row < 1 || column < 1 || plan.AxesCount == 0 || column > plan.AxesCount)
         return;
     QTableWidgetItem *cell = FGridT->item(row, column);
@@ -428,7 +429,7 @@ void MainForm::FGridT_Click(int row, int column) {
     // Two controllers may both name an axis "X": the column's own device is found first, so
     // opening the list never moves the column to another controller.
     int k = -1;
-    const measure::PlanColumn &now = plan.Axis[size_t(column - 1)];
+    const model::PlanColumn &now = plan.Axis[size_t(column - 1)];
     if (now.DevIx != -1)
         for (int j = 0; j < ExcelTab.AxisCand_Cnt && k < 0; ++j)
             if (ExcelTab.AxisCand_Tbl[size_t(j)] == now &&
@@ -449,10 +450,10 @@ void MainForm::FGridT_Click(int row, int column) {
 
 void MainForm::CmbFGridT_Click(int index) {
     const int c = fGridColumn_;
-    if (c < 1 || c > measure::PlanRecord::kColumns || index < 0)
+    if (c < 1 || c > model::PlanRecord::kColumns || index < 0)
         return;
-    measure::Plan().Axis[size_t(c - 1)] =
-        index == 0 ? measure::PlanColumn{} : ExcelTab.AxisCand_Tbl[size_t(index - 1)];
+    model::Plan().Axis[size_t(c - 1)] =
+        index == 0 ? model::PlanColumn{} : ExcelTab.AxisCand_Tbl[size_t(index - 1)];
     if (QTableWidgetItem *cell = FGridT->item(1, c))
         cell->setText(CmbFGridT->itemText(index));
     CmbFGridT->hide();
@@ -461,8 +462,8 @@ void MainForm::CmbFGridT_Click(int index) {
 // --- Measuring instruments ----------------------------------------------------------------------
 
 void MainForm::SetPlanMT() {
-    measure::PlanRecord &plan = measure::Plan();
-    const int rows = std::min(ListMeasDev->count(), measure::PlanRecord::kTools);
+    model::PlanRecord &plan = model::Plan();
+    const int rows = std::min(ListMeasDev->count(), model::PlanRecord::kTools);
     plan.MTsCount = short(rows);
     for (int i = 0; i < rows; ++i) {
         const short dev = ExcelTab.MeasList_Tbl[size_t(i)];
@@ -553,15 +554,14 @@ void MainForm::LblMarkDev_Click() {
 void MainForm::CmbMarkDev_Click(int index) {
     if (index < 0 || index > ExcelTabTables::kDevices)
         return;
-    measure::Plan().MarkDevice =
-        index == 0 ? short(-1) : ExcelTab.MarkCand_Tbl[size_t(index)].DevIx;
+    model::Plan().MarkDevice = index == 0 ? short(-1) : ExcelTab.MarkCand_Tbl[size_t(index)].DevIx;
     LblMarkDev->setText(CmbMarkDev->itemText(index));
     CmbMarkDev->hide();
 }
 
 void MainForm::CmbMeasType_Click() {
     const bool step = CmbMeasType->currentIndex() == 1;
-    measure::Plan().Type = step ? 2 : 1;
+    model::Plan().Type = step ? 2 : 1;
     FrameMarkDev->setVisible(step);
     for (QWidget *w : std::initializer_list<QWidget *>{
              ChkMultiSheet, ChkReturnStartPos, ChkDispErrMsg, ChkInstStartMsg, LblClearStartPos,
@@ -581,7 +581,7 @@ void MainForm::chooseOptSave(int index) {
 }
 
 void MainForm::OptSave_Click(int index) {
-    measure::PlanRecord &plan = measure::Plan();
+    model::PlanRecord &plan = model::Plan();
     switch (index) {
     case 0:
         CmdSaveFileRef->setEnabled(false);
@@ -609,7 +609,7 @@ void MainForm::OptSave_Click(int index) {
 }
 
 void MainForm::CmdSaveFileRef_Click() {
-    measure::PlanRecord &plan = measure::Plan();
+    model::PlanRecord &plan = model::Plan();
     if (OptSave[1]->isChecked()) {
         const QString path = Dialogs::GetSaveFileName(
             jpOrEn("ﾃｷｽﾄﾌｧｲﾙの選択", 1055), plan.CsvFileName, QStringLiteral("Text (*.txt)"), this);
@@ -657,7 +657,7 @@ void MainForm::CmdExcelClear_Click() {
     if (Dialogs::MsgBox(jpOrEn("初期化しますか？", 1002), MsgIcon::Exclamation,
                         MsgButtons::OKCancel) != MsgResult::OK)
         return;
-    measure::ClearPlan();
+    view::ClearPlan();
     ReadyExcelMeasTab();
 }
 

@@ -5,9 +5,7 @@
 #include "comm/StdCommModule.h"
 #include "measure/ExcelRun.h"
 #include "measure/MeasCycle.h"
-#include "measure/Plan.h"
 #include "measure/ProgramRun.h"
-#include "measure/RunSettings.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -15,6 +13,8 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/NumberText.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/VbColor.h"
@@ -24,6 +24,7 @@
 #include "ui/main/DeviceUseDialog.h"
 #include "ui/setup/EnvDialog.h"
 #include "ui/setup/ShowDevEnvDialog.h"
+#include "view/PlanCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -376,7 +377,7 @@ void MainForm::CommandStage_Click() {
 }
 
 void MainForm::CommandRefFile_Click() {
-    const short format = measure::RunSet().OutputFormat;
+    const short format = model::RunSet().OutputFormat;
     const QString filter =
         format == 2
             ? QStringLiteral("Excel(*.xls;*.xlsx;*.xlsm;*.xlsb) | *.xls;*.xlsx;*.xlsm;*.xlsb")
@@ -386,7 +387,7 @@ void MainForm::CommandRefFile_Click() {
     if (path.isEmpty())
         return;
     TextFile->setText(path);
-    measure::RunSet().OutputFile = path;
+    model::RunSet().OutputFile = path;
 }
 
 void MainForm::Mnu_Env_Click() {
@@ -442,10 +443,10 @@ void MainForm::StartMes_Click() {
         return;
     }
     if (ComboFuncMain->currentIndex() == 1) {
-        if (!measure::CheckExcelMeas())
+        if (!view::CheckExcelMeas())
             return;
         // A step run never processes every instruction sheet.
-        measure::PlanRecord &plan = measure::Plan();
+        model::PlanRecord &plan = model::Plan();
         const bool multiSheet = plan.MultiSheet;
         if (plan.Type == 2)
             plan.MultiSheet = false;
@@ -490,7 +491,7 @@ void MainForm::endRunDisplay(bool ok) {
     LabelMsg->hide();
     LabelMesTitle->hide();
     LabelMesCnt->hide();
-    const bool manual = measure::RunSet().Mes_Mode == 2;
+    const bool manual = model::RunSet().Mes_Mode == 2;
     if (!ok || !manual || runStopRequested_) {
         // Idle: the run ended, failed, or STOP closed the manual run behind it.
         ManualRunOpen = false;
@@ -512,7 +513,7 @@ void MainForm::StopMes_Click() {
     LabelMesTitle->hide();
     LabelMesCnt->hide();
     const bool running = measure::ProgramRunActive();
-    const bool manual = measure::RunSet().Mes_Mode == 2;
+    const bool manual = model::RunSet().Mes_Mode == 2;
     // The engine stops the run at its next step; in the manual mode it closes the output,
     // after the cycle under way when there is one.
     measure::StopProgramRun();

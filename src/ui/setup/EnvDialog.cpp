@@ -1,7 +1,7 @@
 // The operating-environment dialog and the menu command that opens it.
 #include "ui/setup/EnvDialog.h"
 
-#include "measure/RunSettings.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/DialogKeys.h"
@@ -293,7 +293,7 @@ EnvDialog &envDialog() {
 void ShowEnvDialog(QWidget *parent) {
     (void)parent;
     EnvDialog &d = envDialog();
-    measure::RunSettings &run = measure::RunSet();
+    model::RunSettings &run = model::RunSet();
     d.setEx_Close(run.Excel_Close);
     d.setEx_MsgClose(run.Excel_CloseMsg);
     d.setSeparator(run.Text_Separator);

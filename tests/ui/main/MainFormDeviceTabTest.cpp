@@ -4,13 +4,13 @@
 #include "MainFormFixture.h"
 
 #include "comm/StdCommModule.h"
-#include "measure/Plan.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/Plan.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 #include "stage/AxisCtlClass.h"
@@ -22,6 +22,7 @@
 #include "ui/setup/DeviceSetDialog.h"
 #include "ui/stage_screens/AxisCtlForm.h"
 #include "ui/stage_screens/GraphicAxisCtlForm.h"
+#include "view/PlanCommands.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,7 +51,7 @@ protected:
         model::EnvKeisoku().Class_Initialize();
         model::EnvSeigyo().Class_Initialize();
         model::GraphicAxisCtl().Class_Initialize();
-        measure::ClearPlan();
+        view::ClearPlan();
         model::Del_ExeProc(0, 0);
         model::Del_VellTbl(0, 0);
     }
@@ -212,7 +213,7 @@ TEST_F(DeviceTab, DeleteAsksThenRenumbersTheProcedureStepTableAndPlan) {
     model::ExeProc(1).Exe_Cnt = 1;
     model::Vell_Tbl(1) = 1;
     model::Vell_Cnt() = 1;
-    measure::PlanRecord &plan = measure::Plan();
+    model::PlanRecord &plan = model::Plan();
     plan.MTsCount = 1;
     plan.MT[0] = {4, 2};
     plan.AxesCount = 1;
@@ -264,17 +265,17 @@ TEST_F(DeviceTab, DeleteRefusals) {
          used},
         {"a measuring tool of the plan",
          [] {
-             measure::Plan().MTsCount = 1;
-             measure::Plan().MT[0] = {2, 1};
+             model::Plan().MTsCount = 1;
+             model::Plan().MT[0] = {2, 1};
          },
          used},
         {"an axis of the plan",
          [] {
-             measure::Plan().AxesCount = 2;
-             measure::Plan().Axis[1] = {2, 1, 1};
+             model::Plan().AxesCount = 2;
+             model::Plan().Axis[1] = {2, 1, 1};
          },
          used},
-        {"the mark device only", [] { measure::Plan().MarkDevice = 2; }, used},
+        {"the mark device only", [] { model::Plan().MarkDevice = 2; }, used},
     };
     startIn(false);
     for (const Case &c : cases) {
@@ -342,7 +343,7 @@ TEST_F(DeviceTab, InitializeAsksRefusesWhileInUseAndClearsEverything) {
          "Since 'Axis control' or 'Terminal' is in use, you cannot initialize settings."},
         {"a terminal on GPIB address 0", [] { comm::GPTermBusy(0) = true; },
          "Since 'Axis control' or 'Terminal' is in use, you cannot initialize settings."},
-        {"a plan axis", [] { measure::Plan().Axis[200].DevIx = 1; },
+        {"a plan axis", [] { model::Plan().Axis[200].DevIx = 1; },
          "Since devices are in use, you cannot initialize them."},
     };
     for (const Case &c : cases) {
@@ -355,7 +356,7 @@ TEST_F(DeviceTab, InitializeAsksRefusesWhileInUseAndClearsEverything) {
         model::Del_ExeProc(0, 0);
         model::StageFormOpen(1) = false;
         comm::GPTermBusy(0) = false;
-        measure::ClearPlan();
+        view::ClearPlan();
     }
     EXPECT_TRUE(stage::CtlObj().driver(1));
     responder_.clear();
@@ -453,7 +454,7 @@ TEST_F(DeviceTab, InUseDeviceOpensWithItsIdentityFixed) {
     startIn(false);
     registerDevice(2, "meter", 1, 2);
     showRegistered();
-    measure::Plan().MarkDevice = 1;
+    model::Plan().MarkDevice = 1;
     clickRow(1);
     ModalScript<DeviceSetDialog> script([](DeviceSetDialog &s) {
         EXPECT_FALSE(s.TextDev->isEnabled());

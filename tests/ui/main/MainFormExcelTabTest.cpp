@@ -10,15 +10,16 @@
 #include "files/SettingsFile.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/FrmMeasuringStep.h"
-#include "measure/Plan.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvSeigyoClass.h"
+#include "model/Plan.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "ui/main/FrmMeasList.h"
 #include "ui/setup/DiveceKeisokuDialog.h"
+#include "view/PlanCommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,13 +45,13 @@
 namespace quenlo::ui::testing {
 namespace {
 
-using measure::PlanColumn;
 using measure::testing::kDmm;
 using measure::testing::kShutter;
 using measure::testing::kStageA;
 using measure::testing::kStageB;
 using measure::testing::RunBench;
 using measure::testing::runPython;
+using model::PlanColumn;
 using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::MsgResult;
@@ -139,7 +140,7 @@ protected:
             registerInstrument(kGpibMeter, QStringLiteral("Meter"), 2, 5);
             registerInstrument(kUsbProbe, QStringLiteral("Probe"), 3, 1);
         }
-        measure::setMainView(&f);
+        view::setMainView(&f);
         model::setJapaneseMode(japanese);
         f.ComboFuncMain->setCurrentIndex(1);
         return f;
@@ -157,7 +158,7 @@ protected:
         bench_.reset();
         model::DeviceList().Init_Data(kGpibMeter);
         model::DeviceList().Init_Data(kUsbProbe);
-        measure::ClearPlan();
+        view::ClearPlan();
         MainFormTest::TearDown();
     }
     // Chooses an instruction workbook with these rows through the browse button.
@@ -177,8 +178,8 @@ TEST_F(ExcelTabTest, RebuildOffersOnlyConnectedDevices) {
     MainForm &f = startOnBench();
     model::DeviceList().setDev_State(kUsbProbe, 0);
     model::EnvController().setConnect(2, 2, false); // StageB's Y is not in use
-    measure::Plan().MTsCount = 1;
-    measure::Plan().MT[0] = {kUsbProbe, 3};
+    model::Plan().MTsCount = 1;
+    model::Plan().MT[0] = {kUsbProbe, 3};
     enterTab();
 
     EXPECT_EQ(items(f.CmbDevList), (QStringList{"StageA", "StageB", "DMM", "Shutter", "Meter"}));
@@ -195,7 +196,7 @@ TEST_F(ExcelTabTest, RebuildOffersOnlyConnectedDevices) {
     EXPECT_EQ(f.ExcelTab.MeasDev_Tbl[1].DevIx, kGpibMeter);
     // Without an instruction workbook: no columns, nothing to assign, no output, continuous.
     EXPECT_EQ(f.FGridT->columnCount(), 2);
-    EXPECT_EQ(measure::Plan().AxesCount, 0);
+    EXPECT_EQ(model::Plan().AxesCount, 0);
     EXPECT_TRUE(f.OptSave[0]->isChecked());
     EXPECT_FALSE(f.CmdSaveFileRef->isEnabled());
     EXPECT_TRUE(f.FrameMarkDev->isHidden());
@@ -212,7 +213,7 @@ TEST_F(ExcelTabTest, InstructionWorkbookAssignsTheCandidatesInOrder) {
     const QString file =
         chooseBook(QStringLiteral("AX,AY,BX,BY,Sh,Extra,Meas;0,0,0,0,OPEN,,;100,0,0,0,,,"));
     EXPECT_EQ(f.TxtInstFile->text(), file);
-    EXPECT_EQ(measure::Plan().InstructionFileName, file);
+    EXPECT_EQ(model::Plan().InstructionFileName, file);
     EXPECT_EQ(f.InstFileTitle, "inst.xlsx");
     // The file boxes take no typing.
     for (QLineEdit *box : {f.TxtInstFile, f.TxtSaveFile}) {
@@ -226,7 +227,7 @@ TEST_F(ExcelTabTest, InstructionWorkbookAssignsTheCandidatesInOrder) {
               (QStringList{"Instructions column", "AX", "AY", "BX", "BY", "Sh", "Extra"}));
     EXPECT_EQ(gridRow(f.FGridT, 1),
               (QStringList{"Correspondence devices", "X", "Y", "X", "Y", "Shutter", "None"}));
-    const measure::PlanRecord &plan = measure::Plan();
+    const model::PlanRecord &plan = model::Plan();
     ASSERT_EQ(plan.AxesCount, 6);
     const PlanColumn expected[] = {{kStageA, 1, 1}, {kStageA, 1, 2},   {kStageB, 2, 1},
                                    {kStageB, 2, 2}, {kShutter, 1, -1}, {}};
@@ -238,7 +239,7 @@ TEST_F(ExcelTabTest, InstructionWorkbookAssignsTheCandidatesInOrder) {
     f.CmbFGridT_Click(0); // no column open: nothing changes
     enterTab();
     EXPECT_EQ(gridRow(f.FGridT, 1).at(3), "X");
-    EXPECT_TRUE((measure::Plan().Axis[2] == expected[2]));
+    EXPECT_TRUE((model::Plan().Axis[2] == expected[2]));
 }
 
 TEST_F(ExcelTabTest, GridClicksOpenTheListOnlyOverAnAssignableCell) {
@@ -268,17 +269,17 @@ TEST_F(ExcelTabTest, GridClicksOpenTheListOnlyOverAnAssignableCell) {
     // Opening StageB's X keeps StageB's X, though StageA's axis has the same name.
     f.FGridT_Click(1, 3);
     EXPECT_EQ(f.CmbFGridT->currentIndex(), 3);
-    EXPECT_TRUE((measure::Plan().Axis[2] == PlanColumn{kStageB, 2, 1}));
+    EXPECT_TRUE((model::Plan().Axis[2] == PlanColumn{kStageB, 2, 1}));
     // Choosing None clears the column; choosing Shutter assigns it.
     f.CmbFGridT_Click(0);
     EXPECT_TRUE(f.CmbFGridT->isHidden());
-    EXPECT_TRUE((measure::Plan().Axis[2] == PlanColumn{}));
+    EXPECT_TRUE((model::Plan().Axis[2] == PlanColumn{}));
     EXPECT_EQ(f.FGridT->item(1, 3)->text(), "None");
     f.FGridT_Click(1, 1);
     f.CmbFGridT_Click(5);
-    EXPECT_TRUE((measure::Plan().Axis[0] == PlanColumn{kShutter, 1, -1}));
+    EXPECT_TRUE((model::Plan().Axis[0] == PlanColumn{kShutter, 1, -1}));
     EXPECT_EQ(f.FGridT->item(1, 1)->text(), "Shutter");
-    EXPECT_EQ(measure::Plan().AxesCount, 3);
+    EXPECT_EQ(model::Plan().AxesCount, 3);
 
     // The list goes away when the focus leaves it.
     f.activateWindow();
@@ -299,7 +300,7 @@ TEST_F(ExcelTabTest, GridClicksOpenTheListOnlyOverAnAssignableCell) {
     enterTab();
     f.FGridT_Click(1, 1);
     EXPECT_EQ(f.FGridT->item(1, 1)->text(), "None");
-    EXPECT_TRUE((measure::Plan().Axis[0] == PlanColumn{}));
+    EXPECT_TRUE((model::Plan().Axis[0] == PlanColumn{}));
 }
 
 TEST_F(ExcelTabTest, InstructionFileDialogOffersReadableFormsAndRefusesBinaryBooks) {
@@ -330,9 +331,9 @@ TEST_F(ExcelTabTest, InstructionFileDialogOffersReadableFormsAndRefusesBinaryBoo
         bench_->responder.queueFile(c.answer);
         f.CmdInstFileRef->click();
         EXPECT_EQ(bench_->responder.messageTexts(), c.messages) << c.what;
-        EXPECT_EQ(measure::Plan().InstructionFileName, first) << c.what;
+        EXPECT_EQ(model::Plan().InstructionFileName, first) << c.what;
         EXPECT_EQ(f.TxtInstFile->text(), first) << c.what;
-        EXPECT_EQ(measure::Plan().AxesCount, 1) << c.what;
+        EXPECT_EQ(model::Plan().AxesCount, 1) << c.what;
     }
     ASSERT_EQ(bench_->responder.messages().size(), 1u);
     EXPECT_EQ(bench_->responder.messages()[0].icon, MsgIcon::Critical);
@@ -362,16 +363,16 @@ TEST_F(ExcelTabTest, InstrumentListAddsDeletesAndRenumbers) {
     }
     EXPECT_EQ(f.ListMeasDev->currentRow(), 0);
     EXPECT_TRUE(f.CmdDelete->isEnabled());
-    EXPECT_EQ(measure::Plan().MTsCount, 3);
-    EXPECT_EQ(measure::Plan().MT[2].DevIx, kUsbProbe);
-    EXPECT_EQ(measure::Plan().MT[2].EnvIx, 3);
+    EXPECT_EQ(model::Plan().MTsCount, 3);
+    EXPECT_EQ(model::Plan().MT[2].DevIx, kUsbProbe);
+    EXPECT_EQ(model::Plan().MT[2].EnvIx, 3);
 
     f.ListMeasDev->setCurrentRow(1);
     f.CmdDelete->click();
     EXPECT_EQ(items(f.ListMeasDev), (QStringList{"DMM - COM3 #1", "Probe - USB@1 #2"}));
     EXPECT_EQ(f.ListMeasDev->currentRow(), 1);
-    EXPECT_EQ(measure::Plan().MTsCount, 2);
-    EXPECT_EQ(measure::Plan().MT[1].DevIx, kUsbProbe);
+    EXPECT_EQ(model::Plan().MTsCount, 2);
+    EXPECT_EQ(model::Plan().MT[1].DevIx, kUsbProbe);
     EXPECT_FALSE(f.ExcelTab.MeasDev_Tbl[1].Used);
 
     // The picker offers only the deleted Meter; adding it appends and selects it.
@@ -383,7 +384,7 @@ TEST_F(ExcelTabTest, InstrumentListAddsDeletesAndRenumbers) {
     EXPECT_EQ(items(f.ListMeasDev),
               (QStringList{"DMM - COM3 #1", "Probe - USB@1 #2", "Meter - GPIB@5 #3"}));
     EXPECT_EQ(f.ListMeasDev->currentRow(), 2);
-    EXPECT_EQ(measure::Plan().MT[2].DevIx, kGpibMeter);
+    EXPECT_EQ(model::Plan().MT[2].DevIx, kGpibMeter);
 
     // Cancelling the picker changes nothing but the selection, which goes to the last row.
     f.ListMeasDev->setCurrentRow(0);
@@ -399,13 +400,13 @@ TEST_F(ExcelTabTest, InstrumentListAddsDeletesAndRenumbers) {
     f.CmdDelete->click();
     EXPECT_EQ(f.ListMeasDev->count(), 0);
     EXPECT_FALSE(f.CmdDelete->isEnabled());
-    EXPECT_EQ(measure::Plan().MTsCount, 0);
+    EXPECT_EQ(model::Plan().MTsCount, 0);
 }
 
 TEST_F(ExcelTabTest, AFullListRefusesThePickersInstrument) {
     MainForm &f = startOnBench();
-    measure::PlanRecord &plan = measure::Plan();
-    plan.MTsCount = measure::PlanRecord::kTools;
+    model::PlanRecord &plan = model::Plan();
+    plan.MTsCount = model::PlanRecord::kTools;
     for (auto &tool : plan.MT)
         tool = {kDmm, 1};
     enterTab();
@@ -449,7 +450,7 @@ TEST_F(ExcelTabTest, OutputChoicesAndTheRunType) {
         const QString textFile =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("WZdata.txt"));
         const QString newBook = japanese ? QStringLiteral("新規ﾌﾞｯｸ") : QStringLiteral("New book");
-        const measure::PlanRecord &plan = measure::Plan();
+        const model::PlanRecord &plan = model::Plan();
 
         EXPECT_EQ(f.CmbFGridT->itemText(0), japanese ? QStringLiteral("なし") : "None");
         EXPECT_EQ(f.LblMarkDev->text(), f.CmbFGridT->itemText(0));
@@ -514,13 +515,13 @@ TEST_F(ExcelTabTest, OptionsTextsAndMarkDeviceGoIntoThePlan) {
     MainForm &f = startOnBench();
     enterTab();
     f.show();
-    const measure::PlanRecord &plan = measure::Plan();
+    const model::PlanRecord &plan = model::Plan();
     f.ChkMultiSheet->click();
     EXPECT_TRUE(plan.MultiSheet);
     f.ChkDispErrMsg->click();
-    EXPECT_FALSE(measure::PlanDispErrFlg());
+    EXPECT_FALSE(model::PlanDispErrFlg());
     f.ChkInstStartMsg->click();
-    EXPECT_TRUE(measure::PlanInstStartMsgFlg());
+    EXPECT_TRUE(model::PlanInstStartMsgFlg());
     f.OptClearStartPos[0]->click();
     EXPECT_TRUE(plan.ClearStartPosFlg);
     f.ChkReturnStartPos->click();
@@ -573,13 +574,13 @@ TEST_F(ExcelTabTest, ClearAsksAndResetsThePlanAndTheTab) {
     EXPECT_EQ(asked.text, model::TextTable(1002));
     EXPECT_EQ(asked.icon, MsgIcon::Exclamation);
     EXPECT_EQ(asked.buttons, MsgButtons::OKCancel);
-    EXPECT_EQ(measure::Plan().AxesCount, 2);
+    EXPECT_EQ(model::Plan().AxesCount, 2);
 
     bench_->responder.queueAnswer(MsgResult::OK);
     f.CmdExcelClear->click();
-    EXPECT_EQ(measure::Plan().AxesCount, 0);
-    EXPECT_EQ(measure::Plan().MTsCount, 0);
-    EXPECT_TRUE(measure::Plan().InstructionFileName.isEmpty());
+    EXPECT_EQ(model::Plan().AxesCount, 0);
+    EXPECT_EQ(model::Plan().MTsCount, 0);
+    EXPECT_TRUE(model::Plan().InstructionFileName.isEmpty());
     EXPECT_TRUE(f.TxtInstFile->text().isEmpty());
     EXPECT_EQ(f.ListMeasDev->count(), 0);
     EXPECT_EQ(f.FGridT->columnCount(), 2);
@@ -596,8 +597,8 @@ TEST_F(ExcelTabTest, EnteringAfterALoadAsksOnceAboutDisconnectedDevices) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         MainForm &f = startOnBench();
-        measure::Plan().MTsCount = 1;
-        measure::Plan().MT[0] = {kDmm, 1};
+        model::Plan().MTsCount = 1;
+        model::Plan().MT[0] = {kDmm, 1};
         model::DeviceList().setDev_State(kDmm, 0);
         f.ExcelConnectCheck = true;
         bench_->responder.queueAnswer(c.answer);
@@ -606,7 +607,7 @@ TEST_F(ExcelTabTest, EnteringAfterALoadAsksOnceAboutDisconnectedDevices) {
         const platform::ShownDialog asked = bench_->responder.messages()[0];
         EXPECT_EQ(asked.text, model::TextTable(1045) + "\r\n" + model::TextTable(1048));
         EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
-        EXPECT_EQ(measure::Plan().MTsCount, c.toolsAfter);
+        EXPECT_EQ(model::Plan().MTsCount, c.toolsAfter);
         EXPECT_EQ(f.ListMeasDev->count(), c.toolsAfter) << "the tab is rebuilt either way";
         enterTab();
         EXPECT_EQ(bench_->responder.messages().size(), 1u) << "asked once";
@@ -629,9 +630,9 @@ TEST_F(ExcelTabTest, ARebuildErrorIsReportedWithTheRoutineName) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.japanese ? "Japanese" : "English");
         MainForm &f = startOnBench(c.japanese);
-        measure::Plan().MarkDevice = 40; // a damaged settings file
-        measure::Plan().MTsCount = 1;
-        measure::Plan().MT[0] = {kDmm, 1};
+        model::Plan().MarkDevice = 40; // a damaged settings file
+        model::Plan().MTsCount = 1;
+        model::Plan().MT[0] = {kDmm, 1};
         enterTab();
         ASSERT_EQ(bench_->responder.messages().size(), 1u);
         const platform::ShownDialog shown = bench_->responder.messages()[0];
@@ -660,20 +661,20 @@ TEST_F(ExcelTabTest, ThePlanSurvivesSavingAndLoadingTheSettingsFile) {
     f.LblMarkDev_Click();
     f.CmbMarkDev_Click(1);
     f.TxtMark->setText(QStringLiteral("M1"));
-    const measure::PlanRecord saved = measure::Plan();
+    const model::PlanRecord saved = model::Plan();
 
     const QString file = dir_.filePath(QStringLiteral("plan.wzs"));
     bench_->responder.queueFile(file);
     f.Mnu_File_Save->trigger();
     ASSERT_TRUE(QFileInfo::exists(file));
 
-    measure::ClearPlan();
+    view::ClearPlan();
     enterTab();
     EXPECT_EQ(f.FGridT->columnCount(), 2);
     ASSERT_TRUE(files::ReadSetFile(file));
     enterTab();
 
-    const measure::PlanRecord &plan = measure::Plan();
+    const model::PlanRecord &plan = model::Plan();
     EXPECT_EQ(plan.InstructionFileName, book);
     EXPECT_EQ(plan.Type, 2);
     EXPECT_EQ(plan.AxesCount, 3);
@@ -704,7 +705,7 @@ protected:
     MainForm &planOnTab(const QString &rows) {
         MainForm &f = startOnBench(false, false);
         model::EnvSeigyo().setRed_Str(1, QString());
-        measure::RunSettings &set = measure::RunSet();
+        model::RunSettings &set = model::RunSet();
         set.Excel_Close = true;
         set.Excel_CloseMsg = false;
         enterTab();
@@ -720,7 +721,7 @@ protected:
         f.OptSave[2]->click();
         bench_->responder.queueFile(result_);
         f.CmdSaveFileRef->click();
-        EXPECT_EQ(measure::Plan().ExcelFileName, result_);
+        EXPECT_EQ(model::Plan().ExcelFileName, result_);
         bench_->responder.clear();
         return f;
     }
@@ -763,7 +764,7 @@ TEST_F(ExcelRunFromStartTest, ContinuousRunFollowsThePlanMadeOnTheTab) {
                            "Result!A3 200", "Result!B3 20", "Result!C3 OPEN", "Result!D3 12.5",
                            "Result!A4 200", "Result!B4 30", "Result!C4 CLOSE", "Result!D4 12.5"}));
     EXPECT_TRUE(cells.contains("Title!B3 bench check"));
-    EXPECT_TRUE(cells.contains("Title!B5 " + measure::Plan().InstructionFileName));
+    EXPECT_TRUE(cells.contains("Title!B5 " + model::Plan().InstructionFileName));
     EXPECT_FALSE(f.isHidden()) << "the run shows the main window again";
     EXPECT_TRUE(f.StartMes->isEnabled());
 }
@@ -788,7 +789,7 @@ TEST_F(ExcelRunFromStartTest, AWorkbookThatLostItsSheetsEmptiesTheGrid) {
     MainForm &f = planOnTab(QStringLiteral("100,20,OPEN,"));
     ASSERT_EQ(f.FGridT->columnCount(), 4);
     // The operator has renamed the sheet since choosing the workbook.
-    const QString book = measure::Plan().InstructionFileName;
+    const QString book = model::Plan().InstructionFileName;
     runPython(QStringLiteral("import sys, openpyxl\nwb = openpyxl.load_workbook(sys.argv[1])\n"
                              "wb.active.title = 'Data'\nwb.save(sys.argv[1])\n"),
               {book});
@@ -843,23 +844,23 @@ private:
 TEST_F(ExcelRunFromStartTest, StepRunWalksTheRowsMarksOneAndKeepsTheSheetOption) {
     MainForm &f = planOnTab(QStringLiteral("100,20,OPEN,;200,20,OPEN,;200,30,CLOSE,"));
     f.ChkMultiSheet->click();
-    ASSERT_TRUE(measure::Plan().MultiSheet);
+    ASSERT_TRUE(model::Plan().MultiSheet);
     f.CmbMeasType->setCurrentIndex(1);
     f.CmbMeasType_Click();
-    ASSERT_EQ(measure::Plan().Type, 2);
-    ASSERT_EQ(measure::Plan().ExcelFileName, result_) << "the workbook output stays";
+    ASSERT_EQ(model::Plan().Type, 2);
+    ASSERT_EQ(model::Plan().ExcelFileName, result_) << "the workbook output stays";
     f.LblMarkDev_Click();
     f.CmbMarkDev_Click(1); // the shutter takes the mark
     f.TxtMark->setText(QStringLiteral("MARK"));
 
     bool multiSheetDuringRun = true;
     StepOperator op({"CmdNext", "CmdMark", "CmdNext"},
-                    [&] { multiSheetDuringRun = measure::Plan().MultiSheet; });
+                    [&] { multiSheetDuringRun = model::Plan().MultiSheet; });
     f.StartMes->click();
 
     EXPECT_EQ(op.pressed(), (QStringList{"CmdNext", "CmdMark", "CmdNext", "CmdExit"}));
     EXPECT_FALSE(multiSheetDuringRun) << "a step run processes one sheet";
-    EXPECT_TRUE(measure::Plan().MultiSheet) << "and the option is back afterwards";
+    EXPECT_TRUE(model::Plan().MultiSheet) << "and the option is back afterwards";
     EXPECT_EQ(bench_->responder.messageTexts(), QStringList{});
     // Two rows, and no return to the start coordinates in step mode.
     EXPECT_EQ(bench_->moves(kStageA), QStringList({"M:1+P100", "G:", "M:1+P100", "G:"}));

@@ -2,10 +2,11 @@
 // program's end recorded instead of performed, and every message box answered by script.
 #pragma once
 
-#include "measure/Plan.h"
+#include "model/Plan.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
 #include "ui/main/MainForm.h"
+#include "view/PlanCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
         // A program starts with an empty plan; an English start-up already shows it on the
         // spreadsheet tab, before its own reset of the plan.
         form_.reset();
-        measure::ClearPlan();
+        view::ClearPlan();
         form_ = std::make_unique<MainForm>();
         form_->Form_Load(ParseCommandLine(args, QStringLiteral("/work/here")));
         return *form_;

@@ -6,10 +6,10 @@
 
 #include "measure/ProgramOutput.h"
 #include "measure/ProgramRun.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "support/When.h"
 #include "ui/main/DeviceUseDialog.h"
@@ -79,7 +79,7 @@ protected:
     MainForm &startOnBench(bool japanese = false) {
         MainForm &f = start();
         bench_ = std::make_unique<RunBench>();
-        measure::setMainView(&f);
+        view::setMainView(&f);
         model::setJapaneseMode(japanese);
         f.SSTab1->setCurrentIndex(1);
         return f;
@@ -216,7 +216,7 @@ TEST_F(ProgramTabTest, AutomaticRunsFromStartWriteTheEnginesFile) {
         add(kDmm, 2);
         add(kShutter, 2);
         f.setOptionForm(1);
-        measure::RunSet().OutputFile = bench_->outputPath();
+        model::RunSet().OutputFile = bench_->outputPath();
 
         EditState during;
         When look([&] { return measure::ProgramRunActive() && f.LabelMesCnt->isVisible(); },
@@ -236,7 +236,7 @@ TEST_F(ProgramTabTest, AutomaticRunsFromStartWriteTheEnginesFile) {
 
 TEST_F(ProgramTabTest, ManualRunKeepsItsOutputOpenUntilStop) {
     MainForm &f = startOnBench(true);
-    measure::RunSettings &set = measure::RunSet();
+    model::RunSettings &set = model::RunSet();
     set.Time_Write = true;
     set.Text_Separator = QStringLiteral(";");
     set.Text_SpaceNum = 12;
@@ -285,7 +285,7 @@ TEST_F(ProgramTabTest, StopEndsAnAutomaticRunWithoutTheAfterPosition) {
     f.TextCnt_Validate(cancel);
     ASSERT_FALSE(cancel);
     f.setOptionForm(1);
-    measure::RunSet().OutputFile = bench_->outputPath();
+    model::RunSet().OutputFile = bench_->outputPath();
 
     When stop([&] { return f.LabelMesCnt->text() == "1"; }, [&] { f.StopMes->click(); });
     f.StartMes->click();
@@ -379,7 +379,7 @@ TEST_F(ProgramTabTest, ManualStopWhoseFileCannotBeFinishedReportsTheError) {
     add(kDmm, 2);
     f.setComboFuncIndex(2);
     f.setOptionForm(1);
-    measure::RunSet().OutputFile = bench_->outputPath();
+    model::RunSet().OutputFile = bench_->outputPath();
     f.StartMes->click();
     ASSERT_TRUE(f.ManualRunOpen);
     bench_->responder.clear();
@@ -508,7 +508,7 @@ TEST_F(ProgramTabTest, StartIsRefusedWhileAStageScreenOrATerminalIsOpen) {
         add(kStageA, 2);
         add(kDmm, 2);
         f.setOptionForm(1);
-        measure::RunSet().OutputFile = bench_->outputPath();
+        model::RunSet().OutputFile = bench_->outputPath();
         if (c.spreadsheet) {
             // Only the kind of run: the tab's own entering steps are not what is tested.
             const QSignalBlocker quiet(f.ComboFuncMain);

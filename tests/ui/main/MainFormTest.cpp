@@ -4,16 +4,16 @@
 
 #include "comm/StdCommModule.h"
 #include "files/FileCommands.h"
-#include "measure/MainView.h"
 #include "measure/ProgramState.h"
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
 #include "model/ExeProc.h"
+#include "model/RunSettings.h"
 #include "model/StartSwitches.h"
 #include "model/TextTable.h"
 #include "platform/forms/FormFont.h"
 #include "support/When.h"
 #include "ui/main/frmSplash.h"
+#include "view/MainView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -249,10 +249,10 @@ TEST_F(MainFormTest, EveryJapaneseCharacterHasAGlyph) {
 }
 
 TEST_F(MainFormTest, StartUpDefaults) {
-    measure::RunSet().Mes_Mode = 7;
-    measure::RunSet().Mes_Cnt = 0;
-    measure::RunSet().Auto_Test = true;
-    measure::RunSet().Text_Separator = QStringLiteral(";");
+    model::RunSet().Mes_Mode = 7;
+    model::RunSet().Mes_Cnt = 0;
+    model::RunSet().Auto_Test = true;
+    model::RunSet().Text_Separator = QStringLiteral(";");
     MainForm &f = start();
 
     EXPECT_FALSE(model::BSwitch());
@@ -279,7 +279,7 @@ TEST_F(MainFormTest, StartUpDefaults) {
     EXPECT_TRUE(f.Mnu_DeviceFile_Load->isEnabled());
     EXPECT_EQ(f.TextCntVell->text(), QStringLiteral("---"));
 
-    const measure::RunSettings &run = measure::RunSet();
+    const model::RunSettings &run = model::RunSet();
     EXPECT_EQ(run.Mes_Mode, 1);
     EXPECT_EQ(run.Mes_Cnt, 1);
     EXPECT_FALSE(run.Mes_VellLink);
@@ -305,7 +305,7 @@ TEST_F(MainFormTest, StartUpDefaults) {
     EXPECT_EQ(f.LastInterval, 0);
     EXPECT_FALSE(f.ProgConnectCheck);
     EXPECT_FALSE(f.ExcelConnectCheck);
-    EXPECT_EQ(measure::mainView(), &f);
+    EXPECT_EQ(view::mainView(), &f);
 
     // The eight serial controls carry their ports' settings.
     for (int i = 1; i <= 8; ++i)
@@ -364,7 +364,7 @@ TEST_F(MainFormTest, StartAndStopFollowTheTabs) {
         EXPECT_EQ(f.StartMes->isVisibleTo(&f), c.start);
         EXPECT_EQ(f.StopMes->isVisibleTo(&f), c.stop);
         EXPECT_EQ(f.Mnu_DeviceFile_Save->isEnabled(), c.to == 0);
-        EXPECT_EQ(measure::RunSet().KeisokuType, c.kind);
+        EXPECT_EQ(model::RunSet().KeisokuType, c.kind);
     }
     f.ComboFuncMain->setCurrentIndex(0);
     EXPECT_TRUE(f.SSTab1->isTabVisible(1));
@@ -444,7 +444,7 @@ TEST_F(MainFormTest, AboutBoxIsLoadedHiddenAndShownFromTheMenu) {
 
 TEST_F(MainFormTest, RunHooksReachTheWindow) {
     MainForm &f = start();
-    measure::MainView *view = measure::mainView();
+    view::MainView *view = view::mainView();
     ASSERT_EQ(view, &f);
     view->setLabelMesCnt(QStringLiteral("12"));
     view->setTextFile(QStringLiteral("/tmp/WZdata.txt"));
@@ -553,13 +553,13 @@ TEST_F(MainFormTest, RepeatCountIsCheckedWhenItLosesTheFocus) {
     };
     MainForm &f = start();
     for (const Case &c : cases) {
-        measure::RunSet().Mes_Cnt = 1;
+        model::RunSet().Mes_Cnt = 1;
         responder_.clear();
         f.TextCnt->setText(QString::fromLatin1(c.text));
         bool cancel = false;
         f.TextCnt_Validate(cancel);
         EXPECT_EQ(cancel, !c.accepted) << c.text;
-        EXPECT_EQ(measure::RunSet().Mes_Cnt, c.count) << c.text;
+        EXPECT_EQ(model::RunSet().Mes_Cnt, c.count) << c.text;
         if (!c.accepted) {
             ASSERT_EQ(responder_.messages().size(), 1u) << c.text;
             EXPECT_EQ(responder_.messages()[0].text, QStringLiteral("Count = 1 -> 999"));
@@ -574,23 +574,23 @@ TEST_F(MainFormTest, RepeatCountIsCheckedWhenItLosesTheFocus) {
     bool cancel = true;
     f.TextCnt_Validate(cancel);
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(measure::RunSet().Mes_Mode, 2);
+    EXPECT_EQ(model::RunSet().Mes_Mode, 2);
     f.setComboFuncIndex(1);
-    EXPECT_EQ(measure::RunSet().Mes_Mode, 1);
-    EXPECT_TRUE(measure::RunSet().Mes_VellLink);
+    EXPECT_EQ(model::RunSet().Mes_Mode, 1);
+    EXPECT_TRUE(model::RunSet().Mes_VellLink);
 }
 
 TEST_F(MainFormTest, OutputFormatClearsTheFileAndEnablesBrowse) {
     MainForm &f = start();
-    measure::RunSet().OutputFile = QStringLiteral("/tmp/old.txt");
+    model::RunSet().OutputFile = QStringLiteral("/tmp/old.txt");
     f.setOptionForm(1);
-    EXPECT_EQ(measure::RunSet().OutputFormat, 1);
-    EXPECT_TRUE(measure::RunSet().OutputFile.isEmpty());
+    EXPECT_EQ(model::RunSet().OutputFormat, 1);
+    EXPECT_TRUE(model::RunSet().OutputFile.isEmpty());
     EXPECT_TRUE(f.CommandRefFile->isEnabled());
     EXPECT_TRUE(f.OptionForm[1]->isChecked());
     f.setOptionForm(0);
     EXPECT_FALSE(f.CommandRefFile->isEnabled());
-    EXPECT_EQ(measure::RunSet().OutputFormat, 0);
+    EXPECT_EQ(model::RunSet().OutputFormat, 0);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // operator's changes, reset, OK and Cancel, and the checks of its two text boxes.
 #include "ui/setup/EnvDialog.h"
 
-#include "measure/RunSettings.h"
+#include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -53,13 +53,13 @@ struct Globals {
 };
 
 Globals globals() {
-    const measure::RunSettings &r = measure::RunSet();
+    const model::RunSettings &r = model::RunSet();
     return {r.Excel_Close, r.Excel_CloseMsg, r.Text_Separator,   r.Text_SpaceNum,
             r.Time_Write,  r.Return_Org,     r.ExcelDisplayMode, r.Auto_Test};
 }
 
 void setGlobals(const Globals &g) {
-    measure::RunSettings &r = measure::RunSet();
+    model::RunSettings &r = model::RunSet();
     r.Excel_Close = g.excelClose;
     r.Excel_CloseMsg = g.excelMsg;
     r.Text_Separator = g.separator;
@@ -79,7 +79,7 @@ protected:
         model::setJapaneseMode(true);
         setGlobals(kCustom);
     }
-    void TearDown() override { measure::ResetRunSettings(); }
+    void TearDown() override { model::ResetRunSettings(); }
     platform::ScriptedResponder responder_;
 };
 
@@ -124,9 +124,9 @@ TEST_F(EnvDialogTest, ShowsTheGlobalsAndWritesThemOnlyOnOk) {
         d.OptionExcelSize[2]->click();
         d.OKButton->click();
     });
-    EXPECT_FALSE(measure::RunSet().Excel_CloseMsg);
-    EXPECT_FALSE(measure::RunSet().Excel_Close);
-    EXPECT_EQ(measure::RunSet().ExcelDisplayMode, 2);
+    EXPECT_FALSE(model::RunSet().Excel_CloseMsg);
+    EXPECT_FALSE(model::RunSet().Excel_Close);
+    EXPECT_EQ(model::RunSet().ExcelDisplayMode, 2);
 }
 
 TEST_F(EnvDialogTest, TextBoxesAcceptOnlyTheirRange) {
@@ -163,9 +163,9 @@ TEST_F(EnvDialogTest, TextBoxesAcceptOnlyTheirRange) {
             EXPECT_TRUE(accepted);
             EXPECT_TRUE(shown.empty());
             if (c.separator)
-                EXPECT_EQ(measure::RunSet().Text_Separator, QString::fromUtf8(c.text));
+                EXPECT_EQ(model::RunSet().Text_Separator, QString::fromUtf8(c.text));
             else
-                EXPECT_EQ(measure::RunSet().Text_SpaceNum, QString::fromUtf8(c.text).toShort());
+                EXPECT_EQ(model::RunSet().Text_SpaceNum, QString::fromUtf8(c.text).toShort());
         } else {
             EXPECT_FALSE(accepted);
             ASSERT_EQ(shown.size(), 1u);

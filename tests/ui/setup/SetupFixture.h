@@ -3,18 +3,19 @@
 #pragma once
 
 #include "comm/StdCommModule.h"
-#include "measure/Plan.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/Plan.h"
 #include "model/StartSwitches.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
 #include "stage/StageObjects.h"
+#include "view/PlanCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ protected:
         model::EnvSeigyo().Class_Initialize();
         model::GraphicAxisCtl().Class_Initialize();
         stage::ClearDeviceObjects();
-        measure::ClearPlan();
+        view::ClearPlan();
         for (int i = 1; i <= 8; ++i)
             comm::RSobj(i)->Class_Initialize();
         for (int i = 0; i <= 30; ++i)

@@ -1,14 +1,14 @@
 // The attached main window.
-#include "measure/MainView.h"
+#include "view/MainView.h"
 
-#include "measure/RunSettings.h"
 #include "model/DevListClass.h"
+#include "model/RunSettings.h"
 #include "platform/serial/CommControl.h"
 #include "stage/StageObjects.h"
 
 #include <QCoreApplication>
 
-namespace quenlo::measure {
+namespace quenlo::view {
 
 namespace {
 MainView *attached = nullptr;
@@ -32,19 +32,19 @@ QString MainView::SetFilePath() const {
 }
 
 void MainView::setComboFuncIndex(int index) {
-    RunSettings &rs = RunSet();
+    model::RunSettings &rs = model::RunSet();
     rs.Mes_Mode = index == 2 ? 2 : 1;
     rs.Mes_VellLink = index == 1;
     DspMesCnt();
 }
 
 void MainView::setComboFuncMainIndex(int index) {
-    RunSet().KeisokuType = static_cast<short>(index);
+    model::RunSet().KeisokuType = static_cast<short>(index);
 }
 
 void MainView::setOptionForm(int index) {
-    RunSet().OutputFormat = static_cast<short>(index);
-    RunSet().OutputFile.clear();
+    model::RunSet().OutputFormat = static_cast<short>(index);
+    model::RunSet().OutputFile.clear();
     setTextFile(QString());
 }
 
@@ -74,4 +74,4 @@ void setMainView(MainView *view) {
     attached = view;
 }
 
-} // namespace quenlo::measure
+} // namespace quenlo::view

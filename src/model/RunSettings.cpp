@@ -1,7 +1,7 @@
 // The program's measurement settings.
-#include "measure/RunSettings.h"
+#include "model/RunSettings.h"
 
-namespace quenlo::measure {
+namespace quenlo::model {
 
 RunSettings &RunSet() {
     static RunSettings settings;
@@ -14,4 +14,4 @@ void ResetRunSettings() {
     RunSet().KeisokuType = kind;
 }
 
-} // namespace quenlo::measure
+} // namespace quenlo::model

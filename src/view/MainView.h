@@ -7,7 +7,7 @@
 
 #include "comm/StdCommModule.h"
 
-namespace quenlo::measure {
+namespace quenlo::view {
 
 class MainView {
 public:
@@ -85,4 +85,4 @@ public:
 MainView *mainView();
 void setMainView(MainView *view);
 
-} // namespace quenlo::measure
+} // namespace quenlo::view

@@ -1,8 +1,8 @@
-// The spreadsheet-instructed plan: its cleared state, how it follows a device deletion, and
-// the start check's refusals in their order.
-#include "measure/Plan.h"
+// The spreadsheet-instructed plan's clear and the start check's refusals in their order.
+#include "view/PlanCommands.h"
 
 #include "model/DevListClass.h"
+#include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -10,13 +10,17 @@
 
 #include <functional>
 
-namespace quenlo::measure {
+namespace quenlo::view {
 namespace {
 
+using model::Plan;
+using model::PlanDispErrFlg;
+using model::PlanInstStartMsgFlg;
+using model::PlanRecord;
 using platform::MsgIcon;
 using platform::ScriptedResponder;
 
-class PlanTest : public ::testing::Test {
+class PlanCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model::setJapaneseMode(false);
@@ -52,7 +56,7 @@ protected:
     ScriptedResponder responder_;
 };
 
-TEST_F(PlanTest, ClearGivesTheDefaults) {
+TEST_F(PlanCommandsTest, ClearGivesTheDefaults) {
     PlanRecord &p = Plan();
     p.Type = 2;
     p.MTsCount = 3;
@@ -77,37 +81,7 @@ TEST_F(PlanTest, ClearGivesTheDefaults) {
     EXPECT_EQ(responder_.messages()[0].text, "Specify an Excel instruction file");
 }
 
-TEST_F(PlanTest, RenumberFollowsTheDeletedDevice) {
-    // After deleting device 3 the list holds the old devices 4 and 5 at 3 and 4.
-    device(2, 7, true);
-    device(3, 8, true);
-    device(4, 9, true);
-    PlanRecord &p = Plan();
-    p.MTsCount = 3;
-    p.MT[0] = {2, 7};
-    p.MT[1] = {4, 8};
-    p.MT[2] = {5, 9};
-    p.MT[3] = {9, 9}; // beyond the count: stale, untouched
-    p.AxesCount = 2;
-    p.Axis[0] = {4, 8, 3};
-    p.Axis[1] = {-1, -1, -1};
-    p.MarkDevice = 5;
-    short deleted = 3;
-    RenumberPlanDevice(deleted);
-    EXPECT_EQ(p.MT[0].DevIx, 2);
-    EXPECT_EQ(p.MT[0].EnvIx, 7);
-    EXPECT_EQ(p.MT[1].DevIx, 3);
-    EXPECT_EQ(p.MT[1].EnvIx, 8);
-    EXPECT_EQ(p.MT[2].DevIx, 4);
-    EXPECT_EQ(p.MT[2].EnvIx, 9);
-    EXPECT_EQ(p.MT[3].DevIx, 9);
-    EXPECT_EQ(p.Axis[0].DevIx, 3);
-    EXPECT_EQ(p.Axis[0].AxisIx, 3);
-    EXPECT_EQ(p.Axis[1].DevIx, -1);
-    EXPECT_EQ(p.MarkDevice, 4);
-}
-
-TEST_F(PlanTest, StartCheckRefusesInOrder) {
+TEST_F(PlanCommandsTest, StartCheckRefusesInOrder) {
     struct Case {
         const char *what;
         std::function<void()> spoil;
@@ -147,16 +121,5 @@ TEST_F(PlanTest, StartCheckRefusesInOrder) {
     EXPECT_TRUE(responder_.messages().empty());
 }
 
-TEST_F(PlanTest, MarkDeviceCountsInStepModeOnly) {
-    readyPlan();
-    device(3, 1, false);
-    Plan().MarkDevice = 3;
-    EXPECT_TRUE(CheckPlanDevState());
-    Plan().Type = 2;
-    EXPECT_FALSE(CheckPlanDevState());
-    model::DeviceList().setDev_State(3, 1);
-    EXPECT_TRUE(CheckPlanDevState());
-}
-
 } // namespace
-} // namespace quenlo::measure
+} // namespace quenlo::view

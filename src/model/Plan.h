@@ -1,12 +1,12 @@
 // The spreadsheet-instructed plan: which workbook drives the run, which device each
 // instruction column addresses, which instruments the run reads, where results go, and the
-// checks that guard its start.
+// device checks that guard its start.
 #pragma once
 
 #include <QString>
 #include <array>
 
-namespace quenlo::measure {
+namespace quenlo::model {
 
 struct PlanTool {
     short DevIx = -1; // device-list number of a measuring instrument
@@ -47,8 +47,8 @@ PlanRecord &Plan();
 bool &PlanDispErrFlg();
 bool &PlanInstStartMsgFlg();
 
-// Back to the defaults; also empties the main window's instruction-file box.
-void ClearPlan();
+// Back to the defaults, flags included.
+void ResetPlan();
 
 // Device n has just left the device list: references above n move down by one and take the
 // environment entry of the device now at their number.
@@ -57,7 +57,4 @@ void RenumberPlanDevice(short &n);
 // True when every device the plan uses is connected. Shows nothing.
 bool CheckPlanDevState();
 
-// True when a spreadsheet-instructed run may start; otherwise shows the reason.
-bool CheckExcelMeas();
-
-} // namespace quenlo::measure
+} // namespace quenlo::model

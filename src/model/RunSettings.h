@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace quenlo::measure {
+namespace quenlo::model {
 
 struct RunSettings {
     short OutputFormat = 0; // 0 none, 1 text file, 2 workbook
@@ -30,4 +30,4 @@ RunSettings &RunSet();
 // survives a clear.
 void ResetRunSettings();
 
-} // namespace quenlo::measure
+} // namespace quenlo::model
