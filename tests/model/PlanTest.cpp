@@ -4,10 +4,15 @@
 
 #include "model/DevListClass.h"
 
+#include "support/ReadyPlan.h"
+
 #include <gtest/gtest.h>
 
 namespace quenlo::model {
 namespace {
+
+using quenlo::testing::planDevice;
+using quenlo::testing::readyPlan;
 
 class PlanTest : public ::testing::Test {
 protected:
@@ -19,33 +24,13 @@ protected:
         DeviceList().Class_Initialize();
         ResetPlan();
     }
-
-    // Device n, connected or not, with environment entry env.
-    static void device(int n, short env, bool connected) {
-        DeviceList().setEnable(n, true);
-        DeviceList().setDev_Env(n, env);
-        DeviceList().setDev_State(n, connected ? 1 : 0);
-    }
-
-    // A plan that passes every check: two connected columns and one connected tool.
-    static void readyPlan() {
-        device(1, 1, true);
-        device(2, 1, true);
-        PlanRecord &p = Plan();
-        p.InstructionFileName = "/data/inst.xlsx";
-        p.AxesCount = 2;
-        p.Axis[0] = {1, 1, 1};
-        p.Axis[1] = {1, 1, 2};
-        p.MTsCount = 1;
-        p.MT[0] = {2, 1};
-    }
 };
 
 TEST_F(PlanTest, RenumberFollowsTheDeletedDevice) {
     // After deleting device 3 the list holds the old devices 4 and 5 at 3 and 4.
-    device(2, 7, true);
-    device(3, 8, true);
-    device(4, 9, true);
+    planDevice(2, 7, true);
+    planDevice(3, 8, true);
+    planDevice(4, 9, true);
     PlanRecord &p = Plan();
     p.MTsCount = 3;
     p.MT[0] = {2, 7};
@@ -73,7 +58,7 @@ TEST_F(PlanTest, RenumberFollowsTheDeletedDevice) {
 
 TEST_F(PlanTest, MarkDeviceCountsInStepModeOnly) {
     readyPlan();
-    device(3, 1, false);
+    planDevice(3, 1, false);
     Plan().MarkDevice = 3;
     EXPECT_TRUE(CheckPlanDevState());
     Plan().Type = 2;

@@ -6,12 +6,17 @@
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include "support/ReadyPlan.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace quenlo::view {
 namespace {
+
+using quenlo::testing::planDevice;
+using quenlo::testing::readyPlan;
 
 using model::Plan;
 using model::PlanDispErrFlg;
@@ -31,26 +36,6 @@ protected:
         model::DeviceList().Class_Initialize();
         ClearPlan();
         model::setJapaneseMode(false);
-    }
-
-    // Device n, connected or not, with environment entry env.
-    static void device(int n, short env, bool connected) {
-        model::DeviceList().setEnable(n, true);
-        model::DeviceList().setDev_Env(n, env);
-        model::DeviceList().setDev_State(n, connected ? 1 : 0);
-    }
-
-    // A plan that passes every check: two connected columns and one connected tool.
-    static void readyPlan() {
-        device(1, 1, true);
-        device(2, 1, true);
-        PlanRecord &p = Plan();
-        p.InstructionFileName = "/data/inst.xlsx";
-        p.AxesCount = 2;
-        p.Axis[0] = {1, 1, 1};
-        p.Axis[1] = {1, 1, 2};
-        p.MTsCount = 1;
-        p.MT[0] = {2, 1};
     }
 
     ScriptedResponder responder_;
