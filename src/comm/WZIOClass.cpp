@@ -17,7 +17,6 @@
 #include "platform/gpib/Gpib.h"
 #include "platform/serial/CommControl.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <optional>
@@ -249,13 +248,12 @@ bool WZIOClass::writeSerial(const QString &text) {
 // of a later exchange: they leave within the time-out, or they are dropped and the write fails.
 bool WZIOClass::drainSerial() {
     const int timeOut = timeOut_;
-    QElapsedTimer started;
-    started.start();
+    const model::TimeUpStart started = model::StartTimeUp();
     for (;;) {
         platform::CommControl &control = serialControl(obj_);
         if (control.OutBufferCount() == 0)
             return true;
-        if (readStop_ || (timeOut != 0 && started.elapsed() > qint64(timeOut) * 1000)) {
+        if (readStop_ || (timeOut != 0 && model::IsTimeUp(started, timeOut))) {
             control.setOutBufferCount(0);
             return false;
         }
