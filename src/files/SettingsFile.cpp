@@ -203,62 +203,92 @@ void read32(const QString &value, const std::function<void(int, const QString &)
 
 enum class Pick { AllBut, Only };
 
+bool isNamed(const char *name, std::initializer_list<const char *> names) {
+    bool named = false;
+    for (const char *n : names)
+        named = named || qstrcmp(n, name) == 0;
+    return named;
+}
+
+// A field of one value per entry: one line.
+template <class Table> BlockLine entryLine(const Field<Table> &f, Table &(*table)()) {
+    BlockLine line;
+    line.key = bracket(f.name);
+    const auto get = f.get;
+    const auto set = f.set;
+    line.write = [=](int n) { return QStringList{get(table(), n, 0)}; };
+    if (set)
+        line.read = [=](int n, const QString &v) { set(table(), n, 0, v); };
+    return line;
+}
+
+// The one per-axis key written a line per axis: the axis number, a comma, the name.
+template <class Table> BlockLine axisNameLine(const Field<Table> &f, Table &(*table)()) {
+    BlockLine line;
+    line.key = bracket(f.name);
+    const auto get = f.get;
+    const auto set = f.set;
+    line.write = [=](int n) {
+        QStringList values;
+        for (int a = 1; a <= 4; ++a)
+            values << QString::number(a) + u',' + get(table(), n, a);
+        return values;
+    };
+    line.read = [=](int n, const QString &v) {
+        const qsizetype comma = v.indexOf(u',');
+        if (comma < 0)
+            return;
+        set(table(), n, ReadInt16(v.left(comma)), v.mid(comma + 1));
+    };
+    return line;
+}
+
+// A field per controller axis (1-4) or per screen axis (0-2): one line, the values joined by
+// commas.
+template <class Table> BlockLine valueListLine(const Field<Table> &f, Table &(*table)()) {
+    BlockLine line;
+    line.key = bracket(f.name);
+    const auto get = f.get;
+    const auto set = f.set;
+    const int first = f.per == Per::Axis ? 1 : 0;
+    const int count = f.per == Per::Axis ? 4 : 3;
+    line.write = [=](int n) {
+        QStringList values;
+        for (int a = first; a < first + count; ++a)
+            values << get(table(), n, a);
+        return QStringList{values.join(u',')};
+    };
+    line.read = [=](int n, const QString &v) {
+        const QStringList pieces = SplitKeep(v, u',');
+        for (int k = 0; k < count; ++k)
+            set(table(), n, first + k, piece(pieces, k));
+    };
+    return line;
+}
+
 // Block lines of a table's field rows: all but the named ones, or only those.
 template <class Table>
-void addFieldLines(std::vector<BlockLine> &out, std::span<const Field<Table>> fields,
-                   Table &(*table)(), std::initializer_list<const char *> names,
-                   Pick pick = Pick::AllBut) {
+std::vector<BlockLine> fieldLines(std::span<const Field<Table>> fields, Table &(*table)(),
+                                  std::initializer_list<const char *> names, Pick pick) {
+    std::vector<BlockLine> out;
     for (const Field<Table> &f : fields) {
-        bool named = false;
-        for (const char *name : names)
-            named = named || qstrcmp(name, f.name) == 0;
-        if (named != (pick == Pick::Only))
+        if (isNamed(f.name, names) != (pick == Pick::Only))
             continue;
-        BlockLine line;
-        line.key = bracket(f.name);
-        const auto get = f.get;
-        const auto set = f.set;
-        if (f.per == Per::Entry) {
-            line.write = [=](int n) { return QStringList{get(table(), n, 0)}; };
-            if (set)
-                line.read = [=](int n, const QString &v) { set(table(), n, 0, v); };
-        } else if (qstrcmp(f.name, "AxisName") == 0) {
-            // The one per-axis key written a line per axis: the axis number, a comma, the name.
-            line.write = [=](int n) {
-                QStringList values;
-                for (int a = 1; a <= 4; ++a)
-                    values << QString::number(a) + u',' + get(table(), n, a);
-                return values;
-            };
-            line.read = [=](int n, const QString &v) {
-                const qsizetype comma = v.indexOf(u',');
-                if (comma < 0)
-                    return;
-                set(table(), n, ReadInt16(v.left(comma)), v.mid(comma + 1));
-            };
-        } else {
-            const int first = f.per == Per::Axis ? 1 : 0;
-            const int count = f.per == Per::Axis ? 4 : 3;
-            line.write = [=](int n) {
-                QStringList values;
-                for (int a = first; a < first + count; ++a)
-                    values << get(table(), n, a);
-                return QStringList{values.join(u',')};
-            };
-            line.read = [=](int n, const QString &v) {
-                const QStringList pieces = SplitKeep(v, u',');
-                for (int k = 0; k < count; ++k)
-                    set(table(), n, first + k, piece(pieces, k));
-            };
-        }
-        out.push_back(std::move(line));
+        if (f.per == Per::Entry)
+            out.push_back(entryLine(f, table));
+        else if (qstrcmp(f.name, "AxisName") == 0)
+            out.push_back(axisNameLine(f, table));
+        else
+            out.push_back(valueListLine(f, table));
     }
+    return out;
 }
 
 template <class Obj>
-void addInterfaceLines(std::vector<BlockLine> &out, std::span<const IfField<Obj>> fields,
-                       std::shared_ptr<Obj> (*object)(int), std::shared_ptr<Obj> (*live)(int),
-                       bool readDelimiter) {
+std::vector<BlockLine> interfaceLines(std::span<const IfField<Obj>> fields,
+                                      std::shared_ptr<Obj> (*object)(int),
+                                      std::shared_ptr<Obj> (*live)(int), bool readDelimiter) {
+    std::vector<BlockLine> out;
     for (const IfField<Obj> &f : fields) {
         BlockLine line;
         line.key = bracket(f.name);
@@ -273,6 +303,7 @@ void addInterfaceLines(std::vector<BlockLine> &out, std::span<const IfField<Obj>
             };
         out.push_back(std::move(line));
     }
+    return out;
 }
 
 Block finish(Block b) {
@@ -298,182 +329,200 @@ Block makeBlock(const char *name, std::vector<BlockLine> lines,
     return finish(std::move(b));
 }
 
+// An interface object's block; readDelimiter false reads the "[Delimiter]" line but keeps the
+// object's own.
+template <class Obj>
+Block interfaceBlock(const char *name, std::span<const IfField<Obj>> fields,
+                     std::shared_ptr<Obj> (*object)(int), std::shared_ptr<Obj> (*live)(int),
+                     bool readDelimiter) {
+    return makeBlock(name, interfaceLines(fields, object, live, readDelimiter));
+}
+
+// A table's own block: its header enables entry n, and its lines are the table's field rows
+// but the named ones (Enable, and the rows that stand in later blocks of their own).
+template <class Table>
+Block tableBlock(const char *name, std::span<const Field<Table>> fields, Table &(*table)(),
+                 std::initializer_list<const char *> except) {
+    return makeBlock(name, fieldLines(fields, table, except, Pick::AllBut),
+                     [table](int n) { table().setEnable(n, true); });
+}
+
+// A later block that holds one field row of a table for its enabled entries.
+template <class Table>
+Block laterFieldBlock(const char *name, std::span<const Field<Table>> fields, Table &(*table)(),
+                      const char *field) {
+    return makeBlock(name, fieldLines(fields, table, {field}, Pick::Only));
+}
+
+Block exeProcBlock() {
+    return makeBlock(
+        "ExeProc",
+        {{QStringLiteral("[Exe_Cnt]"),
+          [](int p) { return QStringList{IntText(exeProcTarget(p).Exe_Cnt)}; },
+          [](int p, const QString &v) { exeProcTarget(p).Exe_Cnt = readInRange(v, 0, 32); }},
+         {QStringLiteral("[Exe_Tbl]"),
+          [](int p) {
+              return QStringList{
+                  list32([p](int i) { return IntText(exeProcTarget(p).Exe_Tbl(i)); })};
+          },
+          [](int p, const QString &v) {
+              read32(v, [p](int i, const QString &s) {
+                  exeProcTarget(p).Exe_Tbl(i) = readInRange(s, 0, 32);
+              });
+          }},
+         {QStringLiteral("[Exe_Wait]"),
+          [](int p) {
+              return QStringList{
+                  list32([p](int i) { return IntText(exeProcTarget(p).Exe_Wait(i)); })};
+          },
+          [](int p, const QString &v) {
+              read32(v,
+                     [p](int i, const QString &s) { exeProcTarget(p).Exe_Wait(i) = ReadInt16(s); });
+          }}});
+}
+
+model::PlanTool &toolAt(int n) {
+    model::CheckSubscript(n, 0, model::PlanRecord::kTools - 1);
+    return planTarget().MT[n];
+}
+
+model::PlanColumn &columnAt(int n) {
+    model::CheckSubscript(n, 0, model::PlanRecord::kColumns - 1);
+    return planTarget().Axis[n];
+}
+
+Block planToolBlock() {
+    return makeBlock("Plan.MT",
+                     {{QStringLiteral("[Plan.MT.DevIx]"),
+                       [](int n) { return QStringList{IntText(toolAt(n).DevIx)}; },
+                       [](int n, const QString &v) { toolAt(n).DevIx = readDevRef(v); }},
+                      {QStringLiteral("[Plan.MT.EnvIx]"),
+                       [](int n) { return QStringList{IntText(toolAt(n).EnvIx)}; },
+                       [](int n, const QString &v) { toolAt(n).EnvIx = readDevRef(v); }}});
+}
+
+Block planColumnBlock() {
+    return makeBlock(
+        "Plan.Axis",
+        {{QStringLiteral("[Plan.Axis.DevIx]"),
+          [](int n) { return QStringList{IntText(columnAt(n).DevIx)}; },
+          [](int n, const QString &v) { columnAt(n).DevIx = readDevRef(v); }},
+         {QStringLiteral("[Plan.Axis.EnvIx]"),
+          [](int n) { return QStringList{IntText(columnAt(n).EnvIx)}; },
+          [](int n, const QString &v) { columnAt(n).EnvIx = readDevRef(v); }},
+         {QStringLiteral("[Plan.Axis.AxisIx]"),
+          [](int n) { return QStringList{IntText(columnAt(n).AxisIx)}; },
+          [](int n, const QString &v) { columnAt(n).AxisIx = readInRange(v, -1, 4); }}});
+}
+
 QString sameText(const QString &s) {
     return s;
 }
 
-const Tables &tables() {
-    static const Tables t = [] {
-        Tables t;
-        std::vector<BlockLine> lines;
+// The controller step table's top-level lines.
+std::vector<TopLine> stepTableLines() {
+    return {
+        {QStringLiteral("[Vell_Cnt]"), [] { return IntText(vellCntTarget()); },
+         [](const QString &v) { vellCntTarget() = readInRange(v, 0, 32); }},
+        {QStringLiteral("[Vell_Tbl]"),
+         [] { return list32([](int i) { return IntText(vellTblTarget(i)); }); },
+         [](const QString &v) {
+             read32(v, [](int i, const QString &s) { vellTblTarget(i) = readInRange(s, 0, 32); });
+         }},
+        {QStringLiteral("[Vell_Stat]"),
+         [] { return list32([](int i) { return BoolText(vellStatTarget(i) != 0); }); },
+         [](const QString &v) {
+             read32(v, [](int i, const QString &s) { vellStatTarget(i) = ReadBool(s) ? -1 : 0; });
+         }},
+    };
+}
 
-        addInterfaceLines(lines, RS232CFields(), &rsTarget, &comm::RSobj, true);
-        t.rs232c = makeBlock("RS232C", std::move(lines));
-        lines = {};
-        addInterfaceLines(lines, GPIBFields(), &gpTarget, &comm::GPobj, true);
-        t.gpib = makeBlock("GPIB", std::move(lines));
-        lines = {};
-        addInterfaceLines(lines, USBFields(), &usbTarget, &comm::USBobj, false);
-        t.usb = makeBlock("USB", std::move(lines));
-
-        lines = {};
-        addFieldLines(lines, DeviceListFields(), &devicesTarget, {"Enable"});
-        t.device = makeBlock("Device", std::move(lines),
-                             [](int n) { devicesTarget().setEnable(n, true); });
-        lines = {};
-        addFieldLines(lines, KeisokuFields(), &instrumentsTarget,
-                      {"Enable", "Sep_Str", "Read_Wait"});
-        t.keisoku = makeBlock("Keisoku", std::move(lines),
-                              [](int n) { instrumentsTarget().setEnable(n, true); });
-        lines = {};
-        addFieldLines(lines, SeigyoFields(), &controlsTarget, {"Enable"});
-        t.seigyo = makeBlock("Seigyo", std::move(lines),
-                             [](int n) { controlsTarget().setEnable(n, true); });
-        lines = {};
-        addFieldLines(lines, ControllerFields(), &controllersTarget, {"Enable", "Hokan"});
-        t.controller = makeBlock("Controller", std::move(lines),
-                                 [](int n) { controllersTarget().setEnable(n, true); });
-
-        t.exeProc = makeBlock(
-            "ExeProc",
-            {{QStringLiteral("[Exe_Cnt]"),
-              [](int p) { return QStringList{IntText(exeProcTarget(p).Exe_Cnt)}; },
-              [](int p, const QString &v) { exeProcTarget(p).Exe_Cnt = readInRange(v, 0, 32); }},
-             {QStringLiteral("[Exe_Tbl]"),
-              [](int p) {
-                  return QStringList{
-                      list32([p](int i) { return IntText(exeProcTarget(p).Exe_Tbl(i)); })};
-              },
-              [](int p, const QString &v) {
-                  read32(v, [p](int i, const QString &s) {
-                      exeProcTarget(p).Exe_Tbl(i) = readInRange(s, 0, 32);
-                  });
-              }},
-             {QStringLiteral("[Exe_Wait]"),
-              [](int p) {
-                  return QStringList{
-                      list32([p](int i) { return IntText(exeProcTarget(p).Exe_Wait(i)); })};
-              },
-              [](int p, const QString &v) {
-                  read32(v, [p](int i, const QString &s) {
-                      exeProcTarget(p).Exe_Wait(i) = ReadInt16(s);
-                  });
-              }}});
-
-        auto toolAt = [](int n) -> model::PlanTool & {
-            model::CheckSubscript(n, 0, model::PlanRecord::kTools - 1);
-            return planTarget().MT[n];
-        };
-        auto columnAt = [](int n) -> model::PlanColumn & {
-            model::CheckSubscript(n, 0, model::PlanRecord::kColumns - 1);
-            return planTarget().Axis[n];
-        };
-        t.planMT = makeBlock("Plan.MT",
-                             {{QStringLiteral("[Plan.MT.DevIx]"),
-                               [=](int n) { return QStringList{IntText(toolAt(n).DevIx)}; },
-                               [=](int n, const QString &v) { toolAt(n).DevIx = readDevRef(v); }},
-                              {QStringLiteral("[Plan.MT.EnvIx]"),
-                               [=](int n) { return QStringList{IntText(toolAt(n).EnvIx)}; },
-                               [=](int n, const QString &v) { toolAt(n).EnvIx = readDevRef(v); }}});
-        t.planAxis = makeBlock(
-            "Plan.Axis",
-            {{QStringLiteral("[Plan.Axis.DevIx]"),
-              [=](int n) { return QStringList{IntText(columnAt(n).DevIx)}; },
-              [=](int n, const QString &v) { columnAt(n).DevIx = readDevRef(v); }},
-             {QStringLiteral("[Plan.Axis.EnvIx]"),
-              [=](int n) { return QStringList{IntText(columnAt(n).EnvIx)}; },
-              [=](int n, const QString &v) { columnAt(n).EnvIx = readDevRef(v); }},
-             {QStringLiteral("[Plan.Axis.AxisIx]"),
-              [=](int n) { return QStringList{IntText(columnAt(n).AxisIx)}; },
-              [=](int n, const QString &v) { columnAt(n).AxisIx = readInRange(v, -1, 4); }}});
-
-        lines = {};
-        addFieldLines(lines, KeisokuFields(), &instrumentsTarget, {"Sep_Str"}, Pick::Only);
-        t.keisoku2 = makeBlock("Keisoku2", std::move(lines));
-        lines = {};
-        addFieldLines(lines, KeisokuFields(), &instrumentsTarget, {"Read_Wait"}, Pick::Only);
-        t.keisoku3 = makeBlock("Keisoku3", std::move(lines));
-        lines = {};
-        addFieldLines(lines, ControllerFields(), &controllersTarget, {"Hokan"}, Pick::Only);
-        t.controller2 = makeBlock("Controller2", std::move(lines));
-        lines = {};
-        addFieldLines(lines, GraphicFields(), &graphicsTarget, {"Enable"});
-        t.graphic = makeBlock("GraphicAxisCtl", std::move(lines),
-                              [](int n) { graphicsTarget().setEnable(n, true); });
-
-        t.all = {&t.rs232c,   &t.gpib,       &t.usb,         &t.device, &t.keisoku,
-                 &t.seigyo,   &t.controller, &t.exeProc,     &t.planMT, &t.planAxis,
-                 &t.keisoku2, &t.keisoku3,   &t.controller2, &t.graphic};
-
-        auto rs = [] { return &runTarget(); };
-        auto boolLine = [](const char *key, bool &(*ref)()) {
-            return TopLine{bracket(key), [=] { return BoolText(ref()); },
-                           [=](const QString &v) { ref() = ReadBool(v); }};
-        };
+// The run settings' and the plan's top-level lines: a key, how its value is written and how
+// it is read back.
+std::vector<TopLine> settingLines() {
+    auto boolLine = [](const char *key, bool &(*ref)()) {
+        return TopLine{bracket(key), [=] { return BoolText(ref()); },
+                       [=](const QString &v) { ref() = ReadBool(v); }};
+    };
 #define QUENLO_RUN(KEY, FMT, PARSE)                                                                \
     TopLine {                                                                                      \
-        bracket(#KEY), [=] { return FMT(rs()->KEY); },                                             \
-            [=](const QString &v) { rs()->KEY = PARSE(v); }                                        \
+        bracket(#KEY), [] { return FMT(runTarget().KEY); },                                        \
+            [](const QString &v) { runTarget().KEY = PARSE(v); }                                   \
     }
 #define QUENLO_PLAN(KEY, FMT, PARSE)                                                               \
     TopLine {                                                                                      \
         bracket("Plan." #KEY), [] { return FMT(planTarget().KEY); },                               \
             [](const QString &v) { planTarget().KEY = PARSE(v); }                                  \
     }
-        t.top = {
-            {QStringLiteral("[Vell_Cnt]"), [] { return IntText(vellCntTarget()); },
-             [](const QString &v) { vellCntTarget() = readInRange(v, 0, 32); }},
-            {QStringLiteral("[Vell_Tbl]"),
-             [] { return list32([](int i) { return IntText(vellTblTarget(i)); }); },
-             [](const QString &v) {
-                 read32(v,
-                        [](int i, const QString &s) { vellTblTarget(i) = readInRange(s, 0, 32); });
-             }},
-            {QStringLiteral("[Vell_Stat]"),
-             [] { return list32([](int i) { return BoolText(vellStatTarget(i) != 0); }); },
-             [](const QString &v) {
-                 read32(v,
-                        [](int i, const QString &s) { vellStatTarget(i) = ReadBool(s) ? -1 : 0; });
-             }},
-            QUENLO_RUN(OutputFormat, IntText, ReadInt16),
-            QUENLO_RUN(OutputFile, sameText, sameText),
-            QUENLO_RUN(Mes_Mode, IntText, ReadInt16),
-            QUENLO_RUN(Mes_Cnt, IntText, ReadInt16),
-            QUENLO_PLAN(Type, IntText, ReadInt16),
-            {QStringLiteral("[Plan.MTsCount]"), [] { return IntText(planTarget().MTsCount); },
-             [](const QString &v) {
-                 planTarget().MTsCount = readInRange(v, 0, model::PlanRecord::kTools);
-             }},
-            {QStringLiteral("[Plan.AxesCount]"), [] { return IntText(planTarget().AxesCount); },
-             [](const QString &v) {
-                 planTarget().AxesCount = readInRange(v, 0, model::PlanRecord::kColumns);
-             }},
-            QUENLO_PLAN(ExcelFileName, sameText, sameText),
-            QUENLO_PLAN(CsvFileName, sameText, sameText),
-            QUENLO_PLAN(InstructionFileName, sameText, sameText),
-            QUENLO_PLAN(MultiSheet, BoolText, ReadBool),
-            QUENLO_PLAN(ReturnToStartPosition, BoolText, ReadBool),
-            {QStringLiteral("[Plan.MarkDevice]"), [] { return IntText(planTarget().MarkDevice); },
-             [](const QString &v) { planTarget().MarkDevice = readDevRef(v); }},
-            QUENLO_PLAN(MarkString, sameText, sameText),
-            QUENLO_PLAN(NoMarkString, sameText, sameText),
-            QUENLO_PLAN(MarkRead, BoolText, ReadBool),
-            boolLine("PlanDispErrFlg", &dispErrFlgTarget),
-            boolLine("PlanInstStartMsgFlg", &instStartMsgFlgTarget),
-            QUENLO_PLAN(ClearStartPosFlg, BoolText, ReadBool),
-            QUENLO_RUN(Excel_Close, BoolText, ReadBool),
-            QUENLO_RUN(Excel_CloseMsg, BoolText, ReadBool),
-            QUENLO_RUN(Text_Separator, sameText, sameText),
-            QUENLO_RUN(Text_SpaceNum, IntText, ReadInt16),
-            QUENLO_RUN(ExcelDisplayMode, IntText, ReadInt16),
-            QUENLO_RUN(Return_Org, BoolText, ReadBool),
-            QUENLO_RUN(Time_Write, BoolText, ReadBool),
-            QUENLO_RUN(KeisokuType, IntText, ReadInt16),
-            QUENLO_RUN(Auto_Test, BoolText, ReadBool),
-            QUENLO_RUN(Mes_VellLink, BoolText, ReadBool),
-        };
+    std::vector<TopLine> lines = {
+        QUENLO_RUN(OutputFormat, IntText, ReadInt16),
+        QUENLO_RUN(OutputFile, sameText, sameText),
+        QUENLO_RUN(Mes_Mode, IntText, ReadInt16),
+        QUENLO_RUN(Mes_Cnt, IntText, ReadInt16),
+        QUENLO_PLAN(Type, IntText, ReadInt16),
+        {QStringLiteral("[Plan.MTsCount]"), [] { return IntText(planTarget().MTsCount); },
+         [](const QString &v) {
+             planTarget().MTsCount = readInRange(v, 0, model::PlanRecord::kTools);
+         }},
+        {QStringLiteral("[Plan.AxesCount]"), [] { return IntText(planTarget().AxesCount); },
+         [](const QString &v) {
+             planTarget().AxesCount = readInRange(v, 0, model::PlanRecord::kColumns);
+         }},
+        QUENLO_PLAN(ExcelFileName, sameText, sameText),
+        QUENLO_PLAN(CsvFileName, sameText, sameText),
+        QUENLO_PLAN(InstructionFileName, sameText, sameText),
+        QUENLO_PLAN(MultiSheet, BoolText, ReadBool),
+        QUENLO_PLAN(ReturnToStartPosition, BoolText, ReadBool),
+        {QStringLiteral("[Plan.MarkDevice]"), [] { return IntText(planTarget().MarkDevice); },
+         [](const QString &v) { planTarget().MarkDevice = readDevRef(v); }},
+        QUENLO_PLAN(MarkString, sameText, sameText),
+        QUENLO_PLAN(NoMarkString, sameText, sameText),
+        QUENLO_PLAN(MarkRead, BoolText, ReadBool),
+        boolLine("PlanDispErrFlg", &dispErrFlgTarget),
+        boolLine("PlanInstStartMsgFlg", &instStartMsgFlgTarget),
+        QUENLO_PLAN(ClearStartPosFlg, BoolText, ReadBool),
+        QUENLO_RUN(Excel_Close, BoolText, ReadBool),
+        QUENLO_RUN(Excel_CloseMsg, BoolText, ReadBool),
+        QUENLO_RUN(Text_Separator, sameText, sameText),
+        QUENLO_RUN(Text_SpaceNum, IntText, ReadInt16),
+        QUENLO_RUN(ExcelDisplayMode, IntText, ReadInt16),
+        QUENLO_RUN(Return_Org, BoolText, ReadBool),
+        QUENLO_RUN(Time_Write, BoolText, ReadBool),
+        QUENLO_RUN(KeisokuType, IntText, ReadInt16),
+        QUENLO_RUN(Auto_Test, BoolText, ReadBool),
+        QUENLO_RUN(Mes_VellLink, BoolText, ReadBool),
+    };
 #undef QUENLO_RUN
 #undef QUENLO_PLAN
+    return lines;
+}
+
+const Tables &tables() {
+    static const Tables t = [] {
+        Tables t;
+        t.rs232c = interfaceBlock("RS232C", RS232CFields(), &rsTarget, &comm::RSobj, true);
+        t.gpib = interfaceBlock("GPIB", GPIBFields(), &gpTarget, &comm::GPobj, true);
+        t.usb = interfaceBlock("USB", USBFields(), &usbTarget, &comm::USBobj, false);
+        t.device = tableBlock("Device", DeviceListFields(), &devicesTarget, {"Enable"});
+        t.keisoku = tableBlock("Keisoku", KeisokuFields(), &instrumentsTarget,
+                               {"Enable", "Sep_Str", "Read_Wait"});
+        t.seigyo = tableBlock("Seigyo", SeigyoFields(), &controlsTarget, {"Enable"});
+        t.controller =
+            tableBlock("Controller", ControllerFields(), &controllersTarget, {"Enable", "Hokan"});
+        t.exeProc = exeProcBlock();
+        t.planMT = planToolBlock();
+        t.planAxis = planColumnBlock();
+        t.keisoku2 = laterFieldBlock("Keisoku2", KeisokuFields(), &instrumentsTarget, "Sep_Str");
+        t.keisoku3 = laterFieldBlock("Keisoku3", KeisokuFields(), &instrumentsTarget, "Read_Wait");
+        t.controller2 =
+            laterFieldBlock("Controller2", ControllerFields(), &controllersTarget, "Hokan");
+        t.graphic = tableBlock("GraphicAxisCtl", GraphicFields(), &graphicsTarget, {"Enable"});
+        t.all = {&t.rs232c,   &t.gpib,       &t.usb,         &t.device, &t.keisoku,
+                 &t.seigyo,   &t.controller, &t.exeProc,     &t.planMT, &t.planAxis,
+                 &t.keisoku2, &t.keisoku3,   &t.controller2, &t.graphic};
+        t.top = stepTableLines();
+        for (TopLine &l : settingLines())
+            t.top.push_back(std::move(l));
         return t;
     }();
     return t;
@@ -509,6 +558,159 @@ void showReadError(int number, const QString &description) {
         platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
 }
 
+// The interface objects the enabled devices use; only these get a block. A device naming a
+// port, address or position outside its table raises the subscript error before anything is
+// written.
+struct UsedPorts {
+    bool rs[9] = {}, gp[31] = {}, usb[9] = {};
+};
+
+UsedPorts usedPorts() {
+    UsedPorts used;
+    const model::DevListClass &list = model::DeviceList();
+    for (int i = 1; i <= 32; ++i) {
+        if (!list.Enable(i) || list.Dev_No(i) < 0)
+            continue;
+        const int no = list.Dev_No(i);
+        switch (list.Dev_IF(i)) {
+        case comm::kRS232C:
+            model::CheckSubscript(no, 1, 8);
+            used.rs[no] = true;
+            break;
+        case comm::kGPIB:
+            model::CheckSubscript(no, 0, 30);
+            used.gp[no] = true;
+            break;
+        case comm::kUSB:
+            model::CheckSubscript(no, 1, 8);
+            used.usb[no] = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return used;
+}
+
+template <std::size_t N>
+void writeUsed(QStringList &out, const Block &b, const bool (&used)[N], int first) {
+    for (int n = first; n < int(N); ++n)
+        if (used[n])
+            writeBlock(out, b, n);
+}
+
+template <class Table> void writeEnabled(QStringList &out, const Block &b, const Table &table) {
+    for (int n = 1; n <= 32; ++n)
+        if (table.Enable(n))
+            writeBlock(out, b, n);
+}
+
+// From "[Plan]" to the plan's last flag: the tools, the columns and the comment a line per
+// piece between the plan's own keys.
+void writePlan(QStringList &out, const Tables &t) {
+    const model::PlanRecord &plan = Plan();
+    out << QStringLiteral("[Plan]");
+    writeTop(out, {"Plan.Type", "Plan.MTsCount"});
+    for (int i = 0; i < plan.MTsCount; ++i)
+        writeBlock(out, t.planMT, i);
+    writeTop(out, {"Plan.AxesCount"});
+    for (int i = 0; i < plan.AxesCount; ++i)
+        writeBlock(out, t.planAxis, i);
+    writeTop(out, {"Plan.ExcelFileName", "Plan.CsvFileName"});
+    if (!plan.Comment.isEmpty())
+        for (const QString &piece : plan.Comment.split(QStringLiteral("\r\n")))
+            out << QStringLiteral("[Plan.Comment]") + piece;
+    writeTop(out, {"Plan.InstructionFileName", "Plan.MultiSheet", "Plan.ReturnToStartPosition",
+                   "Plan.MarkDevice", "Plan.MarkString", "Plan.NoMarkString", "Plan.MarkRead",
+                   "PlanDispErrFlg", "PlanInstStartMsgFlg", "Plan.ClearStartPosFlg"});
+}
+
+// Every store of the reader goes to the staged setup until the whole file is read.
+class Staging {
+public:
+    explicit Staging(StagedSetup *s) { staged = s; }
+    ~Staging() { staged = nullptr; }
+    Staging(const Staging &) = delete;
+    Staging &operator=(const Staging &) = delete;
+};
+
+bool isSettingsFileHeader(const QString &line) {
+    QString key, value;
+    SeparateReadStr(line, key, value);
+    return key == QLatin1String("[Program]") && value.contains(AppTitle());
+}
+
+void showFormatError() {
+    platform::Dialogs::MsgBox(model::JapaneseMode()
+                                  ? QStringLiteral("設定ファイルの形式が正しくありません")
+                                  : model::TextTable(1060),
+                              platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
+}
+
+const Block *blockWithHeader(const Tables &t, const QString &key) {
+    const Block *block = nullptr;
+    for (const Block *b : t.all)
+        if (b->header == key)
+            block = b;
+    return block;
+}
+
+// The entries of block n are the counted lines after its header, whatever they hold: a line
+// of a key the block lacks is skipped but still counts. Returns the index past them.
+qsizetype readBlockEntries(const QStringList &lines, qsizetype i, const Block &block, short n) {
+    QString key, value;
+    for (int k = 0; k < block.lineCount && i < lines.size(); ++k) {
+        SeparateReadStr(lines.at(i++), key, value);
+        for (const BlockLine &l : block.lines) {
+            if (l.key == key) {
+                if (l.read)
+                    l.read(n, value);
+                break;
+            }
+        }
+    }
+    return i;
+}
+
+// Appended in place: a comment of many lines is read in one pass.
+void appendCommentLine(QString &comment, const QString &value) {
+    if (comment.isEmpty()) {
+        comment = value;
+    } else {
+        comment += QStringLiteral("\r\n");
+        comment += value;
+    }
+}
+
+void readTopLine(const Tables &t, const QString &key, const QString &value) {
+    for (const TopLine &l : t.top) {
+        if (l.key == key) {
+            l.read(value);
+            break;
+        }
+    }
+}
+
+// The lines after the header, in order; an unknown key is skipped. The comment's lines are
+// gathered into comment, which the caller stores once the whole file is read.
+void readBody(const Tables &t, const QStringList &lines, QString &comment) {
+    QString key, value;
+    qsizetype i = 1;
+    while (i < lines.size()) {
+        SeparateReadStr(lines.at(i++), key, value);
+        if (const Block *block = blockWithHeader(t, key)) {
+            const short n = ReadInt16(value);
+            if (block->onHeader)
+                block->onHeader(n);
+            i = readBlockEntries(lines, i, *block, n);
+        } else if (key == QLatin1String("[Plan.Comment]")) {
+            appendCommentLine(comment, value);
+        } else {
+            readTopLine(t, key, value);
+        }
+    }
+}
+
 } // namespace
 
 void SeparateReadStr(const QString &line, QString &key, QString &value) {
@@ -529,90 +731,29 @@ void SeparateReadStr(const QString &line, QString &key, QString &value) {
 
 QStringList SettingsFileLines() {
     const Tables &t = tables();
-    const model::DevListClass &list = model::DeviceList();
-    bool rsUsed[9] = {}, gpUsed[31] = {}, usbUsed[9] = {};
-    for (int i = 1; i <= 32; ++i) {
-        if (!list.Enable(i) || list.Dev_No(i) < 0)
-            continue;
-        const int no = list.Dev_No(i);
-        switch (list.Dev_IF(i)) {
-        case comm::kRS232C:
-            model::CheckSubscript(no, 1, 8);
-            rsUsed[no] = true;
-            break;
-        case comm::kGPIB:
-            model::CheckSubscript(no, 0, 30);
-            gpUsed[no] = true;
-            break;
-        case comm::kUSB:
-            model::CheckSubscript(no, 1, 8);
-            usbUsed[no] = true;
-            break;
-        default:
-            break;
-        }
-    }
-
+    const UsedPorts used = usedPorts();
     QStringList out;
     out.reserve(2048);
     out << HeaderLine();
-    for (int n = 1; n <= 8; ++n)
-        if (rsUsed[n])
-            writeBlock(out, t.rs232c, n);
-    for (int n = 0; n <= 30; ++n)
-        if (gpUsed[n])
-            writeBlock(out, t.gpib, n);
-    for (int n = 1; n <= 8; ++n)
-        if (usbUsed[n])
-            writeBlock(out, t.usb, n);
-    for (int n = 1; n <= 32; ++n)
-        if (list.Enable(n))
-            writeBlock(out, t.device, n);
-    for (int n = 1; n <= 32; ++n)
-        if (model::EnvKeisoku().Enable(n))
-            writeBlock(out, t.keisoku, n);
-    for (int n = 1; n <= 32; ++n)
-        if (model::EnvSeigyo().Enable(n))
-            writeBlock(out, t.seigyo, n);
-    for (int n = 1; n <= 32; ++n)
-        if (model::EnvController().Enable(n))
-            writeBlock(out, t.controller, n);
+    writeUsed(out, t.rs232c, used.rs, 1);
+    writeUsed(out, t.gpib, used.gp, 0);
+    writeUsed(out, t.usb, used.usb, 1);
+    writeEnabled(out, t.device, model::DeviceList());
+    writeEnabled(out, t.keisoku, model::EnvKeisoku());
+    writeEnabled(out, t.seigyo, model::EnvSeigyo());
+    writeEnabled(out, t.controller, model::EnvController());
     for (int p = 1; p <= 3; ++p)
         writeBlock(out, t.exeProc, p);
     writeTop(out, {"Vell_Cnt", "Vell_Tbl", "Vell_Stat", "OutputFormat", "OutputFile", "Mes_Mode",
                    "Mes_Cnt"});
-
-    const model::PlanRecord &plan = Plan();
-    out << QStringLiteral("[Plan]");
-    writeTop(out, {"Plan.Type", "Plan.MTsCount"});
-    for (int i = 0; i < plan.MTsCount; ++i)
-        writeBlock(out, t.planMT, i);
-    writeTop(out, {"Plan.AxesCount"});
-    for (int i = 0; i < plan.AxesCount; ++i)
-        writeBlock(out, t.planAxis, i);
-    writeTop(out, {"Plan.ExcelFileName", "Plan.CsvFileName"});
-    if (!plan.Comment.isEmpty())
-        for (const QString &piece : plan.Comment.split(QStringLiteral("\r\n")))
-            out << QStringLiteral("[Plan.Comment]") + piece;
-    writeTop(out, {"Plan.InstructionFileName", "Plan.MultiSheet", "Plan.ReturnToStartPosition",
-                   "Plan.MarkDevice", "Plan.MarkString", "Plan.NoMarkString", "Plan.MarkRead",
-                   "PlanDispErrFlg", "PlanInstStartMsgFlg", "Plan.ClearStartPosFlg"});
-
+    writePlan(out, t);
     writeTop(out, {"Excel_Close", "Excel_CloseMsg", "Text_Separator", "Text_SpaceNum",
                    "ExcelDisplayMode", "Return_Org", "Time_Write", "KeisokuType", "Auto_Test"});
-    for (int n = 1; n <= 32; ++n)
-        if (model::EnvKeisoku().Enable(n))
-            writeBlock(out, t.keisoku2, n);
-    for (int n = 1; n <= 32; ++n)
-        if (model::EnvKeisoku().Enable(n))
-            writeBlock(out, t.keisoku3, n);
+    writeEnabled(out, t.keisoku2, model::EnvKeisoku());
+    writeEnabled(out, t.keisoku3, model::EnvKeisoku());
     writeTop(out, {"Mes_VellLink"});
-    for (int n = 1; n <= 32; ++n)
-        if (model::EnvController().Enable(n))
-            writeBlock(out, t.controller2, n);
-    for (int n = 1; n <= 32; ++n)
-        if (model::GraphicAxisCtl().Enable(n))
-            writeBlock(out, t.graphic, n);
+    writeEnabled(out, t.controller2, model::EnvController());
+    writeEnabled(out, t.graphic, model::GraphicAxisCtl());
     return out;
 }
 
@@ -636,67 +777,16 @@ std::shared_ptr<StagedSetup> StageSetFile(const QString &path) {
     auto setup = std::make_shared<StagedSetup>();
     initStaged(*setup);
     QString comment;
-    // Every store of the reader goes to the staged setup until the whole file is read.
-    struct Staging {
-        explicit Staging(StagedSetup *s) { staged = s; }
-        ~Staging() { staged = nullptr; }
-        Staging(const Staging &) = delete;
-        Staging &operator=(const Staging &) = delete;
-    } staging(setup.get());
+    const Staging staging(setup.get());
     try {
         const QStringList lines = ReadLines(path);
         if (lines.isEmpty())
             throw RuntimeError(InputPastEndNumber(), InputPastEndText());
-        QString key, value;
-        SeparateReadStr(lines.first(), key, value);
-        if (key != QLatin1String("[Program]") || !value.contains(AppTitle())) {
-            platform::Dialogs::MsgBox(
-                model::JapaneseMode() ? QStringLiteral("設定ファイルの形式が正しくありません")
-                                      : model::TextTable(1060),
-                platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
+        if (!isSettingsFileHeader(lines.first())) {
+            showFormatError();
             return nullptr;
         }
-        qsizetype i = 1;
-        while (i < lines.size()) {
-            SeparateReadStr(lines.at(i++), key, value);
-            const Block *block = nullptr;
-            for (const Block *b : t.all)
-                if (b->header == key)
-                    block = b;
-            if (block) {
-                const short n = ReadInt16(value);
-                if (block->onHeader)
-                    block->onHeader(n);
-                QString entryKey, entryValue;
-                for (int k = 0; k < block->lineCount && i < lines.size(); ++k) {
-                    SeparateReadStr(lines.at(i++), entryKey, entryValue);
-                    for (const BlockLine &l : block->lines) {
-                        if (l.key == entryKey) {
-                            if (l.read)
-                                l.read(n, entryValue);
-                            break;
-                        }
-                    }
-                }
-                continue;
-            }
-            if (key == QLatin1String("[Plan.Comment]")) {
-                // Appended in place: a comment of many lines is read in one pass.
-                if (comment.isEmpty()) {
-                    comment = value;
-                } else {
-                    comment += QStringLiteral("\r\n");
-                    comment += value;
-                }
-                continue;
-            }
-            for (const TopLine &l : t.top) {
-                if (l.key == key) {
-                    l.read(value);
-                    break;
-                }
-            }
-        }
+        readBody(t, lines, comment);
     } catch (const RuntimeError &e) {
         showReadError(e.Number(), e.Description());
         return nullptr;
