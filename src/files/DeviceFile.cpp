@@ -237,6 +237,78 @@ void applyInterface(const Staging &s, int kind, int no) {
     }
 }
 
+// Reads the whole file into s without yielding: nothing else may see, or start another import
+// over, a half-read device. False after a refusal or a failure, both already shown.
+bool stageDeviceFile(Staging &s, const QString &FileName, int DevNo) {
+    try {
+        const QStringList lines = ReadLines(FileName);
+        if (lines.isEmpty())
+            throw RuntimeError(InputPastEndNumber(), InputPastEndText());
+        QStringList parts;
+        QString value;
+        SeparateReadStrDev(lines.first(), parts, value);
+        if (parts.isEmpty() || parts.first() != QLatin1String("Program") ||
+            !value.contains(AppTitle())) {
+            Dialogs::MsgBox(japaneseOr("装置ファイルの形式が正しくありません",
+                                       "The form of a device file is not right."),
+                            MsgIcon::Critical, MsgButtons::OK, AppTitle());
+            return false;
+        }
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            SeparateReadStrDev(lines.at(i), parts, value);
+            storeLine(s, DevNo, parts, value);
+        }
+        // Only a complete device is taken over: a file that leaves the entry disabled would
+        // add a row no command serves and an environment block that every save writes out.
+        const short kind = s.devices.Dev_kind(DevNo);
+        const short iface = s.devices.Dev_IF(DevNo);
+        const short port = s.devices.Dev_No(DevNo);
+        if (!s.devices.Enable(DevNo) || kind < 1 || kind > 3 || !portInTable(iface, port) ||
+            s.EnvNo < 1 || s.EnvNo > 32)
+            throw RuntimeError::SubscriptOutOfRange();
+        return true;
+    } catch (const RuntimeError &e) {
+        showReadError(e.Number(), e.Description());
+        return false;
+    }
+}
+
+// When another device already uses the port, the new entry takes that device's state and the
+// operator says whether the file's communication settings replace the port's.
+bool askOverwrite(Staging &s, int DevNo) {
+    const short iface = s.devices.Dev_IF(DevNo);
+    const short port = s.devices.Dev_No(DevNo);
+    for (int i = 1; i <= model::DevListClass::kCount; ++i) {
+        if (i == DevNo || !s.devices.Enable(i))
+            continue;
+        if (s.devices.Dev_No(i) == port && s.devices.Dev_IF(i) == iface) {
+            s.devices.setDev_State(DevNo, s.devices.Dev_State(i));
+            const auto answer = Dialogs::MsgBox(
+                japaneseOr(
+                    "インターフェイス、接続先は既に使用されています。通信設定を上書きしますか？",
+                    "The interface and the port are already used. Is a communication setup "
+                    "overwritten?"),
+                MsgIcon::Question, MsgButtons::YesNo, AppTitle());
+            return answer != platform::MsgResult::No;
+        }
+    }
+    return true;
+}
+
+// Closing a port under an open stage screen or terminal would pull it from under them.
+bool portHeldByScreen(const comm::CommObject &target, int iface, int port) {
+    return (model::IsAnyStageFormOpen() || comm::IsAnyPortBusy()) &&
+           (target.IO_Open_State() || terminalHolds(iface, port));
+}
+
+void takeOverTables(const Staging &s) {
+    model::DeviceList() = s.devices;
+    model::EnvController() = s.controllers;
+    model::EnvKeisoku() = s.instruments;
+    model::EnvSeigyo() = s.controls;
+    model::GraphicAxisCtl() = s.graphics;
+}
+
 } // namespace
 
 void SeparateReadStrDev(const QString &line, QStringList &parts, QString &value) {
@@ -344,62 +416,13 @@ bool WriteDeviceFile(const QString &FileName, int DevNo) {
 
 bool ReadDeviceFile(const QString &FileName, int DevNo) {
     Staging s;
-    try {
-        const QStringList lines = ReadLines(FileName);
-        if (lines.isEmpty())
-            throw RuntimeError(InputPastEndNumber(), InputPastEndText());
-        QStringList parts;
-        QString value;
-        SeparateReadStrDev(lines.first(), parts, value);
-        if (parts.isEmpty() || parts.first() != QLatin1String("Program") ||
-            !value.contains(AppTitle())) {
-            Dialogs::MsgBox(japaneseOr("装置ファイルの形式が正しくありません",
-                                       "The form of a device file is not right."),
-                            MsgIcon::Critical, MsgButtons::OK, AppTitle());
-            return false;
-        }
-        // The whole file is read into the staging tables without yielding: nothing else may
-        // see, or start another import over, a half-read device.
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            SeparateReadStrDev(lines.at(i), parts, value);
-            storeLine(s, DevNo, parts, value);
-        }
-        // Only a complete device is taken over: a file that leaves the entry disabled would
-        // add a row no command serves and an environment block that every save writes out.
-        const short kind = s.devices.Dev_kind(DevNo);
-        const short iface = s.devices.Dev_IF(DevNo);
-        const short port = s.devices.Dev_No(DevNo);
-        if (!s.devices.Enable(DevNo) || kind < 1 || kind > 3 || !portInTable(iface, port) ||
-            s.EnvNo < 1 || s.EnvNo > 32)
-            throw RuntimeError::SubscriptOutOfRange();
-    } catch (const RuntimeError &e) {
-        showReadError(e.Number(), e.Description());
+    if (!stageDeviceFile(s, FileName, DevNo))
         return false;
-    }
-
     const short iface = s.devices.Dev_IF(DevNo);
     const short port = s.devices.Dev_No(DevNo);
-    bool overwrite = true;
-    for (int i = 1; i <= model::DevListClass::kCount; ++i) {
-        if (i == DevNo || !s.devices.Enable(i))
-            continue;
-        if (s.devices.Dev_No(i) == port && s.devices.Dev_IF(i) == iface) {
-            s.devices.setDev_State(DevNo, s.devices.Dev_State(i));
-            const auto answer = Dialogs::MsgBox(
-                japaneseOr(
-                    "インターフェイス、接続先は既に使用されています。通信設定を上書きしますか？",
-                    "The interface and the port are already used. Is a communication setup "
-                    "overwritten?"),
-                MsgIcon::Question, MsgButtons::YesNo, AppTitle());
-            overwrite = answer != platform::MsgResult::No;
-            break;
-        }
-    }
-
+    const bool overwrite = askOverwrite(s, DevNo);
     const auto target = comm::GetCommObj(iface, port);
-    // Closing a port under an open stage screen or terminal would pull it from under them.
-    if (overwrite && (model::IsAnyStageFormOpen() || comm::IsAnyPortBusy()) &&
-        (target->IO_Open_State() || terminalHolds(iface, port))) {
+    if (overwrite && portHeldByScreen(*target, iface, port)) {
         Dialogs::MsgBox(
             model::JapaneseMode()
                 ? QStringLiteral("ステージ操作画面またはターミナルが使用中のため初期化できません。")
@@ -407,12 +430,7 @@ bool ReadDeviceFile(const QString &FileName, int DevNo) {
             MsgIcon::Critical, MsgButtons::OK, AppTitle());
         return false;
     }
-
-    model::DeviceList() = s.devices;
-    model::EnvController() = s.controllers;
-    model::EnvKeisoku() = s.instruments;
-    model::EnvSeigyo() = s.controls;
-    model::GraphicAxisCtl() = s.graphics;
+    takeOverTables(s);
     if (overwrite) {
         target->WZIOClose();
         applyInterface(s, iface, port);
