@@ -210,59 +210,46 @@ bool isNamed(const char *name, std::initializer_list<const char *> names) {
     return named;
 }
 
-// A field of one value per entry: one line.
-template <class Table> BlockLine entryLine(const Field<Table> &f, Table &(*table)()) {
+// One field row as a block line. A field per entry is one line; "AxisName" is written a line
+// per axis (the axis number, a comma, the name); any other per-axis field is one line of the
+// axes' values joined by commas.
+template <class Table> BlockLine fieldLine(const Field<Table> &f, Table &(*table)()) {
     BlockLine line;
     line.key = bracket(f.name);
     const auto get = f.get;
     const auto set = f.set;
-    line.write = [=](int n) { return QStringList{get(table(), n, 0)}; };
-    if (set)
-        line.read = [=](int n, const QString &v) { set(table(), n, 0, v); };
-    return line;
-}
-
-// The one per-axis key written a line per axis: the axis number, a comma, the name.
-template <class Table> BlockLine axisNameLine(const Field<Table> &f, Table &(*table)()) {
-    BlockLine line;
-    line.key = bracket(f.name);
-    const auto get = f.get;
-    const auto set = f.set;
-    line.write = [=](int n) {
-        QStringList values;
-        for (int a = 1; a <= 4; ++a)
-            values << QString::number(a) + u',' + get(table(), n, a);
-        return values;
-    };
-    line.read = [=](int n, const QString &v) {
-        const qsizetype comma = v.indexOf(u',');
-        if (comma < 0)
-            return;
-        set(table(), n, ReadInt16(v.left(comma)), v.mid(comma + 1));
-    };
-    return line;
-}
-
-// A field per controller axis (1-4) or per screen axis (0-2): one line, the values joined by
-// commas.
-template <class Table> BlockLine valueListLine(const Field<Table> &f, Table &(*table)()) {
-    BlockLine line;
-    line.key = bracket(f.name);
-    const auto get = f.get;
-    const auto set = f.set;
-    const int first = f.per == Per::Axis ? 1 : 0;
-    const int count = f.per == Per::Axis ? 4 : 3;
-    line.write = [=](int n) {
-        QStringList values;
-        for (int a = first; a < first + count; ++a)
-            values << get(table(), n, a);
-        return QStringList{values.join(u',')};
-    };
-    line.read = [=](int n, const QString &v) {
-        const QStringList pieces = SplitKeep(v, u',');
-        for (int k = 0; k < count; ++k)
-            set(table(), n, first + k, piece(pieces, k));
-    };
+    if (f.per == Per::Entry) {
+        line.write = [=](int n) { return QStringList{get(table(), n, 0)}; };
+        if (set)
+            line.read = [=](int n, const QString &v) { set(table(), n, 0, v); };
+    } else if (qstrcmp(f.name, "AxisName") == 0) {
+        line.write = [=](int n) {
+            QStringList values;
+            for (int a = 1; a <= 4; ++a)
+                values << QString::number(a) + u',' + get(table(), n, a);
+            return values;
+        };
+        line.read = [=](int n, const QString &v) {
+            const qsizetype comma = v.indexOf(u',');
+            if (comma < 0)
+                return;
+            set(table(), n, ReadInt16(v.left(comma)), v.mid(comma + 1));
+        };
+    } else {
+        const int first = f.per == Per::Axis ? 1 : 0;
+        const int count = f.per == Per::Axis ? 4 : 3;
+        line.write = [=](int n) {
+            QStringList values;
+            for (int a = first; a < first + count; ++a)
+                values << get(table(), n, a);
+            return QStringList{values.join(u',')};
+        };
+        line.read = [=](int n, const QString &v) {
+            const QStringList pieces = SplitKeep(v, u',');
+            for (int k = 0; k < count; ++k)
+                set(table(), n, first + k, piece(pieces, k));
+        };
+    }
     return line;
 }
 
@@ -274,12 +261,7 @@ std::vector<BlockLine> fieldLines(std::span<const Field<Table>> fields, Table &(
     for (const Field<Table> &f : fields) {
         if (isNamed(f.name, names) != (pick == Pick::Only))
             continue;
-        if (f.per == Per::Entry)
-            out.push_back(entryLine(f, table));
-        else if (qstrcmp(f.name, "AxisName") == 0)
-            out.push_back(axisNameLine(f, table));
-        else
-            out.push_back(valueListLine(f, table));
+        out.push_back(fieldLine(f, table));
     }
     return out;
 }
