@@ -329,7 +329,7 @@ Block tableBlock(const char *name, std::span<const Field<Table>> fields, Table &
                      [table](int n) { table().setEnable(n, true); });
 }
 
-// A later block that holds one field row of a table for its enabled entries.
+// A later block that holds one field row of a table, apart from the table's own block.
 template <class Table>
 Block laterFieldBlock(const char *name, std::span<const Field<Table>> fields, Table &(*table)(),
                       const char *field) {
