@@ -5,9 +5,9 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunExchange.h"
 #include "measure/ExcelRunState.h"
-#include "measure/FrmDuring.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
+#include "measure/RunViews.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/EnvKeisokuClass.h"
@@ -130,8 +130,9 @@ bool runRow(bool &retry) {
                 return obj.ReturnLogicalOrigin(distance);
             });
         } else if (cell == QLatin1String("STOP")) {
-            if (FrmDuring *window = FrmDuring::current())
-                window->CmdStop_Click();
+            // The pause of the continuous run; the step mode has none.
+            if (ProgressOpen())
+                PauseRun(Progress());
         } else if (!cell.isEmpty()) {
             // Neither a coordinate nor a command: the row must not be measured as if the
             // stage stood where the sheet says.

@@ -6,11 +6,11 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/ExcelTextFile.h"
-#include "measure/FrmDuring.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
+#include "measure/RunViews.h"
 #include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "model/RuntimeError.h"
@@ -24,8 +24,6 @@
 #include "view/MainView.h"
 
 #include <QFileInfo>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <exception>
 
@@ -179,7 +177,7 @@ bool prepareRun() {
 
 // Unloads the progress window whichever way the row loop ends.
 struct ProgressWindowScope {
-    ~ProgressWindowScope() { FrmDuring::Unload(); }
+    ~ProgressWindowScope() { CloseProgress(); }
 };
 
 } // namespace
@@ -228,7 +226,7 @@ void StartMeas() {
 
 void EndMeas() {
     ExcelMeasActive = false;
-    FrmDuring::Unload();
+    CloseProgress();
     CloseExcelFiles();
     ReleaseExcel();
     ExcelRunState &run = RunState();
@@ -298,9 +296,11 @@ bool MeasMain() {
             return false;
         run.InstRowCount = 0;
         run.ExcelMeasAbort = false;
-        FrmDuring *window = FrmDuring::Show();
-        window->CmdStop->setEnabled(false);
-        window->setRowText(RunText(QStringLiteral("ｺﾝﾄﾛｰﾗ速度設定中"), 1087));
+        OpenProgress();
+        if (ProgressView *progress = Progress()) {
+            progress->setStopEnabled(false);
+            progress->setRowText(RunText(QStringLiteral("ｺﾝﾄﾛｰﾗ速度設定中"), 1087));
+        }
         if (!SetPlanSpeed()) {
             DispMeasErrMsg(
                 RunText(QStringLiteral("コントローラ速度設定でエラーが発生しました。"), 1030));
@@ -311,8 +311,10 @@ bool MeasMain() {
                 RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030));
             return false;
         }
-        window->setRowText(QString());
-        window->CmdStop->setEnabled(true);
+        if (ProgressView *progress = Progress()) {
+            progress->setRowText(QString());
+            progress->setStopEnabled(true);
+        }
 
         const QString rowsWord = RunText(QStringLiteral(" 指示行"), 1089);
         for (int s = 1; s <= run.RunSheetCount && !run.ExcelMeasAbort; ++s) {
@@ -359,10 +361,10 @@ bool MeasMain() {
                     run.AxisValues[k - 1] = sheet->Cells(r, k).ValueText();
 
                 ++run.InstRowCount;
-                if (FrmDuring *w = FrmDuring::current()) {
-                    w->PBar1->setValue(int(std::min(run.InstRowCount, long(w->PBar1->maximum()))));
-                    w->setRowText(QString::number(run.InstRowCount) + QLatin1Char('/') +
-                                  QString::number(run.InstRowTotal) + rowsWord);
+                if (ProgressView *progress = Progress()) {
+                    progress->setRowCount(run.InstRowCount);
+                    progress->setRowText(QString::number(run.InstRowCount) + QLatin1Char('/') +
+                                         QString::number(run.InstRowTotal) + rowsWord);
                 }
                 for (QString &value : run.DataValues)
                     value.clear();

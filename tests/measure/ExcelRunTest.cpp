@@ -4,12 +4,12 @@
 // the progress window.
 #include "measure/ExcelRun.h"
 
+#include "RecordingRunViews.h"
 #include "RunBench.h"
 #include "WorkbookReadBack.h"
 #include "comm/CommObject.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "measure/FrmDuring.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
@@ -27,9 +27,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -102,6 +99,7 @@ public:
     }
 
     RunBench bench;
+    RecordingRunViews windows;
     QTemporaryDir dir;
 };
 
@@ -143,7 +141,8 @@ TEST_F(ExcelRunTest, RowsMoveSendAndReadIntoTheTextFile) {
     EXPECT_FALSE(RunState().TextFileOpen);
     EXPECT_TRUE(ProgState().TermEndOK);
     EXPECT_FALSE(ExcelMeasActive);
-    EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(windows.opened, 1);
+    EXPECT_EQ(Progress(), nullptr);
     EXPECT_EQ(bench.view.hidden, 1);
     EXPECT_EQ(bench.view.shown, 1);
     // The run's interface objects show their time-outs again.
@@ -296,19 +295,17 @@ TEST_F(ExcelRunTest, PauseHoldsTheRunUntilItContinues) {
     int readsWhenPaused = -1;
     bool buttonsWhilePaused = false;
     // The "STOP" cell of the second row pauses; the run stays there until Continue.
-    When resume([] { return FrmDuring::current() && FrmDuring::current()->pausing(); },
+    When resume([] { return RunPaused(); },
                 [&] {
-                    FrmDuring *w = FrmDuring::current();
-                    label = w->LblRow->text();
-                    progress = w->PBar1->value();
-                    maximum = w->PBar1->maximum();
-                    buttonsWhilePaused = w->CmdContinue->isVisibleTo(w) &&
-                                         w->CmdExit->isVisibleTo(w) && !w->CmdStop->isVisibleTo(w);
+                    label = windows.window.rowText;
+                    progress = int(windows.window.rowCount);
+                    maximum = int(windows.window.rowTotal);
+                    buttonsWhilePaused = windows.window.paused;
                     readsWhenPaused = int(bench.dmm().lines().size());
-                    QTimer::singleShot(20, w->CmdContinue, [w] {
+                    QTimer::singleShot(20, [] {
                         // Still held: nothing of the row after the pause has run.
                         EXPECT_EQ(RunState().InstRowCount, 2);
-                        w->CmdContinue->click();
+                        ResumeRun();
                     });
                 });
 
@@ -319,6 +316,7 @@ TEST_F(ExcelRunTest, PauseHoldsTheRunUntilItContinues) {
     EXPECT_EQ(progress, 2);
     EXPECT_EQ(maximum, 3);
     EXPECT_TRUE(buttonsWhilePaused);
+    EXPECT_FALSE(windows.window.paused);
     EXPECT_EQ(readsWhenPaused, 1);
     EXPECT_EQ(bench.dmm().lines().size(), 3) << "every row ran after the pause";
     EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
@@ -334,9 +332,8 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
              .arg(QLatin1String(kHeader)));
     // Two clicks: pause, then stop.
     When pause([&] { return RunState().InstRowCount == 2 && bench.stage(kStageA).isMoving(1); },
-               [] { FrmDuring::current()->CmdStop->click(); });
-    When stop([] { return FrmDuring::current() && FrmDuring::current()->pausing(); },
-              [] { FrmDuring::current()->CmdExit->click(); });
+               [] { PauseRun(Progress()); });
+    When stop([] { return RunPaused(); }, [] { AbortRun(); });
 
     StartMeas();
 
@@ -356,7 +353,7 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
     EXPECT_EQ(bench.dmm().lines().size(), 1);
     EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
     EXPECT_FALSE(RunAxis(1, 0)->StopFlg) << "no stop request is left on the axis";
-    EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(Progress(), nullptr);
 }
 
 TEST_F(ExcelRunTest, AbortInTheErrorChoiceEndsWithoutTheEndSteps) {
@@ -376,7 +373,7 @@ TEST_F(ExcelRunTest, AbortInTheErrorChoiceEndsWithoutTheEndSteps) {
     const QByteArray text = maskedText();
     EXPECT_TRUE(text.endsWith("Data\r\n100,20,OPEN,12.5,,\r\n")) << "the first row, no footer";
     EXPECT_TRUE(ProgState().TermEndOK);
-    EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(Progress(), nullptr);
 }
 
 TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {
