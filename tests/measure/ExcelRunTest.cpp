@@ -10,6 +10,7 @@
 #include "comm/CommObject.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
+#include "measure/MeasuringStep.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
@@ -374,6 +375,33 @@ TEST_F(ExcelRunTest, AbortInTheErrorChoiceEndsWithoutTheEndSteps) {
     EXPECT_TRUE(text.endsWith("Data\r\n100,20,OPEN,12.5,,\r\n")) << "the first row, no footer";
     EXPECT_TRUE(ProgState().TermEndOK);
     EXPECT_EQ(Progress(), nullptr);
+}
+
+TEST_F(ExcelRunTest, StepModeRunsWithoutAWindowAsItsViewCommandsIt) {
+    model::Plan().Type = 2;
+    book(QStringLiteral(
+             R"([["Instruction", [%1, [100, 20, "OPEN", "#1"], [200, 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+    // What the step window's Next and close would do, once the set-up has given them back.
+    When operate(
+        [] {
+            const auto *view = dynamic_cast<const RecordingStep *>(StepView());
+            return view && view->ready;
+        },
+        [] {
+            StepView()->step().CmdNext_Click();
+            StepView()->closeStep();
+        });
+
+    StartMeas();
+
+    ASSERT_TRUE(operate.done());
+    EXPECT_EQ(StepView(), nullptr);
+    EXPECT_FALSE(StepFailed);
+    EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
+    EXPECT_EQ(bench.dmm().lines().size(), 1) << "the first row only";
+    EXPECT_EQ(bench.moves(kStageA), QStringList({"M:1+P100", "G:"}));
+    EXPECT_EQ(windows.opened, 0) << "the step mode has no progress window";
 }
 
 TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {

@@ -35,7 +35,9 @@ public:
 class RecordingStep : public StepModeView {
 public:
     using StepModeView::StepModeView;
+    void endAction(bool restoreButtons) override { ready = restoreButtons; }
     void bringForward() override { ++broughtForward; }
+    bool ready = false; // the buttons were given back: the operator may step
     int broughtForward = 0;
 };
 
