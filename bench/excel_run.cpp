@@ -7,10 +7,11 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRun.h"
 #include "measure/ExcelRunState.h"
-#include "measure/FrmDuring.h"
 #include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
+#include "ui/run/FrmDuring.h"
+#include "ui/run/RunWindows.h"
 #include "view/PlanCommands.h"
 
 #include <QElapsedTimer>
@@ -128,7 +129,7 @@ void BM_StopLatency(benchmark::State &state) {
         QTimer poll;
         bool paused = false;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            measure::FrmDuring *w = measure::FrmDuring::current();
+            ui::run::FrmDuring *w = ui::run::FrmDuring::current();
             if (!w || !setup.sim().isMoving(1))
                 return;
             if (!paused) {
@@ -157,5 +158,7 @@ BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 } // namespace
 
 int main(int argc, char **argv) {
+    // The pause and stop are the progress window's, as in a run from the main window.
+    quenlo::ui::run::installRunWindows();
     return quenlo::bench::runOffscreen(argc, argv);
 }

@@ -5,9 +5,9 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunExchange.h"
 #include "measure/ExcelRunState.h"
-#include "measure/FrmDuring.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
+#include "measure/RunViews.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
 #include "model/EnvKeisokuClass.h"
@@ -17,6 +17,7 @@
 #include "stage/AxisCtlClass.h"
 
 #include <exception>
+#include <optional>
 
 namespace quenlo::measure {
 
@@ -33,184 +34,216 @@ QString grammarError() {
     return RunText(QStringLiteral("指示ファイル：計測列　指定文字列エラー。"), 1107);
 }
 
-// One attempt at the row. Returns true when the row is done (ended, stopped by the abort flag,
-// or every error passed over), false when the operator chose abort; `retry` asks for the row
-// again.
-bool runRow(bool &retry) {
-    retry = false;
-    const model::PlanRecord &plan = model::Plan();
-    ExcelRunState &run = RunState();
-    const QString controllerError =
-        RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030);
+// One attempt at the row, in its two passes: the changed instruction cells, then the waits and
+// tool reads of the measuring column. Each step either goes on or ends the row with its result.
+class RowRun {
+public:
+    explicit RowRun(bool &retry) : retry_(retry) { retry_ = false; }
 
-    // The error choice. An abort of the run that came in meanwhile wins over any question:
-    // a failure it caused (a stopped move, an ended read) is no error of the row.
-    const auto choose = [&](const QString &message) {
-        if (run.ExcelMeasAbort)
-            return Next::Stop;
-        switch (DispErrSelect(message)) {
-        case 3:
-            return Next::Abort;
-        case 4:
-            return Next::Retry;
-        default:
-            return Next::Ignore;
-        }
-    };
-    // Abort and retry leave the row; ignore and the stop of the run are told apart by the
-    // caller through the abort flag.
-    const auto leaves = [&](Next next) {
-        if (next == Next::Abort)
-            return true;
-        if (next == Next::Retry) {
-            retry = true;
-            return true;
-        }
-        return false;
-    };
+    // True when the row is done (ended, stopped by the abort flag, or every error passed
+    // over), false when the operator chose abort; `retry` asks for the row again.
+    bool run();
 
-    // Axis pass.
-    for (int i = 0; i < plan.AxesCount; ++i) {
+private:
+    // Set when a step ends the row, holding the row's result.
+    using Ending = std::optional<bool>;
+
+    Next choose(const QString &message) const;
+    Ending afterError(const QString &message);
+    Ending controlCell(int i, const QString &cell);
+    Ending axisCell(int i, const QString &cell);
+    Ending measuringColumn();
+    Ending waitToken(const QString &token);
+    Ending toolToken(const QString &token);
+    bool aborted() const { return run_.ExcelMeasAbort; }
+
+    bool &retry_;
+    const model::PlanRecord &plan_ = model::Plan();
+    ExcelRunState &run_ = RunState();
+};
+
+bool RowRun::run() {
+    for (int i = 0; i < plan_.AxesCount; ++i) {
         ExcelRunEvents();
-        if (run.ExcelMeasAbort)
+        if (aborted())
             return true;
-        const QString cell = run.AxisValues.value(i);
-        if (cell == run.PrevAxisValues.value(i))
+        const QString cell = run_.AxisValues.value(i);
+        if (cell == run_.PrevAxisValues.value(i))
             continue; // an unchanged cell is not executed again
-        const model::PlanColumn &a = plan.Axis[size_t(i)];
-
-        if (a.AxisIx == -1) {
-            if (cell.isEmpty())
-                continue;
-            if (!SendCtlStr(run.ColumnIOobj.size() > size_t(i) ? run.ColumnIOobj[size_t(i)]
-                                                               : nullptr,
-                            a.EnvIx, cell)) {
-                const Next next = choose(withDevice(
-                    RunText(QStringLiteral("制御器通信処理でエラーが発生しました。"), 1070),
-                    a.DevIx));
-                if (leaves(next))
-                    return next != Next::Abort;
-            }
-            continue;
-        }
-
-        const QString axisError = withDevice(controllerError, a.DevIx);
-        const auto axis = RunAxis(a.EnvIx, a.AxisIx - 1);
-        if (!axis || !SetIOTmMsg(axis->IOobj())) {
-            const Next next = choose(axisError);
-            if (leaves(next))
-                return next != Next::Abort;
-            if (!axis)
-                continue;
-        }
-
-        // One parser answers both whether the cell is a coordinate and where it lies.
-        double target = 0;
-        bool ok = true;
-        bool executed = true;
-        if (platform::spreadsheet::parsePlainNumber(cell, target)) {
-            ok = AxisOp(axis, [&](stage::AxisCtlClass &obj) { return MoveAxisTo(obj, target); });
-        } else if (cell == QLatin1String("H")) {
-            ok = AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.ReturnOrigin(); });
-        } else if (cell == QLatin1String("R")) {
-            ok = AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.ResetPosition(); });
-            if (!ok) {
-                const Next next = choose(axisError);
-                if (leaves(next))
-                    return next != Next::Abort;
-                ok = true; // ignored: the start coordinate follows all the same
-            }
-            if (plan.ClearStartPosFlg && i < run.StartPosValues.size())
-                run.StartPosValues[i] = QStringLiteral("0");
-        } else if (cell == QLatin1String("RH")) {
-            ok = AxisOp(axis, [](stage::AxisCtlClass &obj) {
-                obj.GetPosition();
-                const double distance =
-                    model::Decimal::fromDouble(obj.CurrentPosition()).toDouble();
-                return obj.ReturnLogicalOrigin(distance);
-            });
-        } else if (cell == QLatin1String("STOP")) {
-            if (FrmDuring *window = FrmDuring::current())
-                window->CmdStop_Click();
-        } else if (!cell.isEmpty()) {
-            // Neither a coordinate nor a command: the row must not be measured as if the
-            // stage stood where the sheet says.
-            executed = false;
-            const Next next = choose(grammarError());
-            if (leaves(next))
-                return next != Next::Abort;
-        }
-        if (executed && !ok) {
-            const Next next = choose(axisError);
-            if (leaves(next))
-                return next != Next::Abort;
-        }
-        ExcelRunEvents();
-        if (run.ExcelMeasAbort)
-            return true;
+        const Ending ending =
+            plan_.Axis[size_t(i)].AxisIx == -1 ? controlCell(i, cell) : axisCell(i, cell);
+        if (ending)
+            return *ending;
     }
-    if (run.ExcelMeasAbort)
+    if (aborted())
         return true;
+    if (const Ending ending = measuringColumn())
+        return *ending;
+    return true;
+}
 
-    // Measuring column.
+// The error choice. An abort of the run that came in meanwhile wins over any question: a
+// failure it caused (a stopped move, an ended read) is no error of the row.
+Next RowRun::choose(const QString &message) const {
+    if (aborted())
+        return Next::Stop;
+    switch (DispErrSelect(message)) {
+    case 3:
+        return Next::Abort;
+    case 4:
+        return Next::Retry;
+    default:
+        return Next::Ignore;
+    }
+}
+
+// Abort and retry leave the row; after ignore, or the run's own stop, the row goes on and
+// looks at the abort flag at its next check.
+RowRun::Ending RowRun::afterError(const QString &message) {
+    switch (choose(message)) {
+    case Next::Abort:
+        return false;
+    case Next::Retry:
+        retry_ = true;
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A control device's column: its string sent as it stands.
+RowRun::Ending RowRun::controlCell(int i, const QString &cell) {
+    if (cell.isEmpty())
+        return std::nullopt;
+    const model::PlanColumn &a = plan_.Axis[size_t(i)];
+    const auto io = run_.ColumnIOobj.size() > size_t(i) ? run_.ColumnIOobj[size_t(i)] : nullptr;
+    if (SendCtlStr(io, a.EnvIx, cell))
+        return std::nullopt;
+    return afterError(withDevice(
+        RunText(QStringLiteral("制御器通信処理でエラーが発生しました。"), 1070), a.DevIx));
+}
+
+// A coordinate, "H" or "RH": whether the stage did what the cell names; nothing when the cell
+// names none of them. One parser answers both whether the cell is a coordinate and where it lies.
+std::optional<bool> stageCommand(const std::shared_ptr<stage::AxisCtlClass> &axis,
+                                 const QString &cell) {
+    double target = 0;
+    if (platform::spreadsheet::parsePlainNumber(cell, target))
+        return AxisOp(axis, [&](stage::AxisCtlClass &obj) { return MoveAxisTo(obj, target); });
+    if (cell == QLatin1String("H"))
+        return AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.ReturnOrigin(); });
+    if (cell == QLatin1String("RH"))
+        return AxisOp(axis, [](stage::AxisCtlClass &obj) {
+            obj.GetPosition();
+            const double distance = model::Decimal::fromDouble(obj.CurrentPosition()).toDouble();
+            return obj.ReturnLogicalOrigin(distance);
+        });
+    return std::nullopt;
+}
+
+// A controller axis's column: a coordinate, a stage command, the pause, or a grammar error.
+RowRun::Ending RowRun::axisCell(int i, const QString &cell) {
+    const model::PlanColumn &a = plan_.Axis[size_t(i)];
+    const QString axisError = withDevice(
+        RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030), a.DevIx);
+    const auto axis = RunAxis(a.EnvIx, a.AxisIx - 1);
+    if (!axis || !SetIOTmMsg(axis->IOobj())) {
+        if (const Ending ending = afterError(axisError))
+            return ending;
+        if (!axis)
+            return std::nullopt;
+    }
+
+    if (const std::optional<bool> ok = stageCommand(axis, cell)) {
+        if (!*ok)
+            if (const Ending ending = afterError(axisError))
+                return ending;
+    } else if (cell == QLatin1String("R")) {
+        // An ignored failure still clears the start coordinate.
+        if (!AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.ResetPosition(); }))
+            if (const Ending ending = afterError(axisError))
+                return ending;
+        if (plan_.ClearStartPosFlg && i < run_.StartPosValues.size())
+            run_.StartPosValues[i] = QStringLiteral("0");
+    } else if (cell == QLatin1String("STOP")) {
+        // The pause of the continuous run; the step mode has none.
+        if (ProgressOpen())
+            PauseRun(Progress());
+    } else if (!cell.isEmpty()) {
+        // Neither a coordinate nor a command: the row must not be measured as if the stage
+        // stood where the sheet says.
+        if (const Ending ending = afterError(grammarError()))
+            return ending;
+    }
+    ExcelRunEvents();
+    if (aborted())
+        return true;
+    return std::nullopt;
+}
+
+RowRun::Ending RowRun::measuringColumn() {
     MeasTokens tokens;
-    QString measuring = run.AxisValues.value(plan.AxesCount);
+    QString measuring = run_.AxisValues.value(plan_.AxesCount);
     if (!CheckMeasStr(measuring, tokens)) {
-        const Next next = choose(grammarError());
-        if (leaves(next))
-            return next != Next::Abort;
-        if (run.ExcelMeasAbort)
+        if (const Ending ending = afterError(grammarError()))
+            return ending;
+        if (aborted())
             return true;
     }
     for (const QString &token : tokens) {
         if (token.isEmpty())
             return true;
-        if (token.startsWith(u'W')) {
-            // A wait the grammar refused (over an hour, say) is not waited once its error
-            // was passed over: the operator could only end it by closing the run.
-            const double seconds = static_cast<float>(token.mid(1).toDouble());
-            const bool allowed = token.size() <= 5 && seconds >= 1 && seconds <= 3600;
-            if (allowed && !ExcelRunWait(seconds, true))
-                return true;
-            ExcelRunEvents();
-            if (run.ExcelMeasAbort)
-                return true;
-            continue;
-        }
-        // A tool token: "#" and its number, however many digits.
-        bool numberOk = false;
-        const qlonglong t = token.mid(1).toLongLong(&numberOk);
-        if (!numberOk || t < 1 || t > plan.MTsCount) {
-            const Next next = choose(grammarError());
-            if (leaves(next))
-                return next != Next::Abort;
-            if (run.ExcelMeasAbort)
-                return true;
-            continue;
-        }
-        const model::PlanTool &tool = plan.MT[size_t(t - 1)];
-        run.RowMeasured = true;
-        const short d = model::EnvKeisoku().Data_Div(tool.EnvIx);
-        QStringList values;
-        for (int k = 0; k < (d > 0 ? d : 1); ++k)
-            values << QString();
-        if (!ReadMeasData(run.ToolIOobj[size_t(t - 1)], tool.EnvIx, values)) {
-            const Next next = choose(
-                withDevice(RunText(QStringLiteral("計測器通信処理でエラーが発生しました。"), 1069),
-                           tool.DevIx));
-            if (leaves(next))
-                return next != Next::Abort;
-        }
-        qsizetype at = DataColStart[size_t(t - 1)];
-        for (const QString &value : values) {
-            if (at < 0 || at >= run.DataValues.size())
-                break;
-            run.DataValues[at++] = value;
-        }
-        if (run.ExcelMeasAbort)
-            return true;
+        const Ending ending = token.startsWith(u'W') ? waitToken(token) : toolToken(token);
+        if (ending)
+            return ending;
     }
-    return true;
+    return std::nullopt;
+}
+
+RowRun::Ending RowRun::waitToken(const QString &token) {
+    // A wait the grammar refused (over an hour, say) is not waited once its error was passed
+    // over: the operator could only end it by closing the run.
+    const double seconds = static_cast<float>(token.mid(1).toDouble());
+    const bool allowed = token.size() <= 5 && seconds >= 1 && seconds <= 3600;
+    if (allowed && !ExcelRunWait(seconds, true))
+        return true;
+    ExcelRunEvents();
+    if (aborted())
+        return true;
+    return std::nullopt;
+}
+
+// A tool token: "#" and its number, however many digits.
+RowRun::Ending RowRun::toolToken(const QString &token) {
+    bool numberOk = false;
+    const qlonglong t = token.mid(1).toLongLong(&numberOk);
+    if (!numberOk || t < 1 || t > plan_.MTsCount) {
+        if (const Ending ending = afterError(grammarError()))
+            return ending;
+        if (aborted())
+            return true;
+        return std::nullopt;
+    }
+    const model::PlanTool &tool = plan_.MT[size_t(t - 1)];
+    run_.RowMeasured = true;
+    const short d = model::EnvKeisoku().Data_Div(tool.EnvIx);
+    QStringList values;
+    for (int k = 0; k < (d > 0 ? d : 1); ++k)
+        values << QString();
+    if (!ReadMeasData(run_.ToolIOobj[size_t(t - 1)], tool.EnvIx, values))
+        if (const Ending ending = afterError(
+                withDevice(RunText(QStringLiteral("計測器通信処理でエラーが発生しました。"), 1069),
+                           tool.DevIx)))
+            return ending;
+    qsizetype at = DataColStart[size_t(t - 1)];
+    for (const QString &value : values) {
+        if (at < 0 || at >= run_.DataValues.size())
+            break;
+        run_.DataValues[at++] = value;
+    }
+    if (aborted())
+        return true;
+    return std::nullopt;
 }
 
 } // namespace
@@ -219,7 +252,7 @@ bool DoMeas() {
     try {
         bool retry = false;
         for (;;) {
-            const bool done = runRow(retry);
+            const bool done = RowRun(retry).run();
             if (!retry)
                 return done;
         }

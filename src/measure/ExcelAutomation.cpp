@@ -1,13 +1,13 @@
 // The shared spreadsheet application of the measurement engine and its small routines.
 #include "ExcelAutomation.h"
 
+#include "measure/RunViews.h"
 #include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
+#include "view/MainView.h"
 
 #include <QFileInfo>
-#include <QPointer>
-#include <QWidget>
 
 namespace quenlo::measure {
 
@@ -20,28 +20,6 @@ std::function<short()> PlanTypeReader;
 
 namespace {
 
-QPointer<QWidget> &mainWindow() {
-    static QPointer<QWidget> window;
-    return window;
-}
-QPointer<QWidget> &progressWindow() {
-    static QPointer<QWidget> window;
-    return window;
-}
-QPointer<QWidget> &stepWindow() {
-    static QPointer<QWidget> window;
-    return window;
-}
-
-// Show without arguments: a modeless window comes forward.
-void bringForward(QWidget *window) {
-    if (!window)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 SpreadsheetApp &heldApp() {
     if (!ExcelApp)
         throw model::RuntimeError::ObjectNotSet();
@@ -49,16 +27,6 @@ SpreadsheetApp &heldApp() {
 }
 
 } // namespace
-
-void RunWindows::setMainWindow(QWidget *window) {
-    mainWindow() = window;
-}
-void RunWindows::setProgressWindow(QWidget *window) {
-    progressWindow() = window;
-}
-void RunWindows::setStepWindow(QWidget *window) {
-    stepWindow() = window;
-}
 
 platform::spreadsheet::SpreadsheetApp &ExcelAppRef() {
     if (!ExcelApp)
@@ -156,11 +124,13 @@ void DispMeasErrMsg(const QString &Msg) {
     if (ExcelMeasActive) {
         const short type = PlanTypeReader ? PlanTypeReader() : 0;
         if (type == 1) {
-            if (QWidget *progress = progressWindow())
-                progress->close();
-            bringForward(mainWindow());
+            if (ProgressView *progress = Progress())
+                progress->closeForMessage();
+            if (view::MainView *main = view::mainView())
+                main->showMain();
         } else if (type == 2) {
-            bringForward(stepWindow());
+            if (StepModeView *step = StepView())
+                step->bringForward();
         }
     }
     platform::Dialogs::MsgBox(Msg, platform::MsgIcon::Critical, platform::MsgButtons::OK);

@@ -11,8 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
-
 namespace quenlo::measure {
 
 // The shared application reference; empty when none is held.
@@ -24,15 +22,6 @@ extern bool ExcelMeasActive;
 // The run kind of the plan (1 continuous, 2 step mode), as DispMeasErrMsg needs it. The plan
 // binds it; unbound it reads 0, and an error message then moves no window.
 extern std::function<short()> PlanTypeReader;
-
-// The windows that an error message of a run moves out of the way. The main window, the
-// progress window and the step window register themselves when they are created; a window
-// that is gone is simply skipped.
-struct RunWindows {
-    static void setMainWindow(QWidget *window);
-    static void setProgressWindow(QWidget *window); // closed before an error message
-    static void setStepWindow(QWidget *window);     // brought forward before an error message
-};
 
 void GetExcelApp();
 // The held application; throws the "object not set" error (91) when none is held.

@@ -6,11 +6,11 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/ExcelTextFile.h"
-#include "measure/FrmDuring.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
+#include "measure/RunViews.h"
 #include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "model/RuntimeError.h"
@@ -24,8 +24,6 @@
 #include "view/MainView.h"
 
 #include <QFileInfo>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <exception>
 
@@ -62,12 +60,10 @@ void closeBook(ss::Workbook &book, bool ask) {
         book.Close(true);
 }
 
-// Everything StartMeas checks and prepares before the rows; false once it has said why not.
-bool prepareRun() {
-    model::PlanRecord &plan = model::Plan();
+// The interface objects of the plan's control-device columns and tools, borrowed for the run.
+void borrowInterfaces() {
+    const model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
-    const QString path = plan.InstructionFileName;
-
     run.ColumnIOobj.assign(size_t(plan.AxesCount), nullptr);
     for (int i = 0; i < plan.AxesCount; ++i)
         if (plan.Axis[size_t(i)].AxisIx == -1)
@@ -75,11 +71,11 @@ bool prepareRun() {
     run.ToolIOobj.fill(nullptr);
     for (int m = 0; m < plan.MTsCount; ++m)
         run.ToolIOobj[size_t(m)] = DeviceCommObj(plan.MT[size_t(m)].DevIx);
+}
 
-    MeasStartTime = model::CurrentDateTime();
-    GetExcelApp();
-    ExcelAppRef().setVisible(true);
-
+// The instruction workbook, opened or already open and then active; nullptr once it has said
+// the file is missing.
+std::shared_ptr<ss::Workbook> openInstructionBook(const QString &path) {
     QString bookName;
     const short state = ActivateExcelFile(path, bookName);
     std::shared_ptr<ss::Workbook> book;
@@ -90,15 +86,22 @@ bool prepareRun() {
     if (!book) {
         DispMeasErrMsg(RunText(QStringLiteral("ファイルが見つかりません"), 1079) +
                        QStringLiteral("\r\n(") + path + QLatin1Char(')'));
-        return false;
+        return nullptr;
     }
+    ExcelRunState &run = RunState();
     run.InstBookOpen = true;
     run.InstBookName = book->Name();
+    return book;
+}
 
+// The book's instruction sheets, their indexes noted in the run state; none once it has said so.
+std::vector<std::shared_ptr<ss::Worksheet>> instructionSheets(ss::Workbook &book,
+                                                              const QString &path) {
+    ExcelRunState &run = RunState();
     std::vector<std::shared_ptr<ss::Worksheet>> sheets;
     run.InstSheetIndex.clear();
-    for (int i = 1; i <= book->Worksheets().Count(); ++i) {
-        const auto sheet = book->Worksheets().Item(i);
+    for (int i = 1; i <= book.Worksheets().Count(); ++i) {
+        const auto sheet = book.Worksheets().Item(i);
         if (sheet->Name().left(11) == kInstructionPrefix) {
             sheets.push_back(sheet);
             run.InstSheetIndex.push_back(sheet->Index());
@@ -114,19 +117,30 @@ bool prepareRun() {
                                  QLatin1Char('.'));
         if (view::MainView *view = view::mainView())
             view->clearFGridT();
-        return false;
     }
+    return sheets;
+}
 
+// The rows the run will walk (the first sheet's, or every sheet's), each sheet activated to be
+// counted; the first sheet is left active.
+void countInstructionRows(const std::vector<std::shared_ptr<ss::Worksheet>> &sheets) {
+    ExcelRunState &run = RunState();
     run.InstRowTotal = 0;
     for (size_t k = 0; k < sheets.size(); ++k) {
         sheets[k]->Activate();
         const long rows = instructionRows(*sheets[k]);
-        if (k == 0 || plan.MultiSheet)
+        if (k == 0 || model::Plan().MultiSheet)
             run.InstRowTotal += rows;
     }
     run.CurInstSheet = run.InstSheetIndex.front();
     sheets.front()->Activate();
+}
 
+// Each sheet the run walks has a header of the plan's columns and the measuring column; false
+// once it has said which sheet does not.
+bool checkSheetForms(const std::vector<std::shared_ptr<ss::Worksheet>> &sheets,
+                     const QString &path) {
+    const model::PlanRecord &plan = model::Plan();
     const size_t checked = plan.MultiSheet ? sheets.size() : 1;
     for (size_t k = 0; k < checked; ++k) {
         const int titles = headerTitles(*sheets[k]);
@@ -155,14 +169,13 @@ bool prepareRun() {
             return false;
         }
     }
-    if (run.InstRowTotal <= 0) {
-        DispMeasErrMsg(path + QStringLiteral("\r\n") +
-                       (model::JapaneseMode()
-                            ? QStringLiteral("指示内容がありません｡ ")
-                            : QStringLiteral("There are no contents of instructions.")));
-        return false;
-    }
+    return true;
+}
 
+// The result workbook made ready and brought forward over the minimized instructions, the
+// main window out of the way.
+bool showResultBook() {
+    ExcelRunState &run = RunState();
     if (!ReadyExcel())
         return false;
     run.ResultBookReady = true;
@@ -177,9 +190,36 @@ bool prepareRun() {
     return true;
 }
 
+// Everything StartMeas checks and prepares before the rows; false once it has said why not.
+bool prepareRun() {
+    const QString path = model::Plan().InstructionFileName;
+    borrowInterfaces();
+    MeasStartTime = model::CurrentDateTime();
+    GetExcelApp();
+    ExcelAppRef().setVisible(true);
+
+    const auto book = openInstructionBook(path);
+    if (!book)
+        return false;
+    const auto sheets = instructionSheets(*book, path);
+    if (sheets.empty())
+        return false;
+    countInstructionRows(sheets);
+    if (!checkSheetForms(sheets, path))
+        return false;
+    if (RunState().InstRowTotal <= 0) {
+        DispMeasErrMsg(path + QStringLiteral("\r\n") +
+                       (model::JapaneseMode()
+                            ? QStringLiteral("指示内容がありません｡ ")
+                            : QStringLiteral("There are no contents of instructions.")));
+        return false;
+    }
+    return showResultBook();
+}
+
 // Unloads the progress window whichever way the row loop ends.
 struct ProgressWindowScope {
-    ~ProgressWindowScope() { FrmDuring::Unload(); }
+    ~ProgressWindowScope() { CloseProgress(); }
 };
 
 } // namespace
@@ -228,7 +268,7 @@ void StartMeas() {
 
 void EndMeas() {
     ExcelMeasActive = false;
-    FrmDuring::Unload();
+    CloseProgress();
     CloseExcelFiles();
     ReleaseExcel();
     ExcelRunState &run = RunState();
@@ -289,8 +329,129 @@ void CloseExcelFiles() {
     }
 }
 
-bool MeasMain() {
+namespace {
+
+// The progress window up, the speeds sent and the start coordinates read; false once it has
+// said which failed.
+bool setUpControllers() {
+    OpenProgress();
+    if (ProgressView *progress = Progress()) {
+        progress->setStopEnabled(false);
+        progress->setRowText(RunText(QStringLiteral("ｺﾝﾄﾛｰﾗ速度設定中"), 1087));
+    }
+    if (!SetPlanSpeed()) {
+        DispMeasErrMsg(
+            RunText(QStringLiteral("コントローラ速度設定でエラーが発生しました。"), 1030));
+        return false;
+    }
+    if (!GetAllPosition()) {
+        DispMeasErrMsg(
+            RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030));
+        return false;
+    }
+    if (ProgressView *progress = Progress()) {
+        progress->setRowText(QString());
+        progress->setStopEnabled(true);
+    }
+    return true;
+}
+
+// From the second sheet on, when the plan asks for it: whether the operator starts the next.
+bool startsNextSheet(int s) {
+    if (s < 2 || !model::PlanInstStartMsgFlg())
+        return true;
+    const QString text = RunText(QStringLiteral("次の座標指示シートの計測を開始しますか？"), 591) +
+                         QStringLiteral("\r\n\r\n") +
+                         RunText(QStringLiteral("開始する場合は「はい」を、終了する場合は「いいえ」"
+                                                "をクリックしてください。"),
+                                 592);
+    return platform::Dialogs::MsgBox(text, platform::MsgIcon::Question,
+                                     platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
+}
+
+// Sheet s (from 1) of the instructions, with its result sheet brought forward. Both workbooks
+// by their names: whichever window the operator brings forward never receives the results.
+std::shared_ptr<ss::Worksheet> startSheet(int s) {
+    ExcelRunState &run = RunState();
+    for (QString &value : run.PrevAxisValues)
+        value.clear();
+    run.CurInstSheet = run.InstSheetIndex.at(size_t(s - 1));
+    run.CurResultSheet =
+        size_t(s - 1) < ResultSheetIndex.size() ? ResultSheetIndex[size_t(s - 1)] : 0;
+    if (!ResultBookName.isEmpty())
+        ExcelAppRef()
+            .Workbooks()
+            .Item(ResultBookName)
+            ->Worksheets()
+            .Item(run.CurResultSheet)
+            ->Activate();
+    return ExcelAppRef().Workbooks().Item(run.InstBookName)->Worksheets().Item(run.CurInstSheet);
+}
+
+// Row r of the sheet read into the row texts, counted and shown; false past the last row.
+bool readRow(ss::Worksheet &sheet, int r) {
     const model::PlanRecord &plan = model::Plan();
+    ExcelRunState &run = RunState();
+    if (r > sheet.RowsCount() || sheet.Cells(r, 1).ValueText().isEmpty())
+        return false;
+    for (int k = 1; k <= plan.AxesCount + 1; ++k)
+        run.AxisValues[k - 1] = sheet.Cells(r, k).ValueText();
+    ++run.InstRowCount;
+    if (ProgressView *progress = Progress()) {
+        progress->setRowCount(run.InstRowCount);
+        progress->setRowText(QString::number(run.InstRowCount) + QLatin1Char('/') +
+                             QString::number(run.InstRowTotal) +
+                             RunText(QStringLiteral(" 指示行"), 1089));
+    }
+    for (QString &value : run.DataValues)
+        value.clear();
+    run.RowMeasured = false;
+    return true;
+}
+
+// A measured row into the result sheet (s from 1) and the text file; false once it has said
+// which failed. resultRow moves on past a row written.
+bool writeRow(int s, int &resultRow) {
+    const model::PlanRecord &plan = model::Plan();
+    ExcelRunState &run = RunState();
+    if (!run.RowMeasured)
+        return true;
+    if (!plan.ExcelFileName.isEmpty()) {
+        if (!WriteExcelData(short(s - 1), resultRow, run.OutAxisValues, run.DataValues, true)) {
+            DispMeasErrMsg(
+                RunText(QStringLiteral("測定結果のExcelへの書込みでエラーが発生しました。"), 1033));
+            return false;
+        }
+        ScrollExcelRow(resultRow);
+        ++resultRow;
+    }
+    return plan.CsvFileName.isEmpty() || WriteText(run.TextFileNo);
+}
+
+// The rows of sheet s (from 1) until its last row or the abort; false when a row or its
+// result failed.
+bool runSheet(int s) {
+    const model::PlanRecord &plan = model::Plan();
+    ExcelRunState &run = RunState();
+    const auto sheet = startSheet(s);
+    int resultRow = 2;
+    for (int r = 2;; ++r) {
+        ExcelRunEvents();
+        if (run.ExcelMeasAbort || !readRow(*sheet, r))
+            return true;
+        if (!DoMeas())
+            return false;
+        run.PrevAxisValues = run.AxisValues;
+        for (int i = 0; i < plan.AxesCount; ++i)
+            run.OutAxisValues[i] = run.AxisValues[i];
+        if (!writeRow(s, resultRow))
+            return false;
+    }
+}
+
+} // namespace
+
+bool MeasMain() {
     ExcelRunState &run = RunState();
     ProgressWindowScope progressScope;
     try {
@@ -298,97 +459,13 @@ bool MeasMain() {
             return false;
         run.InstRowCount = 0;
         run.ExcelMeasAbort = false;
-        FrmDuring *window = FrmDuring::Show();
-        window->CmdStop->setEnabled(false);
-        window->setRowText(RunText(QStringLiteral("ｺﾝﾄﾛｰﾗ速度設定中"), 1087));
-        if (!SetPlanSpeed()) {
-            DispMeasErrMsg(
-                RunText(QStringLiteral("コントローラ速度設定でエラーが発生しました。"), 1030));
+        if (!setUpControllers())
             return false;
-        }
-        if (!GetAllPosition()) {
-            DispMeasErrMsg(
-                RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030));
-            return false;
-        }
-        window->setRowText(QString());
-        window->CmdStop->setEnabled(true);
-
-        const QString rowsWord = RunText(QStringLiteral(" 指示行"), 1089);
         for (int s = 1; s <= run.RunSheetCount && !run.ExcelMeasAbort; ++s) {
-            if (s >= 2 && model::PlanInstStartMsgFlg()) {
-                const QString text =
-                    RunText(QStringLiteral("次の座標指示シートの計測を開始しますか？"), 591) +
-                    QStringLiteral("\r\n\r\n") +
-                    RunText(QStringLiteral("開始する場合は「はい」を、終了する場合は「いいえ」"
-                                           "をクリックしてください。"),
-                            592);
-                if (platform::Dialogs::MsgBox(text, platform::MsgIcon::Question,
-                                              platform::MsgButtons::YesNo) !=
-                    platform::MsgResult::Yes)
-                    break;
-            }
-            int resultRow = 2;
-            for (QString &value : run.PrevAxisValues)
-                value.clear();
-            run.CurInstSheet = run.InstSheetIndex.at(size_t(s - 1));
-            run.CurResultSheet =
-                size_t(s - 1) < ResultSheetIndex.size() ? ResultSheetIndex[size_t(s - 1)] : 0;
-            // Both workbooks by their names: whichever window the operator brings forward
-            // never receives the results.
-            if (!ResultBookName.isEmpty())
-                ExcelAppRef()
-                    .Workbooks()
-                    .Item(ResultBookName)
-                    ->Worksheets()
-                    .Item(run.CurResultSheet)
-                    ->Activate();
-            const auto sheet = ExcelAppRef()
-                                   .Workbooks()
-                                   .Item(run.InstBookName)
-                                   ->Worksheets()
-                                   .Item(run.CurInstSheet);
-
-            for (int r = 2;; ++r) {
-                ExcelRunEvents();
-                if (run.ExcelMeasAbort)
-                    break;
-                if (r > sheet->RowsCount() || sheet->Cells(r, 1).ValueText().isEmpty())
-                    break;
-                for (int k = 1; k <= plan.AxesCount + 1; ++k)
-                    run.AxisValues[k - 1] = sheet->Cells(r, k).ValueText();
-
-                ++run.InstRowCount;
-                if (FrmDuring *w = FrmDuring::current()) {
-                    w->PBar1->setValue(int(std::min(run.InstRowCount, long(w->PBar1->maximum()))));
-                    w->setRowText(QString::number(run.InstRowCount) + QLatin1Char('/') +
-                                  QString::number(run.InstRowTotal) + rowsWord);
-                }
-                for (QString &value : run.DataValues)
-                    value.clear();
-                run.RowMeasured = false;
-
-                if (!DoMeas())
-                    return false;
-
-                run.PrevAxisValues = run.AxisValues;
-                for (int i = 0; i < plan.AxesCount; ++i)
-                    run.OutAxisValues[i] = run.AxisValues[i];
-
-                if (!plan.ExcelFileName.isEmpty() && run.RowMeasured) {
-                    if (!WriteExcelData(short(s - 1), resultRow, run.OutAxisValues, run.DataValues,
-                                        true)) {
-                        DispMeasErrMsg(RunText(
-                            QStringLiteral("測定結果のExcelへの書込みでエラーが発生しました。"),
-                            1033));
-                        return false;
-                    }
-                    ScrollExcelRow(resultRow);
-                    ++resultRow;
-                }
-                if (!plan.CsvFileName.isEmpty() && run.RowMeasured && !WriteText(run.TextFileNo))
-                    return false;
-            }
+            if (!startsNextSheet(s))
+                break;
+            if (!runSheet(s))
+                return false;
         }
         return AfterMeasMain();
     } catch (const std::exception &error) {

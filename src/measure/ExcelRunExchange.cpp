@@ -2,8 +2,8 @@
 #include "measure/ExcelRunExchange.h"
 
 #include "measure/ExcelAutomation.h"
-#include "measure/FrmDuring.h"
 #include "measure/RunFlags.h"
+#include "measure/RunViews.h"
 #include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -14,8 +14,8 @@ namespace {
 
 // The question comes over the progress window, which an earlier message may have closed.
 void showProgressWindow() {
-    if (FrmDuring *window = FrmDuring::current())
-        window->show();
+    if (ProgressView *progress = Progress())
+        progress->showAgain();
 }
 
 } // namespace

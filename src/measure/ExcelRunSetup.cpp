@@ -7,10 +7,10 @@
 #include "measure/ExcelRunExchange.h"
 #include "measure/ExcelRunState.h"
 #include "measure/ExcelTextFile.h"
-#include "measure/FrmDuring.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
+#include "measure/RunViews.h"
 #include "model/ControllerTypes.h"
 #include "model/Decimal.h"
 #include "model/EnvControllerClass.h"
@@ -51,8 +51,8 @@ std::shared_ptr<comm::CommObject> axisIO(const model::PlanColumn &column, int sl
 }
 
 void setRowLabel(const QString &text) {
-    if (FrmDuring *window = FrmDuring::current())
-        window->setRowText(text);
+    if (ProgressView *progress = Progress())
+        progress->setRowText(text);
 }
 
 // The number a text begins with, "." as the decimal point; 0 when it begins with none. A

@@ -67,10 +67,80 @@ QString InstGridModel::text(int row, int column) const {
     return row >= 0 && row < 2 ? cells_[size_t(row)].value(column) : QString();
 }
 
-void ReadyFGridT(InstGrid &Grid) {
+namespace {
+
+// The first instruction sheet of the book, the instruction sheets counted; nullptr for none.
+std::shared_ptr<ss::Worksheet> firstInstructionSheet(const std::shared_ptr<ss::Workbook> &book) {
+    std::shared_ptr<ss::Worksheet> first;
+    InstSheetCount = 0;
+    const int sheets = book ? book->Worksheets().Count() : 0;
+    for (int i = 1; i <= sheets; ++i) {
+        auto sheet = book->Worksheets().Item(i);
+        if (sheet->Name().left(11) == kInstructionPrefix) {
+            if (!first)
+                first = sheet;
+            ++InstSheetCount;
+        }
+    }
+    return first;
+}
+
+// The titles of row 1 up to the first empty cell.
+QStringList headerTitles(ss::Worksheet &sheet) {
+    QStringList titles;
+    for (int c = 1; c <= kLastHeaderColumn; ++c) {
+        const QString title = sheet.Cells(1, c).ValueText();
+        if (title.isEmpty())
+            break;
+        titles << title;
+    }
+    return titles;
+}
+
+// One grid column per instruction column (the last title is the measuring column's), each
+// assigned no device yet.
+void layoutGrid(InstGrid &Grid, const QStringList &titles) {
+    const int n = int(titles.size()) - 1;
+    Grid.clear();
+    Grid.layout(n + 1);
+    Grid.setText(0, 0, RunText(QStringLiteral("指示列"), 573));
+    Grid.setText(1, 0, RunText(QStringLiteral("対応機器"), 574));
+    for (int j = 1; j <= n; ++j) {
+        Grid.setText(0, j, titles[j - 1]);
+        Grid.setText(1, j, noneText());
+    }
+}
+
+// The plan's columns brought in line with the n instruction columns. A plan without columns
+// takes the grid's devices in order; one with columns keeps them, dropping or adding empty
+// ones at the end, and the grid shows them.
+void fitPlanColumns(InstGrid &Grid, int n) {
     model::PlanRecord &plan = model::Plan();
+    const int before = plan.AxesCount;
+    if (before == 0) {
+        for (int j = 1; j <= n; ++j) {
+            if (j <= Grid.itemCount()) {
+                Grid.setText(1, j, Grid.itemText(j));
+                plan.Axis[size_t(j - 1)] = Grid.item(j);
+            } else {
+                plan.Axis[size_t(j - 1)] = model::PlanColumn{};
+            }
+        }
+        plan.AxesCount = short(n);
+        return;
+    }
+    for (int i = std::min(before, n); i < std::max(before, n); ++i)
+        plan.Axis[size_t(i)] = model::PlanColumn{};
+    plan.AxesCount = short(n);
+    for (int j = 1; j <= n; ++j)
+        Grid.setText(1, j, deviceText(plan.Axis[size_t(j - 1)]));
+}
+
+} // namespace
+
+void ReadyFGridT(InstGrid &Grid) {
     ExcelRunState &run = RunState();
-    const QString path = plan.InstructionFileName;
+    const QString path = model::Plan().InstructionFileName;
     QString bookName;
     short state = 2;
     try {
@@ -94,17 +164,7 @@ void ReadyFGridT(InstGrid &Grid) {
         if (book)
             bookName = book->Name();
 
-        std::shared_ptr<ss::Worksheet> first;
-        InstSheetCount = 0;
-        const int sheets = book ? book->Worksheets().Count() : 0;
-        for (int i = 1; i <= sheets; ++i) {
-            auto sheet = book->Worksheets().Item(i);
-            if (sheet->Name().left(11) == kInstructionPrefix) {
-                if (!first)
-                    first = sheet;
-                ++InstSheetCount;
-            }
-        }
+        const auto first = firstInstructionSheet(book);
         if (!first) {
             critical(model::JapaneseMode()
                          ? path + QStringLiteral("\r\nに[") + kInstructionPrefix +
@@ -115,14 +175,7 @@ void ReadyFGridT(InstGrid &Grid) {
             CloseInstFile(bookName, state);
             return;
         }
-
-        QStringList titles;
-        for (int c = 1; c <= kLastHeaderColumn; ++c) {
-            const QString title = first->Cells(1, c).ValueText();
-            if (title.isEmpty())
-                break;
-            titles << title;
-        }
+        const QStringList titles = headerTitles(*first);
         if (titles.size() < 2) {
             critical(model::JapaneseMode()
                          ? path + QStringLiteral("\r\nの形式が不正です。\r\n"
@@ -132,35 +185,8 @@ void ReadyFGridT(InstGrid &Grid) {
             CloseInstFile(bookName, state);
             return;
         }
-
-        const int n = int(titles.size()) - 1;
-        Grid.clear();
-        Grid.layout(n + 1);
-        Grid.setText(0, 0, RunText(QStringLiteral("指示列"), 573));
-        Grid.setText(1, 0, RunText(QStringLiteral("対応機器"), 574));
-        for (int j = 1; j <= n; ++j) {
-            Grid.setText(0, j, titles[j - 1]);
-            Grid.setText(1, j, noneText());
-        }
-
-        const int before = plan.AxesCount;
-        if (before == 0) {
-            for (int j = 1; j <= n; ++j) {
-                if (j <= Grid.itemCount()) {
-                    Grid.setText(1, j, Grid.itemText(j));
-                    plan.Axis[size_t(j - 1)] = Grid.item(j);
-                } else {
-                    plan.Axis[size_t(j - 1)] = model::PlanColumn{};
-                }
-            }
-            plan.AxesCount = short(n);
-        } else {
-            for (int i = std::min(before, n); i < std::max(before, n); ++i)
-                plan.Axis[size_t(i)] = model::PlanColumn{};
-            plan.AxesCount = short(n);
-            for (int j = 1; j <= n; ++j)
-                Grid.setText(1, j, deviceText(plan.Axis[size_t(j - 1)]));
-        }
+        layoutGrid(Grid, titles);
+        fitPlanColumns(Grid, int(titles.size()) - 1);
         CloseInstFile(bookName, state);
         Grid.select(1, 1);
     } catch (const model::RuntimeError &e) {

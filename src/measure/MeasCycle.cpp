@@ -13,6 +13,8 @@
 #include "model/RunSettings.h"
 #include "stage/AxisCtlClass.h"
 
+#include <optional>
+
 namespace quenlo::measure {
 
 namespace {
@@ -115,106 +117,144 @@ void ResetExeCount(int Env) {
     }
 }
 
-bool MeasCycle(int Pos) {
-    const model::RunSettings &set = model::RunSet();
-    const model::DevListClass &list = model::DeviceList();
-    model::ExePosition &pos = model::ExeProc(Pos);
-    const bool manual = set.Mes_Mode == 2;
-    bool result = true;
-    bool firstPass = true;
-    int r = 0;
-    bool stepped = false;
-    QString line;
+namespace {
 
-    if (pos.Exe_Cnt == 0)
+// One measuring cycle over a position: passes over its entries, one result row each, until
+// the controllers have stepped through their grids. What one pass leaves for the next (the
+// last step's outcome, whether a controller stepped) is kept here.
+class Cycle {
+public:
+    explicit Cycle(int Pos) : pos_(model::ExeProc(Pos)) {}
+    bool run();
+
+private:
+    // Set when the cycle ends, holding its result.
+    using Ending = std::optional<bool>;
+
+    Ending entry(int i, int n);
+    Ending controllerEntry(int i, short devNo, short env);
+    Ending endOfPass();
+
+    const model::RunSettings &set_ = model::RunSet();
+    const model::DevListClass &list_ = model::DeviceList();
+    model::ExePosition &pos_;
+    const bool manual_ = set_.Mes_Mode == 2;
+    bool firstPass_ = true;
+    int r_ = 0;
+    bool stepped_ = false;
+    QString line_;
+};
+
+bool Cycle::run() {
+    if (pos_.Exe_Cnt == 0)
         return true;
     Mes_TmMsg = true;
-
     for (;;) {
-        const int n = pos.Exe_Cnt;
-        for (int i = 1; i <= n; ++i) {
-            if (Mes_Stop)
-                return result;
-            const short devNo = pos.Exe_Tbl(i);
-            const short env = list.Dev_Env(devNo);
-            const short kind = list.Dev_kind(devNo);
-            if (kind == 2 && model::EnvKeisoku().Retry_Num(env) != 0)
-                Mes_TmMsg = false;
-            // An entry that cannot reach its device ends the cycle before any row: a row
-            // written now would carry readings that were never taken.
-            const std::shared_ptr<comm::CommObject> obj = DeviceCommObj(devNo);
-            if (!obj)
-                return false;
-            if (!SetIOFlag(obj))
-                return false;
-
-            switch (kind) {
-            case 1:
-                if (manual) {
-                    for (int slot = 0; slot < model::EnvController().AxisNum(env); ++slot)
-                        AxisOp(RunAxis(env, slot), [](stage::AxisCtlClass &axis) {
-                            axis.GetPosition();
-                            return true;
-                        });
-                    break;
-                }
-                if (firstPass) {
-                    // The first row is taken where the stages stand.
-                    SetVellStatAll(kUnderWay);
-                    r = 0;
-                    break;
-                }
-                if (set.Mes_VellLink && IsVellBefore(i)) {
-                    stepped = false;
-                    break;
-                }
-                stepped = true;
-                r = model::EnvController().Hokan(env) ? CtlStepAll(devNo, env)
-                                                      : CtlStep(devNo, env);
-                if (r == -2) {
-                    ControllerCommError();
-                    return false;
-                }
-                if (r == -1)
-                    SetVellStat(devNo, 0);
-                else if (set.Mes_VellLink)
-                    SetVellBefore(i);
-                break;
-            default:
-                if (!DoDeviceExchange(kind, obj, env))
-                    return false;
-                break;
-            }
-
-            // STOP during the last entry's work: its reading or position is not whole, so the
-            // pass gives no row.
-            if (Mes_Stop && i == n)
-                return result;
-
-            const bool waits = !set.Mes_VellLink || (kind == 1 && stepped);
-            if (waits)
-                RunWait(static_cast<float>(pos.Exe_Wait(i)) * 0.1f);
-
-            if (!manual && !IsVellStat() && model::Vell_Cnt() != 0 && i >= pos.Exe_Cnt)
-                return result;
-        }
-
-        firstPass = false;
-        bool more = true;
-        if (manual || model::Vell_Cnt() == 0) {
-            more = false;
-        } else if (r >= 0) {
-            r = -1;
-        } else if (!IsVellStat()) {
-            return result;
-        }
-        if (!WriteData(OutColCount, line)) {
-            RunErrorMessage(QStringLiteral("ファイルの書込みでエラーが発生しました。"), 1071);
-            return false;
-        }
-        if (!more)
-            return result;
+        const int n = pos_.Exe_Cnt;
+        for (int i = 1; i <= n; ++i)
+            if (const Ending ending = entry(i, n))
+                return *ending;
+        firstPass_ = false;
+        if (const Ending ending = endOfPass())
+            return *ending;
     }
+}
+
+// Entry i of the n in this pass: its device served, then its wait.
+Cycle::Ending Cycle::entry(int i, int n) {
+    if (Mes_Stop)
+        return true;
+    const short devNo = pos_.Exe_Tbl(i);
+    const short env = list_.Dev_Env(devNo);
+    const short kind = list_.Dev_kind(devNo);
+    if (kind == 2 && model::EnvKeisoku().Retry_Num(env) != 0)
+        Mes_TmMsg = false;
+    // An entry that cannot reach its device ends the cycle before any row: a row written now
+    // would carry readings that were never taken.
+    const std::shared_ptr<comm::CommObject> obj = DeviceCommObj(devNo);
+    if (!obj)
+        return false;
+    if (!SetIOFlag(obj))
+        return false;
+
+    if (kind == 1) {
+        if (const Ending ending = controllerEntry(i, devNo, env))
+            return ending;
+    } else if (!DoDeviceExchange(kind, obj, env)) {
+        return false;
+    }
+
+    // STOP during the last entry's work: its reading or position is not whole, so the pass
+    // gives no row.
+    if (Mes_Stop && i == n)
+        return true;
+
+    const bool waits = !set_.Mes_VellLink || (kind == 1 && stepped_);
+    if (waits)
+        RunWait(static_cast<float>(pos_.Exe_Wait(i)) * 0.1f);
+
+    if (!manual_ && !IsVellStat() && model::Vell_Cnt() != 0 && i >= pos_.Exe_Cnt)
+        return true;
+    return std::nullopt;
+}
+
+// A controller's entry: in the manual mode its position read; otherwise, after the first
+// pass, its next step unless a linked controller before it is still stepping.
+Cycle::Ending Cycle::controllerEntry(int i, short devNo, short env) {
+    if (manual_) {
+        for (int slot = 0; slot < model::EnvController().AxisNum(env); ++slot)
+            AxisOp(RunAxis(env, slot), [](stage::AxisCtlClass &axis) {
+                axis.GetPosition();
+                return true;
+            });
+        return std::nullopt;
+    }
+    if (firstPass_) {
+        // The first row is taken where the stages stand.
+        SetVellStatAll(kUnderWay);
+        r_ = 0;
+        return std::nullopt;
+    }
+    if (set_.Mes_VellLink && IsVellBefore(i)) {
+        stepped_ = false;
+        return std::nullopt;
+    }
+    stepped_ = true;
+    r_ = model::EnvController().Hokan(env) ? CtlStepAll(devNo, env) : CtlStep(devNo, env);
+    if (r_ == -2) {
+        ControllerCommError();
+        return false;
+    }
+    if (r_ == -1)
+        SetVellStat(devNo, 0);
+    else if (set_.Mes_VellLink)
+        SetVellBefore(i);
+    return std::nullopt;
+}
+
+// The pass's row written, and whether another pass follows.
+Cycle::Ending Cycle::endOfPass() {
+    bool more = true;
+    if (manual_ || model::Vell_Cnt() == 0) {
+        more = false;
+    } else if (r_ >= 0) {
+        r_ = -1;
+    } else if (!IsVellStat()) {
+        return true;
+    }
+    if (!WriteData(OutColCount, line_)) {
+        RunErrorMessage(QStringLiteral("ファイルの書込みでエラーが発生しました。"), 1071);
+        return false;
+    }
+    if (!more)
+        return true;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool MeasCycle(int Pos) {
+    return Cycle(Pos).run();
 }
 
 } // namespace quenlo::measure

@@ -6,9 +6,9 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRun.h"
 #include "measure/ExcelRunState.h"
-#include "measure/FrmMeasuringStep.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
+#include "measure/RunViews.h"
 #include "model/DevListClass.h"
 #include "model/Plan.h"
 #include "model/RuntimeError.h"
@@ -249,12 +249,13 @@ long MeasuringStep::RowResultMap(long sheetRow) const {
 }
 
 bool MeasMainStep() {
-    std::unique_ptr<FrmMeasuringStep> form;
+    MeasuringStep step;
+    std::unique_ptr<StepModeView> form;
     // A failed set-up ends the step window without the end of the run.
     const auto giveUp = [&form](const char *japanese, model::TextId id) {
         StepFailed = true;
         form->endAction(false);
-        form->close();
+        form->closeStep();
         if (view::MainView *view = view::mainView())
             view->showMain();
         if (japanese)
@@ -271,9 +272,9 @@ bool MeasMainStep() {
         run.ExcelMeasAbort = false;
         StepFailed = false;
 
-        form = std::make_unique<FrmMeasuringStep>();
-        form->Form_Load();
-        form->show();
+        form = runViews() ? runViews()->openStep(step) : std::make_unique<StepModeView>(step);
+        form->loadStep();
+        form->showStep();
         form->beginAction();
         if (StepFailed)
             return giveUp(nullptr, 1030);
@@ -286,7 +287,7 @@ bool MeasMainStep() {
         form->endSetUp();
         form->endAction(true);
 
-        while (!form->step().unloaded())
+        while (!step.unloaded())
             platform::pumpEvents(50);
         return true;
     } catch (const std::exception &error) {
@@ -298,7 +299,7 @@ bool MeasMainStep() {
         if (form) {
             StepFailed = true;
             form->endAction(false);
-            form->close();
+            form->closeStep();
         }
         return false;
     }

@@ -2,14 +2,17 @@
 // the check, activating a workbook by its file, window state and scrolling during a run, and
 // the error message box of a run with the windows it moves.
 #include "measure/ExcelAutomation.h"
+
+#include "RecordingRunViews.h"
+#include "measure/MeasuringStep.h"
 #include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
+#include "view/MainView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace quenlo::measure;
@@ -165,7 +168,7 @@ TEST_F(ExcelAutomationTest, ResultRowsScrollTheResultWindowOnceTheInstructionsAr
     ExcelApp->Windows(inst->Name())->Activate();
     ExcelApp->ActiveWindow()->setWindowState(xlMinimized);
     ExcelApp->Windows(result->Name())->setWindowState(xlMaximized);
-    QApplication::processEvents();
+    QCoreApplication::processEvents();
     ASSERT_EQ(ExcelApp->ActiveWorkbook(), result);
     quenlo::model::RunSet().ExcelDisplayMode = 0;
     const int visible = result->window()->VisibleRange().RowsCount;
@@ -176,10 +179,18 @@ TEST_F(ExcelAutomationTest, ResultRowsScrollTheResultWindowOnceTheInstructionsAr
 }
 
 TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
-    QWidget main, progress, step;
-    RunWindows::setMainWindow(&main);
-    RunWindows::setProgressWindow(&progress);
-    RunWindows::setStepWindow(&step);
+    struct MainWindow : quenlo::view::MainView {
+        void setLabelMesCnt(const QString &) override {}
+        void setTextFile(const QString &) override {}
+        void hideMain() override {}
+        void showMain() override { shown = true; }
+        bool shown = false;
+    } main;
+    quenlo::view::setMainView(&main);
+    quenlo::measure::testing::RecordingRunViews windows;
+    OpenProgress();
+    MeasuringStep logic;
+    quenlo::measure::testing::RecordingStep step(logic);
     struct Case {
         const char *what;
         bool active;
@@ -192,16 +203,16 @@ TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
         {"step mode shows the step window", true, 2, true, false, true},
     };
     for (const Case &c : cases) {
-        main.hide();
-        step.hide();
-        progress.show();
+        main.shown = false;
+        step.broughtForward = 0;
+        windows.window.visible = true;
         ExcelMeasActive = c.active;
         PlanTypeReader = [&c] { return c.planType; };
         responder_.clear();
         DispMeasErrMsg(QStringLiteral("計測処理でエラーが発生しました。"));
-        EXPECT_EQ(progress.isVisible(), c.progressOpen) << c.what;
-        EXPECT_EQ(main.isVisible(), c.mainShown) << c.what;
-        EXPECT_EQ(step.isVisible(), c.stepShown) << c.what;
+        EXPECT_EQ(windows.window.visible, c.progressOpen) << c.what;
+        EXPECT_EQ(main.shown, c.mainShown) << c.what;
+        EXPECT_EQ(step.broughtForward == 1, c.stepShown) << c.what;
         ASSERT_EQ(responder_.messages().size(), 1u) << c.what;
         const ShownDialog shown = responder_.messages().front();
         EXPECT_EQ(shown.text, QStringLiteral("計測処理でエラーが発生しました。"));
@@ -209,9 +220,8 @@ TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
         EXPECT_EQ(shown.buttons, MsgButtons::OK);
         EXPECT_EQ(shown.title, Dialogs::appTitle());
     }
-    RunWindows::setMainWindow(nullptr);
-    RunWindows::setProgressWindow(nullptr);
-    RunWindows::setStepWindow(nullptr);
+    CloseProgress();
+    quenlo::view::setMainView(nullptr);
 }
 
 } // namespace

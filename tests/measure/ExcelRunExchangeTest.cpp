@@ -2,7 +2,7 @@
 // plan, answered through the scripted dialog service.
 #include "measure/ExcelRunExchange.h"
 
-#include "measure/FrmDuring.h"
+#include "RecordingRunViews.h"
 #include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -59,18 +59,19 @@ TEST(ExcelRunExchange, QuestionsComeOverTheProgressWindow) {
     view::ClearPlan();
     model::Plan().Type = 1;
     model::PlanDispErrFlg() = true;
-    FrmDuring *window = FrmDuring::Show();
+    testing::RecordingRunViews windows;
+    OpenProgress();
     for (const bool choice : {true, false}) {
         SCOPED_TRACE(choice ? "error choice" : "abort question");
-        window->close(); // as an earlier error message does
+        Progress()->closeForMessage(); // as an earlier error message does
         responder.queueAnswer(choice ? MsgResult::Ignore : MsgResult::No);
         if (choice)
             DispErrSelect(QStringLiteral("E"));
         else
             ConfirmAbort(QStringLiteral("E"));
-        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(windows.window.visible);
     }
-    FrmDuring::Unload();
+    CloseProgress();
     view::ClearPlan();
 }
 

@@ -4,12 +4,13 @@
 // the progress window.
 #include "measure/ExcelRun.h"
 
+#include "RecordingRunViews.h"
 #include "RunBench.h"
 #include "WorkbookReadBack.h"
 #include "comm/CommObject.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "measure/FrmDuring.h"
+#include "measure/MeasuringStep.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
@@ -27,9 +28,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -102,6 +100,7 @@ public:
     }
 
     RunBench bench;
+    RecordingRunViews windows;
     QTemporaryDir dir;
 };
 
@@ -143,7 +142,8 @@ TEST_F(ExcelRunTest, RowsMoveSendAndReadIntoTheTextFile) {
     EXPECT_FALSE(RunState().TextFileOpen);
     EXPECT_TRUE(ProgState().TermEndOK);
     EXPECT_FALSE(ExcelMeasActive);
-    EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(windows.opened, 1);
+    EXPECT_EQ(Progress(), nullptr);
     EXPECT_EQ(bench.view.hidden, 1);
     EXPECT_EQ(bench.view.shown, 1);
     // The run's interface objects show their time-outs again.
@@ -296,19 +296,17 @@ TEST_F(ExcelRunTest, PauseHoldsTheRunUntilItContinues) {
     int readsWhenPaused = -1;
     bool buttonsWhilePaused = false;
     // The "STOP" cell of the second row pauses; the run stays there until Continue.
-    When resume([] { return FrmDuring::current() && FrmDuring::current()->pausing(); },
+    When resume([] { return RunPaused(); },
                 [&] {
-                    FrmDuring *w = FrmDuring::current();
-                    label = w->LblRow->text();
-                    progress = w->PBar1->value();
-                    maximum = w->PBar1->maximum();
-                    buttonsWhilePaused = w->CmdContinue->isVisibleTo(w) &&
-                                         w->CmdExit->isVisibleTo(w) && !w->CmdStop->isVisibleTo(w);
+                    label = windows.window.rowText;
+                    progress = int(windows.window.rowCount);
+                    maximum = int(windows.window.rowTotal);
+                    buttonsWhilePaused = windows.window.paused;
                     readsWhenPaused = int(bench.dmm().lines().size());
-                    QTimer::singleShot(20, w->CmdContinue, [w] {
+                    QTimer::singleShot(20, [] {
                         // Still held: nothing of the row after the pause has run.
                         EXPECT_EQ(RunState().InstRowCount, 2);
-                        w->CmdContinue->click();
+                        ResumeRun();
                     });
                 });
 
@@ -319,6 +317,7 @@ TEST_F(ExcelRunTest, PauseHoldsTheRunUntilItContinues) {
     EXPECT_EQ(progress, 2);
     EXPECT_EQ(maximum, 3);
     EXPECT_TRUE(buttonsWhilePaused);
+    EXPECT_FALSE(windows.window.paused);
     EXPECT_EQ(readsWhenPaused, 1);
     EXPECT_EQ(bench.dmm().lines().size(), 3) << "every row ran after the pause";
     EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
@@ -334,9 +333,8 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
              .arg(QLatin1String(kHeader)));
     // Two clicks: pause, then stop.
     When pause([&] { return RunState().InstRowCount == 2 && bench.stage(kStageA).isMoving(1); },
-               [] { FrmDuring::current()->CmdStop->click(); });
-    When stop([] { return FrmDuring::current() && FrmDuring::current()->pausing(); },
-              [] { FrmDuring::current()->CmdExit->click(); });
+               [] { PauseRun(Progress()); });
+    When stop([] { return RunPaused(); }, [] { AbortRun(); });
 
     StartMeas();
 
@@ -356,7 +354,7 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
     EXPECT_EQ(bench.dmm().lines().size(), 1);
     EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
     EXPECT_FALSE(RunAxis(1, 0)->StopFlg) << "no stop request is left on the axis";
-    EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(Progress(), nullptr);
 }
 
 TEST_F(ExcelRunTest, AbortInTheErrorChoiceEndsWithoutTheEndSteps) {
@@ -376,7 +374,34 @@ TEST_F(ExcelRunTest, AbortInTheErrorChoiceEndsWithoutTheEndSteps) {
     const QByteArray text = maskedText();
     EXPECT_TRUE(text.endsWith("Data\r\n100,20,OPEN,12.5,,\r\n")) << "the first row, no footer";
     EXPECT_TRUE(ProgState().TermEndOK);
-    EXPECT_EQ(FrmDuring::current(), nullptr);
+    EXPECT_EQ(Progress(), nullptr);
+}
+
+TEST_F(ExcelRunTest, StepModeRunsWithoutAWindowAsItsViewCommandsIt) {
+    model::Plan().Type = 2;
+    book(QStringLiteral(
+             R"([["Instruction", [%1, [100, 20, "OPEN", "#1"], [200, 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+    // What the step window's Next and close would do, once the set-up has given them back.
+    When operate(
+        [] {
+            const auto *view = dynamic_cast<const RecordingStep *>(StepView());
+            return view && view->ready;
+        },
+        [] {
+            StepView()->step().CmdNext_Click();
+            StepView()->closeStep();
+        });
+
+    StartMeas();
+
+    ASSERT_TRUE(operate.done());
+    EXPECT_EQ(StepView(), nullptr);
+    EXPECT_FALSE(StepFailed);
+    EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
+    EXPECT_EQ(bench.dmm().lines().size(), 1) << "the first row only";
+    EXPECT_EQ(bench.moves(kStageA), QStringList({"M:1+P100", "G:"}));
+    EXPECT_EQ(windows.opened, 0) << "the step mode has no progress window";
 }
 
 TEST_F(ExcelRunTest, StartChecksRefuseBeforeAnythingRuns) {

@@ -27,6 +27,7 @@
 #include "ui/main/DeviceListTexts.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmSplash.h"
+#include "ui/run/RunWindows.h"
 #include "view/PlanCommands.h"
 
 #include <QAction>
@@ -127,6 +128,8 @@ MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
     });
     connectProgramTab();
     connectExcelTab();
+    // The spreadsheet-instructed runs started from this window show their own windows.
+    run::installRunWindows();
     resize(kDesignWidth, kDesignHeight);
 }
 

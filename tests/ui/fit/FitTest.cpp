@@ -5,8 +5,7 @@
 #include "ExampleBench.h" // tools/screens: the example setup on the simulated bench
 #include "comm/StdCommModule.h"
 #include "measure/ExcelRunState.h"
-#include "measure/FrmDuring.h"
-#include "measure/FrmMeasuringStep.h"
+#include "measure/MeasuringStep.h"
 #include "model/EnvControllerClass.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -20,6 +19,8 @@
 #include "ui/main/MainForm.h"
 #include "ui/main/frmAbout.h"
 #include "ui/main/frmSplash.h"
+#include "ui/run/FrmDuring.h"
+#include "ui/run/FrmMeasuringStep.h"
 #include "ui/setup/CommTestDialog.h"
 #include "ui/setup/DeviceAddDialog.h"
 #include "ui/setup/DeviceSeigyoDialog.h"
@@ -208,16 +209,17 @@ TEST_P(TextFit, ControllerSettings) {
 
 TEST_P(TextFit, RunWindows) {
     {
-        measure::FrmMeasuringStep step;
+        measure::MeasuringStep logic;
+        run::FrmMeasuringStep step(logic);
         step.Form_Load();
         step.LblCount->setText(QStringLiteral("999/999") + model::jpOrEn(" 指示行", 1089));
         expectFits("step window", shownCuts(&step));
     }
     measure::RunState().InstRowTotal = 999;
-    measure::FrmDuring *during = measure::FrmDuring::Show();
+    run::FrmDuring *during = run::FrmDuring::Show();
     during->setRowText(QStringLiteral("999/999") + model::jpOrEn(" 指示行", 1089));
     expectFits("progress window", shownCuts(during));
-    measure::FrmDuring::Unload();
+    run::FrmDuring::Unload();
     measure::RunState().InstRowTotal = 0;
 }
 

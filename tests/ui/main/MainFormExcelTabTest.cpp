@@ -9,7 +9,6 @@
 #include "files/FileCommands.h"
 #include "files/SettingsFile.h"
 #include "measure/ExcelAutomation.h"
-#include "measure/FrmMeasuringStep.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvSeigyoClass.h"
@@ -18,6 +17,7 @@
 #include "model/TextTable.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "ui/main/FrmMeasList.h"
+#include "ui/run/FrmMeasuringStep.h"
 #include "ui/setup/DiveceKeisokuDialog.h"
 #include "view/PlanCommands.h"
 
@@ -815,9 +815,9 @@ private:
     void look() {
         if (busy_ || done_)
             return;
-        measure::FrmMeasuringStep *w = nullptr;
+        run::FrmMeasuringStep *w = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *s = qobject_cast<measure::FrmMeasuringStep *>(top); s && s->isVisible())
+            if (auto *s = qobject_cast<run::FrmMeasuringStep *>(top); s && s->isVisible())
                 w = s;
         if (!w || !w->CmdExit->isEnabled())
             return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "measure/MeasuringStep.h"
+#include "measure/RunViews.h"
 
 #include <QWidget>
 
@@ -13,31 +14,33 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace quenlo::measure {
+namespace quenlo::ui::run {
 
-class FrmMeasuringStep : public QWidget {
+class FrmMeasuringStep : public QWidget, public measure::StepModeView {
     Q_OBJECT
 public:
-    explicit FrmMeasuringStep(QWidget *parent = nullptr);
+    explicit FrmMeasuringStep(measure::MeasuringStep &step, QWidget *parent = nullptr);
     ~FrmMeasuringStep() override;
-
-    MeasuringStep &step() { return step_; }
 
     // The load handler: captions, the values behind the window, the buttons' states.
     void Form_Load();
+    void loadStep() override { Form_Load(); }
+    void showStep() override { show(); }
+    void closeStep() override { close(); }
+    void bringForward() override;
     // The buttons' states for the row last run; the terminal may be closed again.
     void SetButton();
 
     // An action of the window or of the run around it: the buttons are off while it runs,
     // and a close asked for meanwhile waits for its end. endAction(true) puts the buttons
     // back; endAction(false) leaves them off.
-    void beginAction();
-    void endAction(bool restoreButtons);
+    void beginAction() override;
+    void endAction(bool restoreButtons) override;
 
     // While the speeds are set and the start coordinates read: every control off, the
     // counter saying so. endSetUp gives the controls back; the buttons follow at endAction.
-    void showSetUp();
-    void endSetUp();
+    void showSetUp() override;
+    void endSetUp() override;
 
     QGroupBox *Frame1 = nullptr;
     QPushButton *CmdTop = nullptr;
@@ -59,12 +62,10 @@ protected:
 private:
     void build();
     void EnableButtons();
-    void runAction(void (MeasuringStep::*action)());
+    void runAction(void (measure::MeasuringStep::*action)());
     void CmdMark_Click();
     void unload();
     QList<QWidget *> controls() const;
-
-    MeasuringStep step_;
 };
 
-} // namespace quenlo::measure
+} // namespace quenlo::ui::run

@@ -1,6 +1,8 @@
 // The progress window of the continuous spreadsheet-instructed run: the row counter, a
-// progress bar, and the pause with its resume and abort.
+// progress bar, and the buttons that pause the run, resume it and abort it.
 #pragma once
+
+#include "measure/RunViews.h"
 
 #include <QWidget>
 
@@ -8,9 +10,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-namespace quenlo::measure {
+namespace quenlo::ui::run {
 
-class FrmDuring : public QWidget {
+class FrmDuring : public QWidget, public measure::ProgressView {
 public:
     // The loaded window, or nullptr when none is loaded.
     static FrmDuring *current();
@@ -21,13 +23,19 @@ public:
 
     ~FrmDuring() override;
 
-    // The pause: returns when the operator resumes or aborts. A "STOP" cell calls it too.
+    // The pause: returns when the operator resumes or aborts.
     void CmdStop_Click();
     void CmdContinue_Click();
     void CmdExit_Click();
 
-    void setRowText(const QString &text);
-    bool pausing() const { return Pausing; }
+    bool pausing() const { return measure::RunPaused(); }
+
+    void setRowText(const QString &text) override;
+    void setRowCount(long count) override;
+    void setStopEnabled(bool enabled) override;
+    void showPause(bool paused) override;
+    void showAgain() override;
+    void closeForMessage() override;
 
     QLabel *LblRow = nullptr;
     QProgressBar *PBar1 = nullptr;
@@ -41,8 +49,6 @@ protected:
 private:
     FrmDuring();
     void Form_Load();
-
-    bool Pausing = false;
 };
 
-} // namespace quenlo::measure
+} // namespace quenlo::ui::run

@@ -1,6 +1,6 @@
 // The progress window offscreen: its texts in both languages, and the pause with its resume and
 // abort driven through its buttons.
-#include "measure/FrmDuring.h"
+#include "ui/run/FrmDuring.h"
 
 #include "measure/ExcelRunState.h"
 #include "model/TextTable.h"
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace quenlo::measure::testing {
+
+using ui::run::FrmDuring;
 namespace {
 
 class FrmDuringTest : public ::testing::Test {

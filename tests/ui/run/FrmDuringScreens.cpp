@@ -1,8 +1,8 @@
 // Pictures of the progress window for docs/screens, in English and Japanese. Not a test: run
 // on demand under Xvfb with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb QUENLO_SCREENS_DIR=docs/screens \
-//     build/bin/test_measure --gtest_also_run_disabled_tests --gtest_filter='FrmDuringScreens.*'
-#include "measure/FrmDuring.h"
+//     build/bin/test_ui_run --gtest_also_run_disabled_tests --gtest_filter='FrmDuringScreens.*'
+#include "ui/run/FrmDuring.h"
 
 #include "measure/ExcelRunState.h"
 #include "model/TextTable.h"
@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 namespace quenlo::measure::testing {
+
+using ui::run::FrmDuring;
 namespace {
 
 QString picture(const char *name, bool japanese) {

@@ -1,7 +1,8 @@
 // Pictures of the step window for docs/screens, in English and Japanese. Not a test: run on
 // demand under Xvfb with
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb QUENLO_SCREENS_DIR=docs/screens \
-//     build/bin/test_measure --gtest_also_run_disabled_tests --gtest_filter='FrmMeasuringStepScreens.*'
+//     build/bin/test_ui_run --gtest_also_run_disabled_tests
+//     --gtest_filter='FrmMeasuringStepScreens.*'
 #include "StepRun.h"
 
 #include "model/TextTable.h"

@@ -1,10 +1,8 @@
 // The step window of the spreadsheet-instructed run, a view on MeasuringStep.
-#include "measure/FrmMeasuringStep.h"
+#include "ui/run/FrmMeasuringStep.h"
 
-#include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/ProgramState.h"
-#include "measure/RunFlags.h"
 #include "model/Plan.h"
 #include "model/TextTable.h"
 #include "platform/forms/FieldValidation.h"
@@ -21,10 +19,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace quenlo::measure {
+namespace quenlo::ui::run {
 
 namespace {
 
+using measure::MeasuringStep;
 using model::jpOrEn;
 
 QPushButton *button(const char *name) {
@@ -36,17 +35,22 @@ QPushButton *button(const char *name) {
 
 } // namespace
 
-FrmMeasuringStep::FrmMeasuringStep(QWidget *parent) : QWidget(parent, Qt::Window) {
+FrmMeasuringStep::FrmMeasuringStep(MeasuringStep &step, QWidget *parent)
+    : QWidget(parent, Qt::Window), StepModeView(step) {
     setObjectName(QStringLiteral("FrmMeasuringStep"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     build();
-    connect(&step_, &MeasuringStep::countChanged, LblCount, &QLabel::setText);
-    RunWindows::setStepWindow(this);
+    connect(&step, &MeasuringStep::countChanged, LblCount, &QLabel::setText);
 }
 
-FrmMeasuringStep::~FrmMeasuringStep() {
-    RunWindows::setStepWindow(nullptr);
+FrmMeasuringStep::~FrmMeasuringStep() = default;
+
+// Show without arguments: the modeless window comes forward.
+void FrmMeasuringStep::bringForward() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void FrmMeasuringStep::build() {
@@ -112,9 +116,9 @@ void FrmMeasuringStep::build() {
     connect(CmdMark, &QPushButton::clicked, this, [this] { CmdMark_Click(); });
     connect(CmdExit, &QPushButton::clicked, this, [this] { close(); });
     connect(CmbRead, &QComboBox::activated, this,
-            [this](int index) { step_.CmbRead_Click(index); });
+            [this](int index) { step().CmbRead_Click(index); });
     platform::FieldValidation::setValidate(TxtMark, [this] {
-        step_.TxtMark_Validate(TxtMark->text());
+        step().TxtMark_Validate(TxtMark->text());
         return true;
     });
 }
@@ -135,7 +139,7 @@ void FrmMeasuringStep::Form_Load() {
     CmbRead->setItemText(1, jpOrEn("受信しない", 571));
     LblCount->clear();
 
-    if (step_.Form_Load()) {
+    if (step().Form_Load()) {
         TxtMark->setText(model::Plan().MarkString);
         CmbRead->setCurrentIndex(model::Plan().MarkRead ? 0 : 1);
         SetButton();
@@ -146,7 +150,7 @@ void FrmMeasuringStep::Form_Load() {
 
 void FrmMeasuringStep::SetButton() {
     unsetCursor();
-    const StepButtons b = step_.SetButton();
+    const measure::StepButtons b = step().SetButton();
     CmdMark->setEnabled(b.Mark);
     CmdPrev->setEnabled(b.Prev);
     CmdTop->setEnabled(b.Top);
@@ -154,14 +158,14 @@ void FrmMeasuringStep::SetButton() {
     CmdNow->setEnabled(b.Now);
     CmdOrigin->setEnabled(b.Origin);
     CmdExit->setEnabled(b.Exit);
-    ProgState().TermEndOK = true;
+    measure::ProgState().TermEndOK = true;
 }
 
 void FrmMeasuringStep::EnableButtons() {
     setCursor(Qt::WaitCursor);
     for (QPushButton *b : {CmdExit, CmdMark, CmdNext, CmdOrigin, CmdPrev, CmdTop, CmdNow})
         b->setEnabled(false);
-    ProgState().TermEndOK = false;
+    measure::ProgState().TermEndOK = false;
 }
 
 void FrmMeasuringStep::beginAction() {
@@ -172,7 +176,7 @@ void FrmMeasuringStep::beginAction() {
 void FrmMeasuringStep::endAction(bool restoreButtons) {
     // The outermost end runs a close asked for meanwhile, which ends the run.
     platform::endWait(this);
-    if (platform::isWaiting(this) || step_.unloaded())
+    if (platform::isWaiting(this) || step().unloaded())
         return;
     if (restoreButtons)
         SetButton();
@@ -181,20 +185,20 @@ void FrmMeasuringStep::endAction(bool restoreButtons) {
 }
 
 void FrmMeasuringStep::runAction(void (MeasuringStep::*action)()) {
-    if (step_.unloaded() || platform::isClosePending(this))
+    if (step().unloaded() || platform::isClosePending(this))
         return;
     beginAction();
-    (step_.*action)();
+    (step().*action)();
     endAction(true);
 }
 
 void FrmMeasuringStep::CmdMark_Click() {
-    if (step_.unloaded() || platform::isClosePending(this))
+    if (step().unloaded() || platform::isClosePending(this))
         return;
     beginAction();
-    const MarkOutcome outcome = step_.CmdMark_Click();
+    const measure::MarkOutcome outcome = step().CmdMark_Click();
     // After a run-time error the buttons stay off: only closing the window is left.
-    endAction(outcome != MarkOutcome::Broken);
+    endAction(outcome != measure::MarkOutcome::Broken);
 }
 
 QList<QWidget *> FrmMeasuringStep::controls() const {
@@ -219,10 +223,10 @@ void FrmMeasuringStep::closeEvent(QCloseEvent *event) {
     // The close is never refused. One asked for during an action ends the row under way
     // first and finishes the run once that action has returned.
     event->accept();
-    if (step_.unloaded())
+    if (step().unloaded())
         return;
     if (platform::isWaiting(this))
-        RunState().ExcelMeasAbort = true;
+        measure::RunState().ExcelMeasAbort = true;
     hide();
     platform::closeWhenIdle(this, [this] { unload(); });
 }
@@ -230,7 +234,7 @@ void FrmMeasuringStep::closeEvent(QCloseEvent *event) {
 void FrmMeasuringStep::unload() {
     hide();
     unsetCursor();
-    step_.Form_QueryUnload();
+    step().Form_QueryUnload();
 }
 
-} // namespace quenlo::measure
+} // namespace quenlo::ui::run

@@ -1,12 +1,9 @@
 // The progress window of the continuous run.
-#include "measure/FrmDuring.h"
+#include "ui/run/FrmDuring.h"
 
-#include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
-#include "measure/RunFlags.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/events/PumpEvents.h"
 #include "platform/forms/FormFont.h"
 #include "platform/forms/WindowWait.h"
 
@@ -18,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace quenlo::measure {
+namespace quenlo::ui::run {
 
 namespace {
 
@@ -26,9 +23,6 @@ QPointer<FrmDuring> &loaded() {
     static QPointer<FrmDuring> window;
     return window;
 }
-
-// The pause wakes at least this often to look at its flag.
-constexpr int kPauseSleepMs = 20;
 
 } // namespace
 
@@ -39,7 +33,6 @@ FrmDuring *FrmDuring::current() {
 FrmDuring *FrmDuring::Show() {
     if (!loaded()) {
         loaded() = new FrmDuring;
-        RunWindows::setProgressWindow(loaded());
     }
     FrmDuring *window = loaded();
     window->show();
@@ -52,7 +45,6 @@ void FrmDuring::Unload() {
     if (!window)
         return;
     loaded() = nullptr;
-    RunWindows::setProgressWindow(nullptr);
     // A window whose pause is still on the stack goes once that pause has returned.
     platform::destroyWindow(window);
 }
@@ -93,10 +85,8 @@ FrmDuring::FrmDuring() : QWidget(nullptr, Qt::Window) {
 }
 
 FrmDuring::~FrmDuring() {
-    if (loaded() == this) {
+    if (loaded() == this)
         loaded() = nullptr;
-        RunWindows::setProgressWindow(nullptr);
-    }
 }
 
 void FrmDuring::Form_Load() {
@@ -112,11 +102,10 @@ void FrmDuring::Form_Load() {
         CmdContinue->setText(model::TextTable(577));
         CmdExit->setText(model::TextTable(117));
     }
-    PBar1->setRange(0, int(std::max<long>(RunState().InstRowTotal, 0)));
+    PBar1->setRange(0, int(std::max<long>(measure::RunState().InstRowTotal, 0)));
     PBar1->setValue(0);
     CmdContinue->hide();
     CmdExit->hide();
-    Pausing = false;
     if (japanese)
         platform::SetFormFont(this);
 }
@@ -125,29 +114,47 @@ void FrmDuring::setRowText(const QString &text) {
     LblRow->setText(text);
 }
 
+void FrmDuring::setRowCount(long count) {
+    PBar1->setValue(int(std::min(count, long(PBar1->maximum()))));
+}
+
+void FrmDuring::setStopEnabled(bool enabled) {
+    CmdStop->setEnabled(enabled);
+}
+
+void FrmDuring::showPause(bool paused) {
+    // The pause processes events on this window's behalf: an unload meanwhile waits for it.
+    if (paused) {
+        platform::beginWait(this);
+        CmdContinue->show();
+        CmdExit->show();
+        CmdStop->hide();
+    } else {
+        CmdContinue->hide();
+        CmdExit->hide();
+        CmdStop->show();
+        platform::endWait(this);
+    }
+}
+
+void FrmDuring::showAgain() {
+    show();
+}
+
+void FrmDuring::closeForMessage() {
+    close();
+}
+
 void FrmDuring::CmdStop_Click() {
-    platform::WindowWait wait(this);
-    CmdContinue->show();
-    CmdExit->show();
-    CmdStop->hide();
-    Pausing = true;
-    // A nested message loop: the run below does not advance until resume or abort.
-    while (Pausing)
-        platform::pumpEvents(kPauseSleepMs);
-    CmdContinue->hide();
-    CmdExit->hide();
-    CmdStop->show();
+    measure::PauseRun(this);
 }
 
 void FrmDuring::CmdContinue_Click() {
-    Pausing = false;
+    measure::ResumeRun();
 }
 
 void FrmDuring::CmdExit_Click() {
-    RunState().ExcelMeasAbort = true;
-    Pausing = false;
-    // A move or read the pause interrupted ends with the run: the stage stops at once.
-    StopActiveOperation();
+    measure::AbortRun();
 }
 
 void FrmDuring::closeEvent(QCloseEvent *event) {
@@ -157,8 +164,8 @@ void FrmDuring::closeEvent(QCloseEvent *event) {
         return;
     }
     // A closed window is paused no longer: the run must not stay stuck under it.
-    Pausing = false;
+    measure::ResumeRun();
     QWidget::closeEvent(event);
 }
 
-} // namespace quenlo::measure
+} // namespace quenlo::ui::run

@@ -7,8 +7,8 @@
 #include "RunBench.h"
 #include "WorkbookReadBack.h"
 #include "measure/ExcelRun.h"
-#include "measure/FrmMeasuringStep.h"
 #include "model/Plan.h"
+#include "ui/run/FrmMeasuringStep.h"
 
 #include <QApplication>
 #include <QMap>
@@ -20,6 +20,8 @@
 #include <memory>
 
 namespace quenlo::measure::testing {
+
+using ui::run::FrmMeasuringStep;
 
 // The main window as the step mode sees it, with the mark box it hands back.
 class StepView : public RecordingView {
