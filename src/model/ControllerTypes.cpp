@@ -167,8 +167,12 @@ bool hasTwoProtocols(int code) {
     return hasTrait(code, kTwoProtocols);
 }
 
+bool hasRangeSpeeds(int code) {
+    return hasTrait(code, kRangeSpeed);
+}
+
 bool isRangeSpeedType(int code, bool ansMode) {
-    return hasTrait(code, kRangeSpeed) || (hasTwoProtocols(code) && !ansMode);
+    return hasRangeSpeeds(code) || (hasTwoProtocols(code) && !ansMode);
 }
 
 bool isSingleSpeedType(int code) {

@@ -105,6 +105,7 @@ bool isTenthScaleType(int code);    // 64, 67
 bool isQuorType(int code);          // 31-34
 bool isVellEType(int code);         // 12-14: the piezo codes that are not QUOR
 bool hasTwoProtocols(int code);     // 5
+bool hasRangeSpeeds(int code);      // 1, 2, 3: the range form in either protocol
 // Speed settings in the range form ("1S..F..R..S..F..R.."): 1, 2, 3, and 5 in the DWEL-J5
 // protocol (ansMode False).
 bool isRangeSpeedType(int code, bool ansMode);
