@@ -52,7 +52,7 @@ void DxPage::setRowThreeBack(int col, bool inUse) {
 
 void DxPage::InitGrid() {
     // One axis column per axis of the model; four axes widen the dialog.
-    const int axes = model::typeDefaultsOf(dialog_.VellType).axisNum;
+    const int axes = model::axisCountOf(dialog_.VellType);
     const bool fourAxes = axes == 4;
     const int cols = axes == 1 ? 3 : fourAxes ? 6 : 4;
     const int widthTw = fourAxes ? 5685 + 2750 : 5685;
