@@ -66,18 +66,12 @@ void C1Page::ShowConverted(const GridCells &cells) {
 void C1Page::EditCell(int keyAscii) {
     grid_.PlaceEditors();
     const GridRow *row = RowAt(kRows, grid_.row());
-    if (!row)
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
     const bool micronAxis = micron(grid_.col());
     switch (row->key) {
-    case Key::Connect:
-        return OpenChoices(grid_, {{UseText(), NotUseText()}, 1});
     case Key::Unit:
         return OpenChoices(grid_, {{PulseText(), MicronText()}, 1});
-    case Key::RevOrigin:
-        return OpenChoices(grid_, {{ForwardText(), ReverseText()}, 1});
-    case Key::SetPos:
-        return OpenChoices(grid_, {{ReturnText(), NotReturnText()}, 1});
     case Key::PulseRate:
         // The controller offers three travels per pulse; a pulse axis has none to set.
         if (micronAxis)

@@ -50,18 +50,11 @@ void DwelPage::LoadGrid() {
 void DwelPage::EditCell(int keyAscii) {
     grid_.PlaceEditors();
     const GridRow *row = RowAt(kRows, grid_.row());
-    if (!row)
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
-    switch (row->key) {
-    case Key::Connect:
-        return OpenChoices(grid_, {{UseText(), NotUseText()}, 1});
-    case Key::Unit:
+    if (row->key == Key::Unit)
         return OpenChoices(grid_, {{PulseText(), MicronText()}, 1});
-    case Key::SetPos:
-        return OpenChoices(grid_, {{ReturnText(), NotReturnText()}, 1});
-    default:
-        return EditTextCell(grid_, *row, keyAscii, {micron(grid_.col()), false});
-    }
+    EditTextCell(grid_, *row, keyAscii, {micron(grid_.col()), false});
 }
 
 void DwelPage::ComboClick() {

@@ -101,23 +101,10 @@ void DxPage::EditCellOnFailure() {
         EditCellDX(13);
 }
 
-bool DxPage::openCommonChoice(Key key) {
-    switch (key) {
-    case Key::Connect:
-        OpenChoices(grid_, {{UseText(), NotUseText()}, 1});
-        return true;
-    case Key::SetPos:
-        OpenChoices(grid_, {{ReturnText(), NotReturnText()}, 1});
-        return true;
-    default:
-        return false;
-    }
-}
-
 void DxPage::EditCellDX(int keyAscii) {
     grid_.PlaceEditors();
     const GridRow *row = RowAt(kRows, grid_.row());
-    if (!row || openCommonChoice(row->key))
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
     if (row->key == Key::Unit) {
         const QStringList items = JapaneseMode()
@@ -133,7 +120,7 @@ void DxPage::EditCellDX(int keyAscii) {
 void DxPage::EditCellZeph(int keyAscii) {
     grid_.PlaceEditors();
     const GridRow *row = RowAt(kRows, grid_.row());
-    if (!row || openCommonChoice(row->key))
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
     switch (row->key) {
     case Key::Unit:

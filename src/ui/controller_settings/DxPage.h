@@ -4,7 +4,6 @@
 #pragma once
 
 #include "ui/controller_settings/GridPage.h"
-#include "ui/controller_settings/GridRows.h"
 
 namespace quenlo::ui::ctl {
 
@@ -37,8 +36,6 @@ private:
     bool tarnB() const;
     bool pulseUnit(int col) const;
     void setRowThreeBack(int col, bool inUse);
-    // The choices both variants offer alike; false for another row.
-    bool openCommonChoice(Key key);
 
     DeviceControllerDialog &dialog_;
     ParamGrid &grid_;

@@ -193,6 +193,22 @@ void OpenChoices(ParamGrid &grid, const Choices &choices) {
     grid.OpenCombo(choices.items, found >= 0 ? found : choices.unmatched);
 }
 
+bool OpenCommonChoices(ParamGrid &grid, Key key) {
+    switch (key) {
+    case Key::Connect:
+        OpenChoices(grid, {{UseText(), NotUseText()}, 1});
+        return true;
+    case Key::RevOrigin:
+        OpenChoices(grid, {{ForwardText(), ReverseText()}, 1});
+        return true;
+    case Key::SetPos:
+        OpenChoices(grid, {{ReturnText(), NotReturnText()}, 1});
+        return true;
+    default:
+        return false;
+    }
+}
+
 void EditTextCell(ParamGrid &grid, const GridRow &row, int keyAscii, const UnitRule &unit) {
     switch (row.editor) {
     case Editor::Choice:

@@ -269,6 +269,9 @@ struct Choices {
     int unmatched;
 };
 void OpenChoices(ParamGrid &grid, const Choices &choices);
+// The yes-or-no choices every page offers alike (stage connection, machine origin, return
+// after move); false for another setting, whose choices are the page's.
+bool OpenCommonChoices(ParamGrid &grid, Key key);
 
 // What a page's unit rule says about the current column.
 struct UnitRule {

@@ -115,7 +115,7 @@ void MsPage::LoadGrid() {
 void MsPage::EditCell(int keyAscii) {
     grid_.PlaceEditors();
     const GridRow *row = RowAt(kRows, grid_.row());
-    if (!row)
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
     const int col = grid_.col();
     const bool open = grid_.text(kLoopRow, col) == kOpenLoop;
@@ -123,12 +123,8 @@ void MsPage::EditCell(int keyAscii) {
     // The QUOR's lengths are nanometres, which take decimals like any unit but pulses.
     const bool decimals = quor() ? !IsPulseUnitText(unit) : IsRealUnit(unit);
     switch (row->key) {
-    case Key::Connect:
-        return OpenChoices(grid_, {{UseText(), NotUseText()}, 1});
     case Key::Loop:
         return OpenChoices(grid_, {{kOpenLoop, kClosedLoop}, 1});
-    case Key::SetPos:
-        return OpenChoices(grid_, {{ReturnText(), NotReturnText()}, 1});
     case Key::Unit: {
         // A closed loop counts lengths only.
         const QString length = quor() ? QStringLiteral("nm") : MicronText();

@@ -113,22 +113,13 @@ void RiloPage::mergeSharedRows() {
 void RiloPage::EditCell(int keyAscii) {
     grid_.PlaceEditors();
     const GridRow *row = RowAt(kRows, grid_.row());
-    if (!row)
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
-    switch (row->key) {
-    case Key::Connect:
-        return OpenChoices(grid_, {{UseText(), NotUseText()}, 1});
-    case Key::RevOrigin:
-        return OpenChoices(grid_, {{ForwardText(), ReverseText()}, 1});
-    case Key::SetPos:
-        return OpenChoices(grid_, {{ReturnText(), NotReturnText()}, 1});
-    case Key::Unit:
+    if (row->key == Key::Unit)
         return OpenChoices(grid_, {{PulseText(), MicronText(), DegreeText()}, 2});
-    default:
-        // A pulse axis has no travel per pulse to set.
-        const bool real = realUnit(grid_.col());
-        return EditTextCell(grid_, *row, keyAscii, {real, real});
-    }
+    // A pulse axis has no travel per pulse to set.
+    const bool real = realUnit(grid_.col());
+    EditTextCell(grid_, *row, keyAscii, {real, real});
 }
 
 void RiloPage::ComboClick() {

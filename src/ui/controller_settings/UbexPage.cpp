@@ -128,18 +128,14 @@ void UbexPage::EditCell(int keyAscii) {
         }
     grid_.PlaceEditors();
     const GridRow *r = RowAt(kRows, row);
-    if (!r)
+    if (!r || OpenCommonChoices(grid_, r->key))
         return;
     switch (r->key) {
-    case Key::Connect:
-        return OpenChoices(grid_, {{UseText(), NotUseText()}, 1});
     case Key::Unit: {
         const QStringList items = JapaneseMode() ? QStringList{ja("パルス"), ja("μｍ")}
                                                  : QStringList{TextTable(194), TextTable(195)};
         return OpenChoices(grid_, {items, -1});
     }
-    case Key::SetPos:
-        return OpenChoices(grid_, {{ReturnText(), NotReturnText()}, 1});
     default:
         // The travel per pulse is the stage's, not the operator's; the speeds are indices.
         return EditTextCell(grid_, *r, keyAscii, {false, false});
