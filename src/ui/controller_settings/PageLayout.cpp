@@ -1,4 +1,4 @@
-// Shared layout and choice texts of the range-speed grid pages.
+// Shared texts, messages and colours of the grid pages.
 #include "ui/controller_settings/PageLayout.h"
 
 #include "platform/forms/VbColor.h"

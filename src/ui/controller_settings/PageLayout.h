@@ -1,5 +1,5 @@
-// What the range-speed grid pages (Dwel, Rilo, C1) share in building and filling a grid:
-// row labels in both languages, group headings, the axis headings and the choice texts.
+// What the grid pages share besides their row tables: texts in both languages, the choice
+// texts, the checks' common messages and rules, and the travel cell's backgrounds.
 #pragma once
 
 #include "model/TextTable.h"
