@@ -36,14 +36,21 @@ using enum DriverClass;
 constexpr unsigned kCorrected = kCorrection | kModeFlag;
 constexpr unsigned kOlder = kOlderPiezo | kModeFlag;
 constexpr unsigned kDir = kOriginDirection;
+constexpr unsigned kRilo = kOriginDirection | kRangeSpeed;
+constexpr unsigned kC1 = kOriginDirection | kTwoProtocols;
+constexpr unsigned kQuor = kModeFlag | kQuorPiezo;
+constexpr unsigned kQuorOlder = kOlder | kQuorPiezo;
+constexpr unsigned kFives = kFiveStepScale;
+constexpr unsigned kTenths = kTenthScale;
+constexpr unsigned kSingle = kSingleSpeed;
 
 // clang-format off
 constexpr ControllerType kTypes[] = {
     // row, model text, "/B" only, code, dialect, class, AxisNum, AnsMode, traits, defaults
-    { 0, "RILO-G52",       false,  1, Basic,         RiloG5, 2, false, kDir,       &kEnvRilo},
-    { 1, "RILO-G53",       false,  2, Basic,         RiloG5, 2, false, kDir,       &kEnvRilo},
-    { 2, "TARN/RILO-G62",  false,  3, Basic,         RiloG6, 2, false, kDir,       &kEnvRilo},
-    { 3, "TARN/VELL-C1",   false,  5, Basic,         VellC1, 2, true,  kDir,       &kEnvC1},
+    { 0, "RILO-G52",       false,  1, Basic,         RiloG5, 2, false, kRilo,      &kEnvRilo},
+    { 1, "RILO-G53",       false,  2, Basic,         RiloG5, 2, false, kRilo,      &kEnvRilo},
+    { 2, "TARN/RILO-G62",  false,  3, Basic,         RiloG6, 2, false, kRilo,      &kEnvRilo},
+    { 3, "TARN/VELL-C1",   false,  5, Basic,         VellC1, 2, true,  kC1,        &kEnvC1},
     { 4, "TARN/VELL-D2",   false,  6, Full,          VellD2, 2, true,  0,          &kEnvFull},
     { 5, "TARN/VELL-D2X",  false,  7, Full,          VellD2, 2, true,  0,          &kEnvFull},
     { 6, "VELL-D4",        false, 24, Full,          VellD4, 4, true,  0,          &kEnvFull},
@@ -58,20 +65,20 @@ constexpr ControllerType kTypes[] = {
     {15, "UBEX-M2Q",       false, 51, GroupPrefixed, UbexM2, 2, false, 0,          &kEnvUbex},
     {16, "UBEX-M4P",       false, 52, GroupPrefixed, UbexM4, 4, false, kGrouped,   &kEnvUbex},
     {17, "UBEX-M4Q",       false, 53, GroupPrefixed, UbexM4, 4, false, kGrouped,   &kEnvUbex},
-    {18, "QUOR-F1",        false, 31, Piezo,         QuorF1, 1, true,  kModeFlag,  &kEnvQuor},
-    {19, "QUOR-F2",        false, 32, Piezo,         QuorF2, 2, true,  kOlder,     &kEnvQuor},
-    {20, "QUOR-F3",        false, 33, Piezo,         QuorF3, 3, true,  kModeFlag,  &kEnvQuor},
-    {21, "QUOR-F0",        false, 34, Piezo,         QuorF1, 1, true,  kModeFlag,  &kEnvQuor},
+    {18, "QUOR-F1",        false, 31, Piezo,         QuorF1, 1, true,  kQuor,      &kEnvQuor},
+    {19, "QUOR-F2",        false, 32, Piezo,         QuorF2, 2, true,  kQuorOlder, &kEnvQuor},
+    {20, "QUOR-F3",        false, 33, Piezo,         QuorF3, 3, true,  kQuor,      &kEnvQuor},
+    {21, "QUOR-F0",        false, 34, Piezo,         QuorF1, 1, true,  kQuor,      &kEnvQuor},
     {22, "TARN-A2",        false, 60, Full,          TarnA2, 2, true,  kCorrected, &kEnvFull},
     {23, "TARN-A4",        false, 61, Full,          TarnA4, 4, true,  kCorrected, &kEnvFull},
     {24, "TARN-B2(0.01)",  true,  62, TarnB,         TarnB2, 2, false, 0,          &kEnvTarnB1},
-    {25, "TARN-B2(0.05)",  true,  63, TarnB,         TarnB2, 2, false, 0,          &kEnvTarnB5},
-    {26, "TARN-B2(0.1)",   true,  64, TarnB,         TarnB2, 2, false, 0,          &kEnvTarnB10},
+    {25, "TARN-B2(0.05)",  true,  63, TarnB,         TarnB2, 2, false, kFives,     &kEnvTarnB5},
+    {26, "TARN-B2(0.1)",   true,  64, TarnB,         TarnB2, 2, false, kTenths,    &kEnvTarnB10},
     {27, "TARN-B4(0.01)",  true,  65, TarnB,         TarnB4, 4, false, 0,          &kEnvTarnB1},
-    {28, "TARN-B4(0.05)",  true,  66, TarnB,         TarnB4, 4, false, 0,          &kEnvTarnB5},
-    {29, "TARN-B4(0.1)",   true,  67, TarnB,         TarnB4, 4, false, 0,          &kEnvTarnB10},
+    {28, "TARN-B4(0.05)",  true,  66, TarnB,         TarnB4, 4, false, kFives,     &kEnvTarnB5},
+    {29, "TARN-B4(0.1)",   true,  67, TarnB,         TarnB4, 4, false, kTenths,    &kEnvTarnB10},
     // Code 4 has no row in the model list: such a controller comes only from a file.
-    {-1, "DWEL-H5",        false,  4, Basic,         DwelH5, 2, false, 0,          &kEnvDwel},
+    {-1, "DWEL-H5",        false,  4, Basic,         DwelH5, 2, false, kSingle,    &kEnvDwel},
 };
 // clang-format on
 
@@ -138,6 +145,42 @@ bool isRealAmountType(int code) {
 
 bool hasOriginDirection(int code) {
     return hasTrait(code, kOriginDirection);
+}
+
+bool isFiveStepScaleType(int code) {
+    return hasTrait(code, kFiveStepScale);
+}
+
+bool isTenthScaleType(int code) {
+    return hasTrait(code, kTenthScale);
+}
+
+bool isQuorType(int code) {
+    return hasTrait(code, kQuorPiezo);
+}
+
+bool isVellEType(int code) {
+    return isPiezoType(code) && !isQuorType(code);
+}
+
+bool hasTwoProtocols(int code) {
+    return hasTrait(code, kTwoProtocols);
+}
+
+bool hasRangeSpeeds(int code) {
+    return hasTrait(code, kRangeSpeed);
+}
+
+bool isRangeSpeedType(int code, bool ansMode) {
+    return hasRangeSpeeds(code) || (hasTwoProtocols(code) && !ansMode);
+}
+
+bool isSingleSpeedType(int code) {
+    return hasTrait(code, kSingleSpeed);
+}
+
+int axisCountOf(int code) {
+    return typeDefaultsOf(code).axisNum;
 }
 
 OfferedInterfaces offeredInterfaces(int code) {

@@ -40,6 +40,12 @@ enum TypeTrait : unsigned {
     kCorrection = 1u << 2,      // positions are divided by the correction while LsLev is False
     kModeFlag = 1u << 3,        // axes count in pulses unless the mode flag (LsLev) is set
     kOriginDirection = 1u << 4, // the origin return carries a direction taken from RevOrigin
+    kFiveStepScale = 1u << 5,   // a 0.05 scale: moves and the highest speed go in steps of five
+    kTenthScale = 1u << 6,      // a 0.1 scale: the highest speed is a tenth of the finer ones'
+    kQuorPiezo = 1u << 7,       // the QUOR piezo: nanometre axes, closed loop in whole steps
+    kTwoProtocols = 1u << 8,    // talks its own protocol or, with AnsMode False, the DWEL-J5's
+    kRangeSpeed = 1u << 9,      // speeds are range strings with one range for the controller
+    kSingleSpeed = 1u << 10,    // speeds are single numbers, one for the controller
 };
 
 // Slowest first.
@@ -85,15 +91,26 @@ const ControllerType *findControllerType(int code);
 const ControllerType &typeDefaultsOf(int code);
 
 // The family tests. A code without a row belongs to no family.
-bool IsUbexType(int code);         // 50-53
-bool IsTarnBType(int code);        // 62-67
-bool isGroupedType(int code);      // 52, 53
-bool isPiezoType(int code);        // 12, 13, 14, 31-34
-bool isOlderPiezoType(int code);   // 14, 32
-bool isCorrectionType(int code);   // 10, 11, 60, 61
-bool isModeFlagType(int code);     // the correction and piezo codes
-bool isRealAmountType(int code);   // move amounts may be real: the correction and piezo codes
-bool hasOriginDirection(int code); // 1, 2, 3, 5
+bool IsUbexType(int code);          // 50-53
+bool IsTarnBType(int code);         // 62-67
+bool isGroupedType(int code);       // 52, 53
+bool isPiezoType(int code);         // 12, 13, 14, 31-34
+bool isOlderPiezoType(int code);    // 14, 32
+bool isCorrectionType(int code);    // 10, 11, 60, 61
+bool isModeFlagType(int code);      // the correction and piezo codes
+bool isRealAmountType(int code);    // move amounts may be real: the correction and piezo codes
+bool hasOriginDirection(int code);  // 1, 2, 3, 5
+bool isFiveStepScaleType(int code); // 63, 66
+bool isTenthScaleType(int code);    // 64, 67
+bool isQuorType(int code);          // 31-34
+bool isVellEType(int code);         // 12-14: the piezo codes that are not QUOR
+bool hasTwoProtocols(int code);     // 5
+bool hasRangeSpeeds(int code);      // 1, 2, 3: the range form in either protocol
+// Speed settings in the range form ("1S..F..R..S..F..R.."): 1, 2, 3, and 5 in the DWEL-J5
+// protocol (ansMode False).
+bool isRangeSpeedType(int code, bool ansMode);
+bool isSingleSpeedType(int code); // 4
+int axisCountOf(int code);        // the AxisNum of the code's defaults
 
 // The interfaces a controller model offers besides RS-232C, which every model has.
 struct OfferedInterfaces {

@@ -591,7 +591,7 @@ bool AxisCtlClass::ReturnOrigin(bool &Dir) {
             return exchange(d->ReturnOrigin(axisNo_, flag(Dir)));
         Dir = !model::EnvController().RevOrigin(env_, axisNo_ == 0 ? 1 : axisNo_);
         QString command = d->ReturnOrigin(axisNo_, flag(Dir));
-        if (axisNo_ == 0 && type_ != 5 && !command.isEmpty()) {
+        if (axisNo_ == 0 && !model::hasTwoProtocols(type_) && !command.isEmpty()) {
             // The RILO both-axes form carries one direction per axis; the driver writes axis
             // 1's twice, so the last one becomes axis 2's own.
             const bool dir2 = !model::EnvController().RevOrigin(env_, 2);

@@ -103,6 +103,23 @@ TEST(ControllerTypes, FamilyTestsOverEveryCode) {
     }
 }
 
+// The traits the settings dialog and the stage screens tell the families apart by, over
+// every code, the two protocols of the TARN/VELL-C1 included.
+TEST(ControllerTypes, SpeedFormsScalesAndVariantsOverEveryCode) {
+    for (int code = -2; code <= 130; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(hasRangeSpeeds(code), in(code, {1, 2, 3}));
+        EXPECT_EQ(isRangeSpeedType(code, true), in(code, {1, 2, 3}));
+        EXPECT_EQ(isRangeSpeedType(code, false), in(code, {1, 2, 3, 5}));
+        EXPECT_EQ(hasTwoProtocols(code), code == 5);
+        EXPECT_EQ(isSingleSpeedType(code), code == 4);
+        EXPECT_EQ(isQuorType(code), in(code, {31, 32, 33, 34}));
+        EXPECT_EQ(isVellEType(code), in(code, {12, 13, 14}));
+        EXPECT_EQ(isFiveStepScaleType(code), in(code, {63, 66}));
+        EXPECT_EQ(isTenthScaleType(code), in(code, {64, 67}));
+    }
+}
+
 // The environment defaults: the axis count by the environment's own rule, and codes without a
 // row taking those of codes 6 and 7.
 TEST(ControllerTypes, DefaultsOfEveryCode) {

@@ -30,6 +30,10 @@ public:
     void ShowConverted(const GridCells &cells);
 
 private:
+    bool micron(int col) const; // the axis counts in microns
+    // The travel cell is greyed for a pulse axis.
+    void shadeTravel(int col);
+
     DeviceControllerDialog &dialog_;
     ParamGrid &grid_;
 };

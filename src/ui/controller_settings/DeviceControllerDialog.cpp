@@ -31,7 +31,6 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
-#include <algorithm>
 
 namespace quenlo::ui::ctl {
 
@@ -111,24 +110,34 @@ QLineEdit *frameText(QGroupBox *box, const char *name, int widthTw, int maxLengt
     return text;
 }
 
-struct ModelName {
-    int type;
-    const char *name;
-};
+// The grid page of a type code, 0 for a code that has none.
+int pageOf(int vellType, bool ansMode) {
+    using enum model::Dialect;
+    const model::ControllerType *t = model::findControllerType(vellType);
+    if (!t)
+        return 0;
+    switch (t->dialect) {
+    case Basic:
+        if (model::hasTwoProtocols(vellType))
+            return ansMode ? 3 : 6;
+        return model::isSingleSpeedType(vellType) ? 1 : 2;
+    case Full:
+        return model::isCorrectionType(vellType) ? 5 : 4;
+    case Piezo:
+        return 5;
+    case TarnB:
+        return 4;
+    case Kesh:
+        return 7;
+    case GroupPrefixed:
+        return 8;
+    }
+    return 0;
+}
 
-constexpr ModelName kModelNames[] = {
-    {1, "RILO-G52"},        {2, "RILO-G53"},       {3, "TARN/RILO-G62"},  {4, "DWEL-H5"},
-    {5, "TARN/VELL-C1"},    {6, "TARN/VELL-D2"},   {7, "TARN/VELL-D2X"},  {9, "VELL-D4X"},
-    {10, "TARN/VELL-D4MS"}, {11, "VELL-D4XMS"},    {12, "VELL-E3"},       {13, "VELL-E1"},
-    {14, "VELL-E2"},        {15, "KESH-K1"},       {24, "VELL-D4"},       {31, "QUOR-F1"},
-    {32, "QUOR-F2"},        {33, "QUOR-F3"},       {34, "QUOR-F0"},       {50, "UBEX-M2P"},
-    {51, "UBEX-M2Q"},       {52, "UBEX-M4P"},      {53, "UBEX-M4Q"},      {60, "TARN-A2"},
-    {61, "TARN-A4"},        {62, "TARN-B2(0.01)"}, {63, "TARN-B2(0.05)"}, {64, "TARN-B2(0.1)"},
-    {65, "TARN-B4(0.01)"},  {66, "TARN-B4(0.05)"}, {67, "TARN-B4(0.1)"},
-};
-
-bool inList(int value, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), value) != list.end();
+// The models that answer in a MAIN or a SUB protocol.
+bool hasMainSubProtocols(const model::ControllerType &t) {
+    return t.dialect == model::Dialect::Full || t.dialect == model::Dialect::Piezo;
 }
 
 bool validEnv(int envNum) {
@@ -138,10 +147,8 @@ bool validEnv(int envNum) {
 } // namespace
 
 QString ControllerModelName(int vellType) {
-    for (const ModelName &m : kModelNames)
-        if (m.type == vellType)
-            return QString::fromLatin1(m.name);
-    return {};
+    const model::ControllerType *t = model::findControllerType(vellType);
+    return t ? QString::fromLatin1(t->modelText) : QString();
 }
 
 DeviceControllerDialog::DeviceControllerDialog(QWidget *parent) : QDialog(parent) {
@@ -262,7 +269,7 @@ void DeviceControllerDialog::installPage(std::unique_ptr<GridPage> page) {
 
 void DeviceControllerDialog::CmbAnsMode_Click() {
     // Other controllers' "MAIN"/"SUB" choice takes effect only on OK.
-    if (VellType != 5 || !page_)
+    if (!model::hasTwoProtocols(VellType) || !page_)
         return;
     const int index = CmbAnsMode->currentIndex();
     if (index < 0 || index == PrevAnsModeIndex)
@@ -308,21 +315,7 @@ void DeviceControllerDialog::Form_Load() {
 }
 
 void DeviceControllerDialog::SelectPage() {
-    const int t = VellType;
-    if (inList(t, {1, 2, 3}))
-        currentPage_ = 2;
-    else if (t == 4)
-        currentPage_ = 1;
-    else if (t == 5)
-        currentPage_ = AnsMode == kTrue ? 3 : 6;
-    else if (inList(t, {6, 7, 9, 24, 62, 63, 64, 65, 66, 67}))
-        currentPage_ = 4;
-    else if (inList(t, {10, 11, 12, 13, 14, 31, 32, 33, 34, 60, 61}))
-        currentPage_ = 5;
-    else if (t == 15)
-        currentPage_ = 7;
-    else if (inList(t, {50, 51, 52, 53}))
-        currentPage_ = 8;
+    currentPage_ = pageOf(VellType, AnsMode == kTrue);
 }
 
 void DeviceControllerDialog::SetCaptions() {
@@ -353,8 +346,10 @@ void DeviceControllerDialog::SetCaptions() {
 }
 
 void DeviceControllerDialog::SetAnsModeList() {
-    const int t = VellType;
-    if (t == 5) {
+    const model::ControllerType *t = model::findControllerType(VellType);
+    if (!t)
+        return; // a code of no model leaves the list as it is
+    if (model::hasTwoProtocols(VellType)) {
         {
             // Filling the list is no choice of the operator's.
             const QSignalBlocker quiet(CmbAnsMode);
@@ -365,13 +360,13 @@ void DeviceControllerDialog::SetAnsModeList() {
         CmbAnsMode->setEnabled(true);
         PrevAnsModeIndex = AnsMode == kTrue ? 0 : 1;
         CmbAnsMode->setCurrentIndex(PrevAnsModeIndex);
-    } else if (inList(t, {6, 7, 9, 10, 11, 12, 13, 14, 24, 31, 32, 33, 34, 60, 61})) {
+    } else if (hasMainSubProtocols(*t)) {
         CmbAnsMode->clear();
         CmbAnsMode->addItems({QStringLiteral("MAIN"), QStringLiteral("SUB")});
         FrameAnsMode->setEnabled(true);
         CmbAnsMode->setEnabled(true);
         CmbAnsMode->setCurrentIndex(AnsMode == kTrue ? 0 : 1);
-    } else if (inList(t, {1, 2, 3, 4, 15, 50, 51, 52, 53, 62, 63, 64, 65, 66, 67})) {
+    } else {
         CmbAnsMode->clear();
         FrameAnsMode->setEnabled(false);
         CmbAnsMode->setEnabled(false);
@@ -384,13 +379,11 @@ void DeviceControllerDialog::SetTriggerIOList() {
     for (int i = 1; i <= 15; ++i)
         CmbIOSign->addItem(QString::number(i));
 
-    const int t = VellType;
-    bool trigger = false;
-    bool io = false;
-    if (inList(t, {6, 7, 9, 10, 11, 24, 60, 61}))
-        trigger = io = true;
-    else if (inList(t, {15, 62, 63, 64, 65, 66, 67}))
-        io = true;
+    // The VELL-D family has a trigger output and I/O outputs; KESH and TARN-B the I/O only.
+    const model::ControllerType *t = model::findControllerType(VellType);
+    const model::Dialect dialect = t ? t->dialect : model::Dialect::Basic;
+    const bool trigger = dialect == model::Dialect::Full;
+    const bool io = trigger || dialect == model::Dialect::Kesh || dialect == model::Dialect::TarnB;
     FrameTrigger->setEnabled(trigger);
     CmbTrigger->setEnabled(trigger);
     for (QWidget *w : {static_cast<QWidget *>(FrameIOSign), static_cast<QWidget *>(CmbIOSign),
@@ -413,7 +406,9 @@ void DeviceControllerDialog::SetHokanList() {
         CmbHokan->clear();
         CmbHokan->addItems({QStringLiteral("Enable"), QStringLiteral("Disable")});
     }
-    const bool fixed = inList(VellType, {13, 15, 31, 34});
+    // A single-axis model has nothing to move together.
+    const model::ControllerType *t = model::findControllerType(VellType);
+    const bool fixed = t && t->axisNum == 1;
     FrameHokan->setEnabled(!fixed);
     CmbHokan->setEnabled(!fixed);
     CmbHokan->setCurrentIndex(fixed ? -1 : (Hokan == kTrue ? 0 : 1));

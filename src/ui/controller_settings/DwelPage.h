@@ -25,6 +25,8 @@ public:
     QString StoreName() const override { return QStringLiteral("SetInputDwel"); }
 
 private:
+    bool micron(int col) const; // the axis counts in microns
+
     DeviceControllerDialog &dialog_;
     ParamGrid &grid_;
 };

@@ -1,8 +1,10 @@
 // Checks and stores of the DX grid (pages 4 and 7).
 #include "ui/controller_settings/DxChecks.h"
 
+#include "model/ControllerTypes.h"
 #include "model/TextTable.h"
 #include "ui/controller_settings/ControllerProps.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/NumberRules.h"
 #include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
@@ -14,21 +16,19 @@ using model::TextTable;
 namespace {
 
 // Rows of the DX grid.
-enum DxRow {
-    kConnect = 1,
-    kName = 2,
-    kPulseRate = 3,
-    kUnit = 4,
-    kSpeed1 = 5,
-    kSpeed4 = 8,
-    kMinSpeed = 9,
-    kMaxSpeed = 10,
-    kRate = 11,
-    kPitch = 12,
-    kDist = 13,
-    kTurn = 14,
-    kSetPos = 15,
-};
+constexpr int kConnect = RowOf(kDxRows, Key::Connect);
+constexpr int kName = RowOf(kDxRows, Key::AxisName);
+constexpr int kPulseRate = RowOf(kDxRows, Key::PulseRate);
+constexpr int kUnit = RowOf(kDxRows, Key::Unit);
+constexpr int kSpeed1 = RowOf(kDxRows, Key::Speed1);
+constexpr int kSpeed4 = RowOf(kDxRows, Key::Speed4);
+constexpr int kMinSpeed = RowOf(kDxRows, Key::MinSpeed);
+constexpr int kMaxSpeed = RowOf(kDxRows, Key::MaxSpeed);
+constexpr int kRate = RowOf(kDxRows, Key::RateSpeed);
+constexpr int kPitch = RowOf(kDxRows, Key::Pitch);
+constexpr int kDist = RowOf(kDxRows, Key::Dist);
+constexpr int kTurn = RowOf(kDxRows, Key::Turn);
+constexpr int kSetPos = RowOf(kDxRows, Key::SetPos);
 
 // 10^-n, the nearest double.
 double tenToMinus(int n) {
@@ -101,24 +101,9 @@ CheckOutcome checkStandardColumn(const GridCells &g, int c, const StandardFamily
     return CheckOutcome::pass();
 }
 
-void storeAxisColumns(const GridCells &g, ControllerProps &p) {
-    for (int c = 2; c < g.cols(); ++c) {
-        const int a = c - 1;
-        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
-        p.setAxisName(a, g.text(kName, c));
-        if (IsRealUnit(g.text(kUnit, c)))
-            p.setPulseRate(a, ValueOfText(g.text(kPulseRate, c)));
-        p.setUnit(a, g.text(kUnit, c));
-        for (int n = 1; n <= 4; ++n)
-            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
-        p.setMinSpeed(a, RoundToInt32(ValueOfText(g.text(kMinSpeed, c))));
-        p.setMaxSpeed(a, RoundToInt32(ValueOfText(g.text(kMaxSpeed, c))));
-        p.setRateSpeed(a, RoundToInt32(ValueOfText(g.text(kRate, c))));
-        p.setDist(a, ValueOfText(g.text(kDist, c)));
-        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
-        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
-    }
+// The travel per pulse is stored for an axis whose unit is a length or an angle.
+bool realTravel(const GridCells &g, int c) {
+    return IsRealUnit(g.text(kUnit, c));
 }
 
 } // namespace
@@ -192,7 +177,7 @@ CheckOutcome CheckInputZeph(const GridCells &g, const ShellValues &shell, int ve
                                    ValueOfText(g.text(kDist, c)), bounds))
             return fail(kPitch, *r);
         // 6. Distance: at least one step (half a step count of five for the 0.05 scales).
-        const bool fiveStep = vellType == 63 || vellType == 66;
+        const bool fiveStep = model::isFiveStepScaleType(vellType);
         bounds.MoveMin = fiveStep ? DecimalProduct(5, step) : step;
         if (Refusal r = CheckDist(g.text(kDist, c), false, bounds))
             return fail(kDist, *r);
@@ -207,7 +192,7 @@ CheckOutcome CheckInputZeph(const GridCells &g, const ShellValues &shell, int ve
 }
 
 void SetInputDX(const GridCells &cells, const ShellValues &shell, ControllerProps &props) {
-    storeAxisColumns(cells, props);
+    StoreColumns(cells, kDxRows, realTravel, props);
     props.Trigger = vbBool(shell.triggerFirst);
     props.IOsign = RoundToInt16(shell.ioSignIndex);
     props.IOmode = vbBool(shell.ioModeFirst);
@@ -216,7 +201,7 @@ void SetInputDX(const GridCells &cells, const ShellValues &shell, ControllerProp
 }
 
 void SetInputKesh(const GridCells &cells, const ShellValues &shell, ControllerProps &props) {
-    storeAxisColumns(cells, props);
+    StoreColumns(cells, kDxRows, realTravel, props);
     // The model has no trigger output and one protocol: Trigger and AnsMode stay as given.
     props.IOsign = RoundToInt16(shell.ioSignIndex);
     props.IOmode = vbBool(shell.ioModeFirst);

@@ -2,10 +2,10 @@
 #include "ui/controller_settings/DxPage.h"
 
 #include "model/ControllerTypes.h"
-#include "model/NumberText.h"
 #include "model/TextTable.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/DxChecks.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 
@@ -20,22 +20,11 @@ using model::TextTable;
 
 namespace {
 
-// Labels of rows 1-15 (row 3 of the TARN-B variant apart).
-constexpr Label kRowLabels[] = {
-    {"ｽﾃｰｼﾞ接続", 544},      {"軸名称", 545},         {"1ﾊﾟﾙｽ移動量", 546},
-    {"単位", 547},           {"駆動速度1(SFR)", 549}, {"駆動速度2(SFR)", 550},
-    {"駆動速度3(SFR)", 551}, {"駆動速度4(SFR)", 552}, {"最小速度", 553},
-    {"最大速度", 554},       {"加速時間", 555},       {"移動ﾋﾟｯﾁ", 556},
-    {"移動距離", 557},       {"順番", 558},           {"移動後の復帰", 559},
-};
-
-const RowGroup kGroups[] = {
-    {1, 4, {"固有", 540}, QColor(255, 255, 192)},
-    {5, 8, {"操作用", 541}, QColor(192, 255, 192)},
-    {9, 15, {"計測用", 542}, QColor(192, 192, 255)},
-};
-
-constexpr int kRows = 16;
+constexpr RowTable kRows = kDxRows;
+constexpr int kConnectRow = RowOf(kRows, Key::Connect);
+constexpr int kTravelRow = RowOf(kRows, Key::PulseRate);
+constexpr int kUnitRow = RowOf(kRows, Key::Unit);
+constexpr int kStartSpeedRow = RowOf(kRows, Key::MinSpeed);
 
 QString ja(const char *utf8) {
     return QString::fromUtf8(utf8);
@@ -54,25 +43,20 @@ bool DxPage::tarnB() const {
 }
 
 bool DxPage::pulseUnit(int col) const {
-    return IsPulseText(grid_.text(4, col));
+    return IsPulseText(grid_.text(kUnitRow, col));
 }
 
 void DxPage::setRowThreeBack(int col, bool inUse) {
-    grid_.setBackColor(3, col, inUse ? ActiveBack() : InactiveBack());
+    grid_.setBackColor(kTravelRow, col, inUse ? ActiveBack() : InactiveBack());
 }
 
 void DxPage::InitGrid() {
-    int cols = 4;
-    int widthTw = 5685;
-    const int t = dialog_.VellType;
-    const bool fourAxes = t == 9 || t == 24 || t == 65 || t == 66 || t == 67;
-    if (t == 15) {
-        cols = 3;
-    } else if (fourAxes) {
-        cols = 6;
-        widthTw += 2750;
-    }
-    grid_.Reset(45, 45, widthTw, 5100, kRows, cols);
+    // One axis column per axis of the model; four axes widen the dialog.
+    const int axes = model::axisCountOf(dialog_.VellType);
+    const bool fourAxes = axes == 4;
+    const int cols = axes == 1 ? 3 : fourAxes ? 6 : 4;
+    const int widthTw = fourAxes ? 5685 + 2750 : 5685;
+    grid_.Reset(45, 45, widthTw, 5100, GridRowCount(kRows), cols);
     if (fourAxes)
         dialog_.WidenForFourAxes(2750);
 
@@ -80,37 +64,21 @@ void DxPage::InitGrid() {
     grid_.setColumnWidthTw(1, 1600);
     for (int c = 2; c < cols; ++c)
         grid_.setColumnWidthTw(c, 1500);
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < GridRowCount(kRows); ++r)
         grid_.setRowHeightTw(r, 320);
 
-    std::vector<QString> labels;
-    for (const Label &l : kRowLabels)
-        labels.push_back(Shown(l));
-    WriteHeadings(grid_, kGroups, labels);
+    WriteHeadings(grid_, kRows);
     if (tarnB())
-        grid_.setText(3, 1, JapaneseMode() ? ja("最小分解能(μｍ)") : TextTable(594) + "(um)");
+        grid_.setText(kTravelRow, 1,
+                      JapaneseMode() ? ja("最小分解能(μｍ)") : TextTable(594) + "(um)");
 }
 
 void DxPage::LoadGrid() {
-    const ControllerProps &p = dialog_;
+    LoadColumns(grid_, kRows, dialog_);
     for (int c = 2; c < grid_.cols(); ++c) {
-        const int a = c - 1;
-        grid_.setText(1, c, p.Connect(a) == kTrue ? UseText() : NotUseText());
-        grid_.setText(2, c, p.AxisName(a));
-        grid_.setText(3, c, model::NumberToText(p.PulseRate(a)));
-        grid_.setText(4, c, p.unit(a));
-        for (int n = 1; n <= 4; ++n)
-            grid_.setText(4 + n, c, p.Speed(a, n));
-        grid_.setText(9, c, QString::number(p.MinSpeed(a)));
-        grid_.setText(10, c, QString::number(p.MaxSpeed(a)));
-        grid_.setText(11, c, QString::number(p.RateSpeed(a)));
-        grid_.setText(12, c, model::NumberToText(p.Pitch(a)));
-        grid_.setText(13, c, model::NumberToText(p.Dist(a)));
-        grid_.setText(14, c, QString::number(p.Turn(a)));
-        grid_.setText(15, c, p.SetPos(a) == kTrue ? ReturnText() : NotReturnText());
         if (tarnB()) {
-            grid_.setBackColor(3, c, InactiveBack());
-            grid_.setBackColor(9, c, InactiveBack());
+            grid_.setBackColor(kTravelRow, c, InactiveBack());
+            grid_.setBackColor(kStartSpeedRow, c, InactiveBack());
         } else {
             setRowThreeBack(c, !pulseUnit(c));
         }
@@ -135,91 +103,35 @@ void DxPage::EditCellOnFailure() {
 
 void DxPage::EditCellDX(int keyAscii) {
     grid_.PlaceEditors();
-    const int row = grid_.row();
-    const int col = grid_.col();
-    const QString cell = grid_.text(row, col);
-    switch (row) {
-    case 1: {
-        const QStringList items{UseText(), NotUseText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
+    const GridRow *row = RowAt(kRows, grid_.row());
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
-    }
-    case 4: {
+    if (row->key == Key::Unit) {
         const QStringList items = JapaneseMode()
                                       ? QStringList{ja("パルス"), ja("μｍ"), ja("度")}
                                       : QStringList{TextTable(194), TextTable(195), TextTable(590)};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : (cell == items[1] ? 1 : 2));
-        return;
+        return OpenChoices(grid_, {items, 2});
     }
-    case 15: {
-        const QStringList items{ReturnText(), NotReturnText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
-        return;
-    }
-    default:
-        break;
-    }
-    if (row < 2 || row > 14)
-        return;
-    const bool real = IsRealUnit(grid_.text(4, col));
-    if (row == 3 && !real)
-        return; // a travel per pulse means nothing to a pulse (or unknown) unit
-    if (keyAscii == 13) {
-        grid_.BeginEditWithText(cell);
-    } else if (row == 3) {
-        grid_.BeginEditUnsignedDecimal(keyAscii);
-    } else if (row == 2 || (row >= 5 && row <= 8)) {
-        grid_.BeginEditWithKey(keyAscii);
-    } else if (row == 12) {
-        real ? grid_.BeginEditSignedDecimal(keyAscii) : grid_.BeginEditSigned(keyAscii);
-    } else if (row == 13) {
-        real ? grid_.BeginEditUnsignedDecimal(keyAscii) : grid_.BeginEditUnsigned(keyAscii);
-    } else {
-        grid_.BeginEditUnsigned(keyAscii); // rows 9, 10, 11, 14
-    }
-    grid_.ShowTextBox();
+    // A travel per pulse means nothing to a pulse (or unknown) unit.
+    const bool real = IsRealUnit(grid_.text(kUnitRow, grid_.col()));
+    EditTextCell(grid_, *row, keyAscii, {real, real});
 }
 
 void DxPage::EditCellZeph(int keyAscii) {
     grid_.PlaceEditors();
-    const int row = grid_.row();
-    const int col = grid_.col();
-    const QString cell = grid_.text(row, col);
-    switch (row) {
-    case 1: {
-        const QStringList items{UseText(), NotUseText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
+    const GridRow *row = RowAt(kRows, grid_.row());
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
-    }
-    case 4: {
-        const QStringList items{QStringLiteral("mm"), MicronText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
-        return;
-    }
-    case 15: {
-        const QStringList items{ReturnText(), NotReturnText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
-        return;
-    }
-    case 3:
-    case 9:
+    switch (row->key) {
+    case Key::Unit:
+        return OpenChoices(grid_, {{QStringLiteral("mm"), MicronText()}, 1});
+    case Key::PulseRate:
+    case Key::MinSpeed:
         return; // the scale resolution and the start speed are the model's own
     default:
-        break;
+        // Every unit of the scale is a length.
+        return EditTextCell(grid_, *row, keyAscii, {true, false});
     }
-    if (row < 2 || row > 14)
-        return;
-    if (keyAscii == 13)
-        grid_.BeginEditWithText(cell);
-    else if (row == 2 || (row >= 5 && row <= 8))
-        grid_.BeginEditWithKey(keyAscii);
-    else if (row == 12)
-        grid_.BeginEditSignedDecimal(keyAscii);
-    else if (row == 13)
-        grid_.BeginEditUnsignedDecimal(keyAscii);
-    else
-        grid_.BeginEditUnsigned(keyAscii); // rows 10, 11, 14
-    grid_.ShowTextBox();
 }
 
 void DxPage::ComboClick() {
@@ -227,9 +139,9 @@ void DxPage::ComboClick() {
     const int col = grid_.col();
     const int chosen = grid_.combo()->currentIndex();
     grid_.setText(row, col, grid_.combo()->currentText());
-    if (row == 1) {
+    if (row == kConnectRow) {
         grid_.ColourAxis(col, chosen == 1);
-    } else if (row == 4 && !tarnB()) {
+    } else if (row == kUnitRow && !tarnB()) {
         setRowThreeBack(col, chosen != 0);
     }
     grid_.setCurrent(row, col);
@@ -237,29 +149,11 @@ void DxPage::ComboClick() {
 }
 
 bool DxPage::TextKeyAccepted(int keyAscii) {
-    const int row = grid_.row();
-    if (row != 3 && (row < 9 || row > 14))
-        return true;
-    if (keyAscii == 8)
-        return true;
-    const QChar key(keyAscii);
-    const bool digit = key >= u'0' && key <= u'9';
-    const bool pulse = pulseUnit(grid_.col());
-    switch (row) {
-    case 3:
-        return digit || key == u'.';
-    case 12:
-        return digit || key == u'-' || (!pulse && key == u'.');
-    case 13:
-        return digit || (!pulse && key == u'.');
-    default:
-        return digit; // rows 9, 10, 11, 14
-    }
+    return KeyAccepted(kRows, grid_.row(), keyAscii, !pulseUnit(grid_.col()));
 }
 
 QString DxPage::CommitText(int row, const QString &text) {
-    // Speed strings are read with upper-case letters only.
-    return (row >= 5 && row <= 8) ? text.toUpper() : text;
+    return CommittedText(kRows, row, text);
 }
 
 CheckOutcome DxPage::Check(const GridCells &cells, const ShellValues &shell) const {

@@ -5,31 +5,32 @@
 #include "model/TextTable.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/GraphicAxisCtlSettingsForm.h"
+#include "ui/controller_settings/GridRows.h"
 
 #include <QTableWidget>
 
 namespace quenlo::ui::ctl {
 
 namespace {
-QString gridNameOfPage(int page) {
-    switch (page) {
-    case 1:
-        return QStringLiteral("FGridDwel");
-    case 2:
-    case 6:
-        return QStringLiteral("FGridRilo");
-    case 3:
-        return QStringLiteral("FGridC1");
-    case 4:
-    case 7:
-        return QStringLiteral("FGridDX");
-    case 5:
-        return QStringLiteral("FGridMS");
-    case 8:
-        return QStringLiteral("FGridUbex");
-    default:
-        return {};
-    }
+
+// The grid each page shows and its rows.
+struct PageGrid {
+    int page;
+    const char *gridName;
+    RowTable rows;
+};
+
+constexpr PageGrid kPageGrids[] = {
+    {1, "FGridDwel", kDwelRows}, {2, "FGridRilo", kRiloRows}, {3, "FGridC1", kC1Rows},
+    {4, "FGridDX", kDxRows},     {5, "FGridMS", kMsRows},     {6, "FGridRilo", kRiloRows},
+    {7, "FGridDX", kDxRows},     {8, "FGridUbex", kUbexRows},
+};
+
+const PageGrid *pageGridOf(int page) {
+    for (const PageGrid &p : kPageGrids)
+        if (p.page == page)
+            return &p;
+    return nullptr;
 }
 
 QString cell(const QTableWidget *grid, int row, int column) {
@@ -56,14 +57,18 @@ void OpenGraphicSettings(int envNum, QWidget *parent) {
 
     const auto *dialog = qobject_cast<const DeviceControllerDialog *>(parent);
     const int page = dialog ? dialog->CurrentPage() : 0;
-    const QString name = gridNameOfPage(page);
-    if (const auto *grid = name.isEmpty() ? nullptr : parent->findChild<QTableWidget *>(name)) {
-        const int unitRow = page == 5 ? 5 : 4;
+    const PageGrid *pageGrid = pageGridOf(page);
+    if (const auto *grid =
+            pageGrid ? parent->findChild<QTableWidget *>(QString::fromLatin1(pageGrid->gridName))
+                     : nullptr) {
+        const int connectRow = RowOf(pageGrid->rows, Key::Connect);
+        const int nameRow = RowOf(pageGrid->rows, Key::AxisName);
+        const int unitRow = RowOf(pageGrid->rows, Key::Unit);
         for (int c = 2; c < grid->columnCount() && c - 1 <= 4; ++c) {
-            const QString use = cell(grid, 1, c);
+            const QString use = cell(grid, connectRow, c);
             form.setConnect(c - 1,
                             use == QStringLiteral("使用する") || use == model::TextTableAt(564));
-            form.setAxisName(c - 1, cell(grid, 2, c));
+            form.setAxisName(c - 1, cell(grid, nameRow, c));
             form.setUnit(c - 1, cell(grid, unitRow, c));
         }
     }

@@ -1,10 +1,12 @@
 // Checks and store of the MS grid (page 5).
 #include "ui/controller_settings/MsChecks.h"
 
+#include "model/ControllerTypes.h"
 #include "model/TextTable.h"
 #include "ui/controller_settings/CommonCheck.h"
 #include "ui/controller_settings/ControllerProps.h"
 #include "ui/controller_settings/DxChecks.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/NumberRules.h"
 #include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
@@ -16,22 +18,20 @@ using model::TextTable;
 namespace {
 
 // Rows of the MS grid.
-enum MsRow {
-    kConnect = 1,
-    kName = 2,
-    kLoop = 3,
-    kPulseRate = 4,
-    kUnit = 5,
-    kSpeed1 = 6,
-    kSpeed4 = 9,
-    kMinSpeed = 10,
-    kMaxSpeed = 11,
-    kRate = 12,
-    kPitch = 13,
-    kDist = 14,
-    kTurn = 15,
-    kSetPos = 16,
-};
+constexpr int kConnect = RowOf(kMsRows, Key::Connect);
+constexpr int kName = RowOf(kMsRows, Key::AxisName);
+constexpr int kLoop = RowOf(kMsRows, Key::Loop);
+constexpr int kPulseRate = RowOf(kMsRows, Key::PulseRate);
+constexpr int kUnit = RowOf(kMsRows, Key::Unit);
+constexpr int kSpeed1 = RowOf(kMsRows, Key::Speed1);
+constexpr int kSpeed4 = RowOf(kMsRows, Key::Speed4);
+constexpr int kMinSpeed = RowOf(kMsRows, Key::MinSpeed);
+constexpr int kMaxSpeed = RowOf(kMsRows, Key::MaxSpeed);
+constexpr int kRate = RowOf(kMsRows, Key::RateSpeed);
+constexpr int kPitch = RowOf(kMsRows, Key::Pitch);
+constexpr int kDist = RowOf(kMsRows, Key::Dist);
+constexpr int kTurn = RowOf(kMsRows, Key::Turn);
+constexpr int kSetPos = RowOf(kMsRows, Key::SetPos);
 
 // The move bounds of one axis, by family, control method and unit.
 struct AxisBounds {
@@ -42,7 +42,7 @@ struct AxisBounds {
 };
 
 AxisBounds msBounds(int vellType, bool open, bool real, double rate) {
-    const bool piezo = IsVellEType(vellType);
+    const bool piezo = model::isVellEType(vellType);
     const double open_limit = piezo ? 120000 : 9999999;
     if (open)
         return real ? AxisBounds{DecimalProduct(open_limit, rate), false, rate, rate}
@@ -147,22 +147,20 @@ CheckOutcome checkQuorColumn(const GridCells &g, int c) {
     return checkMoves(g, c, quorBounds(open, pulse, ValueOfText(rate)));
 }
 
+// The travel per pulse is the operator's only in an open loop, and means nothing to a pulse
+// axis.
+bool openTravel(const GridCells &g, int c) {
+    return g.text(kLoop, c) == kOpenLoop && !IsPulseUnitText(g.text(kUnit, c));
+}
+
 } // namespace
-
-bool IsQuorType(int vellType) {
-    return vellType >= 31 && vellType <= 34;
-}
-
-bool IsVellEType(int vellType) {
-    return vellType >= 12 && vellType <= 14;
-}
 
 bool IsPulseUnitText(const QString &unit) {
     return unit == QStringLiteral("パルス") || unit == TextTable(194);
 }
 
 CheckOutcome CheckInputMS(const GridCells &cells, const ShellValues &shell, int vellType) {
-    if (IsQuorType(vellType))
+    if (model::isQuorType(vellType))
         return CheckInputQuor(cells, shell);
     for (int c = 2; c < cells.cols(); ++c) {
         if (!IsUseText(cells.text(kConnect, c)))
@@ -184,25 +182,7 @@ CheckOutcome CheckInputQuor(const GridCells &cells, const ShellValues &shell) {
 }
 
 void SetInputMS(const GridCells &g, const ShellValues &shell, int vellType, ControllerProps &p) {
-    for (int c = 2; c < g.cols(); ++c) {
-        const int a = c - 1;
-        const bool open = g.text(kLoop, c) == kOpenLoop;
-        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
-        p.setAxisName(a, g.text(kName, c));
-        p.setLsLev(a, vbBool(open));
-        if (open && !IsPulseUnitText(g.text(kUnit, c)))
-            p.setPulseRate(a, ValueOfText(g.text(kPulseRate, c)));
-        p.setUnit(a, g.text(kUnit, c));
-        for (int n = 1; n <= 4; ++n)
-            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
-        p.setMinSpeed(a, RoundToInt32(ValueOfText(g.text(kMinSpeed, c))));
-        p.setMaxSpeed(a, RoundToInt32(ValueOfText(g.text(kMaxSpeed, c))));
-        p.setRateSpeed(a, RoundToInt32(ValueOfText(g.text(kRate, c))));
-        p.setDist(a, ValueOfText(g.text(kDist, c)));
-        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
-        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
-    }
+    StoreColumns(g, kMsRows, openTravel, p);
     p.Trigger = vbBool(shell.triggerFirst);
     // The piezo types show no I/O number: an empty choice is no number to store.
     if (shell.ioSignIndex >= 0)

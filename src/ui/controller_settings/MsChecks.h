@@ -13,8 +13,6 @@ class ControllerProps;
 inline const QString kOpenLoop = QStringLiteral("Open");
 inline const QString kClosedLoop = QStringLiteral("Close");
 
-bool IsQuorType(int vellType);             // 31-34
-bool IsVellEType(int vellType);            // 12-14
 bool IsPulseUnitText(const QString &unit); // "パルス" or "Pulse"
 
 // Hands the QUOR types to CheckInputQuor.

@@ -1,10 +1,10 @@
 // The MS grid page: layout, loader and in-place editors.
 #include "ui/controller_settings/MsPage.h"
 
-#include "model/NumberText.h"
-#include "model/TextTable.h"
+#include "model/ControllerTypes.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/DxChecks.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/MsChecks.h"
 #include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
@@ -17,56 +17,28 @@
 
 namespace quenlo::ui::ctl {
 
-using model::JapaneseMode;
-
 namespace {
 
-// Labels of rows 1-16.
-constexpr Label kRowLabels[] = {
-    {"ｽﾃｰｼﾞ接続", 544},      {"軸名称", 545},         {"制御方法", 563},
-    {"1ﾊﾟﾙｽ移動量", 546},    {"単位", 547},           {"駆動速度1(SFR)", 549},
-    {"駆動速度2(SFR)", 550}, {"駆動速度3(SFR)", 551}, {"駆動速度4(SFR)", 552},
-    {"最小速度", 553},       {"最大速度", 554},       {"加速時間", 555},
-    {"移動ﾋﾟｯﾁ", 556},       {"移動距離", 557},       {"順番", 558},
-    {"移動後の復帰", 559},
-};
+constexpr RowTable kRows = kMsRows;
+constexpr int kConnectRow = RowOf(kRows, Key::Connect);
+constexpr int kLoopRow = RowOf(kRows, Key::Loop);
+constexpr int kTravelRow = RowOf(kRows, Key::PulseRate);
+constexpr int kUnitRow = RowOf(kRows, Key::Unit);
 
-const RowGroup kGroups[] = {
-    {1, 5, {"固有", 540}, QColor(255, 255, 192)},
-    {6, 9, {"操作用", 541}, QColor(192, 255, 192)},
-    {10, 16, {"計測用", 542}, QColor(192, 192, 255)},
-};
-
-constexpr int kRows = 17;
-
-// Columns, extra width (twips) and whether the frames beside the grid move, by type.
+// Columns, extra width (twips) and whether the frames beside the grid move.
 struct Layout {
     int cols;
     int extraTw;
     bool rearrange;
 };
 
+// One axis column per axis of the model. The magnescale types show their correction frame,
+// which moves with the interval frame into the room a wider grid makes.
 Layout layoutOf(int vellType) {
-    switch (vellType) {
-    case 12:
-    case 33:
-        return {5, 1500, false};
-    case 13:
-    case 31:
-    case 34:
-        return {3, 0, false};
-    case 14:
-    case 32:
-        return {4, 0, false};
-    case 60:
-        return {4, 2600, true};
-    default:
-        return {6, 3000, true}; // 10, 11, 61
-    }
-}
-
-int indexOf(const QStringList &items, const QString &text) {
-    return int(items.indexOf(text)); // -1: none
+    const int axes = model::axisCountOf(vellType);
+    if (model::isCorrectionType(vellType))
+        return {axes + 2, axes == 4 ? 3000 : 2600, true};
+    return {axes + 2, axes == 3 ? 1500 : 0, false};
 }
 
 } // namespace
@@ -77,15 +49,15 @@ MsPage::MsPage(DeviceControllerDialog &dialog)
                             QStringLiteral("TxtInputMS"))) {}
 
 bool MsPage::quor() const {
-    return IsQuorType(dialog_.VellType);
+    return model::isQuorType(dialog_.VellType);
 }
 
 bool MsPage::piezo() const {
-    return quor() || IsVellEType(dialog_.VellType);
+    return model::isPiezoType(dialog_.VellType);
 }
 
 void MsPage::shadeTravel(int col, bool greyed) {
-    grid_.setBackColor(4, col, greyed ? InactiveBack() : ActiveBack());
+    grid_.setBackColor(kTravelRow, col, greyed ? InactiveBack() : ActiveBack());
 }
 
 void MsPage::widenDialog() {
@@ -112,157 +84,59 @@ void MsPage::widenDialog() {
 
 void MsPage::InitGrid() {
     const Layout l = layoutOf(dialog_.VellType);
-    grid_.Reset(45, 45, 5685 + l.extraTw, 5055, kRows, l.cols);
+    grid_.Reset(45, 45, 5685 + l.extraTw, 5055, GridRowCount(kRows), l.cols);
     widenDialog();
 
     grid_.setColumnWidthTw(0, 700);
     grid_.setColumnWidthTw(1, 1600);
     for (int c = 2; c < l.cols; ++c)
         grid_.setColumnWidthTw(c, 1500);
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < GridRowCount(kRows); ++r)
         grid_.setRowHeightTw(r, 320);
-
-    std::vector<QString> labels;
-    for (const Label &l : kRowLabels)
-        labels.push_back(Shown(l));
-    WriteHeadings(grid_, kGroups, labels);
+    WriteHeadings(grid_, kRows);
 }
 
 void MsPage::LoadGrid() {
     const ControllerProps &p = dialog_;
+    LoadColumns(grid_, kRows, p);
     for (int c = 2; c < grid_.cols(); ++c) {
-        const int a = c - 1;
-        grid_.setText(1, c, p.Connect(a) == kTrue ? UseText() : NotUseText());
-        grid_.setText(2, c, p.AxisName(a));
-        grid_.setText(3, c, p.LsLev(a) == kTrue ? kOpenLoop : kClosedLoop);
-        grid_.setText(4, c, model::NumberToText(p.PulseRate(a)));
-        grid_.setText(5, c, p.unit(a));
-        for (int n = 1; n <= 4; ++n)
-            grid_.setText(5 + n, c, p.Speed(a, n));
-        grid_.setText(10, c, QString::number(p.MinSpeed(a)));
-        grid_.setText(11, c, QString::number(p.MaxSpeed(a)));
-        grid_.setText(12, c, QString::number(p.RateSpeed(a)));
-        grid_.setText(13, c, model::NumberToText(p.Pitch(a)));
-        grid_.setText(14, c, model::NumberToText(p.Dist(a)));
-        grid_.setText(15, c, QString::number(p.Turn(a)));
-        grid_.setText(16, c, p.SetPos(a) == kTrue ? ReturnText() : NotReturnText());
-
-        const bool open = p.LsLev(a) == kTrue;
-        shadeTravel(c, !open || IsPulseUnitText(grid_.text(5, c)));
+        const bool open = p.LsLev(c - 1) == kTrue;
+        shadeTravel(c, !open || IsPulseUnitText(grid_.text(kUnitRow, c)));
+        // The piezo's speeds are the controller's own: shown, never edited.
         if (piezo())
-            for (int r = 6; r <= 12; ++r)
-                grid_.setBackColor(r, c, InactiveBack());
+            for (const GridRow &r : kRows)
+                if (IsSpeedKey(r.key))
+                    grid_.setBackColor(r.row, c, InactiveBack());
     }
     grid_.ColourUnusedAxes();
     grid_.setCurrent(1, 2);
 }
 
 void MsPage::EditCell(int keyAscii) {
-    if (quor()) {
-        EditCellQuor(keyAscii);
-        return;
-    }
     grid_.PlaceEditors();
-    const int row = grid_.row();
+    const GridRow *row = RowAt(kRows, grid_.row());
+    if (!row || OpenCommonChoices(grid_, row->key))
+        return;
     const int col = grid_.col();
-    const QString cell = grid_.text(row, col);
-    const bool open = grid_.text(3, col) == kOpenLoop;
-    const bool real = IsRealUnit(grid_.text(5, col));
-    switch (row) {
-    case 1:
-    case 3:
-    case 16: {
-        const QStringList items = row == 1   ? QStringList{UseText(), NotUseText()}
-                                  : row == 3 ? QStringList{kOpenLoop, kClosedLoop}
-                                             : QStringList{ReturnText(), NotReturnText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
-        return;
+    const bool open = grid_.text(kLoopRow, col) == kOpenLoop;
+    const QString unit = grid_.text(kUnitRow, col);
+    // The QUOR's lengths are nanometres, which take decimals like any unit but pulses.
+    const bool decimals = quor() ? !IsPulseUnitText(unit) : IsRealUnit(unit);
+    switch (row->key) {
+    case Key::Loop:
+        return OpenChoices(grid_, {{kOpenLoop, kClosedLoop}, 1});
+    case Key::Unit: {
+        // A closed loop counts lengths only.
+        const QString length = quor() ? QStringLiteral("nm") : MicronText();
+        return OpenChoices(grid_, open ? Choices{{PulseText(), length, DegreeText()}, -1}
+                                       : Choices{{length}, 0});
     }
-    case 5:
-        if (open) {
-            const QStringList items{PulseText(), MicronText(), DegreeText()};
-            grid_.OpenCombo(items, indexOf(items, cell));
-        } else {
-            grid_.OpenCombo({MicronText()}, 0);
-        }
-        return;
-    case 4:
-        if (!open || !real)
-            return;
-        if (keyAscii == 13)
-            grid_.BeginEditWithText(cell);
-        else
-            grid_.BeginEditUnsignedDecimal(keyAscii);
-        grid_.ShowTextBox();
-        return;
     default:
-        break;
-    }
-    if (row < 2 || row > 15 || (piezo() && row >= 6 && row <= 12))
-        return;
-    if (keyAscii == 13)
-        grid_.BeginEditWithText(cell);
-    else if (row == 2 || (row >= 6 && row <= 9))
-        grid_.BeginEditWithKey(keyAscii);
-    else if (row == 13)
-        real ? grid_.BeginEditSignedDecimal(keyAscii) : grid_.BeginEditSigned(keyAscii);
-    else if (row == 14)
-        real ? grid_.BeginEditUnsignedDecimal(keyAscii) : grid_.BeginEditUnsigned(keyAscii);
-    else
-        grid_.BeginEditUnsigned(keyAscii); // rows 10, 11, 12, 15
-    grid_.ShowTextBox();
-}
-
-void MsPage::EditCellQuor(int keyAscii) {
-    grid_.PlaceEditors();
-    const int row = grid_.row();
-    const int col = grid_.col();
-    const QString cell = grid_.text(row, col);
-    const bool open = grid_.text(3, col) == kOpenLoop;
-    const bool pulse = IsPulseUnitText(grid_.text(5, col));
-    switch (row) {
-    case 1:
-    case 3:
-    case 16: {
-        const QStringList items = row == 1   ? QStringList{UseText(), NotUseText()}
-                                  : row == 3 ? QStringList{kOpenLoop, kClosedLoop}
-                                             : QStringList{ReturnText(), NotReturnText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
-        return;
-    }
-    case 5:
-        if (open) {
-            const QStringList items{PulseText(), QStringLiteral("nm"), DegreeText()};
-            grid_.OpenCombo(items, indexOf(items, cell));
-        } else {
-            grid_.OpenCombo({QStringLiteral("nm")}, 0);
-        }
-        return;
-    case 4:
-        if (!open || pulse)
+        // The piezo's speed rows are the controller's own.
+        if (piezo() && IsSpeedKey(row->key))
             return;
-        if (keyAscii == 13)
-            grid_.BeginEditWithText(cell);
-        else
-            grid_.BeginEditUnsignedDecimal(keyAscii);
-        grid_.ShowTextBox();
-        return;
-    default:
-        break;
+        return EditTextCell(grid_, *row, keyAscii, {decimals, open && decimals});
     }
-    if (row < 2 || row > 15 || (row >= 6 && row <= 12))
-        return;
-    if (keyAscii == 13)
-        grid_.BeginEditWithText(cell);
-    else if (row == 2)
-        grid_.BeginEditWithKey(keyAscii);
-    else if (row == 13)
-        pulse ? grid_.BeginEditSigned(keyAscii) : grid_.BeginEditSignedDecimal(keyAscii);
-    else if (row == 14)
-        pulse ? grid_.BeginEditUnsigned(keyAscii) : grid_.BeginEditUnsignedDecimal(keyAscii);
-    else
-        grid_.BeginEditUnsigned(keyAscii); // row 15
-    grid_.ShowTextBox();
 }
 
 void MsPage::ComboClick() {
@@ -271,24 +145,24 @@ void MsPage::ComboClick() {
     const int chosen = grid_.combo()->currentIndex();
     const QString choice = grid_.combo()->currentText();
     grid_.setText(row, col, choice);
-    if (row == 1) {
+    if (row == kConnectRow) {
         grid_.ColourAxis(col, chosen == 1);
-    } else if (row == 3) {
+    } else if (row == kLoopRow) {
         // A VELL-E controller runs all its axes in one control method.
-        const bool allAxes = IsVellEType(dialog_.VellType);
+        const bool allAxes = model::isVellEType(dialog_.VellType);
         const int first = allAxes ? 2 : col;
         const int last = allAxes ? grid_.cols() - 1 : col;
         for (int c = first; c <= last; ++c) {
             if (allAxes)
-                grid_.setText(3, c, choice);
-            if (grid_.text(3, c) == kOpenLoop) {
-                shadeTravel(c, grid_.text(5, c) == PulseText());
+                grid_.setText(kLoopRow, c, choice);
+            if (grid_.text(kLoopRow, c) == kOpenLoop) {
+                shadeTravel(c, grid_.text(kUnitRow, c) == PulseText());
             } else {
                 shadeTravel(c, true);
-                grid_.setText(5, c, quor() ? QStringLiteral("nm") : MicronText());
+                grid_.setText(kUnitRow, c, quor() ? QStringLiteral("nm") : MicronText());
             }
         }
-    } else if (row == 5) {
+    } else if (row == kUnitRow) {
         shadeTravel(col, chosen == 0);
     }
     grid_.setCurrent(row, col);
@@ -296,29 +170,12 @@ void MsPage::ComboClick() {
 }
 
 bool MsPage::TextKeyAccepted(int keyAscii) {
-    const int row = grid_.row();
-    if (row != 4 && (row < 10 || row > 15))
-        return true;
-    if (keyAscii == 8)
-        return true;
-    const QChar key(keyAscii);
-    const bool digit = key >= u'0' && key <= u'9';
-    const bool pulse = IsPulseUnitText(grid_.text(5, grid_.col()));
-    switch (row) {
-    case 4:
-        return digit || key == u'.';
-    case 13:
-        return digit || key == u'-' || (!pulse && key == u'.');
-    case 14:
-        return digit || (!pulse && key == u'.');
-    default:
-        return digit; // rows 10, 11, 12, 15
-    }
+    return KeyAccepted(kRows, grid_.row(), keyAscii,
+                       !IsPulseUnitText(grid_.text(kUnitRow, grid_.col())));
 }
 
 QString MsPage::CommitText(int row, const QString &text) {
-    // Speed strings are read with upper-case letters only.
-    return (row >= 6 && row <= 9) ? text.toUpper() : text;
+    return CommittedText(kRows, row, text);
 }
 
 CheckOutcome MsPage::Check(const GridCells &cells, const ShellValues &shell) const {

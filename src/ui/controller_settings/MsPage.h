@@ -29,7 +29,6 @@ public:
     QString StoreName() const override;
 
 private:
-    void EditCellQuor(int keyAscii);
     bool quor() const;
     bool piezo() const; // VELL-E or QUOR: no speed rows to edit
     void widenDialog();

@@ -1,4 +1,4 @@
-// Shared layout and choice texts of the range-speed grid pages.
+// Shared texts, messages and colours of the grid pages.
 #include "ui/controller_settings/PageLayout.h"
 
 #include "platform/forms/VbColor.h"
@@ -20,26 +20,8 @@ QString ja(const char *utf8) {
 } // namespace
 
 QString Shown(const Label &label) {
-    return JapaneseMode() ? ja(label.japanese) : TextTable(label.english);
-}
-
-void WriteHeadings(ParamGrid &grid, std::span<const RowGroup> groups,
-                   std::span<const QString> rowLabels) {
-    grid.setText(0, 0, Shown({"ﾊﾟﾗﾒｰﾀ", 539}));
-    for (const RowGroup &g : groups)
-        for (int r = g.first; r <= g.last; ++r) {
-            grid.setText(r, 0, Shown(g.name));
-            grid.setBackColor(r, 0, g.back);
-            grid.setBackColor(r, 1, g.back);
-        }
-    grid.MergeColumnZero();
-    for (int c = 2; c < grid.cols(); ++c)
-        grid.setText(0, c,
-                     JapaneseMode() ? ja("第") + QString::number(c - 1) + ja("軸")
-                                    : TextTable(560) + QString::number(c - 1));
-    grid.setText(0, 1, Shown({"軸", 543}));
-    for (std::size_t i = 0; i < rowLabels.size(); ++i)
-        grid.setText(int(i) + 1, 1, rowLabels[i]);
+    return JapaneseMode() ? ja(label.japanese)
+                          : TextTable(label.english) + QLatin1String(label.englishTail);
 }
 
 QString ReturnText() {

@@ -1,5 +1,5 @@
-// What the range-speed grid pages (Dwel, Rilo, C1) share in building and filling a grid:
-// row labels in both languages, group headings, the axis headings and the choice texts.
+// What the grid pages share besides their row tables: texts in both languages, the choice
+// texts, the checks' common messages and rules, and the travel cell's backgrounds.
 #pragma once
 
 #include "model/TextTable.h"
@@ -8,8 +8,6 @@
 
 #include <QColor>
 #include <QString>
-
-#include <span>
 
 namespace quenlo::ui::ctl {
 
@@ -20,20 +18,9 @@ class ParamGrid;
 struct Label {
     const char *japanese;
     model::TextId english;
+    const char *englishTail = ""; // follows the English text
 };
 QString Shown(const Label &label);
-
-// Rows first-last of column 0 carry the group's name, columns 0 and 1 its background.
-struct RowGroup {
-    int first;
-    int last;
-    Label name;
-    QColor back;
-};
-
-// Heading row, group column (merged), axis headings and the labels of rows 1 on.
-void WriteHeadings(ParamGrid &grid, std::span<const RowGroup> groups,
-                   std::span<const QString> rowLabels);
 
 QString ReturnText();    // "する" / "Return"
 QString NotReturnText(); // "しない" / "Not return"

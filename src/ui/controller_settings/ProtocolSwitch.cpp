@@ -2,14 +2,13 @@
 #include "ui/controller_settings/ProtocolSwitch.h"
 
 #include "model/TextTable.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/NumberRules.h"
 
 namespace quenlo::ui::ctl {
 
 namespace {
 
-constexpr int kC1Rows = 17;
-constexpr int kRiloRows = 18;
 constexpr int kCols = 4;
 
 // The speeds a range-2 setting allows.
@@ -34,20 +33,29 @@ QString ToRangeSpeedString(const QString &a, const QString &b) {
     return (inRangeTwo(start, max, rate) ? QStringLiteral("2") : QStringLiteral("1")) + a + b;
 }
 
-GridCells C1CellsFromJ5(const GridCells &old) {
-    GridCells out(kC1Rows, kCols);
-    for (int c = 2; c < kCols; ++c) {
-        for (int r = 1; r <= 5; ++r)
-            out.setText(r, c, old.text(r, c));
-        for (int r = 10; r <= 12; ++r)
-            out.setText(r, c, old.text(r, c));
-        // The range row goes; what follows it moves up one row.
-        for (int r = 13; r <= 16; ++r)
-            out.setText(r, c, old.text(r + 1, c));
+namespace {
+
+// Copies every setting the two grids have alike, row by row of the new grid: the rows that
+// one protocol has and the other lacks move the rows below them.
+void copyCommonRows(const GridCells &old, RowTable oldRows, RowTable newRows, GridCells &out) {
+    for (const GridRow &r : newRows) {
+        const int from = RowOf(oldRows, r.key);
+        if (from == 0 || SpeedNumber(r.key) != 0)
+            continue;
+        for (int c = 2; c < kCols; ++c)
+            out.setText(r.row, c, old.text(from, c));
     }
+}
+
+} // namespace
+
+GridCells C1CellsFromJ5(const GridCells &old) {
+    GridCells out(GridRowCount(kC1Rows), kCols);
+    copyCommonRows(old, kRiloRows, kC1Rows, out);
     // Each speed row's shared string splits at its "S" groups; a range digit is dropped.
-    for (int r = 6; r <= 9; ++r) {
-        const QString s = old.text(r, 2);
+    for (const Key key : {Key::Speed1, Key::Speed2, Key::Speed3, Key::Speed4}) {
+        const int r = RowOf(kC1Rows, key);
+        const QString s = old.text(RowOf(kRiloRows, key), 2);
         const qsizetype p1 = s.indexOf(u'S');
         const qsizetype p2 = p1 < 0 ? -1 : s.indexOf(u'S', p1 + 1);
         if (p1 < 0) {
@@ -62,39 +70,37 @@ GridCells C1CellsFromJ5(const GridCells &old) {
         }
     }
     // The C1 protocol knows no angle unit: a degree axis becomes a micron axis.
+    constexpr int unit = RowOf(kC1Rows, Key::Unit);
+    constexpr int travel = RowOf(kC1Rows, Key::PulseRate);
     for (int c = 2; c < kCols; ++c) {
-        if (out.text(4, c) == QStringLiteral("度")) {
-            out.setText(4, c, QStringLiteral("μｍ"));
-            out.setText(3, c, QStringLiteral("0.5"));
+        if (out.text(unit, c) == QStringLiteral("度")) {
+            out.setText(unit, c, QStringLiteral("μｍ"));
+            out.setText(travel, c, QStringLiteral("0.5"));
         }
-        if (out.text(4, c) == model::TextTable(590)) {
-            out.setText(4, c, model::TextTable(195));
-            out.setText(3, c, QStringLiteral("0.5"));
+        if (out.text(unit, c) == model::TextTable(590)) {
+            out.setText(unit, c, model::TextTable(195));
+            out.setText(travel, c, QStringLiteral("0.5"));
         }
     }
     return out;
 }
 
 GridCells J5CellsFromC1(const GridCells &old) {
-    GridCells out(kRiloRows, kCols);
-    for (int c = 2; c < kCols; ++c) {
-        for (int r = 1; r <= 5; ++r)
-            out.setText(r, c, old.text(r, c));
-        for (int r = 10; r <= 12; ++r)
-            out.setText(r, c, old.text(r, c));
-        // The range row comes in above pitch: what follows moves down one row.
-        for (int r = 14; r <= 17; ++r)
-            out.setText(r, c, old.text(r - 1, c));
+    GridCells out(GridRowCount(kRiloRows), kCols);
+    copyCommonRows(old, kC1Rows, kRiloRows, out);
+    for (const Key key : {Key::Speed1, Key::Speed2, Key::Speed3, Key::Speed4}) {
+        const int from = RowOf(kC1Rows, key);
+        const QString joined = ToRangeSpeedString(old.text(from, 2), old.text(from, 3));
+        out.setText(RowOf(kRiloRows, key), 2, joined);
+        out.setText(RowOf(kRiloRows, key), 3, joined);
     }
-    for (int r = 6; r <= 9; ++r) {
-        const QString joined = ToRangeSpeedString(old.text(r, 2), old.text(r, 3));
-        out.setText(r, 2, joined);
-        out.setText(r, 3, joined);
-    }
-    const bool two = inRangeTwo(ValueOfText(old.text(10, 2)), ValueOfText(old.text(11, 2)),
-                                ValueOfText(old.text(12, 2)));
-    out.setText(13, 2, two ? QStringLiteral("2") : QStringLiteral("1"));
-    out.setText(13, 3, out.text(13, 2));
+    // The range follows from axis 1's lowest and highest speed and acceleration time.
+    const bool two = inRangeTwo(ValueOfText(old.text(RowOf(kC1Rows, Key::MinSpeed), 2)),
+                                ValueOfText(old.text(RowOf(kC1Rows, Key::MaxSpeed), 2)),
+                                ValueOfText(old.text(RowOf(kC1Rows, Key::RateSpeed), 2)));
+    constexpr int range = RowOf(kRiloRows, Key::Range);
+    out.setText(range, 2, two ? QStringLiteral("2") : QStringLiteral("1"));
+    out.setText(range, 3, out.text(range, 2));
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/controller_settings/ControllerProps.h"
 #include "ui/controller_settings/DxChecks.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/NumberRules.h"
 #include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
@@ -14,51 +15,50 @@ using model::TextTable;
 
 namespace {
 
-constexpr int kConnect = 1;
-constexpr int kName = 2;
-constexpr int kPulseRate = 3;
-constexpr int kUnit = 4;
+// Rows every range-speed grid has in the same place.
+constexpr int kConnect = RowOf(kDwelRows, Key::Connect);
+constexpr int kName = RowOf(kDwelRows, Key::AxisName);
+constexpr int kPulseRate = RowOf(kDwelRows, Key::PulseRate);
+constexpr int kUnit = RowOf(kDwelRows, Key::Unit);
+static_assert(RowOf(kRiloRows, Key::AxisName) == kName && RowOf(kC1Rows, Key::AxisName) == kName &&
+              RowOf(kRiloRows, Key::PulseRate) == kPulseRate &&
+              RowOf(kC1Rows, Key::PulseRate) == kPulseRate &&
+              RowOf(kRiloRows, Key::Unit) == kUnit && RowOf(kC1Rows, Key::Unit) == kUnit);
 
-// Rows of the Dwel grid.
 namespace dwel {
-constexpr int kSpeed1 = 5;
-constexpr int kSpeed4 = 8;
-constexpr int kMoveSpeed = 9;
-constexpr int kPitch = 10;
-constexpr int kDist = 11;
-constexpr int kTurn = 12;
-constexpr int kSetPos = 13;
+constexpr int kSpeed1 = RowOf(kDwelRows, Key::Speed1);
+constexpr int kMoveSpeed = RowOf(kDwelRows, Key::MoveSpeed);
+constexpr int kPitch = RowOf(kDwelRows, Key::Pitch);
+constexpr int kDist = RowOf(kDwelRows, Key::Dist);
+constexpr int kTurn = RowOf(kDwelRows, Key::Turn);
+constexpr int kSetPos = RowOf(kDwelRows, Key::SetPos);
 constexpr double kPitchLimit = 2097151;
 } // namespace dwel
 
-// Rows of the Rilo grid.
 namespace rilo {
-constexpr int kOrigin = 5;
-constexpr int kSpeed1 = 6;
-constexpr int kSpeed4 = 9;
-constexpr int kMinSpeed = 10;
-constexpr int kMaxSpeed = 11;
-constexpr int kRate = 12;
-constexpr int kRange = 13;
-constexpr int kPitch = 14;
-constexpr int kDist = 15;
-constexpr int kTurn = 16;
-constexpr int kSetPos = 17;
+constexpr int kSpeed1 = RowOf(kRiloRows, Key::Speed1);
+constexpr int kSpeed4 = RowOf(kRiloRows, Key::Speed4);
+constexpr int kMinSpeed = RowOf(kRiloRows, Key::MinSpeed);
+constexpr int kMaxSpeed = RowOf(kRiloRows, Key::MaxSpeed);
+constexpr int kRate = RowOf(kRiloRows, Key::RateSpeed);
+constexpr int kRange = RowOf(kRiloRows, Key::Range);
+constexpr int kPitch = RowOf(kRiloRows, Key::Pitch);
+constexpr int kDist = RowOf(kRiloRows, Key::Dist);
+constexpr int kTurn = RowOf(kRiloRows, Key::Turn);
+constexpr int kSetPos = RowOf(kRiloRows, Key::SetPos);
 constexpr double kPitchLimit = 16777214;
 } // namespace rilo
 
-// Rows of the C1 grid.
 namespace c1 {
-constexpr int kOrigin = 5;
-constexpr int kSpeed1 = 6;
-constexpr int kSpeed4 = 9;
-constexpr int kMinSpeed = 10;
-constexpr int kMaxSpeed = 11;
-constexpr int kRate = 12;
-constexpr int kPitch = 13;
-constexpr int kDist = 14;
-constexpr int kTurn = 15;
-constexpr int kSetPos = 16;
+constexpr int kSpeed1 = RowOf(kC1Rows, Key::Speed1);
+constexpr int kSpeed4 = RowOf(kC1Rows, Key::Speed4);
+constexpr int kMinSpeed = RowOf(kC1Rows, Key::MinSpeed);
+constexpr int kMaxSpeed = RowOf(kC1Rows, Key::MaxSpeed);
+constexpr int kRate = RowOf(kC1Rows, Key::RateSpeed);
+constexpr int kPitch = RowOf(kC1Rows, Key::Pitch);
+constexpr int kDist = RowOf(kC1Rows, Key::Dist);
+constexpr int kTurn = RowOf(kC1Rows, Key::Turn);
+constexpr int kSetPos = RowOf(kC1Rows, Key::SetPos);
 constexpr double kPitchLimit = 9999999;
 } // namespace c1
 
@@ -228,6 +228,14 @@ CheckOutcome checkC1Column(const GridCells &g, int c) {
     return checkMoves(g, c, length, kPitchLimit, kPitch, kDist, kTurn);
 }
 
+// The travel per pulse is stored for an axis whose unit is a length (or an angle).
+bool micronTravel(const GridCells &g, int c) {
+    return IsMicronText(g.text(kUnit, c));
+}
+bool realTravel(const GridCells &g, int c) {
+    return IsRealUnit(g.text(kUnit, c));
+}
+
 } // namespace
 
 CheckOutcome CheckInputDwel(const GridCells &g, const ShellValues &shell) {
@@ -266,50 +274,12 @@ CheckOutcome CheckInputC1(const GridCells &g, const ShellValues &shell) {
 }
 
 void SetInputDwel(const GridCells &g, const ShellValues &shell, ControllerProps &p) {
-    using namespace dwel;
-    for (int c = 2; c < g.cols(); ++c) {
-        const int a = c - 1;
-        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
-        p.setAxisName(a, g.text(kName, c));
-        if (IsMicronText(g.text(kUnit, c)))
-            p.setPulseRate(a, ValueOfText(g.text(kPulseRate, c)));
-        p.setUnit(a, g.text(kUnit, c));
-        for (int n = 1; n <= 4; ++n)
-            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
-        // One moving speed serves as lowest, highest and acceleration value alike.
-        const int speed = RoundToInt32(ValueOfText(g.text(kMoveSpeed, c)));
-        p.setMinSpeed(a, speed);
-        p.setMaxSpeed(a, speed);
-        p.setRateSpeed(a, speed);
-        p.setDist(a, ValueOfText(g.text(kDist, c)));
-        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
-        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
-    }
+    StoreColumns(g, kDwelRows, micronTravel, p);
     StoreTimeOuts(shell, p);
 }
 
 void SetInputRilo(const GridCells &g, const ShellValues &shell, int page, ControllerProps &p) {
-    using namespace rilo;
-    for (int c = 2; c < g.cols(); ++c) {
-        const int a = c - 1;
-        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
-        p.setAxisName(a, g.text(kName, c));
-        if (IsRealUnit(g.text(kUnit, c)))
-            p.setPulseRate(a, ValueOfText(g.text(kPulseRate, c)));
-        p.setUnit(a, g.text(kUnit, c));
-        p.setRevOrigin(a, vbBool(IsForwardText(g.text(kOrigin, c))));
-        for (int n = 1; n <= 4; ++n)
-            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
-        p.setMinSpeed(a, RoundToInt32(ValueOfText(g.text(kMinSpeed, c))));
-        p.setMaxSpeed(a, RoundToInt32(ValueOfText(g.text(kMaxSpeed, c))));
-        p.setRateSpeed(a, RoundToInt32(ValueOfText(g.text(kRate, c))));
-        p.setRange(a, RoundToInt16(ValueOfText(g.text(kRange, c))));
-        p.setDist(a, ValueOfText(g.text(kDist, c)));
-        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
-        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
-    }
+    StoreColumns(g, kRiloRows, realTravel, p);
     StoreTimeOuts(shell, p);
     if (page == 6)
         p.AnsMode = vbBool(shell.ansModeFirst);
@@ -322,25 +292,7 @@ void SetInputRilo(const GridCells &g, const ShellValues &shell, int page, Contro
 }
 
 void SetInputC1(const GridCells &g, const ShellValues &shell, ControllerProps &p) {
-    using namespace c1;
-    for (int c = 2; c < g.cols(); ++c) {
-        const int a = c - 1;
-        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
-        p.setAxisName(a, g.text(kName, c));
-        if (IsMicronText(g.text(kUnit, c)))
-            p.setPulseRate(a, ValueOfText(g.text(kPulseRate, c)));
-        p.setUnit(a, g.text(kUnit, c));
-        p.setRevOrigin(a, vbBool(IsForwardText(g.text(kOrigin, c))));
-        for (int n = 1; n <= 4; ++n)
-            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
-        p.setMinSpeed(a, RoundToInt32(ValueOfText(g.text(kMinSpeed, c))));
-        p.setMaxSpeed(a, RoundToInt32(ValueOfText(g.text(kMaxSpeed, c))));
-        p.setRateSpeed(a, RoundToInt32(ValueOfText(g.text(kRate, c))));
-        p.setDist(a, ValueOfText(g.text(kDist, c)));
-        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
-        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
-    }
+    StoreColumns(g, kC1Rows, micronTravel, p);
     StoreTimeOuts(shell, p);
     p.AnsMode = vbBool(shell.ansModeFirst);
 }

@@ -1,9 +1,9 @@
 // The Rilo grid page: layout, loader and in-place editors.
 #include "ui/controller_settings/RiloPage.h"
 
-#include "model/NumberText.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/DxChecks.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 #include "ui/controller_settings/RangeChecks.h"
@@ -13,38 +13,12 @@
 
 namespace quenlo::ui::ctl {
 
-using model::JapaneseMode;
-using model::TextTable;
-
 namespace {
 
-constexpr int kRows = 18;
-
-const RowGroup kGroups[] = {
-    {1, 5, {"固有", 540}, QColor(255, 255, 192)},
-    {6, 9, {"操作用", 541}, QColor(192, 255, 192)},
-    {10, 17, {"計測用", 542}, QColor(192, 192, 255)},
-};
-
-constexpr Label kRowLabels[] = {
-    {"ｽﾃｰｼﾞ接続", 544},
-    {"軸名称", 545},
-    {"1ﾊﾟﾙｽ移動量", 546},
-    {"単位", 547},
-    {"機械原点", 548},
-    {"駆動速度1(ﾚﾝｼﾞSFR)", 549},
-    {"駆動速度2(ﾚﾝｼﾞSFR)", 550},
-    {"駆動速度3(ﾚﾝｼﾞSFR)", 551},
-    {"駆動速度4(ﾚﾝｼﾞSFR)", 552},
-    {"最小速度", 553},
-    {"最大速度", 554},
-    {"加速時間", 555},
-    {"ﾚﾝｼﾞ", 561},
-    {"移動ﾋﾟｯﾁ", 556},
-    {"移動距離", 557},
-    {"順番", 558},
-    {"移動後の復帰", 559},
-};
+constexpr RowTable kRows = kRiloRows;
+constexpr int kConnectRow = RowOf(kRows, Key::Connect);
+constexpr int kTravelRow = RowOf(kRows, Key::PulseRate);
+constexpr int kUnitRow = RowOf(kRows, Key::Unit);
 
 } // namespace
 
@@ -55,21 +29,28 @@ RiloPage::RiloPage(DeviceControllerDialog &dialog, int page)
       page_(page) {}
 
 bool RiloPage::sharedRow(int row) {
-    return (row >= 6 && row <= 9) || row == 13;
+    const GridRow *r = RowAt(kRows, row);
+    return r && r->scope == Scope::Shared;
+}
+
+bool RiloPage::realUnit(int col) const {
+    return IsRealUnit(grid_.text(kUnitRow, col));
+}
+
+void RiloPage::shadeTravel(int col) {
+    grid_.setBackColor(kTravelRow, col,
+                       IsPulseText(grid_.text(kUnitRow, col)) ? InactiveBack() : ActiveBack());
 }
 
 void RiloPage::InitGrid() {
-    grid_.Reset(45, 45, 5685, 5055, kRows, 4);
+    grid_.Reset(45, 45, 5685, 5055, GridRowCount(kRows), 4);
     grid_.setColumnWidthTw(0, 700);
     grid_.setColumnWidthTw(1, 1700);
     for (int c = 2; c < 4; ++c)
         grid_.setColumnWidthTw(c, 1450);
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < GridRowCount(kRows); ++r)
         grid_.setRowHeightTw(r, 320);
-    std::vector<QString> labels;
-    for (const Label &l : kRowLabels)
-        labels.push_back(Shown(l));
-    WriteHeadings(grid_, kGroups, labels);
+    WriteHeadings(grid_, kRows);
 }
 
 void RiloPage::LoadGrid() {
@@ -82,25 +63,9 @@ void RiloPage::LoadGrid() {
             if (p.Speed(a, n) != p.Speed(1, n))
                 p.setSpeed(a, n, p.Speed(1, n));
     }
-    for (int c = 2; c < grid_.cols(); ++c) {
-        const int a = c - 1;
-        grid_.setText(1, c, p.Connect(a) == kTrue ? UseText() : NotUseText());
-        grid_.setText(2, c, p.AxisName(a));
-        grid_.setText(3, c, model::NumberToText(p.PulseRate(a)));
-        grid_.setText(4, c, p.unit(a));
-        grid_.setText(5, c, p.RevOrigin(a) == kTrue ? ForwardText() : ReverseText());
-        for (int n = 1; n <= 4; ++n)
-            grid_.setText(5 + n, c, p.Speed(a, n));
-        grid_.setText(10, c, QString::number(p.MinSpeed(a)));
-        grid_.setText(11, c, QString::number(p.MaxSpeed(a)));
-        grid_.setText(12, c, QString::number(p.RateSpeed(a)));
-        grid_.setText(13, c, QString::number(p.Range(a)));
-        grid_.setText(14, c, model::NumberToText(p.Pitch(a)));
-        grid_.setText(15, c, model::NumberToText(p.Dist(a)));
-        grid_.setText(16, c, QString::number(p.Turn(a)));
-        grid_.setText(17, c, p.SetPos(a) == kTrue ? ReturnText() : NotReturnText());
-        grid_.setBackColor(3, c, IsPulseText(p.unit(a)) ? InactiveBack() : ActiveBack());
-    }
+    LoadColumns(grid_, kRows, p);
+    for (int c = 2; c < grid_.cols(); ++c)
+        shadeTravel(c);
     grid_.ColourUnusedAxes();
     colourSharedRows();
     mergeSharedRows();
@@ -114,7 +79,7 @@ void RiloPage::ShowConverted(const GridCells &cells) {
     grid_.ColourUnusedAxes();
     colourSharedRows();
     for (int c = 2; c < grid_.cols(); ++c)
-        grid_.setBackColor(3, c, IsPulseText(grid_.text(4, c)) ? InactiveBack() : ActiveBack());
+        shadeTravel(c);
     mergeSharedRows();
     grid_.setCurrent(1, 2);
 }
@@ -122,7 +87,7 @@ void RiloPage::ShowConverted(const GridCells &cells) {
 void RiloPage::colourSharedRows() {
     bool anyUsed = false;
     for (int c = 2; c < grid_.cols(); ++c)
-        anyUsed = anyUsed || IsUseText(grid_.text(1, c));
+        anyUsed = anyUsed || IsUseText(grid_.text(kConnectRow, c));
     const QColor colour = anyUsed ? QColor() : QColor(255, 0, 0);
     for (int r = 1; r < grid_.rows(); ++r)
         if (sharedRow(r))
@@ -147,45 +112,14 @@ void RiloPage::mergeSharedRows() {
 
 void RiloPage::EditCell(int keyAscii) {
     grid_.PlaceEditors();
-    const int row = grid_.row();
-    const int col = grid_.col();
-    const QString cell = grid_.text(row, col);
-    switch (row) {
-    case 1:
-    case 5:
-    case 17: {
-        const QStringList items = row == 1   ? QStringList{UseText(), NotUseText()}
-                                  : row == 5 ? QStringList{ForwardText(), ReverseText()}
-                                             : QStringList{ReturnText(), NotReturnText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
+    const GridRow *row = RowAt(kRows, grid_.row());
+    if (!row || OpenCommonChoices(grid_, row->key))
         return;
-    }
-    case 4: {
-        const QStringList items{PulseText(), MicronText(), DegreeText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : (cell == items[1] ? 1 : 2));
-        return;
-    }
-    default:
-        break;
-    }
-    if (row < 2 || row > 16)
-        return;
-    const bool real = IsRealUnit(grid_.text(4, col));
-    if (row == 3 && !real)
-        return; // a pulse axis has no travel per pulse to set
-    if (keyAscii == 13)
-        grid_.BeginEditWithText(cell);
-    else if (row == 3)
-        grid_.BeginEditUnsignedDecimal(keyAscii);
-    else if (row == 2 || (row >= 6 && row <= 9))
-        grid_.BeginEditWithKey(keyAscii);
-    else if (row == 14)
-        real ? grid_.BeginEditSignedDecimal(keyAscii) : grid_.BeginEditSigned(keyAscii);
-    else if (row == 15)
-        real ? grid_.BeginEditUnsignedDecimal(keyAscii) : grid_.BeginEditUnsigned(keyAscii);
-    else
-        grid_.BeginEditUnsigned(keyAscii); // rows 10-13, 16
-    grid_.ShowTextBox();
+    if (row->key == Key::Unit)
+        return OpenChoices(grid_, {{PulseText(), MicronText(), DegreeText()}, 2});
+    // A pulse axis has no travel per pulse to set.
+    const bool real = realUnit(grid_.col());
+    EditTextCell(grid_, *row, keyAscii, {real, real});
 }
 
 void RiloPage::ComboClick() {
@@ -193,10 +127,10 @@ void RiloPage::ComboClick() {
     const int col = grid_.col();
     const int chosen = grid_.combo()->currentIndex();
     grid_.setText(row, col, grid_.combo()->currentText());
-    if (row == 1) {
+    if (row == kConnectRow) {
         grid_.ColourAxis(col, chosen == 1);
-    } else if (row == 4) {
-        grid_.setBackColor(3, col, chosen == 0 ? InactiveBack() : ActiveBack());
+    } else if (row == kUnitRow) {
+        grid_.setBackColor(kTravelRow, col, chosen == 0 ? InactiveBack() : ActiveBack());
     }
     colourSharedRows();
     grid_.setCurrent(row, col);
@@ -204,26 +138,11 @@ void RiloPage::ComboClick() {
 }
 
 bool RiloPage::TextKeyAccepted(int keyAscii) {
-    const int row = grid_.row();
-    if ((row != 3 && (row < 10 || row > 16)) || keyAscii == 8)
-        return true;
-    const QChar key(keyAscii);
-    const bool digit = key >= u'0' && key <= u'9';
-    const bool real = IsRealUnit(grid_.text(4, grid_.col()));
-    switch (row) {
-    case 3:
-        return digit || key == u'.';
-    case 14:
-        return digit || key == u'-' || (real && key == u'.');
-    case 15:
-        return digit || (real && key == u'.');
-    default:
-        return digit; // rows 10-13, 16
-    }
+    return KeyAccepted(kRows, grid_.row(), keyAscii, realUnit(grid_.col()));
 }
 
 QString RiloPage::CommitText(int row, const QString &text) {
-    QString committed = (row >= 6 && row <= 9) ? text.toUpper() : text;
+    QString committed = CommittedText(kRows, row, text);
     if (!sharedRow(row))
         return committed;
     // A controller-wide value goes into every axis column; an emptied one becomes a blank,

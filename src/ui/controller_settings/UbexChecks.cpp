@@ -5,6 +5,7 @@
 #include "model/TextTable.h"
 #include "ui/controller_settings/ControllerProps.h"
 #include "ui/controller_settings/DxChecks.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/NumberRules.h"
 #include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
@@ -16,19 +17,16 @@ using model::TextTable;
 namespace {
 
 // Rows of the Ubex grid.
-enum UbexRow {
-    kConnect = 1,
-    kName = 2,
-    kPulseRate = 3,
-    kUnit = 4,
-    kSpeed1 = 5,
-    kSpeed4 = 8,
-    kSpeed = 9,
-    kPitch = 10,
-    kDist = 11,
-    kTurn = 12,
-    kSetPos = 13,
-};
+constexpr int kConnect = RowOf(kUbexRows, Key::Connect);
+constexpr int kName = RowOf(kUbexRows, Key::AxisName);
+constexpr int kPulseRate = RowOf(kUbexRows, Key::PulseRate);
+constexpr int kUnit = RowOf(kUbexRows, Key::Unit);
+constexpr int kSpeed1 = RowOf(kUbexRows, Key::Speed1);
+constexpr int kSpeed = RowOf(kUbexRows, Key::MoveSpeed);
+constexpr int kPitch = RowOf(kUbexRows, Key::Pitch);
+constexpr int kDist = RowOf(kUbexRows, Key::Dist);
+constexpr int kTurn = RowOf(kUbexRows, Key::Turn);
+constexpr int kSetPos = RowOf(kUbexRows, Key::SetPos);
 
 constexpr double kPitchLimit = 32767;
 
@@ -66,6 +64,14 @@ CheckOutcome checkColumn(const GridCells &g, int c) {
     return CheckOutcome::pass();
 }
 
+// The whole text is the travel per pulse, whatever the unit: a text that is not one number is
+// refused rather than read as its leading digits.
+bool numericTravel(const GridCells &g, int c) {
+    if (!IsNumericText(g.text(kPulseRate, c)))
+        throw model::RuntimeError::TypeMismatch();
+    return true;
+}
+
 } // namespace
 
 CheckOutcome CheckInputUbex(const GridCells &cells, const ShellValues &shell) {
@@ -79,28 +85,7 @@ CheckOutcome CheckInputUbex(const GridCells &cells, const ShellValues &shell) {
 }
 
 void SetInputUbex(const GridCells &g, const ShellValues &shell, ControllerProps &p) {
-    for (int c = 2; c < g.cols(); ++c) {
-        const int a = c - 1;
-        p.setConnect(a, vbBool(IsUseText(g.text(kConnect, c))));
-        p.setAxisName(a, g.text(kName, c));
-        // The whole text is the travel per pulse, whatever the unit: a text that is not one
-        // number is refused rather than read as its leading digits.
-        const QString rate = g.text(kPulseRate, c);
-        if (!IsNumericText(rate))
-            throw model::RuntimeError::TypeMismatch();
-        p.setPulseRate(a, ValueOfText(rate));
-        p.setUnit(a, g.text(kUnit, c));
-        for (int n = 1; n <= 4; ++n)
-            p.setSpeed(a, n, g.text(kSpeed1 + n - 1, c));
-        const int speed = RoundToInt32(ValueOfText(g.text(kSpeed, c)));
-        p.setMinSpeed(a, speed);
-        p.setMaxSpeed(a, speed);
-        p.setRateSpeed(a, speed);
-        p.setPitch(a, ValueOfText(g.text(kPitch, c)));
-        p.setDist(a, ValueOfText(g.text(kDist, c)));
-        p.setTurn(a, RoundToInt16(ValueOfText(g.text(kTurn, c))));
-        p.setSetPos(a, vbBool(IsReturnText(g.text(kSetPos, c))));
-    }
+    StoreColumns(g, kUbexRows, numericTravel, p);
     StoreTimeOuts(shell, p);
 }
 

@@ -1,17 +1,16 @@
 // The Ubex grid page: layout, loader and in-place editors.
 #include "ui/controller_settings/UbexPage.h"
 
-#include "model/NumberText.h"
+#include "model/ControllerTypes.h"
 #include "model/TextTable.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
+#include "ui/controller_settings/GridRows.h"
 #include "ui/controller_settings/PageLayout.h"
 #include "ui/controller_settings/ParamGrid.h"
 #include "ui/controller_settings/UbexChecks.h"
 
 #include <QComboBox>
 #include <QTableWidget>
-
-#include <vector>
 
 namespace quenlo::ui::ctl {
 
@@ -24,27 +23,14 @@ QString ja(const char *utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Labels of rows 1-13; row 9's English label is the page's own literal "Speed".
-constexpr Label kRowLabels[] = {
-    {"ｽﾃｰｼﾞ接続", 544},    {"軸名称", 545},    {"1ﾊﾟﾙｽ移動量", 546}, {"単位", 547},
-    {"駆動速度1", 549},    {"駆動速度2", 550}, {"駆動速度3", 551},   {"駆動速度4", 552},
-    {"速度", 562},         {"移動ﾋﾟｯﾁ", 556},  {"移動距離", 557},    {"順番", 558},
-    {"移動後の復帰", 559},
-};
-
-const RowGroup kGroups[] = {
-    {1, 4, {"固有", 540}, QColor(255, 255, 192)},
-    {5, 8, {"操作用", 541}, QColor(192, 255, 192)},
-    {9, 13, {"計測用", 542}, QColor(192, 192, 255)},
-};
-
-constexpr int kRows = 14;
-constexpr int kFirstShared = 5; // drive speeds 1-4 and the measuring speed
-constexpr int kLastShared = 9;
+constexpr RowTable kRows = kUbexRows;
+constexpr int kConnectRow = RowOf(kRows, Key::Connect);
+constexpr int kTravelRow = RowOf(kRows, Key::PulseRate);
 constexpr int kWideTw = 2750;
 
-bool twoAxes(int vellType) {
-    return vellType == 50 || vellType == 51;
+// The rows whose equal neighbours show as one cell: the stage's own and the controller's.
+bool mergedRow(const GridRow &r) {
+    return r.scope != Scope::Axis;
 }
 
 } // namespace
@@ -55,9 +41,9 @@ UbexPage::UbexPage(DeviceControllerDialog &dialog)
                             QStringLiteral("TxtInputUbex"))) {}
 
 void UbexPage::InitGrid() {
-    const bool wide = !twoAxes(dialog_.VellType);
+    const bool wide = model::isGroupedType(dialog_.VellType);
     const int cols = wide ? 6 : 4;
-    grid_.Reset(45, 45, 5685 + (wide ? kWideTw : 0), 5055, kRows, cols);
+    grid_.Reset(45, 45, 5685 + (wide ? kWideTw : 0), 5055, GridRowCount(kRows), cols);
     if (wide)
         dialog_.WidenForFourAxes(kWideTw);
 
@@ -65,15 +51,9 @@ void UbexPage::InitGrid() {
     grid_.setColumnWidthTw(1, 1700);
     for (int c = 2; c < cols; ++c)
         grid_.setColumnWidthTw(c, 1450);
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < GridRowCount(kRows); ++r)
         grid_.setRowHeightTw(r, 320);
-
-    std::vector<QString> labels;
-    for (const Label &l : kRowLabels)
-        labels.push_back(Shown(l));
-    if (!JapaneseMode())
-        labels[8] = QStringLiteral("Speed");
-    WriteHeadings(grid_, kGroups, labels);
+    WriteHeadings(grid_, kRows);
 }
 
 void UbexPage::LoadGrid() {
@@ -87,27 +67,16 @@ void UbexPage::LoadGrid() {
             if (p.Speed(a, n) != p.Speed(1, n))
                 p.setSpeed(a, n, p.Speed(1, n));
     }
-    for (int c = 2; c < grid_.cols(); ++c) {
-        const int a = c - 1;
-        grid_.setText(1, c, p.Connect(a) == kTrue ? UseText() : NotUseText());
-        grid_.setText(2, c, p.AxisName(a));
-        grid_.setText(3, c, model::NumberToText(p.PulseRate(a)));
-        grid_.setText(4, c, p.unit(a));
-        for (int n = 1; n <= 4; ++n)
-            grid_.setText(4 + n, c, p.Speed(a, n));
-        grid_.setText(9, c, QString::number(p.MinSpeed(a)));
-        grid_.setText(10, c, model::NumberToText(p.Pitch(a)));
-        grid_.setText(11, c, model::NumberToText(p.Dist(a)));
-        grid_.setText(12, c, QString::number(p.Turn(a)));
-        grid_.setText(13, c, p.SetPos(a) == kTrue ? ReturnText() : NotReturnText());
-        grid_.setBackColor(3, c, InactiveBack());
-    }
+    LoadColumns(grid_, kRows, p);
+    for (int c = 2; c < grid_.cols(); ++c)
+        grid_.setBackColor(kTravelRow, c, InactiveBack());
     grid_.ColourUnusedAxes();
     for (int c = 2; c < grid_.cols(); ++c)
-        if (IsUseText(grid_.text(1, c))) {
-            for (int r = 3; r <= kLastShared; ++r)
-                for (int k = 2; k < grid_.cols(); ++k)
-                    grid_.setTextColor(r, k, QColor());
+        if (IsUseText(grid_.text(kConnectRow, c))) {
+            for (const GridRow &r : kRows)
+                if (mergedRow(r))
+                    for (int k = 2; k < grid_.cols(); ++k)
+                        grid_.setTextColor(r.row, k, QColor());
             break;
         }
     mergeSharedRows();
@@ -115,10 +84,13 @@ void UbexPage::LoadGrid() {
 }
 
 void UbexPage::mergeSharedRows() {
-    // Equal neighbouring cells of rows 3-9 show as one cell. The spans are laid anew after
-    // every change, so cells that differ, a unit chosen for one axis among them, stay apart.
+    // Equal neighbouring cells show as one cell. The spans are laid anew after every change,
+    // so cells that differ, a unit chosen for one axis among them, stay apart.
     QTableWidget *t = grid_.grid();
-    for (int r = 3; r <= kLastShared; ++r) {
+    for (const GridRow &row : kRows) {
+        if (!mergedRow(row))
+            continue;
+        const int r = row.row;
         for (int c = 2; c < grid_.cols(); ++c)
             if (t->rowSpan(r, c) != 1 || t->columnSpan(r, c) != 1)
                 t->setSpan(r, c, 1, 1);
@@ -136,11 +108,12 @@ void UbexPage::mergeSharedRows() {
 void UbexPage::colourSharedRows() {
     bool anyUsed = false;
     for (int c = 2; c < grid_.cols(); ++c)
-        anyUsed = anyUsed || IsUseText(grid_.text(1, c));
+        anyUsed = anyUsed || IsUseText(grid_.text(kConnectRow, c));
     const QColor colour = anyUsed ? QColor() : QColor(255, 0, 0);
     for (int c = 2; c < grid_.cols(); ++c)
-        for (int r = 3; r <= kLastShared; ++r)
-            grid_.setTextColor(r, c, colour);
+        for (const GridRow &r : kRows)
+            if (mergedRow(r))
+                grid_.setTextColor(r.row, c, colour);
 }
 
 void UbexPage::EditCell(int keyAscii) {
@@ -154,40 +127,19 @@ void UbexPage::EditCell(int keyAscii) {
             break;
         }
     grid_.PlaceEditors();
-    const QString cell = grid_.text(row, grid_.col());
-    switch (row) {
-    case 1: {
-        const QStringList items{UseText(), NotUseText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
+    const GridRow *r = RowAt(kRows, row);
+    if (!r || OpenCommonChoices(grid_, r->key))
         return;
-    }
-    case 4: {
+    switch (r->key) {
+    case Key::Unit: {
         const QStringList items = JapaneseMode() ? QStringList{ja("パルス"), ja("μｍ")}
                                                  : QStringList{TextTable(194), TextTable(195)};
-        grid_.OpenCombo(items, int(items.indexOf(cell)));
-        return;
+        return OpenChoices(grid_, {items, -1});
     }
-    case 13: {
-        const QStringList items{ReturnText(), NotReturnText()};
-        grid_.OpenCombo(items, cell == items[0] ? 0 : 1);
-        return;
-    }
-    case 3:
-        return; // the travel per pulse is the stage's, not the operator's
     default:
-        break;
+        // The travel per pulse is the stage's, not the operator's; the speeds are indices.
+        return EditTextCell(grid_, *r, keyAscii, {false, false});
     }
-    if (row < 2 || row > 12)
-        return;
-    if (keyAscii == 13)
-        grid_.BeginEditWithText(cell);
-    else if (row == 2)
-        grid_.BeginEditWithKey(keyAscii);
-    else if (row == 10)
-        grid_.BeginEditSigned(keyAscii);
-    else
-        grid_.BeginEditUnsigned(keyAscii); // rows 5-9, 11, 12
-    grid_.ShowTextBox();
 }
 
 void UbexPage::ComboClick() {
@@ -195,7 +147,7 @@ void UbexPage::ComboClick() {
     const int col = grid_.col();
     const int chosen = grid_.combo()->currentIndex();
     grid_.setText(row, col, grid_.combo()->currentText());
-    if (row == 1) {
+    if (row == kConnectRow) {
         grid_.ColourAxis(col, chosen == 1);
     }
     mergeSharedRows();
@@ -205,18 +157,12 @@ void UbexPage::ComboClick() {
 }
 
 bool UbexPage::TextKeyAccepted(int keyAscii) {
-    const int row = grid_.row();
-    if (row < kFirstShared || row > 12)
-        return true;
-    if (keyAscii == 8)
-        return true;
-    const QChar key(keyAscii);
-    const bool digit = key >= u'0' && key <= u'9';
-    return digit || (row == 10 && key == u'-');
+    return KeyAccepted(kRows, grid_.row(), keyAscii, false);
 }
 
 QString UbexPage::CommitText(int row, const QString &text) {
-    if (row < kFirstShared || row > kLastShared)
+    const GridRow *r = RowAt(kRows, row);
+    if (!r || r->scope != Scope::Shared)
         return text;
     // A shared row holds one value for every axis; an emptied one keeps a blank, which OK
     // then refuses.

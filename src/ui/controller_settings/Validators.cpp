@@ -1,6 +1,7 @@
 // Range validators of controller parameters.
 #include "ui/controller_settings/Validators.h"
 
+#include "model/ControllerTypes.h"
 #include "model/TextTable.h"
 #include "ui/controller_settings/NumberRules.h"
 
@@ -121,22 +122,11 @@ SpeedResult CheckSpeedKesh(const QString &minSpeed, const QString &maxSpeed, con
 }
 
 SpeedResult CheckSpeedZeph(const QString &maxSpeed, const QString &rate, int vellType) {
+    // The bounds of the scale; a code of another family has none that a speed could meet.
     long long low = 0, high = 0;
-    switch (vellType) {
-    case 62:
-    case 65:
-        low = 1, high = 4000000;
-        break;
-    case 63:
-    case 66:
-        low = 5, high = 4000000;
-        break;
-    case 64:
-    case 67:
-        low = 1, high = 400000;
-        break;
-    default:
-        break;
+    if (model::IsTarnBType(vellType)) {
+        low = model::isFiveStepScaleType(vellType) ? 5 : 1;
+        high = model::isTenthScaleType(vellType) ? 400000 : 4000000;
     }
     if (!fieldTest(maxSpeed, 7, low, high))
         return {2, rangeMessage(ja("最大速度"), TextTable(554), num(low), num(high))};

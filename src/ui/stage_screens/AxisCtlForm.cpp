@@ -268,10 +268,10 @@ bool AxisCtlForm::loadPanels() {
             const QString s = QString::number(env.MinSpeed(envNum_, n));
             const QString f = QString::number(env.MaxSpeed(envNum_, n));
             const QString r = QString::number(env.RateSpeed(envNum_, n));
-            if (vellType_ >= 1 && vellType_ <= 3)
+            if (model::hasRangeSpeeds(vellType_))
                 p.TextSpeed->setText(QString::number(env.Range(envNum_, n)) + QLatin1Char('S') + s +
                                      QLatin1Char('F') + f + QLatin1Char('R') + r);
-            else if (vellType_ == 4 || ubex)
+            else if (model::isSingleSpeedType(vellType_) || ubex)
                 p.TextSpeed->setText(s);
             else
                 p.TextSpeed->setText(QLatin1Char('S') + s + QLatin1Char('F') + f +

@@ -2,6 +2,7 @@
 // stop, origins, the piezo step count, voltage and tracking mode, and the input checks.
 #include "ui/stage_screens/AxisCtlForm.h"
 
+#include "model/ControllerTypes.h"
 #include "model/EnvControllerClass.h"
 #include "model/NumberText.h"
 #include "model/ReplyFields.h"
@@ -160,7 +161,7 @@ void AxisCtlForm::pButton_Click(int i, bool plus) {
                                    env.RateSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
                                    env.MaxSpeed(envNum_, 2), env.RateSpeed(envNum_, 2), 750, 7500,
                                    200, 1000, 10000, 200, env.Range(envNum_, n));
-            else if (vellType_ == 4)
+            else if (model::isSingleSpeedType(vellType_))
                 ok = axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
                                    env.RateSpeed(envNum_, 1), 500, 5000, 200, 750, 7500, 200, 1000,
                                    10000, 200, env.Range(envNum_, n));

@@ -1,6 +1,7 @@
 // Maximum travel and step-distance limits of a stage axis.
 #include "ui/stage_screens/MaxMoveTable.h"
 
+#include "model/ControllerTypes.h"
 #include "model/EnvControllerClass.h"
 #include "model/TextTable.h"
 #include "model/Units.h"
@@ -24,83 +25,39 @@ std::optional<double> MaxMoveValue(int vellType, int envNum, int axis) {
     const model::EnvControllerClass &env = model::EnvController();
     const QString unit = env.unit(envNum, axis);
     const double rate = env.PulseRate(envNum, axis);
+    // A closed loop counts in the controller's own length unit.
     const bool open = env.LsLev(envNum, axis);
-    switch (vellType) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 9:
-    case 24:
-    case 15:
-        return unitBased(99999, unit, rate);
-    case 10:
-    case 11:
-    case 60:
-    case 61:
-        return open ? unitBased(99999, unit, rate) : 99999.0;
-    case 12:
-    case 13:
-    case 14:
-        return open ? unitBased(99999, unit, rate) : 999.999;
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-        return open ? unitBased(99999, unit, rate) : 999999.0;
-    case 50:
-    case 51:
-    case 52:
-    case 53:
-        return unitBased(32767, unit, rate);
-    case 62:
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 67:
-        return model::ScaleToValue(99999, rate, unit);
-    default:
+    if (!model::findControllerType(vellType))
         return std::nullopt;
-    }
+    if (model::IsTarnBType(vellType))
+        return model::ScaleToValue(99999, rate, unit);
+    if (model::IsUbexType(vellType))
+        return unitBased(32767, unit, rate);
+    const double travel = unitBased(99999, unit, rate);
+    if (model::isCorrectionType(vellType))
+        return open ? travel : 99999.0;
+    if (model::isVellEType(vellType))
+        return open ? travel : 999.999;
+    if (model::isQuorType(vellType))
+        return open ? travel : 999999.0;
+    return travel;
 }
 
 double StepMoveLimit(int vellType, int envNum, int axis) {
     const model::EnvControllerClass &env = model::EnvController();
-    switch (vellType) {
-    case 1:
-    case 2:
-    case 3:
+    if (model::hasRangeSpeeds(vellType))
         return 16777214;
-    case 4:
+    if (model::isSingleSpeedType(vellType))
         return 2097151;
-    case 12:
-    case 13:
-    case 14:
+    if (model::isVellEType(vellType))
         return env.LsLev(envNum, axis) ? 120000 : 999.999;
-    case 31:
-    case 32:
-    case 33:
-    case 34:
+    if (model::isQuorType(vellType))
         return env.LsLev(envNum, axis) ? 120000 : 999999;
-    case 50:
-    case 51:
-    case 52:
-    case 53:
+    if (model::IsUbexType(vellType))
         return 32767;
-    case 62:
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 67:
+    if (model::IsTarnBType(vellType))
         return model::ScaleToValue(99999999, env.PulseRate(envNum, axis), env.unit(envNum, axis));
-    default:
-        return 9999999;
-    }
+    return 9999999;
 }
 
 } // namespace quenlo::ui

@@ -46,11 +46,12 @@ bool refuseUnread(stage::AxisCtlClass &axisObj) {
 } // namespace
 
 bool IsRangeSpeedForm(int vellType, bool ansMode) {
-    return vellType == 1 || vellType == 2 || vellType == 3 || (vellType == 5 && !ansMode);
+    return model::isRangeSpeedType(vellType, ansMode);
 }
 
 bool SharesOneSpeed(int vellType, bool ansMode) {
-    return IsRangeSpeedForm(vellType, ansMode) || vellType == 4 || model::IsUbexType(vellType);
+    return IsRangeSpeedForm(vellType, ansMode) || model::isSingleSpeedType(vellType) ||
+           model::IsUbexType(vellType);
 }
 
 bool Set_AxisSpeed(stage::AxisCtlClass &axisObj, int level, int envNum, int vellType, int axis) {
@@ -76,7 +77,7 @@ bool Set_AxisSpeed(stage::AxisCtlClass &axisObj, int level, int envNum, int vell
             return axisObj.SetSpeed(v[0], v[1], v[2], v[3], v[4], v[5], 750, 7500, 200, 1000, 10000,
                                     200, range);
         }
-        if (vellType == 4) {
+        if (model::isSingleSpeedType(vellType)) {
             const std::optional<int> v = wholeNumber(s);
             if (!v)
                 return refuseUnread(axisObj);
