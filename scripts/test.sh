@@ -33,8 +33,11 @@ if [[ $mode != plain ]]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLO_SANITIZE=ON \
         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
     cmake --build build-asan --parallel "$(nproc)"
-    # Whole allocation stacks, so that the suppressions of leaks in system libraries match.
-    export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0"
+    # Allocation stacks unwound exactly (system libraries have no frame pointers), so that the
+    # suppressions of leaks in system libraries match; 20 frames still reach those libraries,
+    # and unwinding the whole depth of a run's nested event loops on every allocation would
+    # take more than half of the suite's processor time.
+    export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=20"
     export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     suite build-asan

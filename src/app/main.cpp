@@ -39,6 +39,10 @@ int main(int argc, char *argv[]) {
     quenlo::platform::SetQtLanguage(options.japanese);
     quenlo::ui::ctl::DeviceControllerDialog::setGraphicSettingsOpener(
         quenlo::ui::ctl::OpenGraphicSettings);
+    // Tests that start the whole program set this, so that each start does not stand behind
+    // the splash for its 5.5 s; the operator's program always keeps it.
+    if (qEnvironmentVariableIntValue("QUENLO_TEST_SHORT_SPLASH") == 1)
+        quenlo::ui::MainForm::setSplashTickMs(1);
     auto *form = new quenlo::ui::MainForm;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->Form_Load(options);

@@ -18,6 +18,7 @@ QProcessEnvironment programEnvironment(const QString &runtimeDir) {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QUENLO_USB_SIM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QUENLO_TEST_SHORT_SPLASH"), QStringLiteral("1"));
     return env;
 }
 
@@ -109,7 +110,7 @@ TEST(Program, CommandLineFileIsReadRelativeToTheWorkingFolderInTheChosenLanguage
     program.start(kExe, {QStringLiteral("setup.wzs"), QStringLiteral("/jp")});
     ASSERT_TRUE(program.waitForStarted(60000));
 
-    // The splash stands for its 5.5 s first; then the reader finds the file and refuses it.
+    // The splash comes first (cut short here); then the reader finds the file and refuses it.
     const auto logText = [&] {
         QFile f(log);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

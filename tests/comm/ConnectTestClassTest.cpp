@@ -6,8 +6,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommControl.h"
 #include "simbench/SimInstrument.h"
+#include "support/FastTickClock.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -107,6 +107,7 @@ TEST_F(ConnectTest, TimeOutFailsClosesThePortAndShowsTheMessageFirst) {
     ASSERT_TRUE(obj_->WZIOOpen());
     ConnectTestClass tester;
     tester.setCheck_Mode(2);
+    const testing::FastTickClock fast(20); // the one-second time-out in 50 ms
     EXPECT_FALSE(tester.Connect_Test(obj_.get(), QStringLiteral("Q:"), QString(), 0));
     EXPECT_FALSE(obj_->IO_Open_State()) << "a failed test closes a port that was open before";
     ASSERT_EQ(responder_.messages().size(), 1u);
@@ -128,10 +129,11 @@ TEST_F(ConnectTest, WaitDelaysTheReadAndKeepsEventsLive) {
     bool timerRan = false;
     QObject timers; // a timer still pending when the test ends dies with it
     QTimer::singleShot(100, &timers, [&] { timerRan = true; });
-    QElapsedTimer clock;
-    clock.start();
+    // The one-second wait passes in 200 ms, counted on the wait clock.
+    const testing::FastTickClock fast(5);
+    const model::TimeUpStart started = model::StartTimeUp();
     EXPECT_TRUE(tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 1));
-    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_GE(model::MillisecondsSince(started), 900);
     EXPECT_TRUE(timerRan) << "the wait yields to the event loop";
 }
 
@@ -147,6 +149,7 @@ TEST_F(ConnectTest, ReenteredTestOfTheSameTesterIsRefused) {
         innerRan = true;
         inner = tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 0);
     });
+    const testing::FastTickClock fast(5); // the one-second wait in 200 ms
     EXPECT_TRUE(tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 1));
     EXPECT_TRUE(innerRan);
     EXPECT_FALSE(inner);

@@ -7,6 +7,7 @@
 #include "platform/events/PumpEvents.h"
 #include "platform/serial/CommControl.h"
 #include "simbench/SimInstrument.h"
+#include "support/FastTickClock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -162,6 +163,7 @@ TEST_F(SerialIO, AReplyAfterACutOffLeadByteReadsClean) {
     obj_->setIO_TmMsg(false);
     sendNow("AB\x81");
     QString data;
+    const testing::FastTickClock fast(20);
     EXPECT_FALSE(obj_->WZIORead(data));
     EXPECT_EQ(data, "AB");
 
@@ -213,10 +215,11 @@ TEST_F(SerialIO, TimeOutReturnsWhatArrivedAndShowsTheMessageOnce) {
         if (!c.sent.isEmpty())
             sendNow(c.sent);
         QString data = "before";
-        QElapsedTimer clock;
-        clock.start();
+        // The one-second time-out passes in 50 ms, counted on the wait clock.
+        const testing::FastTickClock fast(20);
+        const model::TimeUpStart started = model::StartTimeUp();
         EXPECT_FALSE(obj_->WZIORead(data));
-        EXPECT_GE(clock.elapsed(), 1000);
+        EXPECT_GE(model::MillisecondsSince(started), 1000);
         EXPECT_EQ(data, c.data);
         EXPECT_EQ(obj_->IO_Error(), 0);
         EXPECT_FALSE(obj_->IO_Busy());

@@ -44,7 +44,7 @@ using platform::MsgResult;
 
 // sheets: a JSON list of [name, rows]; each row a list of cell values (null leaves it empty).
 void makeBook(const QString &file, const QString &json) {
-    runPython(QStringLiteral(R"PY(
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, json, openpyxl
 wb = openpyxl.Workbook()
 wb.remove(wb.active)
@@ -56,7 +56,7 @@ for name, rows in json.loads(sys.argv[2]):
                 ws.cell(row=r + 1, column=c + 1, value=v)
 wb.save(sys.argv[1])
 )PY"),
-              {file, json});
+                 file, {file, json});
 }
 
 // The bench with a plan of three instruction columns (X of StageA, Y of StageB, the shutter)

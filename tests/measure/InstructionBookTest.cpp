@@ -25,7 +25,7 @@ using platform::spreadsheet::SpreadsheetApp;
 
 // sheets: "name:A1,B1,C1;name2:..." ("" leaves a cell empty).
 void makeInstructionBook(const QString &file, const QString &sheets) {
-    runPython(QStringLiteral(R"PY(
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, openpyxl
 wb = openpyxl.Workbook()
 wb.remove(wb.active)
@@ -38,7 +38,7 @@ for sheet in sys.argv[2].split(";"):
     ws.cell(row=2, column=1, value=1.5)
 wb.save(sys.argv[1])
 )PY"),
-              {file, sheets});
+                 file, {file, sheets});
 }
 
 class InstructionBookTest : public ::testing::Test {

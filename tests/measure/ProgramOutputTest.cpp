@@ -403,8 +403,8 @@ TEST(ProgramOutput, WorkbookRunEndsAsTheSettingsSay) {
         SCOPED_TRACE(c.what);
         RunBench bench;
         const QString file = QFileInfo(bench.outputPath()).absolutePath() + "/result.xlsx";
-        runPython(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
-                  {file});
+        makeFileOnce(
+            QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"), file);
         model::RunSettings &set = model::RunSet();
         set.OutputFormat = 2;
         set.OutputFile = file;

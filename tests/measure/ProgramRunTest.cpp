@@ -430,10 +430,10 @@ QStringList dumpRun(const QString &file, bool elapsedColumn = false) {
 
 // Makes the operator's own workbook, with a sheet of notes, for a run to write into.
 void makeWorkbook(const QString &file) {
-    runPython(QStringLiteral("import sys, openpyxl\n"
-                             "wb = openpyxl.Workbook(); wb.active.title = 'Notes'\n"
-                             "wb.active['A1'] = 'keep me'; wb.save(sys.argv[1])\n"),
-              {file});
+    makeFileOnce(QStringLiteral("import sys, openpyxl\n"
+                                "wb = openpyxl.Workbook(); wb.active.title = 'Notes'\n"
+                                "wb.active['A1'] = 'keep me'; wb.save(sys.argv[1])\n"),
+                 file);
 }
 
 QString resultPath(const RunBench &bench, const QString &name) {

@@ -71,7 +71,7 @@ protected:
 // Openpyxl makes a workbook the operator already has: sheets named in their own letter case,
 // earlier results, notes beside the header, a width of their own.
 void makeExistingWorkbook(const QString &file, const QString &sheets) {
-    runPython(QStringLiteral(R"PY(
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, openpyxl
 wb = openpyxl.Workbook()
 wb.active.title = "Notes"
@@ -83,7 +83,7 @@ for name in [n for n in sys.argv[2].split(",") if n]:
     ws.column_dimensions["A"].width = 30
 wb.save(sys.argv[1])
 )PY"),
-              {file, sheets});
+                 file, {file, sheets});
 }
 
 TEST_F(ResultWorkbookTest, NewWorkbookPutsTitleAndResultSheetsInFront) {

@@ -2,24 +2,12 @@
 // workbooks made by it for a run to find.
 #pragma once
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
-
-#include <gtest/gtest.h>
+#include "support/PythonFiles.h"
 
 namespace quenlo::measure::testing {
 
-// Runs a Python script with arguments and returns what it printed; the test fails when the
-// script does not end with status 0.
-inline QString runPython(const QString &script, const QStringList &args = {}) {
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"),
-                  QStringList{QStringLiteral("-c"), script} + args);
-    EXPECT_TRUE(process.waitForFinished(60000)) << "python did not finish";
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using ::quenlo::testing::makeFileOnce;
+using ::quenlo::testing::runPython;
 
 // Prints a workbook as lines: the sheet names and the active sheet, then per sheet every
 // filled cell as "Sheet!A1 value|type|number format|fill|border style+colour" (a moment in ISO

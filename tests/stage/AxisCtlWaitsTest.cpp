@@ -87,6 +87,7 @@ TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage) {
         pulseAxes(bench);
         bench.env().setCmdTimeOut(1, 1);
         bench.sim().setStalled(true);
+        const quenlo::testing::FastTickClock fast(20); // the one-second time-out in 50 ms
         EXPECT_FALSE(bench.axis(c.slot).MoveAllAxis(10, 10));
         EXPECT_TRUE(bench.received(c.log.last()));
         EXPECT_EQ(bench.log(), c.log);
@@ -128,6 +129,7 @@ TEST(AxisCtlWaits, FailedStatusReadEndsTheWait) {
     pulseAxes(bench);
     bench.port()->setTimeOut(1);
     bench.sim().dropReplyTo(QStringLiteral("Q:"));
+    const quenlo::testing::FastTickClock fast(20);
     EXPECT_FALSE(bench.axis(0).Move(10));
     EXPECT_EQ(bench.log(), QStringList({"Q:"}));
 }

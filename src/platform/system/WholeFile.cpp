@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,11 @@
 #include <unistd.h>
 
 namespace quenlo::platform {
+
+namespace {
+// What is read at a time of a file that grew since its size was asked.
+constexpr qint64 kGrowthPieceBytes = 1 << 20;
+} // namespace
 
 WholeFileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray &bytes) {
     bytes.clear();
@@ -38,8 +44,17 @@ WholeFileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray &
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
         return WholeFileResult::NotAFile;
-    // One byte more than allowed tells a file that grew past the bound since it was asked.
-    bytes = file.read(maxBytes + 1);
+    // One byte more than allowed tells a file that grew past the bound since it was asked. The
+    // first read asks for what the file holds: asking for the whole bound at once would take
+    // that much memory for every file, however small.
+    qint64 want = std::min<qint64>(maxBytes, opened.st_size) + 1;
+    while (bytes.size() <= maxBytes) {
+        const QByteArray piece = file.read(want);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        want = std::min<qint64>(kGrowthPieceBytes, maxBytes + 1 - bytes.size());
+    }
     if (file.error() != QFileDevice::NoError) {
         bytes.clear();
         return WholeFileResult::IoFailed;

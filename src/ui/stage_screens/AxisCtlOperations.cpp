@@ -227,15 +227,10 @@ bool AxisCtlForm::TextPulse_Validate(int i) {
     if (i < 0 || i >= 4)
         return true;
     const double limit = StepMoveLimit(vellType_, envNum_, controllerAxis(i));
-    const std::optional<double> v = TextNumber(panels[i].TextPulse->text());
-    if (!v || std::abs(*v) > limit) {
-        const QString low = model::NumberToText(-limit);
-        const QString high = model::NumberToText(limit);
-        if (model::JapaneseMode())
-            showFailure("入力エラー。", 1023, low + QStringLiteral("～") + high);
-        else
-            showFailure("入力エラー。", 1023,
-                        QLatin1Char(' ') + low + QStringLiteral(" -> ") + high);
+    const std::optional<double> v = StepDistance(panels[i].TextPulse->text(), limit);
+    if (!v) {
+        platform::Dialogs::MsgBox(StepDistanceRefusal(limit), platform::MsgIcon::Critical,
+                                  platform::MsgButtons::OK, {}, this);
         return false;
     }
     pulseVal_[i] = *v;

@@ -3,8 +3,12 @@
 
 #include "model/ControllerTypes.h"
 #include "model/EnvControllerClass.h"
+#include "model/NumberText.h"
 #include "model/TextTable.h"
 #include "model/Units.h"
+#include "ui/stage_screens/TextValue.h"
+
+#include <cmath>
 
 namespace quenlo::ui {
 
@@ -58,6 +62,21 @@ double StepMoveLimit(int vellType, int envNum, int axis) {
     if (model::IsTarnBType(vellType))
         return model::ScaleToValue(99999999, env.PulseRate(envNum, axis), env.unit(envNum, axis));
     return 9999999;
+}
+
+std::optional<double> StepDistance(const QString &text, double limit) {
+    const std::optional<double> v = TextNumber(text);
+    if (!v || std::abs(*v) > limit)
+        return std::nullopt;
+    return v;
+}
+
+QString StepDistanceRefusal(double limit) {
+    const QString low = model::NumberToText(-limit);
+    const QString high = model::NumberToText(limit);
+    if (model::JapaneseMode())
+        return QStringLiteral("入力エラー。") + low + QStringLiteral("～") + high;
+    return model::TextTableAt(1023) + QLatin1Char(' ') + low + QStringLiteral(" -> ") + high;
 }
 
 } // namespace quenlo::ui

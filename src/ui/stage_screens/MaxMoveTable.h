@@ -1,6 +1,9 @@
 // The maximum travel of a press-and-hold move: a fixed distance per controller family, in
-// the display unit of the axis. Both stage screens fill their table from it.
+// the display unit of the axis. Both stage screens fill their table from it. And the check of
+// a typed step distance against its limit.
 #pragma once
+
+#include <QString>
 
 #include <optional>
 
@@ -12,5 +15,11 @@ std::optional<double> MaxMoveValue(int vellType, int envNum, int axis);
 
 // The largest distance a step move may take on that axis (both signs), by the same inputs.
 double StepMoveLimit(int vellType, int envNum, int axis);
+
+// The step distance typed as `text` when it is a number within -limit to limit; nothing when
+// it is refused.
+std::optional<double> StepDistance(const QString &text, double limit);
+// The refusal of a step distance outside -limit to limit, in the program's language.
+QString StepDistanceRefusal(double limit);
 
 } // namespace quenlo::ui

@@ -1,10 +1,9 @@
-// Workbooks made and checked by Debian's openpyxl (a program none of us wrote), run through the
-// system's own interpreter by its full path.
+// Workbooks made and checked by Debian's openpyxl (a program none of us wrote).
 #pragma once
 
-#include <QProcess>
+#include "support/PythonFiles.h"
+
 #include <QString>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 // Readable failure messages for texts.
@@ -14,25 +13,22 @@ inline void PrintTo(const QString &text, std::ostream *os) {
 
 namespace quenlo::test {
 
-// Runs a Python script with arguments; fails the test when it does not end with status 0.
-inline QString runPython(const QString &script, const QStringList &args = {}) {
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"),
-                  QStringList{QStringLiteral("-c"), script} + args);
-    const bool finished = process.waitForFinished(60000);
-    EXPECT_TRUE(finished) << "python did not finish";
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using ::quenlo::testing::makeFileOnce;
+using ::quenlo::testing::runPython;
 
 // Writes a legacy .xls file: `script` runs after the definitions of legacy_xls.py (the small
 // writer beside the tests) and writes sys.argv[1].
 inline void makeLegacyFile(const QString &path, const char *script) {
+    const QString dir = QStringLiteral(QUENLO_SOURCE_DIR "/tests/platform/spreadsheet");
+    // The writer's own bytes go into the script, so a changed writer makes its files anew.
+    QFile writer(dir + QStringLiteral("/legacy_xls.py"));
+    EXPECT_TRUE(writer.open(QIODevice::ReadOnly));
     const QString prelude =
-        QStringLiteral("import sys\nsys.path.insert(0, '%1/tests/platform/spreadsheet')\n"
-                       "from legacy_xls import *\n")
-            .arg(QString::fromUtf8(QUENLO_SOURCE_DIR));
-    runPython(prelude + QString::fromUtf8(script), {path});
+        QStringLiteral("import sys\nsys.path.insert(0, '%1')\nfrom legacy_xls import *\n# %2\n")
+            .arg(dir, QString::fromLatin1(
+                          QCryptographicHash::hash(writer.readAll(), QCryptographicHash::Sha256)
+                              .toHex()));
+    makeFileOnce(prelude + QString::fromUtf8(script), path);
 }
 
 // A workbook with several sheets, styles, formulas (one with a cached value), merged cells, a

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace quenlo::platform::spreadsheet;
+using quenlo::test::makeFileOnce;
 using quenlo::test::runPython;
 
 namespace {
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         source_ = dir_.filePath(QStringLiteral("source.xlsx"));
-        runPython(QString::fromUtf8(quenlo::test::kMakeSourceWorkbook), {source_});
+        makeFileOnce(QString::fromUtf8(quenlo::test::kMakeSourceWorkbook), source_);
         ASSERT_TRUE(QFileInfo::exists(source_));
         app_ = SpreadsheetApp::CreateObject();
     }
@@ -132,8 +133,8 @@ print(repr(ws["B2"].value), ws["C2"].data_type, repr(ws["C2"].value), ws["A6"].v
 TEST_F(WorkbookFileTest, ReopenedSaveReadsBackTheSameText) {
     // A file without a shared string table gets its new texts inside the cells.
     const QString plain = dir_.filePath(QStringLiteral("plain.xlsx"));
-    runPython(QString::fromUtf8(quenlo::test::kMakeSourceWorkbook),
-              {plain, QStringLiteral("plain")});
+    makeFileOnce(QString::fromUtf8(quenlo::test::kMakeSourceWorkbook), plain,
+                 {plain, QStringLiteral("plain")});
     auto book = app_->Workbooks().Open(plain);
     const auto sheet = book->Worksheets().Item(QStringLiteral("data")); // any letter case
     sheet->Cells(21, 1).setValue(QStringLiteral("-1.5e-3"));
@@ -191,18 +192,19 @@ print(",".join(wb.sheetnames), wb["Result"]["A1"].value, wb["Title"]["B2"].value
 
 TEST_F(WorkbookFileTest, IndentedPartsAreEditedInPlace) {
     // Parts written with line breaks and indentation between their elements.
-    runPython(QStringLiteral(R"PY(
+    const QString indented = dir_.filePath(QStringLiteral("indented-source.xlsx"));
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, re, zipfile
 z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
-out = zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED)
+out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
 for info, body in parts:
     if info.filename.endswith(".xml") and "theme" not in info.filename:
         body = re.sub(r">(<)", ">\n  \\1", body.decode()).encode()
     out.writestr(info, body)
 out.close()
 )PY"),
-              {source_});
-    const auto book = app_->Workbooks().Open(source_);
+                 indented, {source_, indented});
+    const auto book = app_->Workbooks().Open(indented);
     const auto sheet = book->Worksheets().Item(1);
     EXPECT_EQ(sheet->Cells(9, 1).ValueText(), QStringLiteral("Rich"));
     sheet->Cells(2, 2).setValue(QStringLiteral("42"));
@@ -211,7 +213,7 @@ out.close()
     book->Worksheets().Add(nullptr, book->Worksheets().Item(3))->setName(QStringLiteral("Result"));
     const QString saved = dir_.filePath(QStringLiteral("indented.xlsx"));
     book->SaveAs(saved);
-    EXPECT_EQ(compare(source_, saved, QStringLiteral("Instruction!B2,Instruction!B1")), QString());
+    EXPECT_EQ(compare(indented, saved, QStringLiteral("Instruction!B2,Instruction!B1")), QString());
     const QString out = runPython(QStringLiteral(R"PY(
 import sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
@@ -388,7 +390,7 @@ TEST_F(WorkbookFileTest, OnlyFormulasThatMayReadAWrittenSheetLoseTheirResults) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.formula);
         const QString path = dir_.filePath(QStringLiteral("reach.xlsx"));
-        runPython(QStringLiteral(R"PY(
+        makeFileOnce(QStringLiteral(R"PY(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
 out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
@@ -404,7 +406,7 @@ for info, body in parts:
     out.writestr(info, body)
 out.close()
 )PY"),
-                  {source_, path, QString::fromUtf8(c.formula)});
+                     path, {source_, path, QString::fromUtf8(c.formula)});
         const auto book = app_->Workbooks().Open(path);
         const auto notes = book->Worksheets().Item(QStringLiteral("Notes"));
         ASSERT_EQ(notes->Cells(2, 2).ValueText(), QStringLiteral("7"));
@@ -417,7 +419,7 @@ out.close()
 TEST_F(WorkbookFileTest, TheFileNameDecidesWhetherMacrosStay) {
     // The source turned into a macro-enabled workbook with a (dummy) macro project.
     const QString macro = dir_.filePath(QStringLiteral("macro.xlsm"));
-    runPython(QStringLiteral(R"PY(
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
 out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
@@ -434,7 +436,7 @@ for info, body in parts:
 out.writestr("xl/vbaProject.bin", b"macro bytes")
 out.close()
 )PY"),
-              {source_, macro});
+                 macro, {source_, macro});
     const auto book = app_->Workbooks().Open(macro);
     book->Worksheets().Item(1)->Cells(2, 2).setValue(QStringLiteral("7"));
     book->SaveAs(dir_.filePath(QStringLiteral("kept.xlsm")));
@@ -532,7 +534,7 @@ TEST_F(WorkbookFileTest, AWorkbookThatOpensCanBeSaved) {
     // Odd sheet parts: no cells at all (the rest of the part around where they would go), and
     // a root that closes itself. Both open, take values and save.
     const QString odd = dir_.filePath(QStringLiteral("odd.xlsx"));
-    runPython(QStringLiteral(R"PY(
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, re, zipfile
 z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
 out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
@@ -544,7 +546,7 @@ for info, body in parts:
     out.writestr(info, body)
 out.close()
 )PY"),
-              {source_, odd});
+                 odd, {source_, odd});
     ASSERT_FALSE(XlsxPackage::read(odd)
                      .part(QStringLiteral("xl/worksheets/sheet2.xml"))
                      .contains("sheetData"));
@@ -573,7 +575,7 @@ TEST_F(WorkbookFileTest, BrokenMarkupAfterTheCellsIsRefusedAtOpen) {
     // The cells read well, but what follows them does not: saving could not read the part
     // again, so the file is refused at once instead of after a run wrote into it.
     const QString broken = dir_.filePath(QStringLiteral("broken.xlsx"));
-    runPython(QStringLiteral(R"PY(
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
 out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
@@ -583,7 +585,7 @@ for info, body in parts:
     out.writestr(info, body)
 out.close()
 )PY"),
-              {source_, broken});
+                 broken, {source_, broken});
     try {
         app_->Workbooks().Open(broken);
         ADD_FAILURE() << "opened";
@@ -603,7 +605,7 @@ TEST_F(WorkbookFileTest, DamagedOrMissingFilesAreRefused) {
     junk.write("not a zip container");
     junk.close();
     const QString cut = dir_.filePath(QStringLiteral("cut.xlsx"));
-    runPython(QStringLiteral(R"PY(
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1]); parts = [(i, z.read(i.filename)) for i in z.infolist()]; z.close()
 out = zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED)
@@ -613,7 +615,7 @@ for info, body in parts:
     out.writestr(info, body)
 out.close()
 )PY"),
-              {source_, cut});
+                 cut, {source_, cut});
     for (const QString &path :
          {junk.fileName(), cut, dir_.filePath(QStringLiteral("missing.xlsx"))}) {
         try {

@@ -49,6 +49,7 @@ using measure::testing::kDmm;
 using measure::testing::kShutter;
 using measure::testing::kStageA;
 using measure::testing::kStageB;
+using measure::testing::makeFileOnce;
 using measure::testing::RunBench;
 using measure::testing::runPython;
 using model::PlanColumn;
@@ -63,7 +64,7 @@ constexpr int kUsbProbe = 6;  // USB position 1
 // Makes an instruction workbook: sheet "Instruction1" with the given rows (cells separated
 // by ",", rows by ";"), numbers stored as numbers.
 void makeInstructionBook(const QString &file, const QString &rows) {
-    runPython(QStringLiteral(R"PY(
+    makeFileOnce(QStringLiteral(R"PY(
 import sys, openpyxl
 wb = openpyxl.Workbook()
 ws = wb.active
@@ -79,7 +80,7 @@ for r, line in enumerate(sys.argv[2].split(";")):
         ws.cell(row=r + 1, column=c + 1, value=v)
 wb.save(sys.argv[1])
 )PY"),
-              {file, rows});
+                 file, {file, rows});
 }
 
 void registerInstrument(int n, const QString &name, short interfaceKind, short no) {
@@ -340,9 +341,9 @@ TEST_F(ExcelTabTest, InstructionFileDialogOffersReadableFormsAndRefusesBinaryBoo
 
     // A workbook without an instruction sheet: the reader's message, an empty grid.
     const QString plain = dir_.filePath(QStringLiteral("plain.xlsx"));
-    runPython(QStringLiteral("import sys, openpyxl\nwb = openpyxl.Workbook()\n"
-                             "wb.active.title = 'Data'\nwb.save(sys.argv[1])\n"),
-              {plain});
+    makeFileOnce(QStringLiteral("import sys, openpyxl\nwb = openpyxl.Workbook()\n"
+                                "wb.active.title = 'Data'\nwb.save(sys.argv[1])\n"),
+                 plain);
     bench_->responder.clear();
     bench_->responder.queueFile(plain);
     f.CmdInstFileRef->click();
@@ -716,8 +717,9 @@ protected:
         f.CmbFGridT_Click(5); // the shutter
         f.CmdDefault->click();
         result_ = dir_.filePath(QStringLiteral("result.xlsx"));
-        runPython(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
-                  {result_});
+        makeFileOnce(
+            QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
+            result_);
         f.OptSave[2]->click();
         bench_->responder.queueFile(result_);
         f.CmdSaveFileRef->click();

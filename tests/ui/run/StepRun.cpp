@@ -63,9 +63,9 @@ std::vector<InstRow> StepRun::fiveRows() {
 
 StepRun::StepRun(const std::vector<InstRow> &rows) {
     view::setMainView(&view);
-    runPython(QString::fromUtf8(kMakeInstruction), {instPath(), json(rows)});
-    runPython(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
-              {resultPath()});
+    makeFileOnce(QString::fromUtf8(kMakeInstruction), instPath(), {instPath(), json(rows)});
+    makeFileOnce(QStringLiteral("import sys, openpyxl\nopenpyxl.Workbook().save(sys.argv[1])\n"),
+                 resultPath());
 
     view::ClearPlan();
     model::PlanRecord &plan = model::Plan();

@@ -518,6 +518,8 @@ TEST(Positions, ShownInTheAxisUnit) {
 
 // ---- Input checks -----------------------------------------------------------------------
 
+// The screen's distance box goes through the step-distance check (its table of cases is in
+// MaxMoveTableTest): one distance taken, one refused with its message.
 TEST(InputChecks, DistanceWithinTheAxisLimit) {
     struct Case {
         int type;
@@ -527,26 +529,8 @@ TEST(InputChecks, DistanceWithinTheAxisLimit) {
         const char *message;
     };
     const Case cases[] = {
-        {9, true, "9999999", true, nullptr},
-        {9, true, "-9999999", true, nullptr},
-        {9, true, "0", true, nullptr},
         {9, true, " 12.5 ", true, nullptr},
-        {9, true, "10000000", false, "Input error. -9999999 -> 9999999"},
-        {9, true, "abc", false, "Input error. -9999999 -> 9999999"},
-        {9, true, "", false, "Input error. -9999999 -> 9999999"},
-        {9, true, "12abc", false, "Input error. -9999999 -> 9999999"},
-        {1, true, "16777214", true, nullptr},
-        {1, true, "16777215", false, "Input error. -16777214 -> 16777214"},
-        {4, true, "2097152", false, "Input error. -2097151 -> 2097151"},
-        {50, true, "32767", true, nullptr},
-        {50, true, "-32768", false, "Input error. -32767 -> 32767"},
-        {33, false, "999999", true, nullptr},
-        {33, false, "1000000", false, "Input error. -999999 -> 999999"},
-        {33, true, "120001", false, "Input error. -120000 -> 120000"},
-        {12, false, "999.999", true, nullptr},
-        {12, false, "1000", false, "Input error. -999.999 -> 999.999"},
         // 99999999 scale counts at 0.01 in mm.
-        {62, true, "999.99999", true, nullptr},
         {62, true, "1000", false, "Input error. -999.99999 -> 999.99999"},
     };
     for (const Case &c : cases) {

@@ -29,6 +29,9 @@ namespace {
 class MemoryBench {
 public:
     explicit MemoryBench(std::array<short, 3> axes) : bench(6) {
+        // The pause after a position-file dialog only keeps a double click off the pictures;
+        // these tests click nothing there.
+        GraphicAxisCtlForm::setPictAreaPauseMs(0);
         model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
         g.Class_Initialize();
         g.setEnable(1, true);
@@ -226,7 +229,6 @@ TEST(GraphicMemory, ClosedDuringAFileDialogsPauseOutlivesItsHandler) {
         bool save;
     };
     const Case cases[] = {{"save", true}, {"load", false}};
-    GraphicAxisCtlForm::setPictAreaPauseMs(300);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
@@ -237,6 +239,8 @@ TEST(GraphicMemory, ClosedDuringAFileDialogsPauseOutlivesItsHandler) {
             f.write("[MemoryNum]12\r\n12,4,5,6\r\n");
         }
         MemoryBench m({1, 2, 0});
+        // Long enough for the close to come inside the pause.
+        GraphicAxisCtlForm::setPictAreaPauseMs(300);
         m.form = GraphicAxisCtlForm::Open(1);
         ASSERT_TRUE(m.form);
         const QPointer<GraphicAxisCtlForm> form = m.form;
@@ -264,7 +268,6 @@ TEST(GraphicMemory, ClosedDuringAFileDialogsPauseOutlivesItsHandler) {
         else
             EXPECT_EQ(model::GraphicAxisCtl().MemoryNum(1), 12);
     }
-    GraphicAxisCtlForm::setPictAreaPauseMs(1000);
 }
 
 } // namespace quenlo::ui::testing

@@ -88,4 +88,50 @@ TEST(StepMoveLimit, ByFamilyAndControlMethod) {
     }
 }
 
+// A typed step distance against its axis's limit, and the refusal the screen shows.
+TEST(StepDistance, WithinTheAxisLimit) {
+    struct Case {
+        Axis axis;
+        const char *text;
+        bool accepted;
+        const char *message;
+    };
+    const QString mm = QStringLiteral("mm");
+    const Case cases[] = {
+        {{9, kPulse, 1, true}, "9999999", true, nullptr},
+        {{9, kPulse, 1, true}, "-9999999", true, nullptr},
+        {{9, kPulse, 1, true}, "0", true, nullptr},
+        {{9, kPulse, 1, true}, " 12.5 ", true, nullptr},
+        {{9, kPulse, 1, true}, "10000000", false, "Input error. -9999999 -> 9999999"},
+        {{9, kPulse, 1, true}, "abc", false, "Input error. -9999999 -> 9999999"},
+        {{9, kPulse, 1, true}, "", false, "Input error. -9999999 -> 9999999"},
+        {{9, kPulse, 1, true}, "12abc", false, "Input error. -9999999 -> 9999999"},
+        {{1, kPulse, 1, true}, "16777214", true, nullptr},
+        {{1, kPulse, 1, true}, "16777215", false, "Input error. -16777214 -> 16777214"},
+        {{4, kPulse, 1, true}, "2097152", false, "Input error. -2097151 -> 2097151"},
+        {{50, kPulse, 1, true}, "32767", true, nullptr},
+        {{50, kPulse, 1, true}, "-32768", false, "Input error. -32767 -> 32767"},
+        {{33, kPulse, 1, false}, "999999", true, nullptr},
+        {{33, kPulse, 1, false}, "1000000", false, "Input error. -999999 -> 999999"},
+        {{33, kPulse, 1, true}, "120001", false, "Input error. -120000 -> 120000"},
+        {{12, kPulse, 1, false}, "999.999", true, nullptr},
+        {{12, kPulse, 1, false}, "1000", false, "Input error. -999.999 -> 999.999"},
+        // 99999999 scale counts at 0.01 in mm.
+        {{62, mm, 0.01, true}, "999.99999", true, nullptr},
+        {{62, mm, 0.01, true}, "1000", false, "Input error. -999.99999 -> 999.99999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.axis.type) + " '" + c.text + "'");
+        setUp(c.axis);
+        const double limit = StepMoveLimit(c.axis.type, 1, 1);
+        const QString text = QString::fromUtf8(c.text);
+        const std::optional<double> v = StepDistance(text, limit);
+        ASSERT_EQ(v.has_value(), c.accepted);
+        if (c.accepted)
+            EXPECT_DOUBLE_EQ(*v, text.trimmed().toDouble());
+        else
+            EXPECT_EQ(StepDistanceRefusal(limit), QString::fromUtf8(c.message));
+    }
+}
+
 } // namespace quenlo::ui
