@@ -5,6 +5,7 @@
 // `xvfb-run -a` for the time to the windows mapped by an X server).
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -100,6 +101,9 @@ void startUp(benchmark::State &state, std::vector<std::string> arguments) {
     for (auto _ : state) {
         emptyMs.push_back(launchOnce(empty));
         quenloMs.push_back(launchOnce(quenlo));
+        // The probe ends the program without its closing step, which gives up the
+        // single-instance lock: the next launch starts as after a normal close, not after a crash.
+        QFile::remove(QDir(runtime.path()).filePath(QStringLiteral("quenlo.lock")));
         state.SetIterationTime(quenloMs.back() / 1000);
     }
     if (*std::min_element(quenloMs.begin(), quenloMs.end()) < 0 ||

@@ -39,7 +39,10 @@ int main(int argc, char *argv[]) {
     quenlo::platform::SetQtLanguage(options.japanese);
     quenlo::ui::ctl::DeviceControllerDialog::setGraphicSettingsOpener(
         quenlo::ui::ctl::OpenGraphicSettings);
-    auto *form = new quenlo::ui::MainForm;
+    // Built in the language it starts in, so an English start-up never lays out Japanese text.
+    auto *form =
+        new quenlo::ui::MainForm(options.japanese ? quenlo::ui::MainForm::Captions::Japanese
+                                                  : quenlo::ui::MainForm::Captions::English);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->Form_Load(options);
     return QApplication::exec();
