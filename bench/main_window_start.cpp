@@ -5,6 +5,7 @@
 // `xvfb-run -a` for the time to the windows mapped by an X server).
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,11 +39,15 @@ std::string platform() {
     return qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb";
 }
 
-// Milliseconds from the launch to the probe's report; negative when none came.
-double launchOnce(const Launch &launch) {
+struct Timing {
+    double ms = -1;    // from the launch to the probe's report; negative when none came
+    double cpuMs = -1; // processor time the launched process used, all its threads
+};
+
+Timing launchOnce(const Launch &launch) {
     int report[2];
     if (pipe(report) != 0)
-        return -1;
+        return {};
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
         env.emplace_back(*e);
@@ -71,17 +77,21 @@ double launchOnce(const Launch &launch) {
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(report[1]);
-    double ms = -1;
+    Timing timing;
     if (spawned == 0) {
         char line[16] = {};
         if (read(report[0], line, sizeof line) > 0)
-            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count();
+            timing.ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
         int status = 0;
-        waitpid(child, &status, 0);
+        rusage use{};
+        if (wait4(child, &status, 0, &use) == child)
+            timing.cpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
+                           (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
     }
     close(report[0]);
-    return ms;
+    return timing;
 }
 
 double median(std::vector<double> v) {
@@ -96,10 +106,17 @@ void startUp(benchmark::State &state, std::vector<std::string> arguments) {
     // The program's single-instance lock goes to a folder of this run's own.
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    std::vector<double> emptyMs, quenloMs;
+    std::vector<double> emptyMs, quenloMs, emptyCpuMs, quenloCpuMs;
     for (auto _ : state) {
-        emptyMs.push_back(launchOnce(empty));
-        quenloMs.push_back(launchOnce(quenlo));
+        const Timing e = launchOnce(empty);
+        const Timing q = launchOnce(quenlo);
+        emptyMs.push_back(e.ms);
+        quenloMs.push_back(q.ms);
+        emptyCpuMs.push_back(e.cpuMs);
+        quenloCpuMs.push_back(q.cpuMs);
+        // The probe ends the program without its closing step, which gives up the
+        // single-instance lock: the next launch starts as after a normal close, not after a crash.
+        QFile::remove(QDir(runtime.path()).filePath(QStringLiteral("quenlo.lock")));
         state.SetIterationTime(quenloMs.back() / 1000);
     }
     if (*std::min_element(quenloMs.begin(), quenloMs.end()) < 0 ||
@@ -110,6 +127,10 @@ void startUp(benchmark::State &state, std::vector<std::string> arguments) {
     state.counters["quenlo_ms"] = median(quenloMs);
     state.counters["empty_window_ms"] = median(emptyMs);
     state.counters["ratio"] = median(quenloMs) / median(emptyMs);
+    // The processor time holds where a shared machine makes the time to the screen noisy.
+    state.counters["quenlo_cpu_ms"] = median(quenloCpuMs);
+    state.counters["empty_window_cpu_ms"] = median(emptyCpuMs);
+    state.counters["cpu_ratio"] = median(quenloCpuMs) / median(emptyCpuMs);
     state.SetLabel(platform());
 }
 

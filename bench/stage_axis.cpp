@@ -29,6 +29,11 @@ using namespace quenlo;
 
 constexpr int kPort = 1;
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // A full-dialect controller with the answer mode on, registered as device 1 on port 1.
 class Bench {
 public:
@@ -77,7 +82,8 @@ public:
         device_.clearLogs();
         rs_->WZIOWrite(QStringLiteral("Q:"));
         rs_->WZIORead(reply);
-        return {device_.received(), device_.sent()};
+        // The reply as read: the device's log of what it sent may lag behind its write.
+        return {device_.received(), reply.toLatin1()};
     }
     stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(0, 0); }
     comm::RS232CClass &port() { return *rs_; }
@@ -90,14 +96,17 @@ private:
 
 // One status query and its reply through the interface object, against the same bytes
 // written and read with bare termios on the same pty, in turns; ratio is the program's
-// round trip over the bare one (medians of the rounds).
+// round trip over the bare one, cpu_ratio the processor time of the calling thread per
+// exchange over the bare one's (medians of the rounds). The processor time holds where a
+// shared machine's wake-up delays make the wall time noisy.
 void BM_RoundTripAgainstBare(benchmark::State &state) {
     Bench bench;
     constexpr int kExchanges = 500;
     QString reply;
     const auto [request, answer] = bench.statusBytes();
-    std::vector<double> ours, bare;
+    std::vector<double> ours, bare, oursCpu, bareCpu;
     for (auto _ : state) {
+        const double cpu0 = threadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kExchanges; ++i) {
             bench.port().WZIOWrite(QStringLiteral("Q:"));
@@ -106,20 +115,25 @@ void BM_RoundTripAgainstBare(benchmark::State &state) {
         ours.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
             kExchanges);
+        oursCpu.push_back((threadCpuSeconds() - cpu0) / kExchanges);
         bench.port().WZIOClose();
         {
             bench::BareExchange wire(bench.device().slavePath());
+            const double bare0 = threadCpuSeconds();
             bare.push_back(wire.secondsPerExchange(request, answer, kExchanges));
+            bareCpu.push_back((threadCpuSeconds() - bare0) / kExchanges);
         }
         bench.port().WZIOOpen();
         state.SetIterationTime(ours.back() * kExchanges);
     }
-    std::sort(ours.begin(), ours.end());
-    std::sort(bare.begin(), bare.end());
-    const double o = ours[ours.size() / 2], b = bare[bare.size() / 2];
+    const double o = median(ours), b = median(bare);
+    const double oc = median(oursCpu), bc = median(bareCpu);
     state.counters["us_program"] = o * 1e6;
     state.counters["us_bare"] = b * 1e6;
     state.counters["ratio"] = b > 0 ? o / b : -1;
+    state.counters["us_cpu_program"] = oc * 1e6;
+    state.counters["us_cpu_bare"] = bc * 1e6;
+    state.counters["cpu_ratio"] = bc > 0 ? oc / bc : -1;
 }
 BENCHMARK(BM_RoundTripAgainstBare)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
@@ -149,6 +163,8 @@ void BM_WaitSlowMove(benchmark::State &state) {
     double bareCpu = 0;
     double bareWall = 0;
     const auto [request, answer] = bench.statusBytes();
+    // The position in the reply changes while the stage moves: only its line end stays.
+    const QByteArray replyEnd = answer.right(2);
     for (auto _ : state) {
         const double cpu0 = threadCpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
@@ -163,7 +179,7 @@ void BM_WaitSlowMove(benchmark::State &state) {
             bench::BareExchange wire(bench.device().slavePath());
             const double bare0 = threadCpuSeconds();
             const auto bareWall0 = std::chrono::steady_clock::now();
-            wire.pollFor(request, answer, 10, seconds);
+            wire.pollFor(request, replyEnd, 10, seconds);
             bareCpu += threadCpuSeconds() - bare0;
             bareWall +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - bareWall0).count();

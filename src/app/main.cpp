@@ -43,7 +43,10 @@ int main(int argc, char *argv[]) {
     // the splash for its 5.5 s; the operator's program always keeps it.
     if (qEnvironmentVariableIntValue("QUENLO_TEST_SHORT_SPLASH") == 1)
         quenlo::ui::MainForm::setSplashTickMs(1);
-    auto *form = new quenlo::ui::MainForm;
+    // Built in the language it starts in, so an English start-up never lays out Japanese text.
+    auto *form =
+        new quenlo::ui::MainForm(options.japanese ? quenlo::ui::MainForm::Captions::Japanese
+                                                  : quenlo::ui::MainForm::Captions::English);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->Form_Load(options);
     return QApplication::exec();

@@ -399,7 +399,10 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
             const GPIBClass &owner = ownerAs<GPIBClass>(obj_);
             gpibTurns.emplace(owner.Descriptor(), owner.TimeOut());
         }
-        bool lastTurnBroughtData = true; // the first turn looks before it waits
+        // The first turn looks before it waits. On a serial port the wait itself looks: a
+        // reply already on the port ends it at once, and a look of its own would only cost
+        // system calls while the device has not answered yet.
+        bool lastTurnBroughtData = interface_ != kRS232C;
         for (;;) {
             waitBeforeTurn(lastTurnBroughtData, started, timeOut);
             const Turn turn = fetch(gathered);

@@ -350,11 +350,17 @@ void CommControl::applyModemLines() {
         port_->clearError();
 }
 
-void CommControl::pollPort() {
+void CommControl::pollPort(PortLook look) {
     // Whatever Qt already took from the descriptor (while events ran) comes first.
     // A hang-up is judged from our own look at the descriptor below, never from Qt's error
     // state, which a notifier that found nothing to read may have set.
     QByteArray raw = port_->readAll();
+    // Qt took all the descriptor held when its notifier ran; what came after wakes the next
+    // event wait, or the next look, by itself.
+    if (look == PortLook::UnlessTaken && !raw.isEmpty()) {
+        takeIn(std::move(raw));
+        return;
+    }
     const int fd = static_cast<int>(port_->handle());
     char chunk[4096];
     while (!hangUp_) {
@@ -367,6 +373,9 @@ void CommControl::pollPort() {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n > 0) {
             raw.append(chunk, n);
+            // A read that did not fill the chunk emptied the terminal's queue.
+            if (n < ssize_t(sizeof chunk))
+                break;
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -376,6 +385,10 @@ void CommControl::pollPort() {
             hangUp_ = true;
         break;
     }
+    takeIn(std::move(raw));
+}
+
+void CommControl::takeIn(QByteArray raw) {
     if (raw.isEmpty())
         return;
     if (parityMarking_) {
@@ -406,7 +419,7 @@ void CommControl::Output(const QString &text) {
 
 void CommControl::outputAfterDiscard(const QString &text) {
     throwIfClosed();
-    pollPort();
+    pollPort(PortLook::ToTheEnd);
     inBuffer_.clear();
     parityCarry_.clear();
     cutOffCharacter_.clear();
@@ -449,7 +462,17 @@ void CommControl::send(const QString &text) {
     const QByteArray bytes = model::toCp932(text);
     if (bytes.isEmpty())
         return;
-    if (port_->write(bytes) != bytes.size())
+    // With nothing queued, the bytes go straight to the descriptor: a command fits the
+    // terminal's buffer, and a write through Qt would arm its write notifier, wait for the
+    // descriptor and disarm the notifier again (each a wake-up of the event wait) for every
+    // command. What the line does not take now is queued and drained below.
+    qsizetype written = 0;
+    if (port_->bytesToWrite() == 0)
+        written = writeNow(bytes);
+    if (written == bytes.size())
+        return;
+    const QByteArray rest = bytes.mid(written);
+    if (port_->write(rest) != rest.size())
         fail(8020, QStringLiteral("Error writing comm device: %1").arg(port_->errorString()));
     // Without event processing Qt would never send: drain here, bounded by about twice the
     // line time, so a port held by its handshake does not hang the program.
@@ -471,6 +494,25 @@ void CommControl::send(const QString &text) {
             port_->clearError();
         }
     }
+}
+
+qsizetype CommControl::writeNow(const QByteArray &bytes) {
+    const int fd = static_cast<int>(port_->handle());
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || errno == EAGAIN)
+            break;
+        hangUp_ = true;
+        fail(8020, QStringLiteral("Error writing comm device: %1").arg(qt_error_string(errno)));
+    }
+    return written;
 }
 
 QString CommControl::Input() {
@@ -500,7 +542,7 @@ QString CommControl::Input() {
 
 int CommControl::InBufferCount() {
     throwIfClosed();
-    pollPort();
+    pollPort(PortLook::ToTheEnd);
     return static_cast<int>(inBuffer_.size());
 }
 

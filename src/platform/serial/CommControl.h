@@ -134,8 +134,15 @@ private:
     static void checkCarried(const Parsed &p, const QString &settings);
     void applyConfiguration();
     void applyModemLines();
-    void pollPort();
+    // Takes in what has arrived. UnlessTaken stops at what Qt read while events ran;
+    // ToTheEnd also looks at the descriptor then (a discard must leave nothing behind).
+    enum class PortLook { UnlessTaken, ToTheEnd };
+    void pollPort(PortLook look = PortLook::UnlessTaken);
+    // Decodes parity marks, drops NULs if asked, and keeps the bytes for Input.
+    void takeIn(QByteArray raw);
     void send(const QString &text);
+    // Writes what the descriptor takes now; returns how many bytes that was.
+    qsizetype writeNow(const QByteArray &bytes);
     void throwIfClosed() const;
     [[noreturn]] void throwHungUp() const;
 

@@ -95,10 +95,15 @@ bool USB_Connected() {
     return usbConnected;
 }
 
-MainForm::MainForm(QWidget *parent) : QMainWindow(parent) {
+MainForm::MainForm(QWidget *parent) : MainForm(Captions::Japanese, parent) {}
+
+MainForm::MainForm(Captions captions, QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     buildMenus();
     buildTabs();
+    // Before anything measures a caption: nothing is connected yet, so no handler runs.
+    if (captions == Captions::English)
+        putEnglishCaptions();
     for (auto &control : MSComm1_)
         control = std::make_shared<platform::CommControl>();
     connect(SSTab1, &QTabWidget::currentChanged, this, &MainForm::onCurrentTabChanged);

@@ -49,7 +49,12 @@ bool USB_Connected();
 class MainForm : public QMainWindow, public view::MainView {
     Q_OBJECT
 public:
+    // The language of the captions the window is built with. A window built with English
+    // captions measures and shows no Japanese text on its way to the screen (nor loads a
+    // Japanese font); its load step must then be given an English start-up.
+    enum class Captions { Japanese, English };
     explicit MainForm(QWidget *parent = nullptr);
+    explicit MainForm(Captions captions, QWidget *parent = nullptr);
     ~MainForm() override;
 
     // The whole start-up: language, USB library, interface objects, lists, defaults, the
@@ -298,6 +303,12 @@ private:
     QWidget *buildProgramTab();
     QWidget *buildExcelTab();
     void SetEnglishCaption();
+    // The texts of SetEnglishCaption without its turns of the tabs, for the window built
+    // in English; and its three parts.
+    void putEnglishCaptions();
+    void setEnglishMenusAndButtons();
+    void setEnglishTabTexts();
+    void setEnglishPageCaptions();
     void setListView1Columns();
     void setListViewUseColumns();
     // Loads the USB library and connects to its events, once after each load step.

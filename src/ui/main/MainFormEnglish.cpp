@@ -1,4 +1,5 @@
-// The English captions of the main window, set once when it loads in English mode.
+// The English captions of the main window: put in while it is built for an English start-up,
+// and set once more, in the table's order, when it loads in English mode.
 #include "model/TextTable.h"
 #include "ui/main/MainForm.h"
 
@@ -27,6 +28,35 @@ void setPointSize(QLabel *l, int points) {
 } // namespace
 
 void MainForm::SetEnglishCaption() {
+    setEnglishMenusAndButtons();
+
+    // Each tab gets its caption while it is the current one, so the tab handler runs for
+    // tabs 1, 2 and 0 in that order. The tabs carry their captions before the first turn, so
+    // turning never measures the captions the window was built with.
+    setEnglishTabTexts();
+    SSTab1->setCurrentIndex(1);
+    SSTab1->setTabText(1, TextTable(121));
+    SSTab1->setCurrentIndex(2);
+    SSTab1->setTabText(2, TextTable(122));
+    SSTab1->setCurrentIndex(0);
+    SSTab1->setTabText(0, TextTable(120));
+
+    setEnglishPageCaptions();
+}
+
+void MainForm::putEnglishCaptions() {
+    setEnglishMenusAndButtons();
+    setEnglishTabTexts();
+    setEnglishPageCaptions();
+}
+
+void MainForm::setEnglishTabTexts() {
+    SSTab1->setTabText(1, TextTable(121));
+    SSTab1->setTabText(2, TextTable(122));
+    SSTab1->setTabText(0, TextTable(120));
+}
+
+void MainForm::setEnglishMenusAndButtons() {
     Mnu_File->setTitle(TextTable(101));
     Mnu_File_Load->setText(TextTable(103));
     Mnu_File_Save->setText(TextTable(102));
@@ -48,20 +78,9 @@ void MainForm::SetEnglishCaption() {
     StartMes->setText(TextTable(116));
     StopMes->setText(TextTable(117));
     CommandEnd->setText(TextTable(118));
+}
 
-    // Each tab gets its caption while it is the current one, so the tab handler runs for
-    // tabs 1, 2 and 0 in that order. The tabs carry their captions before the first turn, so
-    // turning never measures the captions the window was built with.
-    SSTab1->setTabText(1, TextTable(121));
-    SSTab1->setTabText(2, TextTable(122));
-    SSTab1->setTabText(0, TextTable(120));
-    SSTab1->setCurrentIndex(1);
-    SSTab1->setTabText(1, TextTable(121));
-    SSTab1->setCurrentIndex(2);
-    SSTab1->setTabText(2, TextTable(122));
-    SSTab1->setCurrentIndex(0);
-    SSTab1->setTabText(0, TextTable(120));
-
+void MainForm::setEnglishPageCaptions() {
     {
         const QSignalBlocker quiet(ComboFuncMain);
         ComboFuncMain->clear();

@@ -235,12 +235,15 @@ QWidget *MainForm::buildProgramTab() {
     mode->addStretch();
     grid->addLayout(mode, 0, 1);
 
-    // The information frames share one place; one of them shows at a time.
+    // The information frames share one place; one of them shows at a time, the empty one
+    // until a device is chosen. The device frames show a device's name: their designed
+    // captions (Japanese in both languages) are never laid out.
     auto *infoStack = new QGridLayout;
     const char *infoCaptions[] = {"ｺﾝﾄﾛｰﾗの情報", "計測器の情報", "制御器の情報", "情報"};
     for (int i = 0; i < 4; ++i) {
         FrameInfo[i] =
             named(new QGroupBox(QString::fromUtf8(infoCaptions[i])), element("FrameInfo", i));
+        FrameInfo[i]->setVisible(i == 3);
         infoStack->addWidget(FrameInfo[i], 0, 0);
     }
     {

@@ -63,7 +63,9 @@ protected:
         QStringList args{bench_.setup};
         if (japanese())
             args.prepend(QStringLiteral("/JP"));
-        form_ = std::make_unique<MainForm>();
+        // Built in the language it starts in, as the program builds it.
+        form_ = std::make_unique<MainForm>(japanese() ? MainForm::Captions::Japanese
+                                                      : MainForm::Captions::English);
         form_->Form_Load(ParseCommandLine(args, QDir::currentPath()));
     }
     void TearDown() override {

@@ -33,8 +33,11 @@ protected:
         // spreadsheet tab, before its own reset of the plan.
         form_.reset();
         view::ClearPlan();
-        form_ = std::make_unique<MainForm>();
-        form_->Form_Load(ParseCommandLine(args, QStringLiteral("/work/here")));
+        const StartOptions options = ParseCommandLine(args, QStringLiteral("/work/here"));
+        // Built in the language it starts in, as the program builds it.
+        form_ = std::make_unique<MainForm>(options.japanese ? MainForm::Captions::Japanese
+                                                            : MainForm::Captions::English);
+        form_->Form_Load(options);
         return *form_;
     }
 

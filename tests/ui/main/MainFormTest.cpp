@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace quenlo::ui::testing {
 namespace {
 
@@ -217,6 +219,45 @@ TEST_F(MainFormTest, CaptionsInBothLanguages) {
         EXPECT_FALSE(f.Mnu_Info_Help->isVisible());
         EXPECT_FALSE(f.Mnu_Info_Tmp1->isVisible());
     }
+}
+
+// Every caption, list item, tab text and font size of the window, by object.
+QStringList everyCaption(const MainForm &f) {
+    QStringList all;
+    for (const QObject *o : f.findChildren<QObject *>()) {
+        QString line = o->objectName() + u'=' + captionOf(o);
+        if (auto *w = qobject_cast<const QWidget *>(o))
+            line += QStringLiteral(" @%1").arg(w->font().pointSize());
+        if (auto *c = qobject_cast<const QComboBox *>(o))
+            line += u' ' + items(c).join(u'|');
+        all << line;
+    }
+    for (int i = 0; i < f.SSTab1->count(); ++i)
+        all << f.SSTab1->tabText(i);
+    return all;
+}
+
+TEST_F(MainFormTest, AWindowBuiltInEnglishLaysOutNoJapaneseAndLoadsAsARecaptionedOne) {
+    // Built in English, nothing the window lays out before its load step is Japanese (the
+    // information frames of a device keep their designed captions, hidden).
+    {
+        const MainForm built(MainForm::Captions::English);
+        for (const QWidget *w : built.findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(&built))
+                continue;
+            const QString caption = captionOf(w);
+            EXPECT_TRUE(std::all_of(caption.begin(), caption.end(),
+                                    [](QChar c) { return c.unicode() < 0x80; }))
+                << w->objectName().toStdString() << ": " << caption.toStdString();
+        }
+    }
+    // After the English load step it is the window a Japanese-built one becomes.
+    const QStringList englishBuilt = everyCaption(start());
+    form_.reset();
+    view::ClearPlan();
+    MainForm recaptioned;
+    recaptioned.Form_Load(ParseCommandLine({}, QStringLiteral("/work/here")));
+    EXPECT_EQ(everyCaption(recaptioned), englishBuilt);
 }
 
 TEST_F(MainFormTest, EnglishModeShrinksTheLongLabels) {
