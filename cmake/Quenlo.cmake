@@ -4,8 +4,9 @@
 # parsed once per kind of target instead of once per file. gcc takes a precompiled header only
 # where it was made with the same optimisation, position independence (a library's -fPIC is not
 # an executable's -fPIE) and at least its macros, so each kind has its own: the first target of
-# a kind makes it and the later ones reuse it. With a compiler launcher (ccache) the build keeps
-# plain includes, which the cache serves better.
+# a kind makes it and the later ones reuse it. With a compiler launcher (ccache), whose cache
+# serves plain includes better, and with other compilers (clang for the fuzz targets) the build
+# keeps plain includes.
 set(QUENLO_PCH_core
     <QByteArray> <QFile> <QHash> <QObject> <QRegularExpression> <QString> <QStringList>
     <QTimer> <algorithm> <array> <cmath> <functional> <map> <memory> <optional> <string>
@@ -18,7 +19,7 @@ set(QUENLO_PCH_tests ${QUENLO_PCH_widgets} <QDir> <QTemporaryDir> <gtest/gtest.h
 # quenlo_precompile(TARGET KIND): TARGET compiles with the precompiled headers of KIND (core,
 # widgets or tests); every target of a kind must have the first one's flags and macros.
 function(quenlo_precompile target kind)
-    if(CMAKE_CXX_COMPILER_LAUNCHER)
+    if(CMAKE_CXX_COMPILER_LAUNCHER OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         return()
     endif()
     get_property(maker GLOBAL PROPERTY QUENLO_PCH_MAKER_${kind})
