@@ -29,9 +29,10 @@ fi
 if [[ $mode != plain ]]; then
     bash scripts/install-deps.sh
     # A debug build: the library's own checks (asserts) are on as well.
-    # Line tables are enough for the sanitizers' stack traces and keep the build quick.
+    # Line tables are enough for the sanitizers' stack traces and keep the build quick. The
+    # screenshot tools serve no test and are left out.
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENLO_SANITIZE=ON \
-        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -DQUENLO_BUILD_SCREENS=OFF
     cmake --build build-asan --parallel "$(nproc)"
     # Allocation stacks unwound exactly (system libraries have no frame pointers), so that the
     # suppressions of leaks in system libraries match; 20 frames still reach those libraries,
