@@ -56,7 +56,9 @@ TEST(AxisCtlWaits, WaitsFailAfterTheirTimeOutOnTheWaitClock) {
         EXPECT_FALSE(bench.axis(0).Move(1000));
         const qint64 tookMs = (model::CurrentTick() - started) / 1000000;
         EXPECT_GE(tookMs, 1000);
-        EXPECT_LT(tookMs, 4000);
+        // A wait timed on the real clock would take 20,000 ticks here; the bound leaves a
+        // loaded machine half a real second of scheduling delay, which this clock magnifies.
+        EXPECT_LT(tookMs, 10000);
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
     }
