@@ -30,16 +30,12 @@ void setPointSize(QLabel *l, int points) {
 void MainForm::SetEnglishCaption() {
     setEnglishMenusAndButtons();
 
-    // Each tab gets its caption while it is the current one, so the tab handler runs for
-    // tabs 1, 2 and 0 in that order. The tabs carry their captions before the first turn, so
-    // turning never measures the captions the window was built with.
+    // The tabs take their captions before they turn, so turning never measures the captions
+    // the window was built with; the tab handler still runs for tabs 1, 2 and 0 in that order.
     setEnglishTabTexts();
     SSTab1->setCurrentIndex(1);
-    SSTab1->setTabText(1, TextTable(121));
     SSTab1->setCurrentIndex(2);
-    SSTab1->setTabText(2, TextTable(122));
     SSTab1->setCurrentIndex(0);
-    SSTab1->setTabText(0, TextTable(120));
 
     setEnglishPageCaptions();
 }
