@@ -15,7 +15,6 @@ namespace {
 
 constexpr RowTable kRows = kC1Rows;
 constexpr int kConnectRow = RowOf(kRows, Key::Connect);
-constexpr int kTravelRow = RowOf(kRows, Key::PulseRate);
 constexpr int kUnitRow = RowOf(kRows, Key::Unit);
 
 } // namespace
@@ -27,11 +26,6 @@ C1Page::C1Page(DeviceControllerDialog &dialog)
 
 bool C1Page::micron(int col) const {
     return IsMicronText(grid_.text(kUnitRow, col));
-}
-
-void C1Page::shadeTravel(int col) {
-    grid_.setBackColor(kTravelRow, col,
-                       IsPulseText(grid_.text(kUnitRow, col)) ? InactiveBack() : ActiveBack());
 }
 
 void C1Page::InitGrid() {
@@ -48,7 +42,7 @@ void C1Page::InitGrid() {
 void C1Page::LoadGrid() {
     LoadColumns(grid_, kRows, dialog_);
     for (int c = 2; c < grid_.cols(); ++c)
-        shadeTravel(c);
+        ShadeTravel(grid_, kRows, c);
     grid_.ColourUnusedAxes();
     grid_.setCurrent(1, 2);
 }
@@ -59,7 +53,7 @@ void C1Page::ShowConverted(const GridCells &cells) {
             grid_.setText(r, c, cells.text(r, c));
     grid_.ColourUnusedAxes();
     for (int c = 2; c < grid_.cols(); ++c)
-        shadeTravel(c);
+        ShadeTravel(grid_, kRows, c);
     grid_.setCurrent(1, 2);
 }
 
@@ -91,7 +85,7 @@ void C1Page::ComboClick() {
     if (row == kConnectRow) {
         grid_.ColourAxis(col, chosen == 1);
     } else if (row == kUnitRow) {
-        grid_.setBackColor(kTravelRow, col, chosen == 0 ? InactiveBack() : ActiveBack());
+        ShadeTravel(grid_, kRows, col);
     }
     grid_.setCurrent(row, col);
     grid_.EndComboChoice();

@@ -31,8 +31,6 @@ public:
 
 private:
     bool micron(int col) const; // the axis counts in microns
-    // The travel cell is greyed for a pulse axis.
-    void shadeTravel(int col);
 
     DeviceControllerDialog &dialog_;
     ParamGrid &grid_;

@@ -101,11 +101,6 @@ CheckOutcome checkStandardColumn(const GridCells &g, int c, const StandardFamily
     return CheckOutcome::pass();
 }
 
-// The travel per pulse is stored for an axis whose unit is a length or an angle.
-bool realTravel(const GridCells &g, int c) {
-    return IsRealUnit(g.text(kUnit, c));
-}
-
 } // namespace
 
 bool IsRealUnit(const QString &unit) {
@@ -192,7 +187,7 @@ CheckOutcome CheckInputZeph(const GridCells &g, const ShellValues &shell, int ve
 }
 
 void SetInputDX(const GridCells &cells, const ShellValues &shell, ControllerProps &props) {
-    StoreColumns(cells, kDxRows, realTravel, props);
+    StoreColumns(cells, kDxRows, RealUnitTravel, props);
     props.Trigger = vbBool(shell.triggerFirst);
     props.IOsign = RoundToInt16(shell.ioSignIndex);
     props.IOmode = vbBool(shell.ioModeFirst);
@@ -201,7 +196,7 @@ void SetInputDX(const GridCells &cells, const ShellValues &shell, ControllerProp
 }
 
 void SetInputKesh(const GridCells &cells, const ShellValues &shell, ControllerProps &props) {
-    StoreColumns(cells, kDxRows, realTravel, props);
+    StoreColumns(cells, kDxRows, RealUnitTravel, props);
     // The model has no trigger output and one protocol: Trigger and AnsMode stay as given.
     props.IOsign = RoundToInt16(shell.ioSignIndex);
     props.IOmode = vbBool(shell.ioModeFirst);

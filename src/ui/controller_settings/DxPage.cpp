@@ -11,8 +11,6 @@
 
 #include <QComboBox>
 
-#include <vector>
-
 namespace quenlo::ui::ctl {
 
 using model::JapaneseMode;
@@ -46,10 +44,6 @@ bool DxPage::pulseUnit(int col) const {
     return IsPulseText(grid_.text(kUnitRow, col));
 }
 
-void DxPage::setRowThreeBack(int col, bool inUse) {
-    grid_.setBackColor(kTravelRow, col, inUse ? ActiveBack() : InactiveBack());
-}
-
 void DxPage::InitGrid() {
     // One axis column per axis of the model; four axes widen the dialog.
     const int axes = model::axisCountOf(dialog_.VellType);
@@ -80,7 +74,7 @@ void DxPage::LoadGrid() {
             grid_.setBackColor(kTravelRow, c, InactiveBack());
             grid_.setBackColor(kStartSpeedRow, c, InactiveBack());
         } else {
-            setRowThreeBack(c, !pulseUnit(c));
+            ShadeTravel(grid_, kRows, c);
         }
     }
     grid_.ColourUnusedAxes();
@@ -142,7 +136,7 @@ void DxPage::ComboClick() {
     if (row == kConnectRow) {
         grid_.ColourAxis(col, chosen == 1);
     } else if (row == kUnitRow && !tarnB()) {
-        setRowThreeBack(col, chosen != 0);
+        ShadeTravel(grid_, kRows, col);
     }
     grid_.setCurrent(row, col);
     grid_.EndComboChoice();

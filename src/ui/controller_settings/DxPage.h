@@ -35,7 +35,6 @@ public:
 private:
     bool tarnB() const;
     bool pulseUnit(int col) const;
-    void setRowThreeBack(int col, bool inUse);
 
     DeviceControllerDialog &dialog_;
     ParamGrid &grid_;

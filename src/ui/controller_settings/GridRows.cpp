@@ -4,6 +4,7 @@
 #include "model/NumberText.h"
 #include "model/TextTable.h"
 #include "ui/controller_settings/ControllerProps.h"
+#include "ui/controller_settings/DxChecks.h"
 #include "ui/controller_settings/GridCells.h"
 #include "ui/controller_settings/MsChecks.h"
 #include "ui/controller_settings/NumberRules.h"
@@ -86,6 +87,9 @@ void WriteHeadings(ParamGrid &grid, RowTable rows) {
         grid.setText(r.row, 1, Shown(r.label));
 }
 
+namespace {
+
+// A setting of axis `a` as its cell shows it.
 QString LoadedText(Key key, const ControllerProps &p, int a) {
     switch (key) {
     case Key::Connect:
@@ -125,6 +129,8 @@ QString LoadedText(Key key, const ControllerProps &p, int a) {
     }
     return p.SetPos(a) == kTrue ? ReturnText() : NotReturnText();
 }
+
+} // namespace
 
 void LoadColumns(ParamGrid &grid, RowTable rows, const ControllerProps &props) {
     for (int c = 2; c < grid.cols(); ++c)
@@ -186,6 +192,27 @@ void StoreColumns(const GridCells &g, RowTable rows, TravelRule travelStored,
         for (const GridRow &r : rows)
             if (r.key != Key::PulseRate || travelStored(g, c))
                 storeText(r.key, g.text(r.row, c), props, c - 1);
+}
+
+namespace {
+
+constexpr int kUnitRow = RowOf(kDxRows, Key::Unit);
+static_assert(RowOf(kDwelRows, Key::Unit) == kUnitRow && RowOf(kRiloRows, Key::Unit) == kUnitRow &&
+              RowOf(kC1Rows, Key::Unit) == kUnitRow);
+
+} // namespace
+
+bool RealUnitTravel(const GridCells &g, int c) {
+    return IsRealUnit(g.text(kUnitRow, c));
+}
+
+bool MicronUnitTravel(const GridCells &g, int c) {
+    return IsMicronText(g.text(kUnitRow, c));
+}
+
+void ShadeTravel(ParamGrid &grid, RowTable rows, int col) {
+    const bool pulse = IsPulseText(grid.text(RowOf(rows, Key::Unit), col));
+    grid.setBackColor(RowOf(rows, Key::PulseRate), col, pulse ? InactiveBack() : ActiveBack());
 }
 
 void OpenChoices(ParamGrid &grid, const Choices &choices) {

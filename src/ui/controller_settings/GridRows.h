@@ -236,6 +236,12 @@ constexpr const GridRow *RowAt(RowTable rows, int row) {
     return row >= 1 && row <= int(rows.size()) ? &rows[std::size_t(row) - 1] : nullptr;
 }
 
+// Whether a grid row holds the controller's one value.
+constexpr bool IsSharedRow(RowTable rows, int row) {
+    const GridRow *r = RowAt(rows, row);
+    return r && r->scope == Scope::Shared;
+}
+
 // Rows of a grid with its heading row.
 constexpr int GridRowCount(RowTable rows) {
     return int(rows.size()) + 1;
@@ -249,14 +255,16 @@ int SpeedNumber(Key key);
 // Heading row, group column and the row labels, from the table.
 void WriteHeadings(ParamGrid &grid, RowTable rows);
 
-// A setting of axis `a` as its cell shows it.
-QString LoadedText(Key key, const ControllerProps &props, int a);
 // Every axis column from the dialog's values.
 void LoadColumns(ParamGrid &grid, RowTable rows, const ControllerProps &props);
 
 // Whether an axis column's travel per pulse goes into the dialog's values; a page's rule may
 // refuse a text it cannot take by raising the run-time error.
 using TravelRule = bool (*)(const GridCells &cells, int col);
+// The rules of the tables that keep the unit in row 4 (all but the control-method one): the
+// travel per pulse is stored for an axis whose unit is a length or an angle, or a micron only.
+bool RealUnitTravel(const GridCells &cells, int col);
+bool MicronUnitTravel(const GridCells &cells, int col);
 // Every axis column, used or not, into the dialog's values in row order; raises the overflow
 // error for a value that does not fit its property, what was written before staying written.
 void StoreColumns(const GridCells &cells, RowTable rows, TravelRule travelStored,
@@ -272,6 +280,9 @@ void OpenChoices(ParamGrid &grid, const Choices &choices);
 // The yes-or-no choices every page offers alike (stage connection, machine origin, return
 // after move); false for another setting, whose choices are the page's.
 bool OpenCommonChoices(ParamGrid &grid, Key key);
+
+// Greys the travel-per-pulse cell of a pulse axis, lights it for any other unit.
+void ShadeTravel(ParamGrid &grid, RowTable rows, int col);
 
 // What a page's unit rule says about the current column.
 struct UnitRule {

@@ -13,8 +13,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include <vector>
-
 namespace quenlo::ui::ctl {
 
 namespace {

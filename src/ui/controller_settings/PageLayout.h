@@ -12,7 +12,6 @@
 namespace quenlo::ui::ctl {
 
 class ControllerProps;
-class ParamGrid;
 
 // A text shown in the current language: the page's Japanese literal or the English text.
 struct Label {

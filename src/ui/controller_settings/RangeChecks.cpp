@@ -228,14 +228,6 @@ CheckOutcome checkC1Column(const GridCells &g, int c) {
     return checkMoves(g, c, length, kPitchLimit, kPitch, kDist, kTurn);
 }
 
-// The travel per pulse is stored for an axis whose unit is a length (or an angle).
-bool micronTravel(const GridCells &g, int c) {
-    return IsMicronText(g.text(kUnit, c));
-}
-bool realTravel(const GridCells &g, int c) {
-    return IsRealUnit(g.text(kUnit, c));
-}
-
 } // namespace
 
 CheckOutcome CheckInputDwel(const GridCells &g, const ShellValues &shell) {
@@ -274,12 +266,12 @@ CheckOutcome CheckInputC1(const GridCells &g, const ShellValues &shell) {
 }
 
 void SetInputDwel(const GridCells &g, const ShellValues &shell, ControllerProps &p) {
-    StoreColumns(g, kDwelRows, micronTravel, p);
+    StoreColumns(g, kDwelRows, MicronUnitTravel, p);
     StoreTimeOuts(shell, p);
 }
 
 void SetInputRilo(const GridCells &g, const ShellValues &shell, int page, ControllerProps &p) {
-    StoreColumns(g, kRiloRows, realTravel, p);
+    StoreColumns(g, kRiloRows, RealUnitTravel, p);
     StoreTimeOuts(shell, p);
     if (page == 6)
         p.AnsMode = vbBool(shell.ansModeFirst);
@@ -292,7 +284,7 @@ void SetInputRilo(const GridCells &g, const ShellValues &shell, int page, Contro
 }
 
 void SetInputC1(const GridCells &g, const ShellValues &shell, ControllerProps &p) {
-    StoreColumns(g, kC1Rows, micronTravel, p);
+    StoreColumns(g, kC1Rows, MicronUnitTravel, p);
     StoreTimeOuts(shell, p);
     p.AnsMode = vbBool(shell.ansModeFirst);
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr RowTable kRows = kRiloRows;
 constexpr int kConnectRow = RowOf(kRows, Key::Connect);
-constexpr int kTravelRow = RowOf(kRows, Key::PulseRate);
 constexpr int kUnitRow = RowOf(kRows, Key::Unit);
 
 } // namespace
@@ -28,18 +27,8 @@ RiloPage::RiloPage(DeviceControllerDialog &dialog, int page)
                             QStringLiteral("TxtInputRilo"))),
       page_(page) {}
 
-bool RiloPage::sharedRow(int row) {
-    const GridRow *r = RowAt(kRows, row);
-    return r && r->scope == Scope::Shared;
-}
-
 bool RiloPage::realUnit(int col) const {
     return IsRealUnit(grid_.text(kUnitRow, col));
-}
-
-void RiloPage::shadeTravel(int col) {
-    grid_.setBackColor(kTravelRow, col,
-                       IsPulseText(grid_.text(kUnitRow, col)) ? InactiveBack() : ActiveBack());
 }
 
 void RiloPage::InitGrid() {
@@ -65,7 +54,7 @@ void RiloPage::LoadGrid() {
     }
     LoadColumns(grid_, kRows, p);
     for (int c = 2; c < grid_.cols(); ++c)
-        shadeTravel(c);
+        ShadeTravel(grid_, kRows, c);
     grid_.ColourUnusedAxes();
     colourSharedRows();
     mergeSharedRows();
@@ -79,7 +68,7 @@ void RiloPage::ShowConverted(const GridCells &cells) {
     grid_.ColourUnusedAxes();
     colourSharedRows();
     for (int c = 2; c < grid_.cols(); ++c)
-        shadeTravel(c);
+        ShadeTravel(grid_, kRows, c);
     mergeSharedRows();
     grid_.setCurrent(1, 2);
 }
@@ -90,7 +79,7 @@ void RiloPage::colourSharedRows() {
         anyUsed = anyUsed || IsUseText(grid_.text(kConnectRow, c));
     const QColor colour = anyUsed ? QColor() : QColor(255, 0, 0);
     for (int r = 1; r < grid_.rows(); ++r)
-        if (sharedRow(r))
+        if (IsSharedRow(kRows, r))
             for (int c = 2; c < grid_.cols(); ++c)
                 grid_.setTextColor(r, c, colour);
 }
@@ -99,7 +88,7 @@ void RiloPage::mergeSharedRows() {
     QTableWidget *table = grid_.grid();
     const int last = grid_.cols() - 1;
     for (int r = 1; r < grid_.rows(); ++r) {
-        if (!sharedRow(r))
+        if (!IsSharedRow(kRows, r))
             continue;
         bool equal = true;
         for (int c = 3; c <= last; ++c)
@@ -130,7 +119,7 @@ void RiloPage::ComboClick() {
     if (row == kConnectRow) {
         grid_.ColourAxis(col, chosen == 1);
     } else if (row == kUnitRow) {
-        grid_.setBackColor(kTravelRow, col, chosen == 0 ? InactiveBack() : ActiveBack());
+        ShadeTravel(grid_, kRows, col);
     }
     colourSharedRows();
     grid_.setCurrent(row, col);
@@ -143,7 +132,7 @@ bool RiloPage::TextKeyAccepted(int keyAscii) {
 
 QString RiloPage::CommitText(int row, const QString &text) {
     QString committed = CommittedText(kRows, row, text);
-    if (!sharedRow(row))
+    if (!IsSharedRow(kRows, row))
         return committed;
     // A controller-wide value goes into every axis column; an emptied one becomes a blank,
     // which keeps the row's cells merged.

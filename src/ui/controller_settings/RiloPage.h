@@ -31,10 +31,7 @@ public:
     void ShowConverted(const GridCells &cells);
 
 private:
-    static bool sharedRow(int row);
     bool realUnit(int col) const; // a length or an angle: the axis has a travel per pulse
-    // The travel cell is greyed for a pulse axis.
-    void shadeTravel(int col);
     // The shared rows' colour follows whether either axis is used.
     void colourSharedRows();
     // Equal texts of a shared row show as one cell across the axis columns.

@@ -161,8 +161,7 @@ bool UbexPage::TextKeyAccepted(int keyAscii) {
 }
 
 QString UbexPage::CommitText(int row, const QString &text) {
-    const GridRow *r = RowAt(kRows, row);
-    if (!r || r->scope != Scope::Shared)
+    if (!IsSharedRow(kRows, row))
         return text;
     // A shared row holds one value for every axis; an emptied one keeps a blank, which OK
     // then refuses.

@@ -406,8 +406,9 @@ void AxisCtlForm::setTextCurrentPos(int index, const QString &text) {
 void AxisCtlForm::storeDefaultPulse() {
     model::EnvControllerClass &env = model::EnvController();
     for (int i = 0; i < axisNum_; ++i) {
-        const std::optional<double> v = TextNumber(panels[i].TextPulse->text());
-        if (v && std::abs(*v) <= StepMoveLimit(vellType_, envNum_, controllerAxis(i)))
+        const std::optional<double> v = StepDistance(
+            panels[i].TextPulse->text(), StepMoveLimit(vellType_, envNum_, controllerAxis(i)));
+        if (v)
             pulseVal_[i] = *v;
         env.setDefaultPulse(envNum_, controllerAxis(i), pulseVal_[i]);
     }

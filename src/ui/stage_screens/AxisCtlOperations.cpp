@@ -156,7 +156,7 @@ void AxisCtlForm::pButton_Click(int i, bool plus) {
         if (!isPiezo()) {
             const bool ans = env.AnsMode(envNum_);
             bool ok;
-            if (IsRangeSpeedForm(vellType_, ans))
+            if (model::isRangeSpeedType(vellType_, ans))
                 ok = axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MaxSpeed(envNum_, 1),
                                    env.RateSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
                                    env.MaxSpeed(envNum_, 2), env.RateSpeed(envNum_, 2), 750, 7500,

@@ -19,6 +19,12 @@ std::vector<QPointer<HoldButton>> &heldButtons() {
     return held;
 }
 
+// Drops `button` from the held ones, and any held button already gone.
+void forgetHeld(const HoldButton *button) {
+    std::erase_if(heldButtons(),
+                  [button](const QPointer<HoldButton> &b) { return !b || b == button; });
+}
+
 void letGoOnEveryOpening() {
     static const bool installed = [] {
         platform::Dialogs::whenOpening([] {
@@ -40,7 +46,7 @@ HoldButton::HoldButton(QWidget *parent) : QPushButton(parent) {
 }
 
 HoldButton::~HoldButton() {
-    std::erase_if(heldButtons(), [this](const QPointer<HoldButton> &b) { return !b || b == this; });
+    forgetHeld(this);
 }
 
 void HoldButton::mousePressEvent(QMouseEvent *event) {
@@ -79,7 +85,7 @@ void HoldButton::letGo() {
 
 void HoldButton::release(Qt::MouseButton button) {
     held_ = false;
-    std::erase_if(heldButtons(), [this](const QPointer<HoldButton> &b) { return !b || b == this; });
+    forgetHeld(this);
     if (watchedWindow_)
         watchedWindow_->removeEventFilter(this);
     watchedWindow_ = nullptr;

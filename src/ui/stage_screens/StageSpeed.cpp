@@ -45,12 +45,8 @@ bool refuseUnread(stage::AxisCtlClass &axisObj) {
 
 } // namespace
 
-bool IsRangeSpeedForm(int vellType, bool ansMode) {
-    return model::isRangeSpeedType(vellType, ansMode);
-}
-
 bool SharesOneSpeed(int vellType, bool ansMode) {
-    return IsRangeSpeedForm(vellType, ansMode) || model::isSingleSpeedType(vellType) ||
+    return model::isRangeSpeedType(vellType, ansMode) || model::isSingleSpeedType(vellType) ||
            model::IsUbexType(vellType);
 }
 
@@ -62,7 +58,7 @@ bool Set_AxisSpeed(stage::AxisCtlClass &axisObj, int level, int envNum, int vell
     try {
         const QString s = speedString(envNum, axis, level);
         const bool ans = model::EnvController().AnsMode(envNum);
-        if (IsRangeSpeedForm(vellType, ans)) {
+        if (model::isRangeSpeedType(vellType, ans)) {
             int v[6];
             const char *keys[3] = {"S", "F", "R"};
             for (int g = 0; g < 2; ++g)

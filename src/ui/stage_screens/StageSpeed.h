@@ -18,7 +18,4 @@ bool Set_AxisSpeed(stage::AxisCtlClass &axisObj, int level, int envNum, int vell
 // every panel shows the same level (RILO, DWEL-H5, the DWEL-J5 protocol, UBEX).
 bool SharesOneSpeed(int vellType, bool ansMode);
 
-// The speed string forms.
-bool IsRangeSpeedForm(int vellType, bool ansMode); // range digit and two S/F/R groups
-
 } // namespace quenlo::ui
