@@ -300,8 +300,7 @@ bool closeWorkbook() {
     if (!ExcelApp)
         return false;
     TitleComment.clear();
-    MeasEndTime = model::CurrentDateTime();
-    MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / double(kDayMs);
+    markMeasEnd();
     DispTitleInExcel();
     RestoreExcel();
     if (!set.Excel_Close) {
