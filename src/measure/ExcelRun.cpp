@@ -211,8 +211,6 @@ void StartMeas() {
     ExcelMeasActive = true;
     run.InstBookOpen = false;
     run.ResultBookReady = false;
-    // The error message of the run moves the run's own windows out of its way.
-    PlanTypeReader = [] { return model::Plan().Type; };
     // A stop left over from a program-instructed run must not skip this run's moves.
     Mes_Stop = false;
     try {

@@ -5,6 +5,7 @@
 
 #include "RecordingRunViews.h"
 #include "measure/MeasuringStep.h"
+#include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
@@ -32,9 +33,10 @@ protected:
         ReleaseExcel();
         quenlo::model::RunSet().ExcelDisplayMode = 0;
         ExcelMeasActive = false;
-        PlanTypeReader = nullptr;
+        quenlo::model::Plan().Type = planType_;
     }
     ScriptedResponder responder_;
+    const short planType_ = quenlo::model::Plan().Type;
 };
 
 TEST_F(ExcelAutomationTest, AttachesToARunningApplicationOrStartsOne) {
@@ -207,7 +209,7 @@ TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
         step.broughtForward = 0;
         windows.window.visible = true;
         ExcelMeasActive = c.active;
-        PlanTypeReader = [&c] { return c.planType; };
+        quenlo::model::Plan().Type = c.planType;
         responder_.clear();
         DispMeasErrMsg(QStringLiteral("計測処理でエラーが発生しました。"));
         EXPECT_EQ(windows.window.visible, c.progressOpen) << c.what;
