@@ -303,8 +303,7 @@ namespace {
 // The progress window up, the speeds sent and the start coordinates read; false once it has
 // said which failed.
 bool setUpControllers() {
-    OpenProgress();
-    if (ProgressView *progress = Progress()) {
+    if (ProgressView *progress = OpenProgress()) {
         progress->setStopEnabled(false);
         progress->setRowText(RunText(QStringLiteral("ｺﾝﾄﾛｰﾗ速度設定中"), 1087));
     }
