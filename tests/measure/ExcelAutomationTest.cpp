@@ -4,6 +4,7 @@
 #include "measure/ExcelAutomation.h"
 
 #include "RecordingRunViews.h"
+#include "RunBench.h"
 #include "measure/MeasuringStep.h"
 #include "model/Plan.h"
 #include "model/RunSettings.h"
@@ -181,13 +182,7 @@ TEST_F(ExcelAutomationTest, ResultRowsScrollTheResultWindowOnceTheInstructionsAr
 }
 
 TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
-    struct MainWindow : quenlo::view::MainView {
-        void setLabelMesCnt(const QString &) override {}
-        void setTextFile(const QString &) override {}
-        void hideMain() override {}
-        void showMain() override { shown = true; }
-        bool shown = false;
-    } main;
+    quenlo::measure::testing::RecordingView main;
     quenlo::view::setMainView(&main);
     quenlo::measure::testing::RecordingRunViews windows;
     OpenProgress();
@@ -205,7 +200,7 @@ TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
         {"step mode shows the step window", true, 2, true, false, true},
     };
     for (const Case &c : cases) {
-        main.shown = false;
+        main.shown = 0;
         step.broughtForward = 0;
         windows.window.visible = true;
         ExcelMeasActive = c.active;
@@ -213,7 +208,7 @@ TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
         responder_.clear();
         DispMeasErrMsg(QStringLiteral("計測処理でエラーが発生しました。"));
         EXPECT_EQ(windows.window.visible, c.progressOpen) << c.what;
-        EXPECT_EQ(main.shown, c.mainShown) << c.what;
+        EXPECT_EQ(main.shown == 1, c.mainShown) << c.what;
         EXPECT_EQ(step.broughtForward == 1, c.stepShown) << c.what;
         ASSERT_EQ(responder_.messages().size(), 1u) << c.what;
         const ShownDialog shown = responder_.messages().front();
