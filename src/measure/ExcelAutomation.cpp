@@ -2,6 +2,7 @@
 #include "ExcelAutomation.h"
 
 #include "measure/RunViews.h"
+#include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
@@ -16,7 +17,6 @@ using platform::spreadsheet::SpreadsheetApp;
 std::shared_ptr<SpreadsheetApp> ExcelApp;
 bool ExcelStarted = false;
 bool ExcelMeasActive = false;
-std::function<short()> PlanTypeReader;
 
 namespace {
 
@@ -122,7 +122,7 @@ void ScrollExcelRow(int Row) {
 
 void DispMeasErrMsg(const QString &Msg) {
     if (ExcelMeasActive) {
-        const short type = PlanTypeReader ? PlanTypeReader() : 0;
+        const short type = model::Plan().Type;
         if (type == 1) {
             if (ProgressView *progress = Progress())
                 progress->closeForMessage();

@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <exception>
-#include <functional>
 #include <memory>
 
 namespace quenlo::measure {
@@ -19,9 +18,6 @@ extern std::shared_ptr<platform::spreadsheet::SpreadsheetApp> ExcelApp;
 extern bool ExcelStarted;
 // True while an Excel-instructed run is in progress.
 extern bool ExcelMeasActive;
-// The run kind of the plan (1 continuous, 2 step mode), as DispMeasErrMsg needs it. The plan
-// binds it; unbound it reads 0, and an error message then moves no window.
-extern std::function<short()> PlanTypeReader;
 
 void GetExcelApp();
 // The held application; throws the "object not set" error (91) when none is held.

@@ -6,6 +6,7 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/ExcelTextFile.h"
+#include "measure/InstructionBook.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
@@ -32,20 +33,6 @@ namespace quenlo::measure {
 namespace ss = platform::spreadsheet;
 
 namespace {
-
-constexpr int kLastHeaderColumn = 256;
-const QString kInstructionPrefix = QStringLiteral("Instruction");
-
-// The titles of row 1 up to the first empty cell.
-int headerTitles(ss::Worksheet &sheet) {
-    int count = 0;
-    for (int c = 1; c <= kLastHeaderColumn; ++c) {
-        if (sheet.Cells(1, c).ValueText().isEmpty())
-            break;
-        ++count;
-    }
-    return count;
-}
 
 // Rows below the header down to the last filled cell of column 1.
 long instructionRows(ss::Worksheet &sheet) {
@@ -95,26 +82,15 @@ std::shared_ptr<ss::Workbook> openInstructionBook(const QString &path) {
 }
 
 // The book's instruction sheets, their indexes noted in the run state; none once it has said so.
-std::vector<std::shared_ptr<ss::Worksheet>> instructionSheets(ss::Workbook &book,
-                                                              const QString &path) {
+std::vector<std::shared_ptr<ss::Worksheet>> findInstructionSheets(ss::Workbook &book,
+                                                                  const QString &path) {
     ExcelRunState &run = RunState();
-    std::vector<std::shared_ptr<ss::Worksheet>> sheets;
+    auto sheets = instructionSheets(book);
     run.InstSheetIndex.clear();
-    for (int i = 1; i <= book.Worksheets().Count(); ++i) {
-        const auto sheet = book.Worksheets().Item(i);
-        if (sheet->Name().left(11) == kInstructionPrefix) {
-            sheets.push_back(sheet);
-            run.InstSheetIndex.push_back(sheet->Index());
-        }
-    }
-    InstSheetCount = short(sheets.size());
+    for (const auto &sheet : sheets)
+        run.InstSheetIndex.push_back(sheet->Index());
     if (sheets.empty()) {
-        DispMeasErrMsg(model::JapaneseMode()
-                           ? path + QStringLiteral("\r\nに[") + kInstructionPrefix +
-                                 QStringLiteral("]シートがありません。")
-                           : QStringLiteral("The [") + kInstructionPrefix +
-                                 QStringLiteral("] sheet is not in \r\n") + path +
-                                 QLatin1Char('.'));
+        DispMeasErrMsg(noInstructionSheetText(path));
         if (view::MainView *view = view::mainView())
             view->clearFGridT();
     }
@@ -143,14 +119,9 @@ bool checkSheetForms(const std::vector<std::shared_ptr<ss::Worksheet>> &sheets,
     const model::PlanRecord &plan = model::Plan();
     const size_t checked = plan.MultiSheet ? sheets.size() : 1;
     for (size_t k = 0; k < checked; ++k) {
-        const int titles = headerTitles(*sheets[k]);
+        const int titles = int(headerTitles(*sheets[k]).size());
         if (titles < 2) {
-            DispMeasErrMsg(
-                model::JapaneseMode()
-                    ? path + QStringLiteral("\r\nの形式が不正です。\r\n"
-                                            "指示ファイルを選択し直してください。")
-                    : QStringLiteral("The form of ") + path +
-                          QStringLiteral(" is not right.\r\nRechoose an instruction file."));
+            DispMeasErrMsg(badFormText(path));
             return false;
         }
         if (titles - 1 != plan.AxesCount) {
@@ -201,7 +172,7 @@ bool prepareRun() {
     const auto book = openInstructionBook(path);
     if (!book)
         return false;
-    const auto sheets = instructionSheets(*book, path);
+    const auto sheets = findInstructionSheets(*book, path);
     if (sheets.empty())
         return false;
     countInstructionRows(sheets);
@@ -240,8 +211,6 @@ void StartMeas() {
     ExcelMeasActive = true;
     run.InstBookOpen = false;
     run.ResultBookReady = false;
-    // The error message of the run moves the run's own windows out of its way.
-    PlanTypeReader = [] { return model::Plan().Type; };
     // A stop left over from a program-instructed run must not skip this run's moves.
     Mes_Stop = false;
     try {
@@ -334,8 +303,7 @@ namespace {
 // The progress window up, the speeds sent and the start coordinates read; false once it has
 // said which failed.
 bool setUpControllers() {
-    OpenProgress();
-    if (ProgressView *progress = Progress()) {
+    if (ProgressView *progress = OpenProgress()) {
         progress->setStopEnabled(false);
         progress->setRowText(RunText(QStringLiteral("ｺﾝﾄﾛｰﾗ速度設定中"), 1087));
     }

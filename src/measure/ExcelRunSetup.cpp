@@ -18,7 +18,6 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/Plan.h"
 #include "model/RuntimeError.h"
-#include "model/TimeUp.h"
 #include "platform/events/PumpEvents.h"
 #include "platform/spreadsheet/CellValue.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
@@ -279,8 +278,7 @@ bool AfterMeasMain() {
                     break;
             }
         }
-        MeasEndTime = model::CurrentDateTime();
-        MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / 86400000.0;
+        markMeasEnd();
 
         if (!plan.ExcelFileName.isEmpty()) {
             TitleComment = plan.Comment;

@@ -12,7 +12,6 @@
 #include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "model/TextTable.h"
-#include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
 #include "view/MainView.h"
@@ -99,8 +98,7 @@ void writeFooterLines() {
 // The program's end while the file is open: the footer with the times up to now, then the
 // file closed; nobody is left to read a message about a failed write.
 void closeOnEnd() {
-    MeasEndTime = model::CurrentDateTime();
-    MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / 86400000.0;
+    markMeasEnd();
     try {
         writeFooterLines();
     } catch (const FileError &) {

@@ -67,25 +67,17 @@ QString InstGridModel::text(int row, int column) const {
     return row >= 0 && row < 2 ? cells_[size_t(row)].value(column) : QString();
 }
 
-namespace {
-
-// The first instruction sheet of the book, the instruction sheets counted; nullptr for none.
-std::shared_ptr<ss::Worksheet> firstInstructionSheet(const std::shared_ptr<ss::Workbook> &book) {
-    std::shared_ptr<ss::Worksheet> first;
-    InstSheetCount = 0;
-    const int sheets = book ? book->Worksheets().Count() : 0;
-    for (int i = 1; i <= sheets; ++i) {
-        auto sheet = book->Worksheets().Item(i);
-        if (sheet->Name().left(11) == kInstructionPrefix) {
-            if (!first)
-                first = sheet;
-            ++InstSheetCount;
-        }
+std::vector<std::shared_ptr<ss::Worksheet>> instructionSheets(ss::Workbook &book) {
+    std::vector<std::shared_ptr<ss::Worksheet>> sheets;
+    for (int i = 1; i <= book.Worksheets().Count(); ++i) {
+        auto sheet = book.Worksheets().Item(i);
+        if (sheet->Name().left(11) == kInstructionPrefix)
+            sheets.push_back(std::move(sheet));
     }
-    return first;
+    InstSheetCount = short(sheets.size());
+    return sheets;
 }
 
-// The titles of row 1 up to the first empty cell.
 QStringList headerTitles(ss::Worksheet &sheet) {
     QStringList titles;
     for (int c = 1; c <= kLastHeaderColumn; ++c) {
@@ -96,6 +88,24 @@ QStringList headerTitles(ss::Worksheet &sheet) {
     }
     return titles;
 }
+
+QString noInstructionSheetText(const QString &path) {
+    return model::JapaneseMode()
+               ? path + QStringLiteral("\r\nに[") + kInstructionPrefix +
+                     QStringLiteral("]シートがありません。")
+               : QStringLiteral("The [") + kInstructionPrefix +
+                     QStringLiteral("] sheet is not in \r\n") + path + QLatin1Char('.');
+}
+
+QString badFormText(const QString &path) {
+    return model::JapaneseMode()
+               ? path + QStringLiteral("\r\nの形式が不正です。\r\n"
+                                       "指示ファイルを選択し直してください。")
+               : QStringLiteral("The form of ") + path +
+                     QStringLiteral(" is not right.\r\nRechoose an instruction file.");
+}
+
+namespace {
 
 // One grid column per instruction column (the last title is the measuring column's), each
 // assigned no device yet.
@@ -164,24 +174,18 @@ void ReadyFGridT(InstGrid &Grid) {
         if (book)
             bookName = book->Name();
 
-        const auto first = firstInstructionSheet(book);
-        if (!first) {
-            critical(model::JapaneseMode()
-                         ? path + QStringLiteral("\r\nに[") + kInstructionPrefix +
-                               QStringLiteral("]シートがありません。")
-                         : QStringLiteral("The [") + kInstructionPrefix +
-                               QStringLiteral("] sheet is not in \r\n") + path + QLatin1Char('.'));
+        InstSheetCount = 0;
+        const auto sheets =
+            book ? instructionSheets(*book) : std::vector<std::shared_ptr<ss::Worksheet>>{};
+        if (sheets.empty()) {
+            critical(noInstructionSheetText(path));
             Grid.clear();
             CloseInstFile(bookName, state);
             return;
         }
-        const QStringList titles = headerTitles(*first);
+        const QStringList titles = headerTitles(*sheets.front());
         if (titles.size() < 2) {
-            critical(model::JapaneseMode()
-                         ? path + QStringLiteral("\r\nの形式が不正です。\r\n"
-                                                 "指示ファイルを選択し直してください。")
-                         : QStringLiteral("The form of ") + path +
-                               QStringLiteral(" is not right.\r\nRechoose an instruction file."));
+            critical(badFormText(path));
             CloseInstFile(bookName, state);
             return;
         }

@@ -8,8 +8,14 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
+
+namespace quenlo::platform::spreadsheet {
+class Workbook;
+class Worksheet;
+} // namespace quenlo::platform::spreadsheet
 
 namespace quenlo::measure {
 
@@ -53,6 +59,16 @@ private:
     std::array<QStringList, 2> cells_;
     int columns_ = 0;
 };
+
+// The book's instruction sheets in their order, counted in InstSheetCount.
+std::vector<std::shared_ptr<platform::spreadsheet::Worksheet>>
+instructionSheets(platform::spreadsheet::Workbook &book);
+// The titles of row 1 of an instruction sheet up to the first empty cell.
+QStringList headerTitles(platform::spreadsheet::Worksheet &sheet);
+// What the operator is told of a workbook without instruction sheets, and of one whose header
+// has no instruction column.
+QString noInstructionSheetText(const QString &path);
+QString badFormText(const QString &path);
 
 // Reads the header of the first instruction sheet of Plan().InstructionFileName into Grid
 // and brings the plan's columns in line with it.

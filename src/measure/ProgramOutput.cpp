@@ -300,8 +300,7 @@ bool closeWorkbook() {
     if (!ExcelApp)
         return false;
     TitleComment.clear();
-    MeasEndTime = model::CurrentDateTime();
-    MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / double(kDayMs);
+    markMeasEnd();
     DispTitleInExcel();
     RestoreExcel();
     if (!set.Excel_Close) {
@@ -338,7 +337,47 @@ bool closeWorkbook() {
 }
 
 // One result row to the output; WriteData counts it once it is there.
-bool writeRow(short ColCount, QString &Line);
+bool writeRow(short ColCount, QString &Line) {
+    const model::RunSettings &set = model::RunSet();
+    if (set.OutputFormat == 0)
+        return true;
+    if (ColCount < 1)
+        return false;
+    if (set.OutputFormat != 1 && set.OutputFormat != 2)
+        return true;
+    try {
+        if (set.OutputFormat == 2) {
+            // Only a field that would land past the counted columns refuses the row; an
+            // entry that adds no field (a controller without connected axes) does not.
+            QStringList cells = rowFields(true);
+            if (cells.size() > ColCount)
+                return false;
+            while (cells.size() < ColCount)
+                cells << QString();
+            if (!WriteExcelData(0, ExcelRowNo, cells, {}, false))
+                return false;
+            ScrollExcelRow(ExcelRowNo);
+            ++ExcelRowNo;
+            return true;
+        }
+        const QStringList fields = rowFields(false);
+        const int width = set.Text_SpaceNum;
+        int column = 0;
+        for (const QString &field : fields) {
+            ++column;
+            Line += field + set.Text_Separator;
+            // Columns line up on a grid of the set width, counted in characters.
+            if (width > 0 && Line.size() < qsizetype(width) * column)
+                Line = Line.leftJustified(qsizetype(width) * column, QLatin1Char(' '));
+        }
+        const bool ok = writeLine(Line);
+        Line.clear();
+        return ok;
+    } catch (const std::exception &) {
+        Line.clear();
+        return false;
+    }
+}
 
 } // namespace
 
@@ -393,52 +432,6 @@ bool WriteData(short ColCount, QString &Line) {
         view->setLabelMesCnt(model::NumberToText(MeasRowCount));
     return true;
 }
-
-namespace {
-
-bool writeRow(short ColCount, QString &Line) {
-    const model::RunSettings &set = model::RunSet();
-    if (set.OutputFormat == 0)
-        return true;
-    if (ColCount < 1)
-        return false;
-    if (set.OutputFormat != 1 && set.OutputFormat != 2)
-        return true;
-    try {
-        if (set.OutputFormat == 2) {
-            // Only a field that would land past the counted columns refuses the row; an
-            // entry that adds no field (a controller without connected axes) does not.
-            QStringList cells = rowFields(true);
-            if (cells.size() > ColCount)
-                return false;
-            while (cells.size() < ColCount)
-                cells << QString();
-            if (!WriteExcelData(0, ExcelRowNo, cells, {}, false))
-                return false;
-            ScrollExcelRow(ExcelRowNo);
-            ++ExcelRowNo;
-            return true;
-        }
-        const QStringList fields = rowFields(false);
-        const int width = set.Text_SpaceNum;
-        int column = 0;
-        for (const QString &field : fields) {
-            ++column;
-            Line += field + set.Text_Separator;
-            // Columns line up on a grid of the set width, counted in characters.
-            if (width > 0 && Line.size() < qsizetype(width) * column)
-                Line = Line.leftJustified(qsizetype(width) * column, QLatin1Char(' '));
-        }
-        const bool ok = writeLine(Line);
-        Line.clear();
-        return ok;
-    } catch (const std::exception &) {
-        Line.clear();
-        return false;
-    }
-}
-
-} // namespace
 
 bool CloseOutput() {
     const short format = model::RunSet().OutputFormat;

@@ -11,6 +11,7 @@
 #include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
+#include "model/TimeUp.h"
 #include "view/MainView.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,12 @@ std::array<short, 32> DataColStart{};
 double MeasDuration = 0;
 QString TitleComment;
 short InstSheetCount = 1;
+
+void markMeasEnd() {
+    constexpr double kDayMs = 86400000.0;
+    MeasEndTime = model::CurrentDateTime();
+    MeasDuration = double(MeasStartTime.msecsTo(MeasEndTime)) / kDayMs;
+}
 
 namespace {
 

@@ -34,6 +34,8 @@ extern short DataColCount;
 extern std::array<short, 32> DataColStart;
 // The run's length in days, as the Title sheet shows it through a time format.
 extern double MeasDuration;
+// The run ends now: MeasEndTime set to the clock and MeasDuration counted from MeasStartTime.
+void markMeasEnd();
 // The comment of the Title sheet: "" in a program-instructed run, the plan's comment else.
 extern QString TitleComment;
 // The number of instruction sheets of the spreadsheet-instructed run, counted before it

@@ -45,10 +45,9 @@ void setRunViews(RunViews *views) {
     installed = views;
 }
 
-void OpenProgress() {
+ProgressView *OpenProgress() {
     progressOpen = true;
-    if (installed)
-        installed->openProgress();
+    return installed ? installed->openProgress() : nullptr;
 }
 
 void CloseProgress() {

@@ -76,9 +76,9 @@ public:
 RunViews *runViews();
 void setRunViews(RunViews *views);
 
-// The continuous run's progress window, loaded while its rows run; Progress() is nullptr
-// outside, or when no window layer is installed.
-void OpenProgress();
+// The continuous run's progress window, loaded while its rows run; OpenProgress() returns it
+// and Progress() finds it again, both nullptr outside or when no window layer is installed.
+ProgressView *OpenProgress();
 void CloseProgress();
 ProgressView *Progress();
 // True from OpenProgress to CloseProgress: the rows of a continuous run are under way.

@@ -25,12 +25,6 @@ namespace {
 
 using simbench::Response;
 
-// The waits of a run and the reads' time-outs pass fifty times faster.
-class FastClock : public quenlo::testing::FastTickClock {
-public:
-    FastClock() : FastTickClock(50) {}
-};
-
 TEST(DoKeisoku, ReadingsWithDummiesAndRetries) {
     struct Case {
         const char *what;
@@ -67,7 +61,8 @@ TEST(DoKeisoku, ReadingsWithDummiesAndRetries) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RunBench bench;
-        FastClock clock;
+        // The waits of a run and the reads' time-outs pass fifty times faster.
+        quenlo::testing::FastTickClock clock(50);
         model::EnvKeisokuClass &k = model::EnvKeisoku();
         k.setDummy_Num(1, c.dummies);
         k.setRetry_Num(1, c.retries);
@@ -112,7 +107,8 @@ TEST(DoKeisoku, HandlerDuringTheReadingCannotUseThePort) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         RunBench bench;
-        FastClock clock;
+        // The waits of a run and the reads' time-outs pass fifty times faster.
+        quenlo::testing::FastTickClock clock(50);
         model::EnvKeisoku().setRead_Wait(1, c.readWait);
         bench.dmm().on("READ?", Response::answer("12.5", 100));
         bench.dmm().on("*IDN?", Response::answer("DMM"));

@@ -4,7 +4,9 @@
 #include "measure/ExcelAutomation.h"
 
 #include "RecordingRunViews.h"
+#include "RunBench.h"
 #include "measure/MeasuringStep.h"
+#include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "model/RuntimeError.h"
 #include "platform/dialogs/Dialogs.h"
@@ -32,9 +34,10 @@ protected:
         ReleaseExcel();
         quenlo::model::RunSet().ExcelDisplayMode = 0;
         ExcelMeasActive = false;
-        PlanTypeReader = nullptr;
+        quenlo::model::Plan().Type = planType_;
     }
     ScriptedResponder responder_;
+    const short planType_ = quenlo::model::Plan().Type;
 };
 
 TEST_F(ExcelAutomationTest, AttachesToARunningApplicationOrStartsOne) {
@@ -179,13 +182,7 @@ TEST_F(ExcelAutomationTest, ResultRowsScrollTheResultWindowOnceTheInstructionsAr
 }
 
 TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
-    struct MainWindow : quenlo::view::MainView {
-        void setLabelMesCnt(const QString &) override {}
-        void setTextFile(const QString &) override {}
-        void hideMain() override {}
-        void showMain() override { shown = true; }
-        bool shown = false;
-    } main;
+    quenlo::measure::testing::RecordingView main;
     quenlo::view::setMainView(&main);
     quenlo::measure::testing::RecordingRunViews windows;
     OpenProgress();
@@ -203,15 +200,15 @@ TEST_F(ExcelAutomationTest, ErrorMessageMovesTheRunsWindowsFirst) {
         {"step mode shows the step window", true, 2, true, false, true},
     };
     for (const Case &c : cases) {
-        main.shown = false;
+        main.shown = 0;
         step.broughtForward = 0;
         windows.window.visible = true;
         ExcelMeasActive = c.active;
-        PlanTypeReader = [&c] { return c.planType; };
+        quenlo::model::Plan().Type = c.planType;
         responder_.clear();
         DispMeasErrMsg(QStringLiteral("計測処理でエラーが発生しました。"));
         EXPECT_EQ(windows.window.visible, c.progressOpen) << c.what;
-        EXPECT_EQ(main.shown, c.mainShown) << c.what;
+        EXPECT_EQ(main.shown == 1, c.mainShown) << c.what;
         EXPECT_EQ(step.broughtForward == 1, c.stepShown) << c.what;
         ASSERT_EQ(responder_.messages().size(), 1u) << c.what;
         const ShownDialog shown = responder_.messages().front();

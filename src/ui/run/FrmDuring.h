@@ -28,8 +28,6 @@ public:
     void CmdContinue_Click();
     void CmdExit_Click();
 
-    bool pausing() const { return measure::RunPaused(); }
-
     void setRowText(const QString &text) override;
     void setRowCount(long count) override;
     void setStopEnabled(bool enabled) override;

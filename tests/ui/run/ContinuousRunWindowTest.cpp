@@ -3,6 +3,7 @@
 #include "StepRun.h"
 
 #include "measure/ExcelRunState.h"
+#include "measure/RunViews.h"
 #include "support/When.h"
 #include "ui/run/FrmDuring.h"
 
@@ -27,7 +28,7 @@ TEST(ContinuousRunWindow, FollowsTheRowsAndItsButtonsPauseAndAbortTheRun) {
     bool buttonsWhilePaused = false;
     When pause([] { return RunState().InstRowCount == 2 && FrmDuring::current(); },
                [] { FrmDuring::current()->CmdStop->click(); });
-    When abort([] { return FrmDuring::current() && FrmDuring::current()->pausing(); },
+    When abort([] { return FrmDuring::current() && measure::RunPaused(); },
                [&] {
                    FrmDuring *w = FrmDuring::current();
                    label = w->LblRow->text();

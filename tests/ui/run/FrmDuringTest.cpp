@@ -3,6 +3,7 @@
 #include "ui/run/FrmDuring.h"
 
 #include "measure/ExcelRunState.h"
+#include "measure/RunViews.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -60,7 +61,7 @@ TEST_F(FrmDuringTest, LoadsWithTheTextsOfEachLanguage) {
         EXPECT_TRUE(w->CmdStop->isVisible());
         EXPECT_FALSE(w->CmdContinue->isVisible()) << "resume shows only while paused";
         EXPECT_FALSE(w->CmdExit->isVisible()) << "abort shows only while paused";
-        EXPECT_FALSE(w->pausing());
+        EXPECT_FALSE(measure::RunPaused());
         FrmDuring::Unload();
         EXPECT_EQ(FrmDuring::current(), nullptr);
     }
@@ -76,14 +77,14 @@ TEST_F(FrmDuringTest, PauseEndsWithResumeOrAbort) {
         FrmDuring *w = FrmDuring::Show();
         bool buttonsWhilePaused = false;
         QTimer::singleShot(0, w, [&] {
-            buttonsWhilePaused = w->pausing() && w->CmdContinue->isVisible() &&
+            buttonsWhilePaused = measure::RunPaused() && w->CmdContinue->isVisible() &&
                                  w->CmdExit->isVisible() && !w->CmdStop->isVisible();
             (c.abort ? w->CmdExit : w->CmdContinue)->click();
         });
         w->CmdStop->click(); // returns once the pause is over
 
         EXPECT_TRUE(buttonsWhilePaused);
-        EXPECT_FALSE(w->pausing());
+        EXPECT_FALSE(measure::RunPaused());
         EXPECT_EQ(RunState().ExcelMeasAbort, c.abort);
         EXPECT_TRUE(w->CmdStop->isVisible());
         EXPECT_FALSE(w->CmdContinue->isVisible());
@@ -96,7 +97,7 @@ TEST_F(FrmDuringTest, WindowClosedByAnErrorMessageEndsThePause) {
     FrmDuring *w = FrmDuring::Show();
     QTimer::singleShot(0, w, [w] { w->close(); });
     w->CmdStop_Click();
-    EXPECT_FALSE(w->pausing());
+    EXPECT_FALSE(measure::RunPaused());
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(RunState().ExcelMeasAbort);
 }
