@@ -19,10 +19,6 @@ using platform::MsgIcon;
 
 namespace {
 
-QString japaneseOr(const char *japanese, const char *english) {
-    return model::JapaneseMode() ? QString::fromUtf8(japanese) : QString::fromUtf8(english);
-}
-
 template <class Table>
 bool writeFields(QStringList &out, const char *word, std::span<const Field<Table>> fields,
                  const Table &t, int e) {
@@ -60,8 +56,8 @@ bool writeInterface(QStringList &out, const char *word, std::span<const IfField<
 }
 
 void showReadError(int number, const QString &description) {
-    Dialogs::MsgBox(TrappedErrorText(japaneseOr("装置ファイルの読み込みでエラーが発生しました。",
-                                                "The error occurred in loading a device file."),
+    Dialogs::MsgBox(TrappedErrorText(model::jpOrEn("装置ファイルの読み込みでエラーが発生しました。",
+                                                   "The error occurred in loading a device file."),
                                      QStringLiteral("ReadDeviceFile"), number, description),
                     MsgIcon::Critical, MsgButtons::OK, AppTitle());
 }
@@ -249,8 +245,8 @@ bool stageDeviceFile(Staging &s, const QString &FileName, int DevNo) {
         SeparateReadStrDev(lines.first(), parts, value);
         if (parts.isEmpty() || parts.first() != QLatin1String("Program") ||
             !value.contains(AppTitle())) {
-            Dialogs::MsgBox(japaneseOr("装置ファイルの形式が正しくありません",
-                                       "The form of a device file is not right."),
+            Dialogs::MsgBox(model::jpOrEn("装置ファイルの形式が正しくありません",
+                                          "The form of a device file is not right."),
                             MsgIcon::Critical, MsgButtons::OK, AppTitle());
             return false;
         }
@@ -284,7 +280,7 @@ bool askOverwrite(Staging &s, int DevNo) {
         if (s.devices.Dev_No(i) == port && s.devices.Dev_IF(i) == iface) {
             s.devices.setDev_State(DevNo, s.devices.Dev_State(i));
             const auto answer = Dialogs::MsgBox(
-                japaneseOr(
+                model::jpOrEn(
                     "インターフェイス、接続先は既に使用されています。通信設定を上書きしますか？",
                     "The interface and the port are already used. Is a communication setup "
                     "overwritten?"),
@@ -299,14 +295,6 @@ bool askOverwrite(Staging &s, int DevNo) {
 bool portHeldByScreen(const comm::CommObject &target, int iface, int port) {
     return (model::IsAnyStageFormOpen() || comm::IsAnyPortBusy()) &&
            (target.IO_Open_State() || terminalHolds(iface, port));
-}
-
-void takeOverTables(const Staging &s) {
-    model::DeviceList() = s.devices;
-    model::EnvController() = s.controllers;
-    model::EnvKeisoku() = s.instruments;
-    model::EnvSeigyo() = s.controls;
-    model::GraphicAxisCtl() = s.graphics;
 }
 
 } // namespace
@@ -405,11 +393,11 @@ bool WriteDeviceFile(const QString &FileName, int DevNo) {
             return true;
         throw RuntimeError(0, QString());
     } catch (const RuntimeError &e) {
-        Dialogs::MsgBox(TrappedErrorText(japaneseOr("装置ファイルの保存でエラーが発生しました。",
-                                                    "The error occurred in saving a device file."),
-                                         QStringLiteral("WriteDeviceFile"), e.Number(),
-                                         e.Description()),
-                        MsgIcon::Critical, MsgButtons::OK, AppTitle());
+        Dialogs::MsgBox(
+            TrappedErrorText(model::jpOrEn("装置ファイルの保存でエラーが発生しました。",
+                                           "The error occurred in saving a device file."),
+                             QStringLiteral("WriteDeviceFile"), e.Number(), e.Description()),
+            MsgIcon::Critical, MsgButtons::OK, AppTitle());
         return false;
     }
 }
@@ -424,13 +412,11 @@ bool ReadDeviceFile(const QString &FileName, int DevNo) {
     const auto target = comm::GetCommObj(iface, port);
     if (overwrite && portHeldByScreen(*target, iface, port)) {
         Dialogs::MsgBox(
-            model::JapaneseMode()
-                ? QStringLiteral("ステージ操作画面またはターミナルが使用中のため初期化できません。")
-                : model::TextTable(1047),
+            model::jpOrEn("ステージ操作画面またはターミナルが使用中のため初期化できません。", 1047),
             MsgIcon::Critical, MsgButtons::OK, AppTitle());
         return false;
     }
-    takeOverTables(s);
+    TakeOverTables(s);
     if (overwrite) {
         target->WZIOClose();
         applyInterface(s, iface, port);

@@ -38,10 +38,6 @@ using view::MainView;
 
 namespace {
 
-QString japaneseOr(const char *japanese, const QString &english) {
-    return model::JapaneseMode() ? QString::fromUtf8(japanese) : english;
-}
-
 // Runs one step of a command; a failing step is passed over and the command goes on.
 template <class F> void step(F &&f) {
     try {
@@ -58,8 +54,7 @@ template <class F> bool loadStep(const char *routine, F &&f) {
         return true;
     } catch (const RuntimeError &e) {
         Dialogs::MsgBox(
-            TrappedErrorText(japaneseOr("設定ファイルの読み込みでエラーが発生しました。",
-                                        model::TextTable(1061)),
+            TrappedErrorText(model::jpOrEn("設定ファイルの読み込みでエラーが発生しました。", 1061),
                              QString::fromLatin1(routine), e.Number(), e.Description()),
             MsgIcon::Critical, MsgButtons::OK, AppTitle());
         return false;
@@ -73,10 +68,10 @@ QString folderOf(const QString &path) {
 }
 
 QString settingsFilter() {
-    return japaneseOr("設定ファイル", model::TextTable(572)) + QStringLiteral("(*.wzs)");
+    return model::jpOrEn("設定ファイル", 572) + QStringLiteral("(*.wzs)");
 }
 QString deviceFilter() {
-    return japaneseOr("装置ファイル", QStringLiteral("Device File")) + QStringLiteral("(*.wzv)");
+    return model::jpOrEn("装置ファイル", "Device File") + QStringLiteral("(*.wzv)");
 }
 
 bool openPortOnly(comm::CommObject &io, const QString &, const QString &, short, short) {
@@ -250,9 +245,9 @@ bool RefuseWhileInUse() {
     const bool screens = model::IsAnyStageFormOpen();
     if (!ports && !screens)
         return false;
-    Dialogs::MsgBox(japaneseOr("ステージ操作画面またはターミナルが使用中のため初期化できません。",
-                               model::TextTable(1047)),
-                    MsgIcon::Critical, MsgButtons::OK, AppTitle());
+    Dialogs::MsgBox(
+        model::jpOrEn("ステージ操作画面またはターミナルが使用中のため初期化できません。", 1047),
+        MsgIcon::Critical, MsgButtons::OK, AppTitle());
     return true;
 }
 
@@ -276,9 +271,8 @@ bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
     }
     if (!usable) {
         step([&] { ClearAllDevice(view); });
-        Dialogs::MsgBox(
-            japaneseOr("使用できない機器があるため読み込めません。", model::TextTable(1112)),
-            MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
+        Dialogs::MsgBox(model::jpOrEn("使用できない機器があるため読み込めません。", 1112),
+                        MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
         return false;
     }
     const bool applied = loadStep("SetMSComm", [] { comm::RS232CSettings::SetMSComm(); }) &
@@ -296,7 +290,7 @@ void Mnu_File_Save_Click(MainView &view) {
     view.TextCnt_Validate(cancel);
     RememberedFiles &f = Remembered();
     const QString path =
-        Dialogs::GetSaveFileName(japaneseOr("設定ファイルの保存", model::TextTable(102)),
+        Dialogs::GetSaveFileName(model::jpOrEn("設定ファイルの保存", 102),
                                  folderOf(f.SetFilePath) + f.SetFileTitle, settingsFilter());
     if (path.isEmpty())
         return;
@@ -311,7 +305,7 @@ void Mnu_File_Load_Click(MainView &view) {
         return;
     RememberedFiles &f = Remembered();
     const QString path =
-        Dialogs::GetOpenFileName(japaneseOr("設定ファイルの読込", model::TextTable(103)),
+        Dialogs::GetOpenFileName(model::jpOrEn("設定ファイルの読込", 103),
                                  folderOf(f.SetFilePath) + f.SetFileTitle, settingsFilter());
     if (path.isEmpty())
         return;
@@ -326,15 +320,15 @@ void Mnu_DeviceFile_Save_Click(MainView &view) {
     view.TextCnt_Validate(cancel);
     const short devNo = view.SelDevNo();
     if (devNo < 1) {
-        Dialogs::MsgBox(japaneseOr("保存する装置を選択してください。",
-                                   QStringLiteral("Choose the device to save.")),
-                        MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
+        Dialogs::MsgBox(
+            model::jpOrEn("保存する装置を選択してください。", "Choose the device to save."),
+            MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
         return;
     }
     RememberedFiles &f = Remembered();
-    const QString path = Dialogs::GetSaveFileName(
-        japaneseOr("装置ファイルの保存", QStringLiteral("Save Device File As...")),
-        folderOf(f.DevFilePath) + f.DevFileTitle, deviceFilter());
+    const QString path =
+        Dialogs::GetSaveFileName(model::jpOrEn("装置ファイルの保存", "Save Device File As..."),
+                                 folderOf(f.DevFilePath) + f.DevFileTitle, deviceFilter());
     if (path.isEmpty())
         return;
     WriteDeviceFile(path, devNo);
@@ -344,23 +338,23 @@ void Mnu_DeviceFile_Save_Click(MainView &view) {
 
 void Mnu_DeviceFile_Load_Click(MainView &view) {
     const auto refuseFull = [] {
-        Dialogs::MsgBox(japaneseOr("これ以上機器を追加できません。",
-                                   QStringLiteral("Can not add the Device more.")),
-                        MsgIcon::Critical, MsgButtons::OK, AppTitle());
+        Dialogs::MsgBox(
+            model::jpOrEn("これ以上機器を追加できません。", "Can not add the Device more."),
+            MsgIcon::Critical, MsgButtons::OK, AppTitle());
     };
     if (view.ListView1Count() >= 32) {
         refuseFull();
         return;
     }
     RememberedFiles &f = Remembered();
-    const QString path = Dialogs::GetOpenFileName(
-        japaneseOr("装置ファイルの読込", QStringLiteral("Load Device File")),
-        folderOf(f.DevFilePath) + f.DevFileTitle, deviceFilter());
+    const QString path =
+        Dialogs::GetOpenFileName(model::jpOrEn("装置ファイルの読込", "Load Device File"),
+                                 folderOf(f.DevFilePath) + f.DevFileTitle, deviceFilter());
     if (path.isEmpty())
         return;
     if (path.right(4).compare(QLatin1String(".wzv"), Qt::CaseInsensitive) != 0) {
-        Dialogs::MsgBox(japaneseOr("装置ファイルの形式が正しくありません",
-                                   QStringLiteral("The form of a device file is not right.")),
+        Dialogs::MsgBox(model::jpOrEn("装置ファイルの形式が正しくありません",
+                                      "The form of a device file is not right."),
                         MsgIcon::Critical, MsgButtons::OK, AppTitle());
         return;
     }

@@ -25,15 +25,15 @@ using model::RuntimeError;
 
 namespace {
 
-// The setup being read while a load stages one; the writer, and a load outside staging,
-// see the live setup.
+// The setup being read while a load stages one; the writer sees the live setup.
 StagedSetup *staged = nullptr;
 
 } // namespace
 
 // A settings file read apart from the live setup: the tables, the interface settings (kept
 // as the stores to replay on the live objects, in the file's order, since those objects hold
-// the open ports), the procedure, the step table, the run settings and the plan.
+// the open ports), the procedure, the step table, the run settings and the plan. It starts as
+// a load would find the setup after the clear: everything at its initial values.
 struct StagedSetup {
     model::DevListClass devices;
     model::EnvControllerClass controllers;
@@ -48,24 +48,13 @@ struct StagedSetup {
     short vellCnt = 0;
     std::array<short, 32> vellTbl{};
     std::array<short, 32> vellStat{};
-    model::RunSettings run;
+    model::RunSettings run = model::ClearedRunSettings();
     model::PlanRecord plan;
-    bool dispErrFlg = true;
-    bool instStartMsgFlg = false;
+    bool dispErrFlg = model::kClearedDispErrFlg;
+    bool instStartMsgFlg = model::kClearedInstStartMsgFlg;
 };
 
 namespace {
-
-// What a load would find after the clear: every table at its initial values.
-void initStaged(StagedSetup &s) {
-    s.devices.Class_Initialize();
-    s.controllers.Class_Initialize();
-    s.instruments.Class_Initialize();
-    s.controls.Class_Initialize();
-    s.graphics.Class_Initialize();
-    s.run = model::RunSettings{};
-    s.run.KeisokuType = RunSet().KeisokuType;
-}
 
 model::DevListClass &devicesTarget() {
     return staged ? staged->devices : model::DeviceList();
@@ -92,7 +81,6 @@ std::shared_ptr<Obj> stagedObject(std::array<std::shared_ptr<Obj>, N> &table, in
     auto &slot = table[std::size_t(n)];
     if (!slot) {
         slot = std::make_shared<Obj>();
-        slot->Class_Initialize();
         (slot.get()->*setNumber)(n);
     }
     return slot;
@@ -280,8 +268,7 @@ std::vector<BlockLine> interfaceLines(std::span<const IfField<Obj>> fields,
         if (set && (readDelimiter || qstrcmp(f.name, "Delimiter") != 0))
             line.read = [=](int n, const QString &v) {
                 set(*object(n), v);
-                if (staged)
-                    staged->portStores.push_back([=] { set(*live(n), v); });
+                staged->portStores.push_back([=] { set(*live(n), v); });
             };
         out.push_back(std::move(line));
     }
@@ -532,9 +519,7 @@ void writeTop(QStringList &out, std::initializer_list<const char *> keys) {
 }
 
 void showReadError(int number, const QString &description) {
-    const QString msg = model::JapaneseMode()
-                            ? QStringLiteral("設定ファイルの読み込みでエラーが発生しました。")
-                            : model::TextTable(1061);
+    const QString msg = model::jpOrEn("設定ファイルの読み込みでエラーが発生しました。", 1061);
     platform::Dialogs::MsgBox(
         TrappedErrorText(msg, QStringLiteral("ReadSetFile"), number, description),
         platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
@@ -623,9 +608,7 @@ bool isSettingsFileHeader(const QString &line) {
 }
 
 void showFormatError() {
-    platform::Dialogs::MsgBox(model::JapaneseMode()
-                                  ? QStringLiteral("設定ファイルの形式が正しくありません")
-                                  : model::TextTable(1060),
+    platform::Dialogs::MsgBox(model::jpOrEn("設定ファイルの形式が正しくありません", 1060),
                               platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
 }
 
@@ -744,9 +727,7 @@ bool WriteSetFile(const QString &path) {
         WriteLines(path, SettingsFileLines());
         return true;
     } catch (const RuntimeError &e) {
-        const QString msg = model::JapaneseMode()
-                                ? QStringLiteral("設定ファイルの保存でエラーが発生しました。")
-                                : model::TextTable(1059);
+        const QString msg = model::jpOrEn("設定ファイルの保存でエラーが発生しました。", 1059);
         platform::Dialogs::MsgBox(
             TrappedErrorText(msg, QStringLiteral("WriteSetFile"), e.Number(), e.Description()),
             platform::MsgIcon::Critical, platform::MsgButtons::OK, AppTitle());
@@ -757,7 +738,6 @@ bool WriteSetFile(const QString &path) {
 std::shared_ptr<StagedSetup> StageSetFile(const QString &path) {
     const Tables &t = tables();
     auto setup = std::make_shared<StagedSetup>();
-    initStaged(*setup);
     QString comment;
     const Staging staging(setup.get());
     try {
@@ -778,11 +758,7 @@ std::shared_ptr<StagedSetup> StageSetFile(const QString &path) {
 }
 
 void ApplySetFile(const StagedSetup &setup) {
-    model::DeviceList() = setup.devices;
-    model::EnvController() = setup.controllers;
-    model::EnvKeisoku() = setup.instruments;
-    model::EnvSeigyo() = setup.controls;
-    model::GraphicAxisCtl() = setup.graphics;
+    TakeOverTables(setup);
     for (int p = 1; p <= 3; ++p)
         model::ExeProc(p) = setup.exeProc[std::size_t(p - 1)];
     model::Vell_Cnt() = setup.vellCnt;

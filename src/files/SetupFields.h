@@ -56,6 +56,16 @@ template <class Row> const Row *FindField(std::span<const Row> rows, const QStri
     return nullptr;
 }
 
+// Stores the tables a file was read into (members devices, controllers, instruments, controls
+// and graphics) over the live ones.
+template <class Read> void TakeOverTables(const Read &read) {
+    model::DeviceList() = read.devices;
+    model::EnvController() = read.controllers;
+    model::EnvKeisoku() = read.instruments;
+    model::EnvSeigyo() = read.controls;
+    model::GraphicAxisCtl() = read.graphics;
+}
+
 // A stored reference to an environment entry: -1 for none or 1-32; anything else raises the
 // subscript error, so nothing reads past a table later.
 short ReadEnvRef(const QString &text);

@@ -19,19 +19,19 @@ PlanRecord &Plan() {
 }
 
 bool &PlanDispErrFlg() {
-    static bool flag = true;
+    static bool flag = kClearedDispErrFlg;
     return flag;
 }
 
 bool &PlanInstStartMsgFlg() {
-    static bool flag = false;
+    static bool flag = kClearedInstStartMsgFlg;
     return flag;
 }
 
 void ResetPlan() {
     Plan() = PlanRecord{};
-    PlanDispErrFlg() = true;
-    PlanInstStartMsgFlg() = false;
+    PlanDispErrFlg() = kClearedDispErrFlg;
+    PlanInstStartMsgFlg() = kClearedInstStartMsgFlg;
 }
 
 void RenumberPlanDevice(short &n) {

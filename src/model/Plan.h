@@ -42,6 +42,10 @@ struct PlanRecord {
     bool ClearStartPosFlg = false;
 };
 
+// The two flags stored beside the plan, as at start-up and after a clear.
+inline constexpr bool kClearedDispErrFlg = true;
+inline constexpr bool kClearedInstStartMsgFlg = false;
+
 // The program's one plan and the two flags stored beside it.
 PlanRecord &Plan();
 bool &PlanDispErrFlg();

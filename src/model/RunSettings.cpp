@@ -8,10 +8,14 @@ RunSettings &RunSet() {
     return settings;
 }
 
+RunSettings ClearedRunSettings() {
+    RunSettings cleared;
+    cleared.KeisokuType = RunSet().KeisokuType;
+    return cleared;
+}
+
 void ResetRunSettings() {
-    const short kind = RunSet().KeisokuType;
-    RunSet() = RunSettings{};
-    RunSet().KeisokuType = kind;
+    RunSet() = ClearedRunSettings();
 }
 
 } // namespace quenlo::model

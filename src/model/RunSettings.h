@@ -26,8 +26,11 @@ struct RunSettings {
 // The program's one set.
 RunSettings &RunSet();
 
-// Back to the defaults, as at start-up and when the setup is cleared; the measurement kind
-// survives a clear.
+// The defaults with the current measurement kind: what a clear leaves, since the measurement
+// kind survives it.
+RunSettings ClearedRunSettings();
+
+// Back to the defaults, as at start-up and when the setup is cleared.
 void ResetRunSettings();
 
 } // namespace quenlo::model

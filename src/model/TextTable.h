@@ -72,6 +72,11 @@ inline QString jpOrEn(const char *japanese, TextId id) {
     return JapaneseMode() ? QString::fromUtf8(japanese) : TextTable(id);
 }
 
+// The Japanese text in Japanese mode, otherwise the English one; both UTF-8.
+inline QString jpOrEn(const char *japanese, const char *english) {
+    return QString::fromUtf8(JapaneseMode() ? japanese : english);
+}
+
 // Whether the table holds a text of that number.
 bool HasText(int id);
 

@@ -3,8 +3,8 @@
 #include "SpreadsheetApp.h"
 
 #include "AutomationErrors.h"
-#include "OwnTexts.h"
 #include "SpreadsheetWindow.h"
+#include "model/TextTable.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -83,9 +83,10 @@ std::shared_ptr<Workbook> WorkbookCollection::Open(const QString &filename) {
             return book;
         }
         if (book->Name().compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            throw model::RuntimeError(1004, ownText("'%1' という名前のブックは既に開かれています。",
+            throw model::RuntimeError(1004,
+                                      model::jpOrEn("'%1' という名前のブックは既に開かれています。",
                                                     "A workbook named '%1' is open already.")
-                                                .arg(info.fileName()));
+                                          .arg(info.fileName()));
     }
     auto book = Workbook::open(app_, filename);
     app_->addBook(book);

@@ -3,9 +3,9 @@
 #include "SpreadsheetWindow.h"
 
 #include "NumberFormat.h"
-#include "OwnTexts.h"
 #include "XmlText.h"
 #include "model/RuntimeError.h"
+#include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QCloseEvent>
@@ -372,19 +372,19 @@ int WorkbookView::visibleColumns() const {
 // ---- SpreadsheetWindow ----
 
 SpreadsheetWindow::SpreadsheetWindow(SpreadsheetApp *app) : app_(app), area_(new QMdiArea(this)) {
-    setWindowTitle(ownText("ブック", "Workbooks"));
+    setWindowTitle(model::jpOrEn("ブック", "Workbooks"));
     // The program ends with its main window, whether or not workbooks are shown; closing
     // this window only hides the application.
     setAttribute(Qt::WA_QuitOnClose, false);
     setCentralWidget(area_);
     resize(960, 640);
-    QMenu *file = menuBar()->addMenu(ownText("ファイル(&F)", "&File"));
-    file->addAction(ownText("上書き保存(&S)", "&Save"), QKeySequence::Save, this,
+    QMenu *file = menuBar()->addMenu(model::jpOrEn("ファイル(&F)", "&File"));
+    file->addAction(model::jpOrEn("上書き保存(&S)", "&Save"), QKeySequence::Save, this,
                     [this] { saveActive(false); });
-    file->addAction(ownText("名前を付けて保存(&A)...", "Save &As..."), QKeySequence::SaveAs, this,
-                    [this] { saveActive(true); });
+    file->addAction(model::jpOrEn("名前を付けて保存(&A)...", "Save &As..."), QKeySequence::SaveAs,
+                    this, [this] { saveActive(true); });
     file->addSeparator();
-    file->addAction(ownText("閉じる(&C)", "&Close"), QKeySequence::Close, this, [this] {
+    file->addAction(model::jpOrEn("閉じる(&C)", "&Close"), QKeySequence::Close, this, [this] {
         if (QMdiSubWindow *sub = area_->activeSubWindow())
             sub->close();
     });
@@ -526,10 +526,10 @@ void SpreadsheetWindow::saveActive(bool choosePath) {
         }
         const QString start =
             book->path().isEmpty() ? book->Name() + QStringLiteral(".xlsx") : book->path();
-        QString path =
-            Dialogs::GetSaveFileName(ownText("名前を付けて保存", "Save As"), start,
-                                     ownText("ブック (*.xlsx);;マクロ有効ブック (*.xlsm)",
-                                             "Workbook (*.xlsx);;Macro-enabled workbook (*.xlsm)"));
+        QString path = Dialogs::GetSaveFileName(
+            model::jpOrEn("名前を付けて保存", "Save As"), start,
+            model::jpOrEn("ブック (*.xlsx);;マクロ有効ブック (*.xlsm)",
+                          "Workbook (*.xlsx);;Macro-enabled workbook (*.xlsm)"));
         if (path.isEmpty())
             return;
         if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&

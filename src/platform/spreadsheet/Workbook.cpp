@@ -3,9 +3,9 @@
 #include "Workbook.h"
 
 #include "AutomationErrors.h"
-#include "OwnTexts.h"
 #include "SpreadsheetApp.h"
 #include "XmlText.h"
+#include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QDir>
@@ -443,8 +443,8 @@ bool Workbook::askAndClose() {
     checkOpen();
     if (dirty_) {
         const MsgResult answer =
-            Dialogs::MsgBox(ownText("'%1' への変更を保存しますか?",
-                                    "Do you want to save the changes you made to '%1'?")
+            Dialogs::MsgBox(model::jpOrEn("'%1' への変更を保存しますか?",
+                                          "Do you want to save the changes you made to '%1'?")
                                 .arg(name_),
                             MsgIcon::Exclamation, MsgButtons::YesNoCancel);
         if (answer == MsgResult::Cancel)

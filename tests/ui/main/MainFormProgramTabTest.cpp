@@ -11,6 +11,7 @@
 #include "model/ExeProc.h"
 #include "model/RunSettings.h"
 #include "model/TextTable.h"
+#include "support/FileSizeLimit.h"
 #include "support/When.h"
 #include "ui/main/DeviceUseDialog.h"
 #include "ui/setup/TerminalForm.h"
@@ -31,10 +32,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <csignal>
 #include <functional>
-
-#include <sys/resource.h>
 
 namespace quenlo::ui::testing {
 namespace {
@@ -384,16 +382,12 @@ TEST_F(ProgramTabTest, ManualStopWhoseFileCannotBeFinishedReportsTheError) {
     ASSERT_TRUE(f.ManualRunOpen);
     bench_->responder.clear();
 
-    // The file may grow no further: the closing lines cannot be written.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = saved;
-    full.rlim_cur = rlim_t(QFileInfo(bench_->outputPath()).size());
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    f.StopMes->click();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        // The file may grow no further: the closing lines cannot be written.
+        const quenlo::test::ScopedFileSizeLimit fullDisk(
+            rlim_t(QFileInfo(bench_->outputPath()).size()));
+        f.StopMes->click();
+    }
 
     const auto shown = bench_->responder.messages();
     ASSERT_EQ(shown.size(), 1u);
