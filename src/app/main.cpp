@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace {
 
@@ -26,6 +27,11 @@ QString lockPath() {
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
+    // Qt's painting splits larger fills across the global thread pool, one worker per core,
+    // each started on the first paint with its own memory arena. The windows here are small
+    // and nothing else uses the pool: one worker paints them as fast, and start-up does not
+    // wait for a thread per core.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     QLockFile lock(lockPath());
     lock.setStaleLockTime(0);

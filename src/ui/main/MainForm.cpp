@@ -172,13 +172,11 @@ void MainForm::Form_Load(const StartOptions &options) {
     else
         ComboFuncMain->setCurrentIndex(0);
 
-    // The about box is loaded hidden; its note shows while USB is not connected. Loading
-    // the USB library scans the bus, which the window need not wait for: it runs once the
-    // window and the splash have been shown, before the command line's settings file is read.
+    // The about box and the USB library are loaded once the window and the splash have been
+    // shown, before the command line's settings file is read: loading the library scans the
+    // bus, and neither is seen before then.
     usbConnected = false;
     usbPending_ = true;
-    about_ = new frmAbout;
-    about_->LabelUSB->hide();
 
     // From here on an error ends the load step quietly; the window keeps what was done.
     try {
@@ -269,6 +267,9 @@ void MainForm::Form_Load(const StartOptions &options) {
 void MainForm::connectUsbLibrary() {
     if (!std::exchange(usbPending_, false))
         return;
+    // The about box is loaded hidden; its note shows while USB is not connected.
+    about_ = new frmAbout;
+    about_->LabelUSB->hide();
     if (model::Get_OSName() == QStringLiteral("95")) {
         about_->LabelUSB->show();
         return;
