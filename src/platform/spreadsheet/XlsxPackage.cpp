@@ -1,10 +1,15 @@
-// Reading and writing the zip container of a workbook with libzip.
+// Reading and writing the zip container of a workbook with libzip, bound at run time.
 #include "XlsxPackage.h"
 
 #include "AutomationErrors.h"
+#include "platform/system/SharedLibrary.h"
 #include "platform/system/WholeFile.h"
 
 #include <QFile>
+#include <QStringList>
+#include <dlfcn.h>
+#include <optional>
+#include <type_traits>
 #include <zip.h>
 
 namespace quenlo::platform::spreadsheet {
@@ -20,85 +25,170 @@ model::RuntimeError fileError(const QString &text) {
     return objectDefinedError(text);
 }
 
+// libzip is bound on the first workbook read or write, not when the program starts: it brings
+// a large cryptography library with it, whose loading the main window need not wait for.
+struct ZipCalls {
+    decltype(&::zip_open) zip_open = nullptr;
+    decltype(&::zip_get_num_entries) zip_get_num_entries = nullptr;
+    decltype(&::zip_stat_init) zip_stat_init = nullptr;
+    decltype(&::zip_stat_index) zip_stat_index = nullptr;
+    decltype(&::zip_discard) zip_discard = nullptr;
+    decltype(&::zip_fopen_index) zip_fopen_index = nullptr;
+    decltype(&::zip_fread) zip_fread = nullptr;
+    decltype(&::zip_fclose) zip_fclose = nullptr;
+    decltype(&::zip_error_init) zip_error_init = nullptr;
+    decltype(&::zip_source_buffer_create) zip_source_buffer_create = nullptr;
+    decltype(&::zip_source_keep) zip_source_keep = nullptr;
+    decltype(&::zip_open_from_source) zip_open_from_source = nullptr;
+    decltype(&::zip_source_free) zip_source_free = nullptr;
+    decltype(&::zip_source_buffer) zip_source_buffer = nullptr;
+    decltype(&::zip_file_add) zip_file_add = nullptr;
+    decltype(&::zip_set_file_compression) zip_set_file_compression = nullptr;
+    decltype(&::zip_close) zip_close = nullptr;
+    decltype(&::zip_source_open) zip_source_open = nullptr;
+    decltype(&::zip_source_seek) zip_source_seek = nullptr;
+    decltype(&::zip_source_tell) zip_source_tell = nullptr;
+    decltype(&::zip_source_read) zip_source_read = nullptr;
+    decltype(&::zip_source_close) zip_source_close = nullptr;
+};
+
+struct ZipBinding {
+    std::optional<ZipCalls> calls;
+    QString failure; // why the library could not be bound
+};
+
+ZipBinding bindZip(const QString &library) {
+    QString reason;
+    void *h = platform::openSharedLibrary(library, &reason);
+    if (!h)
+        return {std::nullopt, reason};
+    ZipCalls z;
+    QStringList missing;
+    auto bind = [h, &missing](auto &fn, const char *name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(h, name));
+        if (!fn)
+            missing << QLatin1String(name);
+    };
+    bind(z.zip_open, "zip_open");
+    bind(z.zip_get_num_entries, "zip_get_num_entries");
+    bind(z.zip_stat_init, "zip_stat_init");
+    bind(z.zip_stat_index, "zip_stat_index");
+    bind(z.zip_discard, "zip_discard");
+    bind(z.zip_fopen_index, "zip_fopen_index");
+    bind(z.zip_fread, "zip_fread");
+    bind(z.zip_fclose, "zip_fclose");
+    bind(z.zip_error_init, "zip_error_init");
+    bind(z.zip_source_buffer_create, "zip_source_buffer_create");
+    bind(z.zip_source_keep, "zip_source_keep");
+    bind(z.zip_open_from_source, "zip_open_from_source");
+    bind(z.zip_source_free, "zip_source_free");
+    bind(z.zip_source_buffer, "zip_source_buffer");
+    bind(z.zip_file_add, "zip_file_add");
+    bind(z.zip_set_file_compression, "zip_set_file_compression");
+    bind(z.zip_close, "zip_close");
+    bind(z.zip_source_open, "zip_source_open");
+    bind(z.zip_source_seek, "zip_source_seek");
+    bind(z.zip_source_tell, "zip_source_tell");
+    bind(z.zip_source_read, "zip_source_read");
+    bind(z.zip_source_close, "zip_source_close");
+    if (!missing.isEmpty()) {
+        dlclose(h);
+        return {std::nullopt, QStringLiteral("it lacks %1").arg(missing.join(QLatin1String(", ")))};
+    }
+    return {z, QString()};
+}
+
+const ZipCalls &zipCalls() {
+    static const QString library = QStringLiteral(QUENLO_LIBZIP_SONAME);
+    static const ZipBinding binding = bindZip(library);
+    if (!binding.calls)
+        throw fileError(QStringLiteral("The zip library %1 could not be loaded (%2): workbooks "
+                                       "cannot be read or saved.")
+                            .arg(library, binding.failure));
+    return *binding.calls;
+}
+
 } // namespace
 
 XlsxPackage XlsxPackage::read(const QString &path) {
+    const ZipCalls &z = zipCalls();
     int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    zip_t *zip = z.zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!zip)
         throw fileError(QStringLiteral("'%1' could not be opened as a workbook.").arg(path));
     XlsxPackage package;
-    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const zip_int64_t count = z.zip_get_num_entries(zip, 0);
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(zip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        z.zip_stat_init(&st);
+        if (z.zip_stat_index(zip, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             continue;
         const QString name = QString::fromUtf8(st.name);
         if (name.endsWith(QLatin1Char('/')))
             continue; // a folder entry holds no part
         total += (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxPartSize || total > kMaxTotalSize) {
-            zip_discard(zip);
+            z.zip_discard(zip);
             throw fileError(QStringLiteral("'%1' holds a part that is too large.").arg(path));
         }
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        zip_file_t *file = zip_fopen_index(zip, i, 0);
-        zip_int64_t got = file ? zip_fread(file, data.data(), st.size) : -1;
+        zip_file_t *file = z.zip_fopen_index(zip, i, 0);
+        zip_int64_t got = file ? z.zip_fread(file, data.data(), st.size) : -1;
         if (file)
-            zip_fclose(file);
+            z.zip_fclose(file);
         if (got != zip_int64_t(st.size)) {
-            zip_discard(zip);
+            z.zip_discard(zip);
             throw fileError(QStringLiteral("'%1' is damaged and could not be read.").arg(path));
         }
         package.setPart(name, data);
     }
-    zip_discard(zip);
+    z.zip_discard(zip);
     return package;
 }
 
 QByteArray XlsxPackage::toBytes() const {
+    const ZipCalls &z = zipCalls();
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    z.zip_error_init(&error);
+    zip_source_t *buffer = z.zip_source_buffer_create(nullptr, 0, 0, &error);
     if (!buffer)
         throw fileError(QStringLiteral("Out of memory while saving."));
-    zip_source_keep(buffer);
-    zip_t *zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    z.zip_source_keep(buffer);
+    zip_t *zip = z.zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
     if (!zip) {
-        zip_source_free(buffer);
+        z.zip_source_free(buffer);
         throw fileError(QStringLiteral("The workbook could not be built."));
     }
     bool ok = true;
     for (const Part &p : parts_) {
-        zip_source_t *src = zip_source_buffer(zip, p.data.constData(), p.data.size(), 0);
+        zip_source_t *src = z.zip_source_buffer(zip, p.data.constData(), p.data.size(), 0);
         const zip_int64_t at =
-            src ? zip_file_add(zip, p.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+            src ? z.zip_file_add(zip, p.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
         if (at < 0) {
             if (src)
-                zip_source_free(src);
+                z.zip_source_free(src);
             ok = false;
             break;
         }
-        zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_DEFLATE, 1);
+        z.zip_set_file_compression(zip, zip_uint64_t(at), ZIP_CM_DEFLATE, 1);
     }
-    if (!ok || zip_close(zip) != 0) {
-        zip_discard(zip); // after a failed close the archive is still ours to free
-        zip_source_free(buffer);
+    if (!ok || z.zip_close(zip) != 0) {
+        z.zip_discard(zip); // after a failed close the archive is still ours to free
+        z.zip_source_free(buffer);
         throw fileError(QStringLiteral("The workbook could not be built."));
     }
     QByteArray bytes;
-    if (zip_source_open(buffer) == 0) {
-        zip_source_seek(buffer, 0, SEEK_END);
-        const zip_int64_t size = zip_source_tell(buffer);
-        zip_source_seek(buffer, 0, SEEK_SET);
+    if (z.zip_source_open(buffer) == 0) {
+        z.zip_source_seek(buffer, 0, SEEK_END);
+        const zip_int64_t size = z.zip_source_tell(buffer);
+        z.zip_source_seek(buffer, 0, SEEK_SET);
         bytes.resize(qsizetype(size));
-        if (zip_source_read(buffer, bytes.data(), zip_uint64_t(size)) != size)
+        if (z.zip_source_read(buffer, bytes.data(), zip_uint64_t(size)) != size)
             bytes.clear();
-        zip_source_close(buffer);
+        z.zip_source_close(buffer);
     }
-    zip_source_free(buffer);
+    z.zip_source_free(buffer);
     if (bytes.isEmpty())
         throw fileError(QStringLiteral("The workbook could not be built."));
     return bytes;
