@@ -23,7 +23,9 @@ public:
     // Wakes the dispatcher's wait within ms, or sooner when already armed to.
     void arm(int ms) {
         if (armed_) {
-            if (dispatcher_->remainingTime(id_) <= ms)
+            // -1: the dispatcher no longer holds it, so it must be registered anew.
+            const int left = dispatcher_->remainingTime(id_);
+            if (left >= 0 && left <= ms)
                 return;
             dispatcher_->unregisterTimer(id_);
         }
