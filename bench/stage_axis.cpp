@@ -29,6 +29,13 @@ using namespace quenlo;
 
 constexpr int kPort = 1;
 
+// The status queries the controller received since its log was last cleared.
+qsizetype statusQueries(const simbench::SimController &sim) {
+    const QStringList log = sim.commandLog();
+    return std::count_if(log.begin(), log.end(),
+                         [](const QString &command) { return command.startsWith(u"Q:"); });
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -162,10 +169,13 @@ void BM_WaitSlowMove(benchmark::State &state) {
     double wall = 0;
     double bareCpu = 0;
     double bareWall = 0;
+    qsizetype polls = 0;
+    qsizetype barePolls = 0;
     const auto [request, answer] = bench.statusBytes();
     // The position in the reply changes while the stage moves: only its line end stays.
     const QByteArray replyEnd = answer.right(2);
     for (auto _ : state) {
+        bench.sim().clearLog();
         const double cpu0 = threadCpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(bench.axis().Move(6000));
@@ -173,22 +183,29 @@ void BM_WaitSlowMove(benchmark::State &state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         cpu += threadCpuSeconds() - cpu0;
         wall += seconds;
+        polls += statusQueries(bench.sim());
 
         bench.port().WZIOClose();
         {
             bench::BareExchange wire(bench.device().slavePath());
             const double bare0 = threadCpuSeconds();
             const auto bareWall0 = std::chrono::steady_clock::now();
+            bench.sim().clearLog();
             wire.pollFor(request, replyEnd, 10, seconds);
             bareCpu += threadCpuSeconds() - bare0;
             bareWall +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - bareWall0).count();
+            barePolls += statusQueries(bench.sim());
         }
         bench.port().WZIOOpen();
     }
     state.counters["cpu_percent"] = 100.0 * cpu / wall;
     state.counters["bare_poll_cpu_percent"] = 100.0 * bareCpu / bareWall;
     state.counters["ratio"] = (cpu / wall) / (bareCpu / bareWall);
+    // Processor time per status poll: the part of the share that does not hang on how often
+    // the scheduler lets each loop run.
+    state.counters["us_cpu_per_poll"] = polls > 0 ? 1e6 * cpu / double(polls) : -1;
+    state.counters["us_bare_cpu_per_poll"] = barePolls > 0 ? 1e6 * bareCpu / double(barePolls) : -1;
 }
 BENCHMARK(BM_WaitSlowMove)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -16,9 +16,10 @@
 #include "platform/events/PumpEvents.h"
 #include "stage/DriverTable.h"
 
-#include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -55,13 +56,39 @@ int flag(bool value) {
 }
 
 // Text that reads as a number: blanks around it, a sign, leading zeros and a point are all
-// accepted ("+000001000", " -12.5 "). The reply delimiter counts as blanks.
+// accepted ("+000001000", " -12.5 "). The reply delimiter counts as blanks. Every poll of a
+// wait reads a position, so this is a plain scan, not a pattern match.
 std::optional<double> numberIn(const QString &text) {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    if (!number.match(text).hasMatch())
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && blank(text[from]))
+        ++from;
+    while (to > from && blank(text[to - 1]))
+        --to;
+    // Digits, a sign, a point and an exponent are all a number holds; from_chars judges their
+    // order the same way whatever the locale.
+    QVarLengthArray<char, 64> ascii;
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' ||
+              c == u'E'))
+            return std::nullopt;
+        ascii.append(static_cast<char>(c));
+    }
+    // from_chars takes no "+" of its own.
+    const bool plus = !ascii.isEmpty() && ascii.front() == '+';
+    const char *first = ascii.begin() + (plus ? 1 : 0);
+    const char *last = ascii.end();
+    if (plus && first != last && *first == '-')
         return std::nullopt;
-    return text.trimmed().toDouble();
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (end != last || error == std::errc::invalid_argument)
+        return std::nullopt;
+    if (error != std::errc())
+        return QStringView(text).sliced(from, to - from).toDouble(); // beyond a double's range
+    return value;
 }
 
 // A whole count for the controller: halves go to the even neighbour.

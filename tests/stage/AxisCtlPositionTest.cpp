@@ -83,6 +83,31 @@ TEST(AxisCtlPosition, PositionFieldThatIsNoNumber) {
     EXPECT_EQ(axis.CurrentPosition(), 0) << "a complete reply whose field is no number reads 0";
 }
 
+TEST(AxisCtlPosition, PositionFieldForms) {
+    struct Case {
+        const char16_t *field; // ten characters, the field's width in the reply
+        double position;       // 0: the field is no number
+    };
+    const Case cases[] = {
+        {u"+000001000", 1000}, {u"  -12.5   ", -12.5},       {u"   1.5e3  ", 1500},
+        {u"  2E-1    ", 0.2},  {u"      .25 ", 0.25},        {u"       7. ", 7},
+        {u"\t-3\v      ", -3},  {u"+-00000005", 0},           {u"1.2.3     ", 0},
+        {u"   1e     ", 0},    {u"       .  ", 0},           {u"  1 2     ", 0},
+        {u"     inf  ", 0},    {u"0x10      ", 0},           {u"+         ", 0},
+        {u"   e5     ", 0},    {u"１２３４５６７８９０", 0},
+    };
+    AxisBench bench(24);
+    AxisCtlClass &axis = bench.axis(0);
+    for (const Case &c : cases) {
+        const QString field = QString::fromUtf16(c.field);
+        SCOPED_TRACE(field.toStdString());
+        axis.setCurrentPosition(42);
+        axis.Set_Cpos(field + QStringLiteral(",+000000000,+000000000,+000000000,K,K,R"), true,
+                      false);
+        EXPECT_DOUBLE_EQ(axis.CurrentPosition(), c.position);
+    }
+}
+
 // Stands in for a stage screen's four position boxes.
 class PositionBoxes : public StagePositionForm {
 public:

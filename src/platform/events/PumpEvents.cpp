@@ -5,21 +5,54 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
 
 namespace quenlo::platform {
 
 namespace {
 
-// One wake-up timer per thread, owned by the thread's dispatcher. A pump that ends on an event
-// leaves it armed for the next pump, so a wait loop that polls a port arms a timer only after
-// one has fired, instead of creating and registering one for every sleep.
-QTimer *wakeTimer(QAbstractEventDispatcher *dispatcher) {
-    thread_local QPointer<QTimer> timer;
-    if (!timer || timer->parent() != dispatcher) {
-        timer = new QTimer(dispatcher);
-        timer->setSingleShot(true);
+// One wake-up timer per thread, registered with the thread's dispatcher under one id for the
+// dispatcher's life. A wait loop that polls a port arms it once or twice per poll; a QTimer
+// would also update its properties, the object's list of timers and a fresh timer id, and
+// emit its signal, every time. A pump that ends on an event leaves it armed for the next.
+class WakeTimer : public QObject {
+public:
+    // A child of the dispatcher: it goes with the dispatcher, whose timers go with it too.
+    explicit WakeTimer(QAbstractEventDispatcher *dispatcher)
+        : QObject(dispatcher), dispatcher_(dispatcher) {}
+
+    // Wakes the dispatcher's wait within ms, or sooner when already armed to.
+    void arm(int ms) {
+        if (armed_) {
+            // -1: the dispatcher no longer holds it, so it must be registered anew.
+            const int left = dispatcher_->remainingTime(id_);
+            if (left >= 0 && left <= ms)
+                return;
+            dispatcher_->unregisterTimer(id_);
+        }
+        if (id_ == 0)
+            id_ = dispatcher_->registerTimer(ms, Qt::CoarseTimer, this);
+        else
+            dispatcher_->registerTimer(id_, ms, Qt::CoarseTimer, this);
+        armed_ = true;
     }
+
+protected:
+    // Fires once per arming: the wait it ended has returned by now.
+    void timerEvent(QTimerEvent *) override {
+        dispatcher_->unregisterTimer(id_);
+        armed_ = false;
+    }
+
+private:
+    QAbstractEventDispatcher *dispatcher_;
+    int id_ = 0;
+    bool armed_ = false;
+};
+
+WakeTimer *wakeTimer(QAbstractEventDispatcher *dispatcher) {
+    thread_local QPointer<WakeTimer> timer;
+    if (!timer || timer->parent() != dispatcher)
+        timer = new WakeTimer(dispatcher);
     return timer;
 }
 
@@ -50,10 +83,7 @@ void pumpEvents(int maxSleepMs) {
     // One pass of the dispatcher: what is pending is handled without blocking, and with
     // nothing pending it blocks until an event or the wake-up timer. A timer still armed from
     // an earlier pump is kept when it wakes soon enough.
-    const int sleepMs = qMax(1, maxSleepMs);
-    QTimer *wake = wakeTimer(dispatcher);
-    if (!wake->isActive() || wake->remainingTime() > sleepMs)
-        wake->start(sleepMs);
+    wakeTimer(dispatcher)->arm(qMax(1, maxSleepMs));
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
