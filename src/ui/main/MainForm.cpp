@@ -141,6 +141,13 @@ MainForm::MainForm(Captions captions, QWidget *parent) : QMainWindow(parent) {
 MainForm::~MainForm() {
     if (view::mainView() == this)
         view::setMainView(nullptr);
+    // A window that goes without the unload step (one of several built in one process) still
+    // hands back the USB library it connected (the about box exists once it has tried), so
+    // the next window starts from "not connected".
+    if (about_ && usbConnected) {
+        comm::WZ_DriverDisconnect();
+        usbConnected = false;
+    }
     if (about_)
         delete about_.data();
 }

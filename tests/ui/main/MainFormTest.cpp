@@ -464,6 +464,18 @@ TEST_F(MainFormTest, TheCloseBoxEndsWithoutAQuestionAndDisconnectsUsb) {
     EXPECT_FALSE(USB_Connected());
 }
 
+TEST_F(MainFormTest, AWindowDestroyedWithoutUnloadingHandsBackUsb) {
+    start();
+    ASSERT_TRUE(USB_Connected()) << "the simulated USB library is beside the test";
+    form_.reset();
+    EXPECT_FALSE(USB_Connected());
+    EXPECT_EQ(ends_, 0) << "only the unload step ends the program";
+    // The next window connects again and its about box has no "not loaded" note.
+    MainForm &f = start();
+    EXPECT_TRUE(USB_Connected());
+    EXPECT_FALSE(f.AboutBox()->LabelUSB->isVisibleTo(f.AboutBox()));
+}
+
 TEST_F(MainFormTest, AboutBoxIsLoadedHiddenAndShownFromTheMenu) {
     MainForm &f = start();
     ASSERT_NE(f.AboutBox(), nullptr);
