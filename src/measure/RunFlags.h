@@ -38,9 +38,8 @@ std::shared_ptr<comm::CommObject> DeviceCommObj(int DevNo);
 // The axis object of controller environment Env (1-32), slot 0-5.
 std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot);
 
-// Waits Seconds on the wall clock, keeping the user interface live. False when STOP ended
-// the wait early.
-// Waits Seconds with the events flowing; False as soon as `stop` says so.
+// Waits Seconds on the monotonic clock with the events flowing; False as soon as `stop` says
+// so (RunWait: as soon as STOP is pressed).
 bool RunWaitUnless(double Seconds, const std::function<bool()> &stop);
 bool RunWait(double Seconds);
 

@@ -27,29 +27,21 @@ model::RuntimeError fileError(const QString &text) {
 
 // libzip is bound on the first workbook read or write, not when the program starts: it brings
 // a large cryptography library with it, whose loading the main window need not wait for.
+// The calls the package makes, listed once: each becomes a pointer of the function's own type,
+// bound by its own name.
+// clang-format off
+#define QUENLO_ZIP_CALLS(X) \
+    X(zip_open) X(zip_get_num_entries) X(zip_stat_init) X(zip_stat_index) X(zip_discard) \
+    X(zip_fopen_index) X(zip_fread) X(zip_fclose) X(zip_error_init) X(zip_source_buffer_create) \
+    X(zip_source_keep) X(zip_open_from_source) X(zip_source_free) X(zip_source_buffer) \
+    X(zip_file_add) X(zip_set_file_compression) X(zip_close) X(zip_source_open) \
+    X(zip_source_seek) X(zip_source_tell) X(zip_source_read) X(zip_source_close)
+// clang-format on
+
 struct ZipCalls {
-    decltype(&::zip_open) zip_open = nullptr;
-    decltype(&::zip_get_num_entries) zip_get_num_entries = nullptr;
-    decltype(&::zip_stat_init) zip_stat_init = nullptr;
-    decltype(&::zip_stat_index) zip_stat_index = nullptr;
-    decltype(&::zip_discard) zip_discard = nullptr;
-    decltype(&::zip_fopen_index) zip_fopen_index = nullptr;
-    decltype(&::zip_fread) zip_fread = nullptr;
-    decltype(&::zip_fclose) zip_fclose = nullptr;
-    decltype(&::zip_error_init) zip_error_init = nullptr;
-    decltype(&::zip_source_buffer_create) zip_source_buffer_create = nullptr;
-    decltype(&::zip_source_keep) zip_source_keep = nullptr;
-    decltype(&::zip_open_from_source) zip_open_from_source = nullptr;
-    decltype(&::zip_source_free) zip_source_free = nullptr;
-    decltype(&::zip_source_buffer) zip_source_buffer = nullptr;
-    decltype(&::zip_file_add) zip_file_add = nullptr;
-    decltype(&::zip_set_file_compression) zip_set_file_compression = nullptr;
-    decltype(&::zip_close) zip_close = nullptr;
-    decltype(&::zip_source_open) zip_source_open = nullptr;
-    decltype(&::zip_source_seek) zip_source_seek = nullptr;
-    decltype(&::zip_source_tell) zip_source_tell = nullptr;
-    decltype(&::zip_source_read) zip_source_read = nullptr;
-    decltype(&::zip_source_close) zip_source_close = nullptr;
+#define QUENLO_ZIP_POINTER(name) decltype(&::name) name = nullptr;
+    QUENLO_ZIP_CALLS(QUENLO_ZIP_POINTER)
+#undef QUENLO_ZIP_POINTER
 };
 
 struct ZipBinding {
@@ -69,28 +61,9 @@ ZipBinding bindZip(const QString &library) {
         if (!fn)
             missing << QLatin1String(name);
     };
-    bind(z.zip_open, "zip_open");
-    bind(z.zip_get_num_entries, "zip_get_num_entries");
-    bind(z.zip_stat_init, "zip_stat_init");
-    bind(z.zip_stat_index, "zip_stat_index");
-    bind(z.zip_discard, "zip_discard");
-    bind(z.zip_fopen_index, "zip_fopen_index");
-    bind(z.zip_fread, "zip_fread");
-    bind(z.zip_fclose, "zip_fclose");
-    bind(z.zip_error_init, "zip_error_init");
-    bind(z.zip_source_buffer_create, "zip_source_buffer_create");
-    bind(z.zip_source_keep, "zip_source_keep");
-    bind(z.zip_open_from_source, "zip_open_from_source");
-    bind(z.zip_source_free, "zip_source_free");
-    bind(z.zip_source_buffer, "zip_source_buffer");
-    bind(z.zip_file_add, "zip_file_add");
-    bind(z.zip_set_file_compression, "zip_set_file_compression");
-    bind(z.zip_close, "zip_close");
-    bind(z.zip_source_open, "zip_source_open");
-    bind(z.zip_source_seek, "zip_source_seek");
-    bind(z.zip_source_tell, "zip_source_tell");
-    bind(z.zip_source_read, "zip_source_read");
-    bind(z.zip_source_close, "zip_source_close");
+#define QUENLO_ZIP_BIND(name) bind(z.name, #name);
+    QUENLO_ZIP_CALLS(QUENLO_ZIP_BIND)
+#undef QUENLO_ZIP_BIND
     if (!missing.isEmpty()) {
         dlclose(h);
         return {std::nullopt, QStringLiteral("it lacks %1").arg(missing.join(QLatin1String(", ")))};
