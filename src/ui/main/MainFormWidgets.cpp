@@ -243,7 +243,10 @@ QWidget *MainForm::buildProgramTab() {
     for (int i = 0; i < 4; ++i) {
         FrameInfo[i] =
             named(new QGroupBox(QString::fromUtf8(infoCaptions[i])), element("FrameInfo", i));
-        FrameInfo[i]->setVisible(i == 3);
+        // Hidden before it has a parent: showing a parentless widget would open it as a
+        // window of its own for a moment.
+        if (i != 3)
+            FrameInfo[i]->hide();
         infoStack->addWidget(FrameInfo[i], 0, 0);
     }
     {

@@ -260,6 +260,25 @@ TEST_F(MainFormTest, AWindowBuiltInEnglishLaysOutNoJapaneseAndLoadsAsARecaptione
     EXPECT_EQ(everyCaption(recaptioned), englishBuilt);
 }
 
+
+// A part shown before it is placed in the window opens as a window of its own: on a desktop
+// it flashes up at start-up, and each costs a native window.
+TEST_F(MainFormTest, BuildingTheWindowOpensNoOtherWindow) {
+    struct WindowsShown : QObject {
+        QStringList names;
+        bool eventFilter(QObject *o, QEvent *e) override {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (e->type() == QEvent::Show && w && w->isWindow())
+                names << w->objectName();
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    for (const auto captions : {MainForm::Captions::Japanese, MainForm::Captions::English})
+        const MainForm built(captions);
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(shown.names.isEmpty()) << shown.names.join(u',').toStdString();
+}
 TEST_F(MainFormTest, EnglishModeShrinksTheLongLabels) {
     MainForm &f = start();
     const int designSize = f.Label4->font().pointSize();
