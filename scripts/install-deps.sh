@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config lld
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
     libgl-dev
-    libusb-1.0-0-dev libzip-dev
+    libusb-1.0-0-dev libzip-dev libfontconfig-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3-openpyxl
     qt6-translations-l10n

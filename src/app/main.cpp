@@ -11,6 +11,10 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace {
 
 // The lock lives in the user's runtime folder, so two users of one machine each run their
@@ -25,6 +29,11 @@ QString lockPath() {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Reading the system's font configuration is the longest single step before the window
+    // can measure its first caption, and it needs nothing of Qt: it runs beside the
+    // application's own set-up, and the window is built once it is done, so Qt never starts
+    // a second reading of its own.
+    std::jthread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     // Qt's painting splits larger fills across the global thread pool, one worker per core,
@@ -49,6 +58,7 @@ int main(int argc, char *argv[]) {
     // the splash for its 5.5 s; the operator's program always keeps it.
     if (qEnvironmentVariableIntValue("QUENLO_TEST_SHORT_SPLASH") == 1)
         quenlo::ui::MainForm::setSplashTickMs(1);
+    fontConfiguration.join();
     // Built in the language it starts in, so an English start-up never lays out Japanese text.
     auto *form =
         new quenlo::ui::MainForm(options.japanese ? quenlo::ui::MainForm::Captions::Japanese
