@@ -99,43 +99,54 @@ double median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
-// The program against the empty window, launched in turns; the medians and their ratio.
-void startUp(benchmark::State &state, std::vector<std::string> arguments) {
+// The program against the empty window and the window with one line of text, launched in
+// turns; the medians and their ratios.
+void startUp(benchmark::State &state, std::vector<std::string> arguments, const char *text) {
     const Launch empty{binDir() + "/bench_empty_window", {}, "EmptyWindow"};
+    const Launch textWindow{binDir() + "/bench_empty_window", {text}, "EmptyWindow"};
     const Launch quenlo{binDir() + "/quenlo", std::move(arguments), "MainForm,frmSplash"};
     // The program's single-instance lock goes to a folder of this run's own.
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    std::vector<double> emptyMs, quenloMs, emptyCpuMs, quenloCpuMs;
+    std::vector<Timing> emptyRuns, textRuns, quenloRuns;
     for (auto _ : state) {
-        const Timing e = launchOnce(empty);
-        const Timing q = launchOnce(quenlo);
-        emptyMs.push_back(e.ms);
-        quenloMs.push_back(q.ms);
-        emptyCpuMs.push_back(e.cpuMs);
-        quenloCpuMs.push_back(q.cpuMs);
+        emptyRuns.push_back(launchOnce(empty));
+        textRuns.push_back(launchOnce(textWindow));
+        quenloRuns.push_back(launchOnce(quenlo));
         // The probe ends the program without its closing step, which gives up the
         // single-instance lock: the next launch starts as after a normal close, not after a crash.
         QFile::remove(QDir(runtime.path()).filePath(QStringLiteral("quenlo.lock")));
-        state.SetIterationTime(quenloMs.back() / 1000);
+        state.SetIterationTime(quenloRuns.back().ms / 1000);
     }
-    if (*std::min_element(quenloMs.begin(), quenloMs.end()) < 0 ||
-        *std::min_element(emptyMs.begin(), emptyMs.end()) < 0) {
-        state.SkipWithError("a launch never reported its windows shown");
-        return;
-    }
-    state.counters["quenlo_ms"] = median(quenloMs);
-    state.counters["empty_window_ms"] = median(emptyMs);
-    state.counters["ratio"] = median(quenloMs) / median(emptyMs);
+    for (const auto *runs : {&emptyRuns, &textRuns, &quenloRuns})
+        if (std::any_of(runs->begin(), runs->end(), [](const Timing &t) { return t.ms < 0; })) {
+            state.SkipWithError("a launch never reported its windows shown");
+            return;
+        }
+    const auto medianOf = [](const std::vector<Timing> &runs, double Timing::*figure) {
+        std::vector<double> v;
+        for (const Timing &t : runs)
+            v.push_back(t.*figure);
+        return median(v);
+    };
+    const double quenloMs = medianOf(quenloRuns, &Timing::ms);
+    const double quenloCpuMs = medianOf(quenloRuns, &Timing::cpuMs);
+    state.counters["quenlo_ms"] = quenloMs;
+    state.counters["empty_window_ms"] = medianOf(emptyRuns, &Timing::ms);
+    state.counters["ratio"] = quenloMs / medianOf(emptyRuns, &Timing::ms);
     // The processor time holds where a shared machine makes the time to the screen noisy.
-    state.counters["quenlo_cpu_ms"] = median(quenloCpuMs);
-    state.counters["empty_window_cpu_ms"] = median(emptyCpuMs);
-    state.counters["cpu_ratio"] = median(quenloCpuMs) / median(emptyCpuMs);
+    state.counters["quenlo_cpu_ms"] = quenloCpuMs;
+    state.counters["empty_window_cpu_ms"] = medianOf(emptyRuns, &Timing::cpuMs);
+    state.counters["cpu_ratio"] = quenloCpuMs / medianOf(emptyRuns, &Timing::cpuMs);
+    // How much of the difference is what any window with text pays first.
+    state.counters["text_window_ms"] = medianOf(textRuns, &Timing::ms);
+    state.counters["ratio_to_text_window"] = quenloMs / medianOf(textRuns, &Timing::ms);
+    state.counters["cpu_ratio_to_text_window"] = quenloCpuMs / medianOf(textRuns, &Timing::cpuMs);
     state.SetLabel(platform());
 }
 
 void BM_LaunchToMainWindowAndSplash(benchmark::State &state) {
-    startUp(state, {});
+    startUp(state, {}, "QUENLO Measurement Systems");
 }
 BENCHMARK(BM_LaunchToMainWindowAndSplash)
     ->Unit(benchmark::kMillisecond)
@@ -143,7 +154,7 @@ BENCHMARK(BM_LaunchToMainWindowAndSplash)
     ->Iterations(15);
 
 void BM_LaunchToMainWindowAndSplashJapanese(benchmark::State &state) {
-    startUp(state, {"/JP"});
+    startUp(state, {"/JP"}, "計測システム");
 }
 BENCHMARK(BM_LaunchToMainWindowAndSplashJapanese)
     ->Unit(benchmark::kMillisecond)
