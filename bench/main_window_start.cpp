@@ -1,6 +1,7 @@
 // Start-up as the operator waits for it: the program is launched as a process, and the time
-// runs from the launch until its main window and the splash over it are painted. The anchor
-// is an empty Qt window launched the same way, in the same run, in turns with the program.
+// runs from the launch until its main window and the splash over it are painted. The anchors
+// are an empty Qt window and the same window showing one line of text, launched the same way,
+// in the same run, in turns with the program.
 // Offscreen unless QT_QPA_PLATFORM says otherwise or a display is set (run it under
 // `xvfb-run -a` for the time to the windows mapped by an X server).
 #include <QCoreApplication>
