@@ -35,11 +35,16 @@ public:
     }
 
 protected:
+    // A list laid out at its size while its page was hidden is shown without a resize: its
+    // showing sizes the columns. A resize that follows the showing (a page laid out only then)
+    // sizes them once more, at the size that stays.
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Resize && list_->viewport()->isVisible()) {
-            applyShares(list_, shares_);
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Resize) || !list_->viewport()->isVisible())
+            return false;
+        applyShares(list_, shares_);
+        if (type == QEvent::Resize)
             deleteLater();
-        }
         return false;
     }
 
