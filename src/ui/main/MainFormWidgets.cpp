@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -65,13 +67,68 @@ QLineEdit *counter(const QString &name) {
     return box;
 }
 
-// A box the program fills and the operator cannot type into.
-QLineEdit *displayBox(const QString &name) {
-    auto *box = named(new QLineEdit, name);
+// A display box that keeps room for the widest text it can show, measured at whatever font
+// the window gives it, so that nothing it shows is cut and no layout around it moves when its
+// text changes.
+class WidestTextBox : public QLineEdit {
+public:
+    explicit WidestTextBox(QString widest) : widest_(std::move(widest)) {}
+
+    QSize sizeHint() const override {
+        ensurePolished();
+        // The box keeps two pixels either side of its text, and the cursor's column after it.
+        const QMargins margins = textMargins();
+        const int cursor = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
+        const int width = fontMetrics().horizontalAdvance(widest_) + 2 * 2 + 1 + cursor +
+                          margins.left() + margins.right();
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        const QSize plain = QLineEdit::sizeHint();
+        const QSize needed =
+            style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(width, 0), this);
+        return {needed.width(), plain.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QString widest_;
+};
+
+// An information frame of the program tab. Its title is the selected device's name, which
+// must not widen the frame: the frames keep the room their contents need, one size for every
+// device.
+class InfoFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
+};
+
+// A box the program fills and the operator cannot type into; with `widest`, it keeps room
+// for that text.
+QLineEdit *displayBox(const QString &name, const QString &widest = {}) {
+    auto *box = named(widest.isEmpty() ? new QLineEdit : new WidestTextBox(widest), name);
     box->setReadOnly(true);
     box->setEnabled(false);
     return box;
 }
+
+// A page of the tab strip. A hidden page lays nothing out, so the room its inner layouts
+// measured stays as it was when its font changes (the Japanese font is set after the window is
+// built): it measures again at once, so that the window is as large as its largest page from
+// the start and keeps its size whichever page shows.
+class TabPage : public QWidget {
+protected:
+    void changeEvent(QEvent *event) override {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::FontChange)
+            return;
+        for (QLayout *l : findChildren<QLayout *>())
+            l->invalidate();
+        for (QWidget *w : findChildren<QWidget *>())
+            w->updateGeometry();
+        updateGeometry();
+    }
+};
 
 QTreeWidget *reportList(const QString &name) {
     auto *list = named(new QTreeWidget, name);
@@ -117,7 +174,7 @@ void MainForm::buildMenus() {
 }
 
 QWidget *MainForm::buildDeviceTab() {
-    auto *tab = new QWidget;
+    auto *tab = new TabPage;
     auto *grid = new QGridLayout(tab);
 
     ComboFuncMain = named(new QComboBox, QStringLiteral("ComboFuncMain"));
@@ -204,7 +261,7 @@ QWidget *MainForm::buildDeviceTab() {
 }
 
 QWidget *MainForm::buildProgramTab() {
-    auto *tab = new QWidget;
+    auto *tab = new TabPage;
     auto *grid = new QGridLayout(tab);
 
     Frame5 = named(new QGroupBox(QStringLiteral("使用機器")), QStringLiteral("Frame5"));
@@ -219,7 +276,7 @@ QWidget *MainForm::buildProgramTab() {
     int col = 0;
     for (QPushButton *b : {AddCommand, CommandEnv, DelCommand, ClearCommand, CommandStage})
         useGrid->addWidget(b, 1, col++);
-    grid->addWidget(Frame5, 0, 0, 3, 1);
+    grid->addWidget(Frame5, 0, 0, 2, 1);
 
     auto *mode = new QHBoxLayout;
     ComboFunc = named(new QComboBox, QStringLiteral("ComboFunc"));
@@ -237,18 +294,31 @@ QWidget *MainForm::buildProgramTab() {
 
     // The information frames share one place; one of them shows at a time, the empty one
     // until a device is chosen. The device frames show a device's name: their designed
-    // captions (Japanese in both languages) are never laid out.
+    // captions (Japanese in both languages) are never laid out. The place keeps the size of
+    // the largest frame whichever shows, so that choosing another device moves nothing on
+    // the tab (a click aimed at a button lands on it).
     auto *infoStack = new QGridLayout;
     const char *infoCaptions[] = {"ｺﾝﾄﾛｰﾗの情報", "計測器の情報", "制御器の情報", "情報"};
     for (int i = 0; i < 4; ++i) {
         FrameInfo[i] =
-            named(new QGroupBox(QString::fromUtf8(infoCaptions[i])), element("FrameInfo", i));
+            named(new InfoFrame(QString::fromUtf8(infoCaptions[i])), element("FrameInfo", i));
+        QSizePolicy policy = FrameInfo[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        FrameInfo[i]->setSizePolicy(policy);
         // Hidden before it has a parent: showing a parentless widget would open it as a
         // window of its own for a moment.
         if (i != 3)
             FrameInfo[i]->hide();
         infoStack->addWidget(FrameInfo[i], 0, 0);
     }
+    // The widest texts the controller frame shows: the speed of the widest settings a
+    // controller page accepts, and a travel or pitch as wide as the frame's mark of an axis
+    // not connected, fifteen characters.
+    const QString widestSpeed = QStringLiteral("S500000F500000R1000");
+    const QString widestTravel = QStringLiteral("-99999999.99999");
+    // The move points of an entry of the measuring position multiply over the axes and reach
+    // the exponent form.
+    const QString widestPoints = QStringLiteral("2.12676479325587E+37");
     {
         // Controller: a header row of column titles, one row per axis, then the move points
         // and the trigger and I/O lamps.
@@ -260,9 +330,9 @@ QWidget *MainForm::buildProgramTab() {
             LabelSpd[i] = label(element("LabelSpd", i), QStringLiteral("速度"), FrameInfo[0]);
             LabelMove[i] = label(element("LabelMove", i), QStringLiteral("移動量"), FrameInfo[0]);
             LabelPitch[i] = label(element("LabelPitch", i), QStringLiteral("ピッチ"), FrameInfo[0]);
-            TextSpeed[i] = displayBox(element("TextSpeed", i));
-            TextMove[i] = displayBox(element("TextMove", i));
-            TextPitch[i] = displayBox(element("TextPitch", i));
+            TextSpeed[i] = displayBox(element("TextSpeed", i), widestSpeed);
+            TextMove[i] = displayBox(element("TextMove", i), widestTravel);
+            TextPitch[i] = displayBox(element("TextPitch", i), widestTravel);
             g->addWidget(LabelCont1[i], i + 1, 0);
             g->addWidget(TextSpeed[i], i + 1, 1);
             g->addWidget(TextMove[i], i + 1, 2);
@@ -277,7 +347,7 @@ QWidget *MainForm::buildProgramTab() {
         g->addWidget(LabelMove[0], 0, 2);
         g->addWidget(LabelPitch[0], 0, 3);
         Label15 = label(QStringLiteral("Label15"), QStringLiteral("移動ポイント："));
-        TextMesNum = displayBox(QStringLiteral("TextMesNum"));
+        TextMesNum = displayBox(QStringLiteral("TextMesNum"), widestPoints);
         g->addWidget(Label15, 5, 0);
         g->addWidget(TextMesNum, 5, 1);
         FrameTrgIO = named(new QWidget, QStringLiteral("FrameTrgIO"));
@@ -303,6 +373,7 @@ QWidget *MainForm::buildProgramTab() {
         t->addWidget(Label3);
         t->addStretch();
         g->addWidget(FrameTrgIO, 6, 0, 1, 4);
+        g->setRowStretch(7, 1);
     }
     {
         auto *g = new QGridLayout(FrameInfo[1]);
@@ -331,6 +402,7 @@ QWidget *MainForm::buildProgramTab() {
             g->addWidget(l, row, 0);
             g->addWidget(box, row++, 1);
         }
+        g->setRowStretch(row, 1);
     }
     {
         auto *g = new QGridLayout(FrameInfo[2]);
@@ -367,14 +439,17 @@ QWidget *MainForm::buildProgramTab() {
     file->addWidget(CommandRefFile);
     output->addWidget(Frame2);
     output->addWidget(Frame4, 1);
-    grid->addLayout(output, 3, 0, 1, 2);
+    grid->addLayout(output, 2, 0, 1, 2);
+    // Height the window gives the tab goes to the list and the information place; the
+    // output row keeps its own.
+    grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     return tab;
 }
 
 QWidget *MainForm::buildExcelTab() {
-    auto *tab = new QWidget;
+    auto *tab = new TabPage;
     auto *grid = new QGridLayout(tab);
 
     Frame22 = named(new QGroupBox(QStringLiteral("指示ファイル")), QStringLiteral("Frame22"));
@@ -555,8 +630,14 @@ void MainForm::buildTabs() {
     auto *run = new QHBoxLayout;
     StartMes = button(QStringLiteral("StartMes"), QStringLiteral("計測開始"));
     StopMes = button(QStringLiteral("StopMes"), QStringLiteral("計測停止"));
-    for (QPushButton *b : {StartMes, StopMes})
+    // The device tab hides START and STOP; their room stays, so the window keeps its height
+    // on every tab.
+    for (QPushButton *b : {StartMes, StopMes}) {
         b->setMinimumSize(110, 36);
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
     LabelMsg = label(QStringLiteral("LabelMsg"), QStringLiteral("計測中"));
     {
         QPalette pal = LabelMsg->palette();

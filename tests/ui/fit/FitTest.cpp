@@ -6,7 +6,10 @@
 #include "comm/StdCommModule.h"
 #include "measure/ExcelRunState.h"
 #include "measure/MeasuringStep.h"
+#include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
+#include "model/EnvKeisokuClass.h"
+#include "model/EnvSeigyoClass.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
@@ -35,15 +38,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace quenlo::ui::testing {
 namespace {
@@ -184,6 +193,132 @@ TEST_P(TextFit, DeviceDialogs) {
     TerminalForm *terminal = TerminalForm::Open(comm::RSobj(3));
     expectFits("terminal", shownCuts(terminal));
     terminal->close();
+}
+
+// Where the controls of the program tab sit in the window, and the window's size.
+struct ProgramTabPlaces {
+    QSize window;
+    std::vector<QRect> controls;
+    bool operator==(const ProgramTabPlaces &) const = default;
+};
+
+ProgramTabPlaces programTabPlaces(MainForm &f) {
+    ProgramTabPlaces places{f.size(), {}};
+    const QWidget *controls[] = {f.ListViewUse,  f.AddCommand,   f.CommandEnv,   f.DelCommand,
+                                 f.ClearCommand, f.CommandStage, f.ComboFunc,    f.FrameInfo[0],
+                                 f.FrameInfo[1], f.FrameInfo[2], f.FrameInfo[3], f.Frame2,
+                                 f.Frame4};
+    for (const QWidget *w : controls)
+        places.controls.push_back(QRect(w->mapTo(&f, QPoint()), w->size()));
+    return places;
+}
+
+void PrintTo(const ProgramTabPlaces &p, std::ostream *os) {
+    *os << "window " << p.window.width() << "x" << p.window.height() << ";";
+    for (const QRect &r : p.controls)
+        *os << " " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ";";
+}
+
+// The information frames of the program tab with the longest texts each can show: the speed
+// of the widest settings a controller page accepts, travels and pitches as wide as the mark
+// of an axis not connected, a move-point count in the exponent form, the largest numbers the
+// operation settings accept, commands and device names of thirty characters (half as many
+// Japanese ones). Whichever row is chosen, every text fits and nothing on the tab moves.
+TEST_P(TextFit, ProgramTabInformationFramesShowTheirLongestTextsInOnePlace) {
+    MainForm &f = *form_;
+    model::DevListClass &list = model::DeviceList();
+    const auto name = [this](const char *english, const char *inJapanese) {
+        return QString::fromUtf8(japanese() ? inJapanese : english);
+    };
+    // The example bench's XY stage, meter and shutter (devices 1, 3 and 4).
+    list.setDev_Name(1,
+                     name("Stage-Controller XY, Bench 12A", "ＸＹステージ用コントローラ１２号機"));
+    list.setDev_Name(3,
+                     name("Measuring Instrument No.12 (A)", "第１２号計測器（電圧・電流測定用）"));
+    list.setDev_Name(4,
+                     name("Control Device Shutter No.12-A", "第１２号制御器（シャッター開閉用）"));
+    model::EnvControllerClass &e = model::EnvController();
+    const int stage = list.Dev_Env(1);
+    for (int a = 1; a <= 4; ++a) {
+        e.setConnect(stage, a, a != 3);
+        e.setMinSpeed(stage, a, 500000);
+        e.setMaxSpeed(stage, a, 500000);
+        e.setRateSpeed(stage, a, 1000);
+        e.setDist(stage, a, -99999999.99999);
+        e.setPitch(stage, a, -99999999.99999);
+        e.setExePoint(stage, a, a == 4 ? 0 : 2147483646);
+    }
+    e.setIOsign(stage, 15);
+    model::EnvKeisokuClass &m = model::EnvKeisoku();
+    const int meter = list.Dev_Env(3);
+    m.setWrt_Str(meter, QStringLiteral(":MEASURE:VOLTAGE:DC? 10,0.0001"));
+    m.setData_Div(meter, 128);
+    m.setEdit_Enable(meter, !japanese()); // "Yes" and "しない", the longer of each
+    m.setEdit_Start(meter, 32767);
+    m.setEdit_Length(meter, 32767);
+    m.setRetry_Num(meter, 999);
+    m.setRetry_Interval(meter, 999);
+    m.setDummy_Num(meter, 999);
+    model::EnvSeigyoClass &c = model::EnvSeigyo();
+    const int shutter = list.Dev_Env(4);
+    c.setWrt_Str(shutter, QStringLiteral(":SHUTTER:STATE OPEN;*OPC?;*WAI"));
+    c.setRed_Str(shutter, QStringLiteral("SHUTTER OPEN, COMPLETE 1234567"));
+    c.setWait_Time(shutter, 9999);
+
+    f.SSTab1->setCurrentIndex(1);
+    QApplication::processEvents();
+    const ProgramTabPlaces nothingChosen = programTabPlaces(f);
+    bool widestSpeedShown = false;
+    for (int row = 1; row <= f.ListViewUse->topLevelItemCount(); ++row) {
+        f.ListViewUse_ItemClick(row);
+        QApplication::processEvents();
+        const std::string which = "program tab, row " + std::to_string(row) + " (" +
+                                  f.ListViewUse->topLevelItem(row - 1)->text(0).toStdString() + ")";
+        widestSpeedShown |= f.TextSpeed[0]->isVisible() &&
+                            f.TextSpeed[0]->text() == QStringLiteral("S500000F500000R1000");
+        // The use list's name column has the width the list's design gives it; the frames
+        // are what is looked at here.
+        for (QGroupBox *frame : f.FrameInfo)
+            if (frame->isVisible())
+                expectFits(which.c_str(), CutTexts(frame));
+        const ProgramTabPlaces places = programTabPlaces(f);
+        EXPECT_EQ(places, nothingChosen) << which;
+    }
+    EXPECT_TRUE(widestSpeedShown);
+}
+
+// The window keeps its size whichever tab, kind of measurement and step mode shows, as the
+// operator's window manager placed it.
+TEST_P(TextFit, MainWindowKeepsItsSizeOnEveryTab) {
+    MainForm &f = *form_;
+    struct View {
+        const char *name;
+        std::function<void()> show;
+    };
+    const View views[] = {
+        {"device tab", [&] { f.SSTab1->setCurrentIndex(0); }},
+        {"program tab", [&] { f.SSTab1->setCurrentIndex(1); }},
+        {"program tab, controller chosen", [&] { f.ListViewUse_ItemClick(1); }},
+        {"device tab, spreadsheet measurement",
+         [&] {
+             f.SSTab1->setCurrentIndex(0);
+             f.ComboFuncMain->setCurrentIndex(1);
+         }},
+        {"spreadsheet tab", [&] { f.SSTab1->setCurrentIndex(2); }},
+        {"spreadsheet tab in step mode",
+         [&] {
+             f.CmbMeasType->setCurrentIndex(1);
+             f.CmbMeasType_Click();
+         }},
+        {"device tab again", [&] { f.SSTab1->setCurrentIndex(0); }},
+    };
+    QApplication::processEvents();
+    const QSize first = f.size();
+    for (const View &v : views) {
+        v.show();
+        QApplication::processEvents();
+        EXPECT_EQ(f.size(), first) << v.name;
+    }
 }
 
 // The controller settings dialog with the page of every controller family.

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -96,6 +97,8 @@ private:
             checkButton(option, QStyle::SE_RadioButtonContents);
         else if (auto *combo = qobject_cast<QComboBox *>(w))
             checkCombo(combo);
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            checkDisplayBox(edit);
         else if (auto *group = qobject_cast<QGroupBox *>(w))
             checkGroup(group);
         else if (auto *tabs = qobject_cast<QTabBar *>(w))
@@ -176,6 +179,33 @@ private:
         const QSize room(field.width() - 2, field.height());
         for (int i = 0; i < combo->count(); ++i)
             fit(combo, combo->itemText(i), combo->fontMetrics(), room);
+    }
+
+    // A box the program fills and the operator cannot type into: what it cuts stays unseen,
+    // since a disabled box cannot even be scrolled. A box the operator types into scrolls with
+    // the cursor and is left alone, as is the edit field of a combo box.
+    void checkDisplayBox(QLineEdit *edit) {
+        if (edit->isEnabled() && !edit->isReadOnly())
+            return;
+        if (qobject_cast<QComboBox *>(edit->parentWidget()))
+            return;
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.rect = edit->contentsRect();
+        opt.lineWidth = edit->hasFrame()
+                            ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit)
+                            : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        QRect room = edit->style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &opt, edit)
+                         .marginsRemoved(edit->textMargins());
+        // The box keeps two pixels either side of its text, and scrolls as soon as the text
+        // and the cursor's column after it do not fit.
+        const int cursor = edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, &opt, edit);
+        room.adjust(2, 0, -2 - 1 - cursor, 0);
+        QString text = edit->displayText();
+        fit(edit, text, edit->fontMetrics(), QSize(room.width(), room.height()));
     }
 
     void checkGroup(QGroupBox *group) {
