@@ -48,6 +48,11 @@ LampPictures makeLampPictures(QWidget *parent) {
         l->setObjectName(QStringLiteral("PictureState(%1)").arg(i));
         l->setPixmap(lampPixmap(kLooks[i].bgr, QLatin1String(kLooks[i].caption)));
         l->setAlignment(Qt::AlignCenter);
+        // The place keeps a lamp's room while none shows, so that the window around it does
+        // not grow when the first result lights.
+        QSizePolicy policy = l->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(policy);
         l->hide();
         grid->addWidget(l, 0, 0);
         pictures[i] = l;

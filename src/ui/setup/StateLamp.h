@@ -11,8 +11,8 @@ namespace quenlo::ui::setup {
 
 using LampPictures = std::array<QLabel *, 3>;
 
-// The three pictures, stacked in one cell of `parent`, all hidden. Their object names are
-// "PictureState(0)" to "PictureState(2)".
+// The three pictures, stacked in one cell of `parent`, all hidden; the cell keeps their room
+// while none shows. Their object names are "PictureState(0)" to "PictureState(2)".
 LampPictures makeLampPictures(QWidget *parent);
 
 // Shows picture i (0-2) and hides the other two; any other i hides all three.

@@ -8,6 +8,7 @@
 #include "ui/ModalScript.h"
 #include "ui/setup/DeviceSetDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -122,6 +123,36 @@ TEST_F(CommTest, DisconnectClosesAnOpenPortAndLeavesAClosedOneAlone) {
     EXPECT_FALSE(comm::RSobj(kPort)->IO_Open_State());
     EXPECT_EQ(d->TestResult(), 0);
     EXPECT_EQ(shownLamp(d->PictureState), 0);
+}
+
+// The lamps share one place that the dialog keeps from the start: showing the result of a
+// test, passed or failed, or of Disconnect moves and resizes nothing.
+TEST_F(CommTest, TheDialogKeepsItsSizeThroughTestsAndDisconnect) {
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        model::setJapaneseMode(japanese);
+        comm::RSobj(kPort)->WZIOClose();
+        auto d = dialogFor(QStringLiteral("*IDN?"), 3, QStringLiteral("SIM,12"));
+        QApplication::processEvents();
+        const QSize before = d->size();
+        const QRect buttonBefore = d->TestButton->geometry();
+        const auto expectUnchanged = [&](const char *after) {
+            QApplication::processEvents();
+            EXPECT_EQ(d->size(), before) << after;
+            EXPECT_EQ(d->TestButton->geometry(), buttonBefore) << after;
+        };
+        QTest::mouseClick(d->TestButton, Qt::LeftButton);
+        ASSERT_EQ(shownLamp(d->PictureState), 1);
+        expectUnchanged("a passed test");
+        QTest::mouseClick(d->OffButton, Qt::LeftButton);
+        ASSERT_EQ(shownLamp(d->PictureState), 0);
+        expectUnchanged("Disconnect");
+        d->TextCheck->setText(QStringLiteral("other"));
+        QTest::mouseClick(d->TestButton, Qt::LeftButton);
+        ASSERT_EQ(shownLamp(d->PictureState), 2);
+        expectUnchanged("a failed test");
+    }
+    model::setJapaneseMode(false);
 }
 
 TEST_F(CommTest, NoInterfaceFailsWithoutTouchingAPort) {
