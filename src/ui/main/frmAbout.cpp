@@ -1,13 +1,13 @@
 // The about box.
 #include "ui/main/frmAbout.h"
 
+#include "model/ProgramVersion.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/FormFont.h"
 #include "platform/forms/VbColor.h"
 #include "platform/forms/WidgetText.h"
 #include "ui/main/MainForm.h"
-#include "ui/main/ProgramVersion.h"
 #include "ui/main/frmSplash.h"
 
 #include <QEvent>
@@ -89,7 +89,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent) {
 
     // Load step.
     lblDescription->setText(platform::toWidgetText(DescriptionText()));
-    lblVersion->setText(QStringLiteral("Ver.") + VersionNumberText(kProgramVersion));
+    lblVersion->setText(QStringLiteral("Ver.") + model::VersionNumberText());
     if (!model::JapaneseMode())
         Label4->setText(QStringLiteral("English version "));
     LabelUSB->setVisible(!USB_Connected());

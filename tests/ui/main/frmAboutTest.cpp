@@ -22,7 +22,7 @@ TEST(About, TextsInBothLanguages) {
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Information"));
         EXPECT_EQ(box->lblTitle[0]->text(), QStringLiteral("QUENLO"));
         EXPECT_EQ(box->lblTitle[1]->text(), QStringLiteral("QUENLO"));
-        EXPECT_EQ(box->lblVersion->text(), QStringLiteral("Ver.1.00"));
+        EXPECT_EQ(box->lblVersion->text(), QStringLiteral("Ver.4.01"));
         EXPECT_EQ(box->Label2->text(), QStringLiteral("for Windows 95/98/Me/NT/2000/XP/Vista"));
         EXPECT_EQ(box->Label4->text(), japanese ? QStringLiteral("Japanese version ")
                                                 : QStringLiteral("English version "));
