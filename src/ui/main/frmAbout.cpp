@@ -28,7 +28,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
 } // namespace
 
 QString frmAbout::DescriptionText() {
-    return QStringLiteral("Automated measurement on optical and mechanical test benches.\r\n");
+    return model::jpOrEn("光学・機械系の試験台で自動計測を行います。",
+                         "Automated measurement on optical and mechanical test benches.") +
+           QStringLiteral("\r\n");
 }
 
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent) {

@@ -27,7 +27,10 @@ TEST(About, TextsInBothLanguages) {
         EXPECT_EQ(box->Label4->text(), japanese ? QStringLiteral("Japanese version ")
                                                 : QStringLiteral("English version "));
         EXPECT_EQ(box->LabelUSB->text(), QStringLiteral("USB Driver is not loaded."));
-        EXPECT_TRUE(frmAbout::DescriptionText().endsWith(QStringLiteral("\r\n")));
+        EXPECT_EQ(frmAbout::DescriptionText(),
+                  japanese ? QStringLiteral("光学・機械系の試験台で自動計測を行います。\r\n")
+                           : QStringLiteral("Automated measurement on optical and mechanical "
+                                            "test benches.\r\n"));
         EXPECT_EQ(box->lblDescription->text(), platform::toWidgetText(frmAbout::DescriptionText()));
         delete box;
     }
