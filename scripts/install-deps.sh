@@ -13,6 +13,7 @@ packages=(
     qt6-translations-l10n
     fonts-noto-cjk
     xvfb xauth
+    openbox libxcb1-dev
 )
 
 missing=()

@@ -2,7 +2,7 @@
 #include "files/StoredText.h"
 
 #include "model/Cp932.h"
-#include "model/FileVersion.h"
+#include "model/ProgramVersion.h"
 #include "model/RuntimeError.h"
 
 #include "platform/system/WholeFile.h"
@@ -38,11 +38,7 @@ QString AppTitle() {
 }
 
 QString HeaderLine() {
-    return QStringLiteral("[Program]%1(Ver.%2.%3.%4)")
-        .arg(AppTitle())
-        .arg(model::kFileVersion.major)
-        .arg(model::kFileVersion.minor)
-        .arg(model::kFileVersion.revision);
+    return QStringLiteral("[Program]%1(Ver.%2)").arg(AppTitle(), model::DottedVersionText());
 }
 
 QStringList ReadLines(const QString &path) {

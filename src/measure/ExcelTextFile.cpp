@@ -8,8 +8,8 @@
 #include "measure/RunFlags.h"
 #include "model/Cp932.h"
 #include "model/EnvControllerClass.h"
-#include "model/FileVersion.h"
 #include "model/Plan.h"
+#include "model/ProgramVersion.h"
 #include "model/RunSettings.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
@@ -123,11 +123,7 @@ bool WriteTextHeader(short &FileNo) {
         endStep() = platform::addEndStep(closeOnEnd);
 
         writeLine(QStringLiteral("[Version]") + sep + platform::Dialogs::appTitle() +
-                  QLatin1Char(' ') +
-                  QStringLiteral("%1.%2.%3")
-                      .arg(model::kFileVersion.major)
-                      .arg(model::kFileVersion.minor)
-                      .arg(model::kFileVersion.revision));
+                  QLatin1Char(' ') + model::DottedVersionText());
         writeLine(RunText(QStringLiteral("測定日"), 1075) + sep +
                   MeasStartTime.toString(QStringLiteral("yyyy/MM/dd H:mm:ss")));
         view::MainView *view = view::mainView();

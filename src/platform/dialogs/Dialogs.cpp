@@ -6,8 +6,11 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTextStream>
 
@@ -282,6 +285,36 @@ MsgResult fromQt(int button, MsgButtons buttons) {
     }
 }
 
+// Qt's file list writes dates and sizes in the desktop's locale, not the default one, and
+// names a folder by a text its Japanese catalogue has only in the dialog's own context: the
+// list speaks the program's language instead.
+class FileListInProgramLanguage : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex at = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            if (!files->isDir(at))
+                return QLocale().formattedDataSize(files->size(at));
+            break;
+        case 2:
+            if (files->isDir(at))
+                return QFileDialog::tr("Folder");
+            break;
+        case 3:
+            return QLocale().toString(files->lastModified(at), QLocale::ShortFormat);
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 QString fileDialog(DialogKind kind, const QString &title, const QString &startPath,
                    const QString &filter, QWidget *parent) {
     ShownDialog d;
@@ -289,9 +322,14 @@ QString fileDialog(DialogKind kind, const QString &title, const QString &startPa
     d.title = title;
     d.text = filter;
     if (!answerWithoutShowing(d)) {
-        d.answerText = kind == DialogKind::OpenFile
-                           ? QFileDialog::getOpenFileName(parent, title, startPath, filter)
-                           : QFileDialog::getSaveFileName(parent, title, startPath, filter);
+        QFileDialog dialog(parent, title, startPath, filter);
+        dialog.setProxyModel(new FileListInProgramLanguage(&dialog));
+        if (kind == DialogKind::OpenFile)
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        else
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (dialog.exec() == QDialog::Accepted)
+            d.answerText = dialog.selectedFiles().value(0);
     }
     logDialog(d);
     return d.answerText;

@@ -377,6 +377,9 @@ SpreadsheetWindow::SpreadsheetWindow(SpreadsheetApp *app) : app_(app), area_(new
     // this window only hides the application.
     setAttribute(Qt::WA_QuitOnClose, false);
     setCentralWidget(area_);
+    // Each sub-window shows its own workbook's window state: the area would otherwise restore a
+    // maximized workbook whenever another one is activated (opened, or closed in front of it).
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     resize(960, 640);
     QMenu *file = menuBar()->addMenu(model::jpOrEn("ファイル(&F)", "&File"));
     file->addAction(model::jpOrEn("上書き保存(&S)", "&Save"), QKeySequence::Save, this,

@@ -47,6 +47,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <utility>
@@ -563,10 +564,15 @@ void MainForm::hideMain() {
 }
 
 void MainForm::showMain() {
-    // A window shown again is placed anew by the window system unless it is told where it
-    // was: the operator finds it where the run took it from.
+    // A window shown again is placed anew by the window manager unless it carries a position,
+    // and Qt gives it one only when the program itself has moved the window; a window the
+    // window manager placed, or the operator dragged, would land elsewhere. Telling it where
+    // it is makes it come back exactly there; a maximized window is told where it goes when
+    // set back to normal.
     if (!geometryBeforeHide_.isEmpty())
         restoreGeometry(geometryBeforeHide_);
+    if (QWindow *handle = windowHandle(); handle && !isFullScreen())
+        handle->setGeometry(isMaximized() ? normalGeometry() : geometry());
     show();
     raise();
     activateWindow();

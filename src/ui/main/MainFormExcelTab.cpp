@@ -4,6 +4,7 @@
 #include "ui/main/MainForm.h"
 
 #include "measure/InstructionBook.h"
+#include "measure/ResultWorkbook.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/Plan.h"
@@ -60,6 +61,11 @@ QString noneText() {
 
 QString newBookText() {
     return JapaneseMode() ? QStringLiteral("新規ﾌﾞｯｸ") : QStringLiteral("New book");
+}
+
+// Either language's new-book word stands for a new workbook; the box shows the window's own.
+QString shownWorkbookName(const QString &name) {
+    return measure::IsNewBookName(name) ? newBookText() : name;
 }
 
 QString programFolder() {
@@ -600,7 +606,7 @@ void MainForm::OptSave_Click(int index) {
         CmdSaveFileRef->setEnabled(true);
         if (plan.ExcelFileName.isEmpty())
             plan.ExcelFileName = newBookText();
-        TxtSaveFile->setText(plan.ExcelFileName);
+        TxtSaveFile->setText(shownWorkbookName(plan.ExcelFileName));
         plan.CsvFileName.clear();
         break;
     default:
@@ -631,7 +637,7 @@ void MainForm::CmdSaveFileRef_Click() {
     if (path.isEmpty())
         return;
     plan.ExcelFileName = nameOf(path).contains(newBookText()) ? newBookText() : path;
-    TxtSaveFile->setText(plan.ExcelFileName);
+    TxtSaveFile->setText(shownWorkbookName(plan.ExcelFileName));
 }
 
 // --- Device settings and clear ------------------------------------------------------------------

@@ -1,13 +1,13 @@
 // The about box.
 #include "ui/main/frmAbout.h"
 
+#include "model/ProgramVersion.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/FormFont.h"
 #include "platform/forms/VbColor.h"
 #include "platform/forms/WidgetText.h"
 #include "ui/main/MainForm.h"
-#include "ui/main/ProgramVersion.h"
 #include "ui/main/frmSplash.h"
 
 #include <QEvent>
@@ -28,7 +28,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QRect 
 } // namespace
 
 QString frmAbout::DescriptionText() {
-    return QStringLiteral("Automated measurement on optical and mechanical test benches.\r\n");
+    return model::jpOrEn("光学・機械系の試験台で自動計測を行います。",
+                         "Automated measurement on optical and mechanical test benches.") +
+           QStringLiteral("\r\n");
 }
 
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent) {
@@ -89,7 +91,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent) {
 
     // Load step.
     lblDescription->setText(platform::toWidgetText(DescriptionText()));
-    lblVersion->setText(QStringLiteral("Ver.") + VersionNumberText(kProgramVersion));
+    lblVersion->setText(QStringLiteral("Ver.") + model::VersionNumberText());
     if (!model::JapaneseMode())
         Label4->setText(QStringLiteral("English version "));
     LabelUSB->setVisible(!USB_Connected());

@@ -1,11 +1,11 @@
 // The start-up splash.
 #include "ui/main/frmSplash.h"
 
+#include "model/ProgramVersion.h"
 #include "model/SystemInfo.h"
 #include "model/TextTable.h"
 #include "platform/forms/FormFont.h"
 #include "platform/forms/VbColor.h"
-#include "ui/main/ProgramVersion.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -108,7 +108,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent) {
         lblWarning->setText(model::TextTable(260));
         LblWarning2->setText(model::TextTable(261));
     }
-    lblVersion->setText(QStringLiteral("Version: ") + VersionNumberText(kProgramVersion));
+    lblVersion->setText(QStringLiteral("Version: ") + model::VersionNumberText());
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

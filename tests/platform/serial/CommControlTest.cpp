@@ -3,6 +3,7 @@
 #include "platform/serial/CommControl.h"
 
 #include "model/RuntimeError.h"
+#include "platform/forms/QtLanguage.h"
 #include "simbench/SimInstrument.h"
 
 #include <QCoreApplication>
@@ -311,6 +312,32 @@ TEST_F(CommControlTest, ASecondControlOnAnOpenPortIsRefused) {
     other.setCommPort(kPort);
     EXPECT_EQ(errorNumber([&] { other.setPortOpen(true); }), 8010);
     EXPECT_FALSE(other.PortOpen());
+}
+
+TEST_F(CommControlTest, TheRefusalsReasonIsInTheProgramsLanguage) {
+    // Qt's reason why the port would not open is part of the refusal's description, in the
+    // language Qt speaks.
+    control.setPortOpen(true);
+    const auto refusal = [] {
+        CommControl other;
+        other.setCommPort(kPort);
+        try {
+            other.setPortOpen(true);
+        } catch (const RuntimeError &e) {
+            return e.Description();
+        }
+        return QString();
+    };
+    const QString english = refusal();
+    ASSERT_TRUE(quenlo::platform::SetQtLanguage(true));
+    const QString japanese = refusal();
+    quenlo::platform::SetQtLanguage(false);
+    EXPECT_EQ(refusal(), english);
+    // "... is in use or locked (reason)": the program's words stay, Qt's reason is translated.
+    const qsizetype reasonAt = english.lastIndexOf(u'(');
+    ASSERT_GT(reasonAt, 0) << english.toStdString();
+    EXPECT_EQ(japanese.left(reasonAt), english.left(reasonAt));
+    EXPECT_NE(japanese.mid(reasonAt), english.mid(reasonAt)) << japanese.toStdString();
 }
 
 TEST_F(CommControlTest, HangUpEndsInAnErrorAfterTheDataBeforeIt) {

@@ -211,8 +211,8 @@ TEST_F(ViewerWindowTest, WorkbookWindowStatesFollowTheirSubWindows) {
     app_->Windows(second->Name())->setWindowState(xlMaximized);
     app_->Windows(second->Name())->Activate();
     EXPECT_TRUE(app_->viewer()->viewOf(second.get())->parentWidget()->isMaximized());
-    // While one workbook window is maximized all are shown maximized, as in any multiple-
-    // document window; with none maximized a window can be reduced to an icon.
+    // Each workbook window shows its own state: a maximized one may be set back to normal
+    // and another reduced to an icon.
     app_->Windows(second->Name())->setWindowState(xlNormal);
     app_->Windows(QStringLiteral("Book1"))->setWindowState(xlMinimized);
     EXPECT_TRUE(app_->viewer()->viewOf(book_.get())->parentWidget()->isMinimized());
@@ -222,6 +222,33 @@ TEST_F(ViewerWindowTest, WorkbookWindowStatesFollowTheirSubWindows) {
     EXPECT_EQ(area->activeSubWindow(), app_->viewer()->viewOf(second.get())->parentWidget());
     book_->Activate();
     EXPECT_EQ(area->activeSubWindow(), app_->viewer()->viewOf(book_.get())->parentWidget());
+}
+
+TEST_F(ViewerWindowTest, AnotherWorkbookOpenedAndClosedLeavesTheOthersWindowAsItWas) {
+    // The instruction workbook is opened, read and closed again while the result workbook's
+    // window stays as the operator left it.
+    struct Case {
+        int state;
+        Qt::WindowStates shown;
+    };
+    const Case cases[] = {{xlMaximized, Qt::WindowMaximized},
+                          {xlNormal, Qt::WindowNoState},
+                          {xlMinimized, Qt::WindowMinimized}};
+    app_->setVisible(true);
+    QWidget *resultWindow = app_->viewer()->viewOf(book_.get())->parentWidget();
+    const Qt::WindowStates kinds = Qt::WindowMaximized | Qt::WindowMinimized;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        app_->Windows(book_->Name())->setWindowState(c.state);
+        ASSERT_EQ(resultWindow->windowState() & kinds, c.shown);
+        const auto instructions = app_->Workbooks().Add();
+        EXPECT_EQ(resultWindow->windowState() & kinds, c.shown) << "while the other is open";
+        // A workbook opens in a maximized window of its own.
+        EXPECT_TRUE(app_->viewer()->viewOf(instructions.get())->parentWidget()->isMaximized());
+        instructions->Close(false);
+        EXPECT_EQ(resultWindow->windowState() & kinds, c.shown) << "after the other closed";
+        EXPECT_EQ(app_->Windows(book_->Name())->WindowState(), c.state);
+    }
 }
 
 TEST_F(ViewerWindowTest, TheOperatorsCloseAsksAboutChangedWorkbooks) {

@@ -443,6 +443,24 @@ TEST_F(ExcelTabTest, DeviceSettingsOpenTheChosenDevicesDialog) {
     EXPECT_FALSE(f.CmdDevSet->isEnabled());
 }
 
+TEST_F(ExcelTabTest, TheNewBookWordShowsInTheWindowsLanguage) {
+    // A settings file saved in either language names a new workbook by its own word: the box
+    // shows the window's word, and the plan keeps the file's.
+    for (const bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "Japanese" : "English");
+        MainForm &f = startOnBench(japanese);
+        for (const QString stored : {QStringLiteral("New book"), QStringLiteral("新規ﾌﾞｯｸ")}) {
+            model::Plan().ExcelFileName = stored;
+            model::Plan().CsvFileName.clear();
+            enterTab();
+            EXPECT_TRUE(f.OptSave[2]->isChecked());
+            EXPECT_EQ(f.TxtSaveFile->text(),
+                      japanese ? QStringLiteral("新規ﾌﾞｯｸ") : QStringLiteral("New book"));
+            EXPECT_EQ(model::Plan().ExcelFileName, stored);
+        }
+    }
+}
+
 TEST_F(ExcelTabTest, OutputChoicesAndTheRunType) {
     for (const bool japanese : {false, true}) {
         SCOPED_TRACE(japanese ? "Japanese" : "English");

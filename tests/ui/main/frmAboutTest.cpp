@@ -22,12 +22,15 @@ TEST(About, TextsInBothLanguages) {
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Information"));
         EXPECT_EQ(box->lblTitle[0]->text(), QStringLiteral("QUENLO"));
         EXPECT_EQ(box->lblTitle[1]->text(), QStringLiteral("QUENLO"));
-        EXPECT_EQ(box->lblVersion->text(), QStringLiteral("Ver.1.00"));
+        EXPECT_EQ(box->lblVersion->text(), QStringLiteral("Ver.4.01"));
         EXPECT_EQ(box->Label2->text(), QStringLiteral("for Windows 95/98/Me/NT/2000/XP/Vista"));
         EXPECT_EQ(box->Label4->text(), japanese ? QStringLiteral("Japanese version ")
                                                 : QStringLiteral("English version "));
         EXPECT_EQ(box->LabelUSB->text(), QStringLiteral("USB Driver is not loaded."));
-        EXPECT_TRUE(frmAbout::DescriptionText().endsWith(QStringLiteral("\r\n")));
+        EXPECT_EQ(frmAbout::DescriptionText(),
+                  japanese ? QStringLiteral("光学・機械系の試験台で自動計測を行います。\r\n")
+                           : QStringLiteral("Automated measurement on optical and mechanical "
+                                            "test benches.\r\n"));
         EXPECT_EQ(box->lblDescription->text(), platform::toWidgetText(frmAbout::DescriptionText()));
         delete box;
     }

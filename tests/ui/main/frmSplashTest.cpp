@@ -1,9 +1,9 @@
 // The splash: its texts, its close timer and what closes it.
 #include "ui/main/frmSplash.h"
 
+#include "model/ProgramVersion.h"
 #include "model/SystemInfo.h"
 #include "model/TextTable.h"
-#include "ui/main/ProgramVersion.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -19,7 +19,7 @@ TEST(Splash, TextsInBothLanguages) {
         model::setJapaneseMode(japanese);
         frmSplash s;
         const QString name = model::ComputerName();
-        EXPECT_EQ(s.lblVersion->text(), QStringLiteral("Version: 1.00"));
+        EXPECT_EQ(s.lblVersion->text(), QStringLiteral("Version: 4.01"));
         EXPECT_EQ(s.lblPlatform->text(), QStringLiteral("for Windows 95/98/Me/2000/XP/Vista"));
         if (japanese) {
             EXPECT_EQ(s.lblLicenseTo->text(), QStringLiteral("使用ユーザ：") + name);
@@ -34,9 +34,10 @@ TEST(Splash, TextsInBothLanguages) {
 }
 
 TEST(Splash, VersionNumbers) {
-    EXPECT_EQ(VersionNumberText({4, 0, 1}), QStringLiteral("4.01"));
-    EXPECT_EQ(VersionNumberText({4, 0, 12}), QStringLiteral("4.012"));
-    EXPECT_EQ(VersionNumberText({1, 2, 0}), QStringLiteral("1.20"));
+    EXPECT_EQ(model::VersionNumberText({4, 0, 1}), QStringLiteral("4.01"));
+    EXPECT_EQ(model::VersionNumberText({4, 0, 12}), QStringLiteral("4.012"));
+    EXPECT_EQ(model::VersionNumberText({1, 2, 0}), QStringLiteral("1.20"));
+    EXPECT_EQ(model::DottedVersionText({4, 0, 12}), QStringLiteral("4.0.12"));
 }
 
 TEST(Splash, ClosesOnTheEleventhTickNotTheTenth) {
