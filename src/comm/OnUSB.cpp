@@ -4,6 +4,7 @@
 #include "comm/StdCommModule.h"
 #include "comm/WZUSBLoader.h"
 #include "model/RuntimeError.h"
+#include "model/TextTable.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,12 @@ struct Reported {
     int32_t state;
 };
 
+// A device as the library names it (its ID) and as it names itself.
+struct Device {
+    int32_t id = 0;
+    QByteArray identity; // empty: the library could not say
+};
+
 struct UsbState {
     int32_t lastEvent = 0;
     short count = 0;
@@ -28,6 +35,11 @@ struct UsbState {
     // another one to a different position, and a write to a position reaches its own
     // controller or none.
     std::array<int32_t, 8> positions{};
+    // What the device each position holds, or held last, reports of itself: a controller
+    // plugged in again finds its own position by it.
+    std::array<QByteArray, 8> held;
+    // The device each position was last opened on, or tried to be (ID 0: none yet).
+    std::array<Device, 8> connected;
 };
 
 UsbState &usb() {
@@ -60,22 +72,38 @@ bool reported(const UsbState &s, int32_t id) {
                        [id](const Reported &r) { return r.id == id; });
 }
 
-// Positions of devices no longer reported become free; a device new to the enumeration takes
-// the first free position, in the library's order. The first enumeration thus fills
+// Positions of devices no longer reported become free. A device new to the enumeration takes
+// back the free position it held before, known by what it reports of itself, so that
+// controllers plugged in again in another order do not take each other's positions; any other
+// takes the first free position, in the library's order. The first enumeration thus fills
 // positions 1 to k in that order.
 void placeReportedDevices(UsbState &s) {
     for (int32_t &id : s.positions)
         if (id != 0 && !reported(s, id))
             id = 0;
-    for (const Reported &r : s.enumeration) {
-        if (std::find(s.positions.begin(), s.positions.end(), r.id) != s.positions.end())
+    std::vector<Device> newcomers;
+    for (const Reported &r : s.enumeration)
+        if (std::find(s.positions.begin(), s.positions.end(), r.id) == s.positions.end())
+            newcomers.push_back({r.id, WZDeviceIdentity(r.id)});
+    for (Device &d : newcomers) {
+        for (size_t i = 0; i < s.positions.size() && !d.identity.isEmpty(); ++i) {
+            if (s.positions[i] == 0 && s.held[i] == d.identity) {
+                s.positions[i] = d.id;
+                d.id = 0;
+                break;
+            }
+        }
+    }
+    for (const Device &d : newcomers) {
+        if (d.id == 0)
             continue;
         const auto free = std::find(s.positions.begin(), s.positions.end(), 0);
         // The objects have room for eight devices; a further one can be reached by no
         // position.
         if (free == s.positions.end())
             continue;
-        *free = r.id;
+        *free = d.id;
+        s.held[static_cast<size_t>(free - s.positions.begin())] = d.identity;
     }
     s.count = 0;
     for (int p = 1; p <= 8; ++p) {
@@ -105,7 +133,37 @@ int32_t RefreshUSBState(int position) {
 }
 
 void ForgetUSBPositions() {
-    usb().positions.fill(0);
+    UsbState &s = usb();
+    s.positions.fill(0);
+    s.held.fill({});
+    s.connected.fill({});
+}
+
+bool ClaimUSBPosition(int position) {
+    model::CheckSubscript(position, 1, 8);
+    UsbState &s = usb();
+    const auto i = static_cast<size_t>(position - 1);
+    const int32_t id = s.positions[i];
+    // Nothing there: the open fails by itself, and the position still waits for its device.
+    if (id == 0)
+        return true;
+    Device &connected = s.connected[i];
+    // The library gives a device plugged in again a new ID: only what the device reports of
+    // itself can show that it is the same one.
+    const bool same =
+        connected.id == id || (!connected.identity.isEmpty() && connected.identity == s.held[i]);
+    if (connected.id != 0 && !same) {
+        connected = {};
+        return false;
+    }
+    connected = {id, s.held[i]};
+    return true;
+}
+
+QString USBControllerChangedText() {
+    return model::jpOrEn(
+        "このUSB位置には別のコントローラが接続されています。再度接続を行って下さい。",
+        "Another controller is now at this USB position. Connect it again.");
 }
 
 std::optional<int32_t> USBDeviceStateById(int32_t id) {

@@ -2,6 +2,8 @@
 // through its event callback and places each in its USB position.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 
@@ -16,15 +18,27 @@ short USBObjCount();
 void ResetUSBObj();
 
 // Re-enumerates the library's devices into the USB objects: a device keeps its position while
-// it is reported; a device new to the enumeration takes the first free position in the
-// library's order (the first enumeration fills positions 1 to k). Returns the state of the
+// it is reported; a device new to the enumeration takes back the free position it held before
+// (known by what it reports of itself), else the first free position in the library's order
+// (the first enumeration fills positions 1 to k). Returns the state of the
 // device at `position` (0 closed or absent, 1 open). The position's IO_Error becomes the last event
 // code. A position outside 1-8 raises the subscript error after the enumeration.
 int32_t RefreshUSBState(int position);
 
-// Frees every USB position: the next refresh places the devices in the library's order. A new
-// connection of the library starts so, since its device IDs may start again.
+// Frees every USB position and forgets which device each held and was opened on: the next
+// refresh places the devices in the library's order. A new connection of the library starts
+// so, since its device IDs may start again.
 void ForgetUSBPositions();
+
+// Called by the open of `position` after its refresh. A position opened before reaches only
+// the device it was opened on: when the device there now cannot be shown to be that one (a
+// controller replaced, or plugged in where another was), the open is refused once and the
+// position forgets its device, so the operator's next open connects the one now there.
+// Otherwise the position is taken to be opened on its present device. A position outside 1-8
+// raises the subscript error.
+bool ClaimUSBPosition(int position);
+// Why such an open was refused, in the program's language.
+QString USBControllerChangedText();
 
 // The state word the last enumeration reported for the library's device `id`; none when it
 // did not report that device. Devices past the eighth position count as well.

@@ -313,6 +313,12 @@ bool WZIOClass::openUsb() {
     // The refresh leaves its last event code in the object's error; an open that succeeds
     // reports no error.
     error_ = 0;
+    if (!ClaimUSBPosition(owner.ID())) {
+        openState_ = false;
+        openFailure_ = USBControllerChangedText();
+        error_ = static_cast<short>(LastUSBEvent());
+        return false;
+    }
     if (state == 1) {
         usbOpenedId_ = owner.Descriptor();
         return true;

@@ -22,6 +22,7 @@ struct Binding {
     WZ_Close_t close = nullptr;
     WZ_Input_t input = nullptr;
     WZ_Output_t output = nullptr;
+    WZ_DeviceIdentity_t identity = nullptr; // optional: a library without it is still used
 };
 
 template <typename F> bool bindSymbol(void *handle, const char *name, F &target) {
@@ -42,6 +43,7 @@ Binding load() {
             bindSymbol(handle, "WZ_Open", b.open) && bindSymbol(handle, "WZ_Close", b.close) &&
             bindSymbol(handle, "WZ_Input", b.input) && bindSymbol(handle, "WZ_Output", b.output);
         if (complete) {
+            bindSymbol(handle, "WZ_DeviceIdentity", b.identity);
             b.handle = handle;
             b.description = path;
             return b;
@@ -95,6 +97,24 @@ int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param) {
 int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param) {
     const Binding &b = binding();
     return b.output ? b.output(id, data, length, param) : 0;
+}
+
+QByteArray WZDeviceIdentity(int32_t id) {
+    const Binding &b = binding();
+    if (!b.identity)
+        return {};
+    QByteArray text(256, '\0');
+    const int32_t length = b.identity(id, text.data(), static_cast<int32_t>(text.size()));
+    if (length <= 0)
+        return {};
+    // Longer than the first guess: ask again with room for all of it.
+    if (length >= text.size()) {
+        text = QByteArray(length + 1, '\0');
+        if (b.identity(id, text.data(), static_cast<int32_t>(text.size())) != length)
+            return {};
+    }
+    text.truncate(length);
+    return text;
 }
 
 bool WZUSBLoaded() {

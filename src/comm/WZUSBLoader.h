@@ -1,9 +1,11 @@
 // The USB transport library's seven functions, bound by name from libwzusb.so on the first
-// call; the program's own folder is searched first.
+// call, and its device identity where the library has it; the program's own folder is searched
+// first.
 #pragma once
 
 #include "wzusb/wzusb.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace quenlo::comm {
@@ -17,6 +19,9 @@ int32_t WZ_Open(int32_t id);
 int32_t WZ_Close(int32_t id);
 int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param);
 int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param);
+// What the library's device `id` reports of itself; empty when the library cannot say (an
+// unknown ID, or a library without the function).
+QByteArray WZDeviceIdentity(int32_t id);
 
 // Whether the library is bound (loading it on first use), and which file or why not.
 bool WZUSBLoaded();

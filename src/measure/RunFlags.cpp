@@ -172,7 +172,7 @@ bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer) {
 void StopActiveOperation() {
     Active &a = active();
     if (a.axis) {
-        a.axis->StopFlg = true;
+        a.axis->requestStop();
         a.axisStopped = true;
     }
     if (a.read) {

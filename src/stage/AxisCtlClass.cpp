@@ -22,6 +22,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace quenlo::stage {
 
@@ -213,9 +214,29 @@ bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
     reply.clear();
     if (command.isEmpty() || !io_)
         return false;
-    if (!io_->WZIOWrite(command))
+    // The port stays this read's even if the object is bound elsewhere meanwhile.
+    const std::shared_ptr<comm::CommObject> io = io_;
+    if (!io->WZIOWrite(command))
         return false;
-    return io_->WZIORead(reply);
+    comm::CommObject *const outer = std::exchange(statusReadIo_, io.get());
+    const bool read = io->WZIORead(reply);
+    statusReadIo_ = outer;
+    // The request ended only the read under way: the stop the wait sends next reads its own
+    // reply in full. A read ended so has not failed, whatever it brought: the stop request
+    // decides what comes next.
+    if (std::exchange(readCut_, false)) {
+        io->setIO_Read_Stop(false);
+        return true;
+    }
+    return read;
+}
+
+void AxisCtlClass::requestStop() {
+    StopFlg = true;
+    if (statusReadIo_ && !statusReadIo_->IO_Read_Stop()) {
+        statusReadIo_->setIO_Read_Stop(true);
+        readCut_ = true;
+    }
 }
 
 QString AxisCtlClass::statusCommand(short group) const {

@@ -32,6 +32,9 @@ public:
 
     // The stop request: set by a stage screen, polled by the waits, cleared by the stops.
     bool StopFlg = false;
+    // Sets the stop request; a status reply the object is waiting for right now is no longer
+    // waited for, so that the wait stops the stage at once even when the controller is silent.
+    void requestStop();
 
     // Restores every default; the stage screens call it again right after creating an object.
     void Class_Initialize();
@@ -153,7 +156,9 @@ private:
     std::array<std::shared_ptr<AxisCtlClass>, 4> axisTable_{};
     bool lockCommand_ = false;
     bool lockWait_ = false;
-    bool stopSeen_ = false; // a wait acted on a stop request
+    bool stopSeen_ = false;                    // a wait acted on a stop request
+    comm::CommObject *statusReadIo_ = nullptr; // the port of the status read under way
+    bool readCut_ = false;                     // the stop request ended that read
     // The event depth of the stop a wait is sending, -1 while none is sent.
     int ownStopDepth_ = -1;
 };

@@ -106,6 +106,11 @@ int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param) {
     return guarded(0, [&] { return table().output(id, data, length, param); });
 }
 
+int32_t WZ_DeviceIdentity(int32_t id, char *buffer, int32_t length) {
+    checkThread("WZ_DeviceIdentity");
+    return guarded(0, [&] { return table().deviceIdentity(id, buffer, length); });
+}
+
 void WZSim_Reset(void) {
     guardedVoid([] {
         table().reset();

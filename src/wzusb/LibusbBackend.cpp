@@ -2,6 +2,7 @@
 #include "LibusbBackend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace quenlo::wzusb {
@@ -181,6 +182,45 @@ std::unique_ptr<UsbHandle> LibusbBackend::open(const std::string &path) {
             break;
         }
         result = std::make_unique<LibusbHandle>(handle, number, in, out);
+    }
+    libusb_free_device_list(list, 1);
+    return result;
+}
+
+// The vendor and product IDs with the serial number the device gives; a device without one
+// can be told from another of its model only by its socket.
+std::string LibusbBackend::identity(const std::string &path) {
+    if (!context_)
+        return {};
+    libusb_device **list = nullptr;
+    const ssize_t count = libusb_get_device_list(context_, &list);
+    if (count < 0)
+        return {};
+    std::string result;
+    for (ssize_t i = 0; i < count; ++i) {
+        libusb_device_descriptor desc{};
+        if (!match(list[i]) || devicePath(list[i]) != path ||
+            libusb_get_device_descriptor(list[i], &desc) != 0)
+            continue;
+        char ids[16];
+        std::snprintf(ids, sizeof ids, "%04x:%04x", desc.idVendor, desc.idProduct);
+        if (desc.iSerialNumber == 0) {
+            result = std::string(ids) + " at " + path;
+            break;
+        }
+        // A serial number that cannot be read now leaves the device unknown, never taken for
+        // another device of its model in the same socket.
+        libusb_device_handle *handle = nullptr;
+        if (libusb_open(list[i], &handle) != 0)
+            break;
+        unsigned char serial[256];
+        const int n =
+            libusb_get_string_descriptor_ascii(handle, desc.iSerialNumber, serial, sizeof serial);
+        libusb_close(handle);
+        if (n > 0)
+            result = std::string(ids) + " serial " +
+                     std::string(reinterpret_cast<const char *>(serial), static_cast<size_t>(n));
+        break;
     }
     libusb_free_device_list(list, 1);
     return result;

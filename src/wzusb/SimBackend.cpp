@@ -323,6 +323,11 @@ std::unique_ptr<UsbHandle> SimBackend::open(const std::string &path) {
     return SimUsbBus::instance().open(path);
 }
 
+// A simulated controller is named by its path alone: the same path is the same controller.
+std::string SimBackend::identity(const std::string &path) {
+    return path;
+}
+
 bool SimBackend::hasHotplug() {
     return SimUsbBus::instance().hotplugCapable();
 }

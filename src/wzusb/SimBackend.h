@@ -88,6 +88,7 @@ class SimBackend : public UsbBackend {
 public:
     std::vector<std::string> presentDevices() override;
     std::unique_ptr<UsbHandle> open(const std::string &path) override;
+    std::string identity(const std::string &path) override;
     bool hasHotplug() override;
     void startHotplug(HotplugSink sink) override;
     void stopHotplug() override;

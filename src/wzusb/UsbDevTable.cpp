@@ -75,6 +75,7 @@ void UsbDevTable::fillSlot(UsbDevSlot &slot, const std::string &path) {
     slot.path = path.substr(0, kMaxPathLength);
     slot.state = WZ_STATE_CLOSED;
     slot.handle.reset();
+    slot.identity.clear();
 }
 
 void UsbDevTable::notify(int32_t event, int32_t id, int32_t param) {
@@ -263,6 +264,24 @@ int32_t UsbDevTable::output(int32_t id, const void *data, int32_t length, int32_
     return 1;
 }
 
+int32_t UsbDevTable::deviceIdentity(int32_t id, char *buffer, int32_t length) {
+    if (buffer && length > 0)
+        buffer[0] = '\0';
+    UsbDevSlot *slot = findSlot(id);
+    if (!slot)
+        return 0;
+    // Asked once per slot: the device is the same for as long as it keeps its ID.
+    if (slot->identity.empty())
+        slot->identity = backend().identity(slot->path);
+    const std::string &text = slot->identity;
+    if (buffer && length > 0) {
+        const size_t n = std::min(text.size(), static_cast<size_t>(length - 1));
+        std::memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<int32_t>(text.size());
+}
+
 void UsbDevTable::UsbNotifyWndProc(const NotifyMessage &message) {
     switch (message.kind) {
     case NotifyMessage::WriteReport:
@@ -324,6 +343,7 @@ void UsbDevTable::deviceRemoval(const std::string &fullPath) {
         slot.id = 0;
         slot.handle.reset();
         slot.path.clear();
+        slot.identity.clear();
         notify(WZ_EVENT_REMOVAL, static_cast<int32_t>(id), 0);
     }
 }

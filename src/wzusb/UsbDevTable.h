@@ -56,6 +56,7 @@ struct UsbDevSlot {
     std::unique_ptr<UsbHandle> handle;
     uint32_t state = 0;
     std::string path;
+    std::string identity; // what the device reported of itself; empty until asked
 };
 
 class UsbDevTable {
@@ -69,6 +70,7 @@ public:
     int32_t close(int32_t id);
     int32_t input(int32_t id, void *buffer, int32_t length, int32_t param);
     int32_t output(int32_t id, const void *data, int32_t length, int32_t param);
+    int32_t deviceIdentity(int32_t id, char *buffer, int32_t length);
 
     // Runs on the connecting thread for everything posted to the hidden object.
     void UsbNotifyWndProc(const NotifyMessage &message);

@@ -1,6 +1,7 @@
 /* The USB transport library's C interface: the seven exports the program looks up by name in
- * libwzusb.so, the callback it hands in, the event codes that callback receives, and one
- * function-pointer type per export for dlsym. */
+ * libwzusb.so, the one it uses when the library has it (WZ_DeviceIdentity), the callback it
+ * hands in, the event codes that callback receives, and one function-pointer type per export
+ * for dlsym. */
 #ifndef WZUSB_H
 #define WZUSB_H
 
@@ -63,6 +64,13 @@ WZUSB_EXPORT int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t 
 /* Writes length bytes (1..WZ_MAX_TRANSFER) of data. Results as for WZ_Input (events 6, 8, 10). */
 WZUSB_EXPORT int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param);
 
+/* What the controller with this ID reports of itself, as zero-terminated text in buffer (cut to
+ * length - 1 bytes): its vendor and product IDs and its serial number, or, for a controller
+ * without a serial number, the socket it is plugged into. Two IDs with the same text are the
+ * same controller plugged in again. Returns the whole text's length; 0 when the ID is not in the
+ * table or the controller could not be asked (buffer then holds an empty text when length > 0). */
+WZUSB_EXPORT int32_t WZ_DeviceIdentity(int32_t id, char *buffer, int32_t length);
+
 /* Longest transfer accepted; longer or empty ones are refused with result 0 and event 10. */
 #define WZ_MAX_TRANSFER 65536
 
@@ -73,6 +81,7 @@ typedef int32_t (*WZ_Open_t)(int32_t id);
 typedef int32_t (*WZ_Close_t)(int32_t id);
 typedef int32_t (*WZ_Input_t)(int32_t id, void *buffer, int32_t length, int32_t param);
 typedef int32_t (*WZ_Output_t)(int32_t id, const void *data, int32_t length, int32_t param);
+typedef int32_t (*WZ_DeviceIdentity_t)(int32_t id, char *buffer, int32_t length);
 
 #ifdef __cplusplus
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace quenlo::comm {
 namespace {
@@ -334,6 +335,103 @@ TEST_F(UsbIO, AControllerKeepsItsPositionWhileItStaysPlugged) {
     EXPECT_EQ(second->Descriptor(), 0);
     EXPECT_FALSE(second->WZIOWrite("C"));
     EXPECT_EQ(Sim::received("sim:3"), QByteArray("A\r"));
+}
+
+// Events the library has delivered since connecting, counted on the way to the program.
+int deliveredEvents = 0;
+int32_t countEvent(int32_t event, int32_t id, int32_t param) {
+    ++deliveredEvents;
+    return OnUSBEvent(event, id, param);
+}
+
+// Two controllers opened at positions 1 and 2 are unplugged and plugged in again, or replaced;
+// both positions are opened again. A position reaches the controller it was opened on, or none
+// and says why; the operator's next open then connects the one now there.
+TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
+    struct Case {
+        const char *what;
+        // "-x" unplugs sim:x, "+x" plugs it in, "1" and "2" open that position again.
+        std::vector<const char *> steps;
+        const char *first;  // where position 1 then writes; nullptr: not connected
+        const char *second; // the same for position 2
+    };
+    const Case cases[] = {
+        {"same order", {"-a", "-b", "+a", "+b", "1", "2"}, "sim:a", "sim:b"},
+        {"other order", {"-a", "-b", "+b", "+a", "1", "2"}, "sim:a", "sim:b"},
+        {"other order, each opened as it comes back",
+         {"-a", "-b", "+b", "2", "+a", "1"},
+         "sim:a",
+         "sim:b"},
+        {"the first replaced by another controller",
+         {"-a", "-b", "+c", "+b", "1", "2"},
+         nullptr,
+         "sim:b"},
+        {"another controller plugged in before the first comes back",
+         {"-a", "-b", "+c", "+b", "1", "2", "+a"},
+         nullptr,
+         "sim:b"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Sim::reset();
+        Sim::hotplug(true);
+        Sim::add("sim:a");
+        Sim::add("sim:b");
+        WZ_DriverConnect(nullptr, countEvent);
+        for (int p = 1; p <= 8; ++p)
+            USBobj(p)->Class_Initialize();
+        InitCommObj();
+        const auto first = USBobj(1);
+        const auto second = USBobj(2);
+        ASSERT_TRUE(first->WZIOOpen());
+        ASSERT_TRUE(second->WZIOOpen());
+
+        std::map<int, bool> opened;
+        for (const char *step : c.steps) {
+            const std::string path = std::string("sim:") + (step + 1);
+            if (step[0] == '1' || step[0] == '2') {
+                const int position = step[0] - '0';
+                opened[position] = USBobj(position)->WZIOOpen();
+                continue;
+            }
+            const int before = deliveredEvents;
+            if (step[0] == '-')
+                Sim::unplug(path.c_str());
+            else
+                Sim::plug(path.c_str());
+            ASSERT_TRUE(eventsUntil([before] { return deliveredEvents > before; }));
+        }
+        const std::pair<std::shared_ptr<USBClass>, const char *> rows[] = {{first, c.first},
+                                                                           {second, c.second}};
+        for (int p = 1; p <= 2; ++p) {
+            SCOPED_TRACE(p);
+            const auto &[row, expected] = rows[p - 1];
+            EXPECT_EQ(opened[p], expected != nullptr);
+            EXPECT_EQ(row->IO_Open_State(), expected != nullptr);
+            if (expected)
+                EXPECT_TRUE(row->IO_OpenFailure().isEmpty());
+            else
+                EXPECT_EQ(row->IO_OpenFailure(),
+                          "Another controller is now at this USB position. Connect it again.");
+            const QString text = QStringLiteral("row %1").arg(p);
+            EXPECT_EQ(row->WZIOWrite(text), expected != nullptr);
+            for (const char *path : {"sim:a", "sim:b", "sim:c"}) {
+                SCOPED_TRACE(path);
+                const bool got = Sim::received(path).contains(text.toLatin1());
+                EXPECT_EQ(got, expected && std::string(expected) == path);
+            }
+        }
+        // The operator connects the refused position again: it now reaches the controller
+        // that is there.
+        if (!c.first) {
+            ASSERT_TRUE(first->WZIOOpen());
+            ASSERT_TRUE(first->WZIOWrite("again"));
+            EXPECT_TRUE(Sim::received("sim:c").contains("again"));
+        }
+        first->WZIOClose();
+        second->WZIOClose();
+        WZ_DriverDisconnect();
+    }
 }
 
 TEST_F(UsbIO, SilentControllerWithoutTimeOutStaysLiveAndStops) {

@@ -3,9 +3,16 @@
 #include "measure/RunFlags.h"
 
 #include "RunBench.h"
+#include "comm/OnUSB.h"
+#include "comm/WZUSBLoader.h"
+#include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/TimeUp.h"
+#include "platform/gpib/Gpib.h"
+#include "simbench/SimGpib.h"
+#include "stage/AxisCtlClass.h"
 #include "stage/DriverTable.h"
+#include "stage/StageObjects.h"
 #include "support/When.h"
 
 #include <QElapsedTimer>
@@ -121,6 +128,122 @@ TEST(RunFlags, StopEndsARunWaitAtOnce) {
     EXPECT_FALSE(RunWait(30.0));
     EXPECT_LT(real.elapsed(), 1000);
     Mes_Stop = false;
+}
+
+// A simulated controller's control from the USB library the program bound.
+template <typename F> F usbSim(const char *name) {
+    const auto f = reinterpret_cast<F>(comm::WZUSBSymbol(name));
+    if (!f)
+        throw std::runtime_error(std::string("no ") + name);
+    return f;
+}
+
+// STOP while the controller does not answer a status poll: the read under way ends at once on
+// every interface, the wait sends the stop and ends, and the next read is not cut short.
+TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
+    // Type 2 answers no command of its own, so the stop goes out without a reply to await.
+    constexpr short kType = 2;
+    constexpr int kReadSeconds = 10;
+    constexpr short kGpibTenSeconds = 13;
+    constexpr int kPad = 6;
+    const char *const kUsbPath = "sim:silent-stage";
+    struct Case {
+        const char *what;
+        short kind;
+        short number;
+    };
+    const Case cases[] = {{"RS-232C", 1, 1}, {"GPIB", 2, kPad}, {"USB", 3, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        simbench::SimInstrument serialDevice; // silent to everything
+        std::shared_ptr<platform::CommControl> control;
+        std::optional<simbench::SimGpib> gpib;
+        std::shared_ptr<comm::CommObject> io;
+        switch (c.kind) {
+        case 1: {
+            serialDevice.attachAsComPort(c.number);
+            control = std::make_shared<platform::CommControl>();
+            control->setCommPort(c.number);
+            const auto rs = comm::RSobj(c.number);
+            rs->Class_Initialize();
+            rs->setComPort(c.number);
+            rs->setRSCommOBJ(control);
+            rs->setTimeOut(kReadSeconds);
+            io = rs;
+            break;
+        }
+        case 2: {
+            platform::gpib::resetBinding();
+            gpib.emplace();
+            gpib->addInstrument(kPad, 0);
+            const auto gp = comm::GPobj(kPad);
+            gp->Class_Initialize();
+            gp->setAddress(kPad);
+            gp->setTimeOut(kGpibTenSeconds);
+            io = gp;
+            break;
+        }
+        default: {
+            ASSERT_TRUE(comm::WZUSBLoaded()) << comm::WZUSBDescription().toStdString();
+            usbSim<void (*)()>("WZSim_Reset")();
+            usbSim<void (*)(const char *)>("WZSim_AddDevice")(kUsbPath);
+            comm::WZ_DriverConnect(nullptr, comm::OnUSBEvent);
+            const auto usb = comm::USBobj(c.number);
+            usb->Class_Initialize();
+            comm::InitCommObj();
+            usb->setTimeOut(kReadSeconds);
+            io = usb;
+            break;
+        }
+        }
+        ASSERT_TRUE(io->WZIOOpen());
+
+        stage::ClearDeviceObjects();
+        model::DevListClass &list = model::DeviceList();
+        list.Class_Initialize();
+        list.setEnable(1, true);
+        list.setDev_kind(1, 1);
+        list.setDev_Vell(1, kType);
+        list.setDev_IF(1, c.kind);
+        list.setDev_No(1, c.number);
+        list.setDev_Env(1, 1);
+        list.setDev_State(1, 1);
+        model::EnvControllerClass &env = model::EnvController();
+        env.Class_Initialize();
+        env.Set_Data(1, kType);
+        env.setEnable(1, true);
+        env.setCmdTimeOut(1, 60);
+        stage::createControllerDriver(1, kType, env.AnsMode(1));
+        stage::CreateAxisCtlObjects(1);
+        const std::shared_ptr<stage::AxisCtlClass> axis = stage::AxisCtlObj(0, 0);
+        ASSERT_EQ(axis->IOobj(), io);
+
+        platform::ScriptedResponder responder;
+        QElapsedTimer sinceStop;
+        quenlo::testing::When stop([&] { return io->IO_Busy(); },
+                                   [&] {
+                                       sinceStop.start();
+                                       StopActiveOperation();
+                                   });
+        const bool stopped =
+            AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.Wait_Ready(); });
+        ASSERT_TRUE(stop.done());
+        // Far from the read's time-out, and without its message.
+        EXPECT_LT(sinceStop.elapsed(), kReadSeconds * 1000 / 2);
+        EXPECT_TRUE(responder.messages().empty());
+        EXPECT_TRUE(stopped);
+        EXPECT_FALSE(axis->StopFlg);
+        EXPECT_FALSE(io->IO_Read_Stop());
+
+        stage::ClearDeviceObjects();
+        io->WZIOClose();
+        if (c.kind == 1) {
+            comm::RSobj(c.number)->setRSCommOBJ(nullptr);
+            simbench::PtyDevice::detachComPort(c.number);
+        }
+        if (c.kind == 3)
+            comm::WZ_DriverDisconnect();
+    }
 }
 
 } // namespace

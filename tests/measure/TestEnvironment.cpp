@@ -1,5 +1,5 @@
-// Every test of this executable talks to the simulated bench: GPIB calls go to the simulated
-// library before anything loads the driver.
+// Every test of this executable talks to the simulated bench: GPIB calls and the USB library
+// go to their simulations before anything loads them.
 #include "simbench/SimGpib.h"
 
 #include <QtGlobal>
@@ -7,6 +7,7 @@
 namespace {
 
 const bool kSimulatedBench = [] {
+    qputenv("QUENLO_USB_SIM", "1");
     simbench::SimGpib::useForProgram();
     return true;
 }();

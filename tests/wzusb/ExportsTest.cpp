@@ -11,7 +11,7 @@ namespace quenlo::wzusb::test {
 
 namespace {
 
-TEST_F(WzusbTest, TheProgramFindsTheSevenExportsByName) {
+TEST_F(WzusbTest, TheProgramFindsItsExportsByName) {
     QByteArray dir = qgetenv("QUENLO_BIN_DIR");
     if (dir.isEmpty())
         dir = QUENLO_BINARY_DIR "/bin";
@@ -26,6 +26,9 @@ TEST_F(WzusbTest, TheProgramFindsTheSevenExportsByName) {
     auto inputFn = reinterpret_cast<WZ_Input_t>(dlsym(library, "WZ_Input"));
     auto outputFn = reinterpret_cast<WZ_Output_t>(dlsym(library, "WZ_Output"));
     ASSERT_TRUE(connectFn && disconnectFn && enumFn && openFn && closeFn && inputFn && outputFn);
+    // The one the program binds where the library has it.
+    auto identityFn = reinterpret_cast<WZ_DeviceIdentity_t>(dlsym(library, "WZ_DeviceIdentity"));
+    ASSERT_TRUE(identityFn);
 
     WZSim_AddDevice("sim:a");
     WZSim_QueueReply("sim:a", "OK\r", 3);
@@ -37,6 +40,9 @@ TEST_F(WzusbTest, TheProgramFindsTheSevenExportsByName) {
     char buffer[8];
     EXPECT_EQ(inputFn(2000, buffer, 8, 500), 1);
     EXPECT_EQ(std::string(buffer, 3), "OK\r");
+    char identity[16];
+    EXPECT_EQ(identityFn(2000, identity, sizeof identity), 5);
+    EXPECT_STREQ(identity, "sim:a");
     EXPECT_EQ(closeFn(2000), 1);
     EXPECT_EQ(disconnectFn(), 1);
     dlclose(library);
@@ -98,6 +104,11 @@ TEST_F(WzusbTest, AnExportCalledOnAnotherThreadStopsADebugBuild) {
              WZ_Input(2000, buffer, 8, 500);
          }},
         {"WZ_Output", [] { WZ_Output(2000, "Q:\r", 3, 500); }},
+        {"WZ_DeviceIdentity",
+         [] {
+             char identity[16];
+             WZ_DeviceIdentity(2000, identity, sizeof identity);
+         }},
     };
     WZSim_AddDevice("sim:a");
     connect();

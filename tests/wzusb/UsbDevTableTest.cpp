@@ -48,6 +48,36 @@ TEST_F(WzusbTest, EnumerationGivesStateWordsAndSkipsFreedSlots) {
     EXPECT_EQ(enumerate(), (Devices{{2000, 0}, {2002, 1}}));
 }
 
+// What a device reports of itself stays with the device, not with its ID or slot.
+TEST_F(WzusbTest, DeviceIdentityFollowsTheDeviceAcrossAReplug) {
+    const auto identity = [](int32_t id, int32_t length = 64) {
+        std::string text(static_cast<size_t>(std::max(length, 1)), 'x');
+        const int32_t n = WZ_DeviceIdentity(id, text.data(), length);
+        return std::make_pair(n, std::string(text.c_str()));
+    };
+    WZSim_AddDevice("sim:a");
+    WZSim_AddDevice("sim:b");
+    connect();
+    EXPECT_EQ(identity(2000), std::make_pair(5, std::string("sim:a")));
+    EXPECT_EQ(identity(2001), std::make_pair(5, std::string("sim:b")));
+    // Cut to the buffer, the whole length still returned.
+    EXPECT_EQ(identity(2000, 3), std::make_pair(5, std::string("si")));
+    EXPECT_EQ(WZ_DeviceIdentity(2000, nullptr, 0), 5);
+
+    WZSim_Unplug("sim:a");
+    WZSim_Unplug("sim:b");
+    WZSim_Plug("sim:b");
+    WZSim_Plug("sim:a");
+    EXPECT_EQ(deliver(),
+              (std::vector<Event>{{5, 2000, 0}, {5, 2001, 0}, {4, 2002, 0}, {4, 2003, 0}}));
+    // The freed first slot went to sim:b: only the text tells the two apart.
+    EXPECT_EQ(identity(2002).second, "sim:b");
+    EXPECT_EQ(identity(2003).second, "sim:a");
+    // An ID no longer in the table, or never given: nothing, and an empty text.
+    EXPECT_EQ(identity(2000), std::make_pair(0, std::string()));
+    EXPECT_EQ(identity(4711), std::make_pair(0, std::string()));
+}
+
 TEST_F(WzusbTest, ArrivalsTakeTheFirstFreedSlotWithTheNextId) {
     for (const char *path : {"sim:a", "sim:b", "sim:c"})
         WZSim_AddDevice(path);

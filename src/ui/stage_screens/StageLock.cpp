@@ -45,7 +45,7 @@ bool StageLock::stopAsked(const stage::AxisCtlClass &axis) const {
 
 void StageLock::RequestStop(stage::AxisCtlClass &axis) {
     if (isWaiting(axis)) {
-        axis.StopFlg = true;
+        axis.requestStop();
         if (!stopAsked(axis))
             asked_.push_back(&axis);
         return;
@@ -55,7 +55,7 @@ void StageLock::RequestStop(stage::AxisCtlClass &axis) {
 
 void StageLock::StopAllWaiting() {
     for (stage::AxisCtlClass *axis : waiting_)
-        axis->StopFlg = true;
+        axis->requestStop();
 }
 
 // No wait runs on the axis: the stop goes out now. Another axis of the controller may be in
