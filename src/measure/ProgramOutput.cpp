@@ -18,6 +18,7 @@
 #include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
+#include "platform/system/WholeFile.h"
 #include "stage/AxisCtlClass.h"
 #include "view/MainView.h"
 
@@ -250,9 +251,9 @@ bool readyTextFile(int &n) {
         if (view::MainView *view = view::mainView())
             view->setTextFile(name);
     }
-    // An existing file is emptied without a question.
-    auto file = std::make_unique<QFile>(set.OutputFile);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // An existing file is emptied without a question; anything but a file is refused.
+    auto file = std::make_unique<QFile>();
+    if (platform::openFileForWriting(set.OutputFile, *file) != platform::WholeFileResult::Done)
         return false;
     state().file = std::move(file);
     // The program closed in the middle of the run still leaves a whole file.
