@@ -286,8 +286,8 @@ bool acceptSetup(const SetupTables &setup) {
                         MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
         return false;
     }
-    // The automatic test would meet a device without its environment entry only once the
-    // ports of the previous setup were closed.
+    // The automatic test looks up the environment entry of every device it tests: a device
+    // without one is found here, not after the ports of the previous setup were closed.
     return loadStep("OpenAllDevice", [&] { CheckDeviceTests(setup); });
 }
 
