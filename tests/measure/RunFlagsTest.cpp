@@ -115,16 +115,6 @@ TEST(RunFlags, RunWaitKeepsItsLengthWhenTheWallClockJumps) {
     }
 }
 
-TEST(RunFlags, StopEndsARunWaitAtOnce) {
-    Mes_Stop = false;
-    QElapsedTimer real;
-    real.start();
-    quenlo::testing::When stop([&] { return real.elapsed() >= 50; }, [] { Mes_Stop = true; });
-    EXPECT_FALSE(RunWait(30.0));
-    EXPECT_LT(real.elapsed(), 1000);
-    Mes_Stop = false;
-}
-
 // A length is checked before it is taken as a single: none, negative or no number at all is
 // no wait, and one beyond a single's range lasts until the stop.
 TEST(RunFlags, RunWaitLengthsBeyondAnyRange) {
@@ -151,6 +141,16 @@ TEST(RunFlags, RunWaitLengthsBeyondAnyRange) {
         EXPECT_EQ(completed, !c.waits);
         EXPECT_EQ(asked, c.waits ? 3 : 0);
     }
+}
+
+TEST(RunFlags, StopEndsARunWaitAtOnce) {
+    Mes_Stop = false;
+    QElapsedTimer real;
+    real.start();
+    quenlo::testing::When stop([&] { return real.elapsed() >= 50; }, [] { Mes_Stop = true; });
+    EXPECT_FALSE(RunWait(30.0));
+    EXPECT_LT(real.elapsed(), 1000);
+    Mes_Stop = false;
 }
 
 } // namespace
