@@ -83,6 +83,39 @@ ConnectTestFn &connectTest() {
     return test;
 }
 
+// What the communication test of one device sends and expects, from its kind's environment.
+struct DeviceTest {
+    QString test, check;
+    short mode = 0, wait = 0;
+};
+
+// Raises the subscript error when the device names an environment entry its table lacks.
+DeviceTest deviceTest(const SetupTables &setup, int i) {
+    const int env = setup.devices.Dev_Env(i);
+    DeviceTest t;
+    switch (setup.devices.Dev_kind(i)) {
+    case 1:
+        t.test = setup.controllers.Test_Str(env);
+        t.check = setup.controllers.Check_Str(env);
+        t.mode = setup.controllers.Check_Mode(env);
+        break;
+    case 2:
+        t.test = setup.instruments.Test_Str(env);
+        t.check = setup.instruments.Check_Str(env);
+        t.mode = setup.instruments.Check_Mode(env);
+        t.wait = setup.instruments.Read_Wait(env);
+        break;
+    case 3:
+        t.test = setup.controls.Test_Str(env);
+        t.check = setup.controls.Check_Str(env);
+        t.mode = setup.controls.Check_Mode(env);
+        break;
+    default:
+        break;
+    }
+    return t;
+}
+
 } // namespace
 
 RememberedFiles &Remembered() {
@@ -108,15 +141,14 @@ void InitRememberedFiles(const QString &programFolder) {
     f.DevFilePath = base + f.DevFileTitle;
 }
 
-bool CheckUsableController() {
-    const model::DevListClass &list = model::DeviceList();
+bool CheckUsableController(const SetupTables &setup) {
     bool usable = true;
     for (int i = 1; i <= model::DevListClass::kCount; ++i) {
-        if (!list.Enable(i) || list.Dev_kind(i) != 1)
+        if (!setup.devices.Enable(i) || setup.devices.Dev_kind(i) != 1)
             continue;
         // A model outside the model list (DWEL-H5) never, one listed only with "/B" without it.
         const model::ControllerType *type =
-            model::findControllerType(model::EnvController().ControllerType(list.Dev_Env(i)));
+            model::findControllerType(setup.controllers.ControllerType(setup.devices.Dev_Env(i)));
         if (type && (type->listRow < 0 || (type->needsBSwitch && !model::BSwitch())))
             usable = false;
     }
@@ -134,6 +166,7 @@ void OpenAllDevice(MainView &view) {
     }
     bool allPassed = true;
     model::DevListClass &list = model::DeviceList();
+    const SetupTables live = LiveTables();
     for (int i = 1; i <= model::DevListClass::kCount; ++i) {
         if (!list.Enable(i))
             continue;
@@ -144,36 +177,23 @@ void OpenAllDevice(MainView &view) {
             allPassed = false;
             continue;
         }
-        const int env = list.Dev_Env(i);
-        QString test, check;
-        short mode = 0, wait = 0;
-        switch (list.Dev_kind(i)) {
-        case 1:
-            test = model::EnvController().Test_Str(env);
-            check = model::EnvController().Check_Str(env);
-            mode = model::EnvController().Check_Mode(env);
-            break;
-        case 2:
-            test = model::EnvKeisoku().Test_Str(env);
-            check = model::EnvKeisoku().Check_Str(env);
-            mode = model::EnvKeisoku().Check_Mode(env);
-            wait = model::EnvKeisoku().Read_Wait(env);
-            break;
-        case 3:
-            test = model::EnvSeigyo().Test_Str(env);
-            check = model::EnvSeigyo().Check_Str(env);
-            mode = model::EnvSeigyo().Check_Mode(env);
-            break;
-        default:
-            break;
-        }
-        if (!connectTest()(*io, test, check, mode, wait))
+        const DeviceTest t = deviceTest(live, i);
+        if (!connectTest()(*io, t.test, t.check, t.mode, t.wait))
             allPassed = false;
     }
     // A later failed test closes a port an earlier device passed on: every device takes the
     // state its port has at the end.
     comm::SetDevStatesFromPorts();
     view.setConnectChecks(!allPassed);
+}
+
+void CheckDeviceTests(const SetupTables &setup) {
+    if (!setup.autoTest)
+        return;
+    for (int i = 1; i <= model::DevListClass::kCount; ++i)
+        if (setup.devices.Enable(i) &&
+            comm::FindCommObj(setup.devices.Dev_IF(i), setup.devices.Dev_No(i)))
+            deviceTest(setup, i);
 }
 
 void ClearAllDevice(MainView &view) {
@@ -251,38 +271,59 @@ bool RefuseWhileInUse() {
     return true;
 }
 
-bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
-    if (RefuseWhileInUse())
-        return false;
-    // The file is read whole before anything of the current setup goes: a file that fails to
-    // read leaves the setup, its open ports and the window exactly as they were.
-    const auto setup = StageSetFile(path);
-    if (!setup)
-        return false;
-    if (clearFirst)
-        step([&] { ClearAllDevice(view); });
-    ApplySetFile(*setup);
+namespace {
+
+// Every check that can refuse a setup, in the order the load makes them, with their messages;
+// nothing of the live setup is touched. True when the setup may be taken over.
+bool acceptSetup(const SetupTables &setup) {
     bool usable = true;
     // A damaged file (a controller whose environment number is out of range) is a load
-    // error, not a silent end of the load: it is reported and nothing of it is kept.
-    if (!loadStep("CheckUsableController", [&] { usable = CheckUsableController(); })) {
-        step([&] { ClearAllDevice(view); });
+    // error, not a silent end of the load.
+    if (!loadStep("CheckUsableController", [&] { usable = CheckUsableController(setup); }))
         return false;
-    }
     if (!usable) {
-        step([&] { ClearAllDevice(view); });
         Dialogs::MsgBox(model::jpOrEn("使用できない機器があるため読み込めません。", 1112),
                         MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
         return false;
     }
-    const bool applied = loadStep("SetMSComm", [] { comm::RS232CSettings::SetMSComm(); }) &
-                         loadStep("OpenAllDevice", [&] { OpenAllDevice(view); }) &
-                         loadStep("DspLoadedSettings", [&] { DspLoadedSettings(view); });
-    if (!applied)
+    // The automatic test looks up the environment entry of every device it tests: a device
+    // without one is found here, not after the ports of the previous setup were closed.
+    return loadStep("OpenAllDevice", [&] { CheckDeviceTests(setup); });
+}
+
+// The serial settings to the controls, the automatic test and the refresh of the window, for
+// the setup just taken over; each step runs whatever came of the one before.
+bool bringUpSetup(MainView &view) {
+    return loadStep("SetMSComm", [] { comm::RS232CSettings::SetMSComm(); }) &
+           loadStep("OpenAllDevice", [&] { OpenAllDevice(view); }) &
+           loadStep("DspLoadedSettings", [&] { DspLoadedSettings(view); });
+}
+
+} // namespace
+
+bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
+    if (RefuseWhileInUse())
         return false;
+    // The file is read whole, and checked, before anything of the current setup goes: a file
+    // that fails to read or is refused leaves the setup, its open ports, the window and the
+    // remembered file exactly as they were.
+    const auto setup = StageSetFile(path);
+    if (!setup) {
+        // At start-up the window has shown no setup yet: the empty one of a fresh start goes
+        // through the rest of the load as an empty file would, so the window shows it.
+        if (!clearFirst && acceptSetup(LiveTables()))
+            bringUpSetup(view);
+        return false;
+    }
+    if (!acceptSetup(TablesOf(*setup)))
+        return false;
+    if (clearFirst)
+        step([&] { ClearAllDevice(view); });
+    ApplySetFile(*setup);
+    // From here the file's setup is the live one: the next save proposes its file.
     Remembered().SetFileTitle = QFileInfo(path).fileName();
     Remembered().SetFilePath = path;
-    return true;
+    return bringUpSetup(view);
 }
 
 void Mnu_File_Save_Click(MainView &view) {

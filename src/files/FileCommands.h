@@ -28,8 +28,11 @@ RememberedFiles &Remembered();
 // The names the start-up gives them for the program folder.
 void InitRememberedFiles(const QString &programFolder);
 
-// False when an enabled controller has type code 4, or 62-67 without the "/B" switch.
-bool CheckUsableController();
+struct SetupTables;
+
+// False when an enabled controller of the setup has type code 4, or 62-67 without the "/B"
+// switch. Raises the subscript error for a controller without its environment entry.
+bool CheckUsableController(const SetupTables &setup);
 
 // The communication test of one device after a load: opens the port, exchanges the test
 // string and judges the reply by the check mode; True when the device passed.
@@ -41,6 +44,9 @@ void setConnectTest(ConnectTestFn test);
 
 // With Auto_Test set: tests every enabled device and records whether its port is open.
 void OpenAllDevice(view::MainView &view);
+// What OpenAllDevice would raise for the setup before it tests anything: with its automatic
+// test on, the subscript error for a device without its environment entry.
+void CheckDeviceTests(const SetupTables &setup);
 
 // Closes every port and returns the whole setup to its empty state.
 void ClearAllDevice(view::MainView &view);
@@ -52,11 +58,12 @@ void DspLoadedSettings(view::MainView &view);
 // tables then would leave those windows holding released objects.
 bool RefuseWhileInUse();
 
-// The load frame: read the whole file apart, then optionally clear and take it over, check
-// the controllers (refused: clear again and say so), hand the serial settings to the
-// controls, test the devices and refresh the window. A file that fails to read changes
-// nothing. True when the file was read whole and accepted; the remembered settings file
-// then becomes path.
+// The load frame: read the whole file apart and check it (the controllers, the devices the
+// automatic test would meet), then optionally clear and take it over, hand the serial
+// settings to the controls, test the devices and refresh the window. A file that fails to
+// read or is refused changes nothing, except that at start-up (clearFirst false) the empty
+// setup is still brought up. Once the file is taken over the remembered settings file becomes
+// path; True when it was and every later step completed.
 bool LoadSetupFile(const QString &path, view::MainView &view, bool clearFirst);
 
 void Mnu_File_Save_Click(view::MainView &view);

@@ -774,6 +774,16 @@ void ApplySetFile(const StagedSetup &setup) {
         store();
 }
 
+SetupTables TablesOf(const StagedSetup &setup) {
+    return {setup.devices, setup.controllers, setup.instruments, setup.controls,
+            setup.run.Auto_Test};
+}
+
+SetupTables LiveTables() {
+    return {model::DeviceList(), model::EnvController(), model::EnvKeisoku(), model::EnvSeigyo(),
+            RunSet().Auto_Test};
+}
+
 bool ReadSetFile(const QString &path) {
     const auto setup = StageSetFile(path);
     if (!setup)

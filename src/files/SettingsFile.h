@@ -7,6 +7,13 @@
 
 #include <memory>
 
+namespace quenlo::model {
+class DevListClass;
+class EnvControllerClass;
+class EnvKeisokuClass;
+class EnvSeigyoClass;
+} // namespace quenlo::model
+
 namespace quenlo::files {
 
 // Splits a line into the key (from the first "[" to the next "]", brackets included) and the
@@ -33,6 +40,18 @@ std::shared_ptr<StagedSetup> StageSetFile(const QString &path);
 // Stores a staged setup into the live tables, interface objects, run settings and plan, over
 // what they hold (a load clears them first).
 void ApplySetFile(const StagedSetup &setup);
+
+// The device list and environment tables of a setup, and its automatic communication test:
+// what a load checks before it takes the setup over.
+struct SetupTables {
+    const model::DevListClass &devices;
+    const model::EnvControllerClass &controllers;
+    const model::EnvKeisokuClass &instruments;
+    const model::EnvSeigyoClass &controls;
+    bool autoTest;
+};
+SetupTables TablesOf(const StagedSetup &setup);
+SetupTables LiveTables();
 
 // StageSetFile, then ApplySetFile when the whole file was read. False after a failure, which
 // leaves the live setup as it was.

@@ -203,8 +203,11 @@ RowRun::Ending RowRun::measuringColumn() {
 RowRun::Ending RowRun::waitToken(const QString &token) {
     // A wait the grammar refused (over an hour, say) is not waited once its error was passed
     // over: the operator could only end it by closing the run.
-    const double seconds = static_cast<float>(token.mid(1).toDouble());
-    const bool allowed = token.size() <= 5 && seconds >= 1 && seconds <= 3600;
+    // The length of the text is checked before it is read as a number: a long run of digits
+    // is beyond any number the wait could take.
+    bool isNumber = false;
+    const int seconds = token.size() <= 5 ? token.mid(1).toInt(&isNumber) : 0;
+    const bool allowed = isNumber && seconds >= 1 && seconds <= 3600;
     if (allowed && !ExcelRunWait(seconds, true))
         return true;
     ExcelRunEvents();

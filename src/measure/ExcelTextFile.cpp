@@ -14,6 +14,7 @@
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
+#include "platform/system/WholeFile.h"
 #include "view/MainView.h"
 
 #include <QFile>
@@ -113,8 +114,9 @@ bool WriteTextHeader(short &FileNo) {
     const QString sep = model::RunSet().Text_Separator;
     try {
         closeFile(FileNo);
-        file() = std::make_unique<QFile>(plan.CsvFileName);
-        if (!file()->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file() = std::make_unique<QFile>();
+        if (platform::openFileForWriting(plan.CsvFileName, *file()) !=
+            platform::WholeFileResult::Done) {
             file().reset();
             throw FileError{75, QStringLiteral("Path/File access error")};
         }

@@ -18,6 +18,7 @@
 #include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
+#include "platform/system/WholeFile.h"
 #include "stage/AxisCtlClass.h"
 #include "view/MainView.h"
 
@@ -40,13 +41,13 @@ int ExcelRowNo = 2;
 namespace {
 
 constexpr int kMeasurePosition = 2;
-constexpr qint64 kDayMs = 86400000;
+constexpr qint64 kNsPerMs = 1000000;
 constexpr int kMaxWorkbookColumns = 256;
 
 struct OutputState {
     std::unique_ptr<QFile> file;
-    qint64 elapsedOriginMs = 0;
-    int endStep = 0; // the program's end step that closes the open file
+    qint64 elapsedOriginTick = 0; // the monotonic clock at the first row
+    int endStep = 0;              // the program's end step that closes the open file
 };
 
 OutputState &state() {
@@ -78,19 +79,16 @@ QString elapsedTitle() {
     return RunText(QStringLiteral("経過時間(s)"), 1106);
 }
 
-qint64 msSinceMidnight() {
-    return model::CurrentDateTime().time().msecsSinceStartOfDay();
-}
-
 // Seconds since the first row to one decimal, a value halfway between going to the even digit.
+// Measured on the monotonic clock: setting the system time or a change to or from
+// daylight-saving time moves no row, and a run may last for days.
 QString elapsedText() {
+    const qint64 now = model::CurrentTick();
     if (FirstRowFlag) {
         FirstRowFlag = false;
-        state().elapsedOriginMs = msSinceMidnight();
+        state().elapsedOriginTick = now;
     }
-    qint64 ms = msSinceMidnight() - state().elapsedOriginMs;
-    if (ms < 0)
-        ms += kDayMs;
+    const qint64 ms = (now - state().elapsedOriginTick) / kNsPerMs;
     qint64 tenths = ms / 100;
     const qint64 rest = ms % 100;
     if (rest > 50 || (rest == 50 && tenths % 2 != 0))
@@ -250,9 +248,9 @@ bool readyTextFile(int &n) {
         if (view::MainView *view = view::mainView())
             view->setTextFile(name);
     }
-    // An existing file is emptied without a question.
-    auto file = std::make_unique<QFile>(set.OutputFile);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // An existing file is emptied without a question; anything but a file is refused.
+    auto file = std::make_unique<QFile>();
+    if (platform::openFileForWriting(set.OutputFile, *file) != platform::WholeFileResult::Done)
         return false;
     state().file = std::move(file);
     // The program closed in the middle of the run still leaves a whole file.

@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
 
 namespace quenlo::measure {
 
@@ -102,10 +103,12 @@ std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot) {
 }
 
 bool RunWaitUnless(double Seconds, const std::function<bool()> &stop) {
-    // The length is taken as a single, as the waits' callers compute it.
-    const double s = static_cast<float>(Seconds);
-    if (s <= 0)
+    // The length is taken as a single, as the waits' callers compute it; checked first, since
+    // a length beyond a single's range has no single to round to. No length (NaN) is no wait.
+    if (!(Seconds > 0))
         return true;
+    const double s =
+        Seconds <= std::numeric_limits<float>::max() ? static_cast<float>(Seconds) : Seconds;
     const model::TimeUpStart started = model::StartTimeUp();
     for (;;) {
         if (stop())

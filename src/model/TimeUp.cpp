@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace quenlo::model {
 
@@ -18,8 +19,22 @@ TickFunction &tickFunction() {
     return clock;
 }
 
+// The longest wait there is, about 146 years each way: far enough inside the 64-bit range
+// that a tick difference added to or taken from it cannot overflow.
+constexpr qint64 kLongestNs = std::numeric_limits<qint64>::max() / 2;
+
+// Checked before it is converted, as a length outside the 64-bit range has no integer to
+// round to: beyond the longest wait it is the longest wait, and a length that is no number
+// at all (NaN) is none.
 qint64 nanosecondsOf(double s) {
-    return static_cast<qint64>(std::llround(s * 1e9));
+    const double ns = s * 1e9;
+    if (std::isnan(ns))
+        return 0;
+    if (ns >= static_cast<double>(kLongestNs))
+        return kLongestNs;
+    if (ns <= -static_cast<double>(kLongestNs))
+        return -kLongestNs;
+    return static_cast<qint64>(std::llround(ns));
 }
 
 } // namespace

@@ -164,7 +164,7 @@ TEST_F(FileCommandsTest, LoadAndOverwritingImportAreRefusedWhileScreensOrTermina
     }
 }
 
-TEST_F(FileCommandsTest, RefusedControllerTypesClearTheSetupAndKeepTheRememberedFile) {
+TEST_F(FileCommandsTest, RefusedControllerTypesLeaveTheSetupAndTheRememberedFile) {
     struct Case {
         const char *what;
         short type;
@@ -180,12 +180,13 @@ TEST_F(FileCommandsTest, RefusedControllerTypesClearTheSetupAndKeepTheRemembered
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString file = savedControllerSetup(c.type);
+        test::addDevice(2, 0, "kept", 2, 1);
         model::setBSwitch(c.bSwitch);
         InitRememberedFiles(dir_.path());
         responder_.clear();
         responder_.queueFile(file);
         Mnu_File_Load_Click(view_);
-        EXPECT_EQ(model::DeviceList().Enable(1), c.accepted);
+        EXPECT_EQ(model::DeviceList().Dev_kind(1), c.accepted ? 1 : 2);
         if (c.accepted) {
             EXPECT_TRUE(responder_.messages().empty());
             EXPECT_EQ(Remembered().SetFilePath, file);
@@ -195,6 +196,7 @@ TEST_F(FileCommandsTest, RefusedControllerTypesClearTheSetupAndKeepTheRemembered
             EXPECT_EQ(responder_.messages()[0].text,
                       "Since the device which cannot be used exists, the file cannot be read.");
             EXPECT_EQ(responder_.messages()[0].icon, MsgIcon::Exclamation);
+            EXPECT_EQ(model::DeviceList().Dev_Name(1), "kept");
             EXPECT_EQ(Remembered().SetFileTitle, "QUENLO.wzs");
         }
         ClearAllDevice(view_);
@@ -220,19 +222,31 @@ TEST_F(FileCommandsTest, FailedLoadLeavesTheSetupItsOpenPortsAndTheWindowAsTheyW
     test::writeBytes(path("other.wzs"), "[Program]Other\r\n" + good);
     QDir(dir_.path()).mkdir("folder.wzs");
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo.wzs")).constData(), 0600), 0);
-    const QString readError = model::TextTable(1061) + "\r\n\r\n(ReadSetFile ";
+    const QString loadError = model::TextTable(1061) + "\r\n\r\n(";
+    const QString readError = loadError + "ReadSetFile ";
+    const auto fixture = [](const char *name) {
+        return QStringLiteral(QUENLO_FIXTURES "/files/") + QLatin1String(name);
+    };
     const struct {
         const char *what;
         QString file;
         QString message;
+        bool readWhole; // refused by a step after the read
     } cases[] = {
         {"a value that cannot be read after the whole setup", path("broken.wzs"),
-         readError + "13 Type mismatch)"},
-        {"not a settings file", path("other.wzs"), model::TextTable(1060)},
+         readError + "13 Type mismatch)", false},
+        {"not a settings file", path("other.wzs"), model::TextTable(1060), false},
         {"a missing file", path("missing.wzs"),
-         readError + "53 File not found: " + path("missing.wzs") + ")"},
-        {"a folder", path("folder.wzs"), readError + "75 Path/File access error)"},
-        {"a pipe", path("fifo.wzs"), readError + "75 Path/File access error)"},
+         readError + "53 File not found: " + path("missing.wzs") + ")", false},
+        {"a folder", path("folder.wzs"), readError + "75 Path/File access error)", false},
+        {"a pipe", path("fifo.wzs"), readError + "75 Path/File access error)", false},
+        {"a controller without its environment entry", fixture("controller_without_env.wzs"),
+         loadError + "CheckUsableController 9 Subscript out of range)", true},
+        {"an instrument without its environment entry, tested automatically",
+         fixture("instrument_without_env.wzs"),
+         loadError + "OpenAllDevice 9 Subscript out of range)", true},
+        {"a controller that cannot be used", fixture("unusable_controller.wzs"),
+         model::TextTable(1112), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,12 +261,23 @@ TEST_F(FileCommandsTest, FailedLoadLeavesTheSetupItsOpenPortsAndTheWindowAsTheyW
         EXPECT_EQ(Remembered().SetFilePath, path("good.wzs"));
     }
 
-    // At start-up the same file leaves the empty setup of a fresh start.
+    // At start-up a file that cannot be read leaves the empty setup of a fresh start, which
+    // the window then shows as loaded; a file refused after its read leaves the window alone.
     ClearAllDevice(view_);
     const std::string empty = SettingsFileLines().join('\n').toStdString();
-    responder_.clear();
-    EXPECT_FALSE(LoadSetupFile(path("broken.wzs"), view_, false));
-    EXPECT_EQ(SettingsFileLines().join('\n').toStdString(), empty);
+    const QString refresh = "ConnectChecks 1 | ComboFuncMain 0 | DspDevList | DspDevCnt | "
+                            "HideUseInfo | FrameInfo 3 1 | OptionForm 0 | TextFile  | "
+                            "TextFile  | NextUse 2 0 | DspUseList | ComboFunc 0 | DspMesCnt | "
+                            "DspMesCnt | CommandEnd focus";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        view_.calls.clear();
+        responder_.clear();
+        EXPECT_FALSE(LoadSetupFile(c.file, view_, false));
+        EXPECT_EQ(responder_.messageTexts().join('\n').toStdString(), c.message.toStdString());
+        EXPECT_EQ(SettingsFileLines().join('\n').toStdString(), empty);
+        EXPECT_EQ(view_.calls.join(" | "), c.readWhole ? QString() : refresh);
+    }
     simbench::PtyDevice::detachComPort(1);
 }
 

@@ -206,6 +206,9 @@ TEST_F(DoMeasTest, MeasuringColumnTokens) {
         {"W0", {"12.5", "1.5", "2.5"}, true, 1},
         // A wait over the hour is refused and, passed over, not waited; the tool still reads.
         {"W3601#1", {"12.5", "", ""}, true, 1},
+        // Digits beyond any number a wait could take are refused as well, not read as one.
+        {"W99999999999999999999999999999999999999999#1", {"12.5", "", ""}, true, 1},
+        {"W0000000000000000000000000000000000000000001#1", {"12.5", "", ""}, true, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.cell);

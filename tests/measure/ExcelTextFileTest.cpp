@@ -13,6 +13,7 @@
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/system/EndProgram.h"
+#include "support/FifoWithoutReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -117,6 +118,28 @@ TEST(ExcelTextFile, ProgramEndWritesTheFooterAndClosesTheFile) {
     EXPECT_TRUE(lines[lines.size() - 4].startsWith(model::TextTable(1076) + ','));
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(model::TextTable(1078) + ','));
     platform::setProgramEnder({});
+}
+
+TEST(ExcelTextFile, AFileThatIsNoFileIsRefusedAtOnce) {
+    RunBench bench;
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    quenlo::test::FifoWithoutReader pipe(fifo);
+    ASSERT_TRUE(pipe.made());
+    for (const QString &path : {fifo, QStringLiteral("/dev/null"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        planOfTwoAxesAndAShutter(path);
+        bench.responder.clear();
+        bench.responder.queueAnswer(platform::MsgResult::OK);
+        short no = 0;
+        EXPECT_FALSE(WriteTextHeader(no));
+        EXPECT_FALSE(RunState().TextFileOpen);
+        EXPECT_EQ(bench.responder.messageTexts(),
+                  QStringList({model::TextTable(1071) +
+                               QStringLiteral("\r\n\r\n(WriteTextHeader 75 Path/File access "
+                                              "error)")}));
+    }
+    EXPECT_FALSE(pipe.readerCame()) << "the header waited for a reader";
 }
 
 TEST(ExcelTextFile, AFileThatCannotBeCreatedIsReportedAndLeftClosed) {

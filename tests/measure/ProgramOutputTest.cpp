@@ -135,22 +135,27 @@ TEST(ProgramOutput, InstrumentFieldIsCutAsItsSettingsSay) {
     }
 }
 
-TEST(ProgramOutput, ElapsedTimeRoundsHalfToEvenToOneDecimal) {
+// The elapsed time runs on the monotonic clock; the wall clock, which only the date and time
+// stamps use, may jump back or forward between two rows.
+TEST(ProgramOutput, ElapsedTimeRoundsHalfToEvenToOneDecimalOnTheMonotonicClock) {
+    constexpr qint64 kMs = 1000000;
+    constexpr qint64 kHourMs = 3600000;
     struct Case {
         const char *what;
-        QDateTime first, later;
+        qint64 laterMs;         // on the monotonic clock, after the first row
+        qint64 wallClockJumpMs; // the time of day set between the rows
         QString field;
     };
-    const QDate day(2026, 12, 17);
-    const QDateTime noon(day, QTime(12, 0));
     const Case cases[] = {
-        {"a quarter second goes down to the even tenth", noon, noon.addMSecs(250), "0.2"},
-        {"0.35 s goes up to the even tenth", noon, noon.addMSecs(350), "0.4"},
-        {"12.25 s", noon, noon.addMSecs(12250), "12.2"},
-        {"12.34 s", noon, noon.addMSecs(12340), "12.3"},
-        {"a whole number has no decimals", noon, noon.addMSecs(3000), "3"},
-        {"past midnight the day is added", QDateTime(day, QTime(23, 59, 59, 900)),
-         QDateTime(day.addDays(1), QTime(0, 0, 0, 200)), "0.3"},
+        {"a quarter second goes down to the even tenth", 250, 0, "0.2"},
+        {"0.35 s goes up to the even tenth", 350, 0, "0.4"},
+        {"12.25 s", 12250, 0, "12.2"},
+        {"12.34 s", 12340, 0, "12.3"},
+        {"a whole number has no decimals", 3000, 0, "3"},
+        {"the clock set back an hour", 3000, -kHourMs, "3"},
+        {"the clock set forward past midnight", 200, 13 * kHourMs, "0.2"},
+        {"a run of more than a day", 25 * kHourMs + 250, 0, "90000.2"},
+        {"a run of more than a day, over midnight", 36 * kHourMs + 350, 12 * kHourMs, "129600.4"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,16 +163,21 @@ TEST(ProgramOutput, ElapsedTimeRoundsHalfToEvenToOneDecimal) {
         model::RunSet().Time_Write = true;
         model::RunSet().Text_SpaceNum = 0;
         bench.position(2, {{kShutter, 0}});
-        QDateTime now = c.first;
+        QDateTime now(QDate(2026, 12, 17), QTime(12, 0));
+        qint64 tick = 5 * kMs;
         model::setClock([&now] { return now; });
-        // The system clock comes back however the case ends.
-        const std::unique_ptr<void, void (*)(void *)> restore(&now,
-                                                              [](void *) { model::setClock({}); });
+        model::setTickClock([&tick] { return tick; });
+        // The system clocks come back however the case ends.
+        const std::unique_ptr<void, void (*)(void *)> restore(&now, [](void *) {
+            model::setClock({});
+            model::setTickClock({});
+        });
         ASSERT_TRUE(ReadyOutput());
         FirstRowFlag = true;
         QString line;
         EXPECT_TRUE(WriteData(OutColCount, line));
-        now = c.later;
+        tick += c.laterMs * kMs;
+        now = now.addMSecs(c.wallClockJumpMs);
         EXPECT_TRUE(WriteData(OutColCount, line));
         EXPECT_TRUE(CloseOutput());
         const QStringList lines = fileLines(model::RunSet().OutputFile);

@@ -18,6 +18,7 @@
 #include "simbench/PtyDevice.h"
 #include "stage/AxisCtlClass.h"
 #include "stage/StageObjects.h"
+#include "support/FifoWithoutReader.h"
 #include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>
@@ -324,6 +325,28 @@ TEST(ProgramRun, ResultFileOnAFullDiskEndsTheRunWithTheRowsWrittenBefore) {
     ASSERT_GT(lines.size(), rows + 1);
     for (int i = 1; i <= rows; ++i)
         EXPECT_TRUE(lines[i].startsWith(QByteArray::number(i - 1) + ',')) << lines[i].toStdString();
+}
+
+// A result file that is no file: a pipe nobody reads would hold START for good, a device
+// node would swallow the rows. Either ends the run at once, through its failure message.
+TEST(ProgramRun, ResultFileThatIsNoFileEndsTheRunAtOnce) {
+    RunBench bench;
+    bench.grid(1, 1, 100, 200);
+    bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+    bench.stepTable({kStageA});
+    const QString fifo = QFileInfo(bench.outputPath()).dir().filePath(QStringLiteral("fifo.txt"));
+    quenlo::test::FifoWithoutReader pipe(fifo);
+    ASSERT_TRUE(pipe.made());
+    for (const QString &path : {fifo, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(path.toStdString());
+        bench.responder.clear();
+        model::RunSet().OutputFile = path;
+        EXPECT_FALSE(StartProgramRun());
+        EXPECT_EQ(bench.responder.messageTexts(), QStringList({model::TextTable(1054)}));
+        EXPECT_FALSE(ResultFileOpen());
+        EXPECT_TRUE(bench.dmm().lines().isEmpty()) << "nothing was measured";
+    }
+    EXPECT_FALSE(pipe.readerCame()) << "the run waited for a reader";
 }
 
 TEST(ProgramRun, CancelledFileQuestionKeepsTheRunFromStarting) {

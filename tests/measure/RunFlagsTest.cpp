@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quenlo::measure::testing {
 namespace {
 
@@ -117,6 +119,34 @@ TEST(RunFlags, RunWaitKeepsItsLengthWhenTheWallClockJumps) {
         EXPECT_TRUE(midway.done());
         EXPECT_GE(took, kWaitMs);
         EXPECT_LT(took, kWaitMs + 150);
+    }
+}
+
+// A length is checked before it is taken as a single: none, negative or no number at all is
+// no wait, and one beyond a single's range lasts until the stop.
+TEST(RunFlags, RunWaitLengthsBeyondAnyRange) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *what;
+        double seconds;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"none", 0.0, false},
+        {"negative", -1.0, false},
+        {"negative beyond a single's range", -1e300, false},
+        {"negative infinite", -kInf, false},
+        {"no number at all", std::numeric_limits<double>::quiet_NaN(), false},
+        {"beyond a single's range", 1e39, true},
+        {"beyond the 64-bit range", 1e300, true},
+        {"infinite", kInf, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        const bool completed = RunWaitUnless(c.seconds, [&] { return ++asked >= 3; });
+        EXPECT_EQ(completed, !c.waits);
+        EXPECT_EQ(asked, c.waits ? 3 : 0);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace quenlo::model;
 
 namespace {
@@ -46,6 +48,38 @@ TEST_F(TimeUp, StrictlyAfterTheTimeOut) {
     tick_ = start.tick + 1500 * 1000000;
     EXPECT_EQ(MillisecondsSince(start), 1500);
     EXPECT_EQ(NanosecondsLeft(start, 5.0), 3500 * qint64(1000000));
+}
+
+// Lengths no setting gives but a computation could: each is checked before it becomes a count
+// of nanoseconds, so every one has a defined answer.
+TEST_F(TimeUp, LengthsBeyondAnyRangeHaveADefinedAnswer) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *what;
+        double seconds;
+        bool upAfterADay;
+    };
+    const Case cases[] = {
+        {"longer than the 64-bit range", 1e300, false},
+        {"just past the 64-bit range", 9.3e9, false},
+        {"beyond a single's range", 1e39, false},
+        {"infinite", kInf, false},
+        {"negative", -5.0, true},
+        {"negative beyond the 64-bit range", -1e300, true},
+        {"negative infinite", -kInf, true},
+        {"no number at all", std::numeric_limits<double>::quiet_NaN(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TimeUpStart start = StartTimeUp();
+        tick_ += 86400 * kSecond;
+        EXPECT_EQ(IsTimeUp(start, c.seconds), c.upAfterADay);
+        const qint64 left = NanosecondsLeft(start, c.seconds);
+        if (c.upAfterADay)
+            EXPECT_LE(left, 0);
+        else
+            EXPECT_GT(left, 10000 * 86400 * kSecond) << "more than ten thousand days left";
+    }
 }
 
 TEST_F(TimeUp, TheWallClockNeverMovesAWait) {

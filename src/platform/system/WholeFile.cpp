@@ -2,6 +2,7 @@
 #include "platform/system/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -15,8 +16,27 @@
 namespace quenlo::platform {
 
 namespace {
+
 // What is read at a time of a file that grew since its size was asked.
 constexpr qint64 kGrowthPieceBytes = 1 << 20;
+
+// Puts the entries of the folder that holds path on disk: a rename reaches the disk only
+// with its folder. False only when the disk reported an error. A folder that cannot be opened
+// for reading (one that may be written but not listed) or a file system that keeps no folder
+// to sync cannot be helped and counts as synced: refusing every save there would protect
+// nothing.
+bool syncFolderOf(const QString &path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
 } // namespace
 
 WholeFileResult readWholeFile(const QString &path, qint64 maxBytes, QByteArray &bytes) {
@@ -89,6 +109,35 @@ WholeFileResult saveWholeFile(const QString &path, const QByteArray &bytes, QStr
         if (errorText)
             *errorText = file.errorString();
         return WholeFileResult::IoFailed;
+    }
+    if (!syncFolderOf(path)) {
+        if (errorText)
+            *errorText = QString::fromLocal8Bit(strerror(errno));
+        return WholeFileResult::IoFailed;
+    }
+    return WholeFileResult::Done;
+}
+
+WholeFileResult openFileForWriting(const QString &path, QFile &file) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return WholeFileResult::NotAFile;
+    // O_NONBLOCK: should the path have turned into a pipe since it was asked, the open fails
+    // or returns at once instead of waiting; the type is then asked of what was opened.
+    const int fd = ::open(native.constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == ENXIO ? WholeFileResult::NotAFile : WholeFileResult::OpenFailed;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return WholeFileResult::NotAFile;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return WholeFileResult::OpenFailed;
     }
     return WholeFileResult::Done;
 }

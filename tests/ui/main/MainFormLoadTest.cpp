@@ -205,6 +205,11 @@ TEST_F(CommandLineLoad, AMissingFileLoadsNothingAndSaysSo) {
         QStringLiteral("The error occurred in loading a setting file.\r\n\r\n(ReadSetFile ")));
     EXPECT_EQ(f.ListView1->topLevelItemCount(), 0);
     EXPECT_TRUE(f.isVisible());
+    // The empty setup went through the rest of the load: the window shows it as loaded.
+    for (const QLineEdit *box :
+         {f.TextCntVell, f.TextCntEnableVell, f.TextCntKeisoku, f.TextCntEnableKeisoku,
+          f.TextCntSeigyo, f.TextCntEnableSeigyo, f.TextCntRS232C, f.TextCntGPIB, f.TextCntUSB})
+        EXPECT_EQ(box->text(), QStringLiteral("0")) << box->objectName().toStdString();
 }
 
 } // namespace
