@@ -1,9 +1,13 @@
 // The floor the benchmarks weigh the program's exchanges against: the same bytes written and
-// the same reply read on the same pseudo-terminal with nothing but termios, write and poll.
+// the same reply read on the same pseudo-terminal with nothing but termios, write and poll,
+// and the same status poll driven by a bare Qt event loop.
 #pragma once
 
 #include <QByteArray>
+#include <QEventLoop>
+#include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <fcntl.h>
@@ -70,6 +74,36 @@ public:
             exchange(request, replyEnd);
             std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
         }
+    }
+
+    // The same poll driven by a Qt event loop, as any Qt program waiting on a port would: a
+    // timer sends the request intervalMs after each reply, a socket notifier reads the reply.
+    void pollInEventLoop(const QByteArray &request, const QByteArray &replyEnd, int intervalMs,
+                         double seconds) {
+        QEventLoop loop;
+        QSocketNotifier readable(fd_, QSocketNotifier::Read);
+        QTimer next;
+        next.setSingleShot(true);
+        next.setTimerType(Qt::PreciseTimer);
+        next.setInterval(intervalMs);
+        QByteArray reply;
+        const auto send = [&] {
+            reply.clear();
+            (void)!::write(fd_, request.constData(), size_t(request.size()));
+        };
+        QObject::connect(&next, &QTimer::timeout, send);
+        QObject::connect(&readable, &QSocketNotifier::activated, [&] {
+            char buffer[256];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            reply.append(buffer, n);
+            if (reply.endsWith(replyEnd))
+                next.start();
+        });
+        QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+        send();
+        loop.exec();
     }
 
 private:

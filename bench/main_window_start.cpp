@@ -34,6 +34,11 @@ std::string binDir() {
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
+// The anchor window, kept out of bin/ (it is no benchmark and does not end by itself).
+std::string emptyWindow() {
+    return binDir() + "/../bench-launch/empty_window";
+}
+
 std::string platform() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return qEnvironmentVariable("QT_QPA_PLATFORM").toStdString();
@@ -103,8 +108,8 @@ double median(std::vector<double> v) {
 // The program against the empty window and the window with one line of text, launched in
 // turns; the medians and their ratios.
 void startUp(benchmark::State &state, std::vector<std::string> arguments, const char *text) {
-    const Launch empty{binDir() + "/bench_empty_window", {}, "EmptyWindow"};
-    const Launch textWindow{binDir() + "/bench_empty_window", {text}, "EmptyWindow"};
+    const Launch empty{emptyWindow(), {}, "EmptyWindow"};
+    const Launch textWindow{emptyWindow(), {text}, "EmptyWindow"};
     const Launch quenlo{binDir() + "/quenlo", std::move(arguments), "MainForm,frmSplash"};
     // The program's single-instance lock goes to a folder of this run's own.
     QTemporaryDir runtime;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -159,53 +160,61 @@ void BM_RelativeMoveInstant(benchmark::State &state) {
 }
 BENCHMARK(BM_RelativeMoveInstant)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// A move of three seconds against a bare 10-ms status poll of the same controller for as
-// long: the share of one core the program's thread uses while it waits (the simulated
-// controller's thread of this process is left out of both).
-void BM_WaitSlowMove(benchmark::State &state) {
-    Bench bench;
-    bench.sim().setSpeed(1, 2000);
+// What one way of polling the controller every 10 ms for a given time costs the calling
+// thread: its processor time, the wall time and the status queries it sent.
+struct PollCost {
     double cpu = 0;
     double wall = 0;
-    double bareCpu = 0;
-    double bareWall = 0;
     qsizetype polls = 0;
-    qsizetype barePolls = 0;
-    const auto [request, answer] = bench.statusBytes();
-    // The position in the reply changes while the stage moves: only its line end stays.
-    const QByteArray replyEnd = answer.right(2);
-    for (auto _ : state) {
-        bench.sim().clearLog();
+
+    // Runs one poll and returns its wall time.
+    double add(simbench::SimController &sim, const std::function<void()> &poll) {
+        sim.clearLog();
         const double cpu0 = threadCpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(bench.axis().Move(6000));
+        poll();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         cpu += threadCpuSeconds() - cpu0;
         wall += seconds;
-        polls += statusQueries(bench.sim());
+        polls += statusQueries(sim);
+        return seconds;
+    }
+    double percent() const { return 100.0 * cpu / wall; }
+    double usPerPoll() const { return polls > 0 ? 1e6 * cpu / double(polls) : -1; }
+};
 
+// A move of three seconds against a 10-ms status poll of the same controller for as long,
+// bare and in a bare Qt event loop: the share of one core the program's thread uses while it
+// waits (the simulated controller's thread of this process is left out of all three).
+void BM_WaitSlowMove(benchmark::State &state) {
+    Bench bench;
+    bench.sim().setSpeed(1, 2000);
+    PollCost program, bare, qtLoop;
+    const auto [request, answer] = bench.statusBytes();
+    // The position in the reply changes while the stage moves: only its line end stays.
+    const QByteArray replyEnd = answer.right(2);
+    for (auto _ : state) {
+        const double seconds =
+            program.add(bench.sim(), [&] { benchmark::DoNotOptimize(bench.axis().Move(6000)); });
         bench.port().WZIOClose();
         {
             bench::BareExchange wire(bench.device().slavePath());
-            const double bare0 = threadCpuSeconds();
-            const auto bareWall0 = std::chrono::steady_clock::now();
-            bench.sim().clearLog();
-            wire.pollFor(request, replyEnd, 10, seconds);
-            bareCpu += threadCpuSeconds() - bare0;
-            bareWall +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - bareWall0).count();
-            barePolls += statusQueries(bench.sim());
+            bare.add(bench.sim(), [&] { wire.pollFor(request, replyEnd, 10, seconds); });
+            qtLoop.add(bench.sim(), [&] { wire.pollInEventLoop(request, replyEnd, 10, seconds); });
         }
         bench.port().WZIOOpen();
     }
-    state.counters["cpu_percent"] = 100.0 * cpu / wall;
-    state.counters["bare_poll_cpu_percent"] = 100.0 * bareCpu / bareWall;
-    state.counters["ratio"] = (cpu / wall) / (bareCpu / bareWall);
+    state.counters["cpu_percent"] = program.percent();
+    state.counters["bare_poll_cpu_percent"] = bare.percent();
+    state.counters["ratio"] = program.percent() / bare.percent();
+    state.counters["qt_loop_poll_cpu_percent"] = qtLoop.percent();
+    state.counters["ratio_to_qt_loop"] = program.percent() / qtLoop.percent();
     // Processor time per status poll: the part of the share that does not hang on how often
     // the scheduler lets each loop run.
-    state.counters["us_cpu_per_poll"] = polls > 0 ? 1e6 * cpu / double(polls) : -1;
-    state.counters["us_bare_cpu_per_poll"] = barePolls > 0 ? 1e6 * bareCpu / double(barePolls) : -1;
+    state.counters["us_cpu_per_poll"] = program.usPerPoll();
+    state.counters["us_bare_cpu_per_poll"] = bare.usPerPoll();
+    state.counters["us_qt_loop_cpu_per_poll"] = qtLoop.usPerPoll();
 }
 BENCHMARK(BM_WaitSlowMove)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -8,13 +8,13 @@
 #include "model/Cp932.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <unistd.h>
 
 namespace quenlo::files {
 namespace {
@@ -447,15 +447,16 @@ TEST_F(SettingsFileTest, FailedSaveLeavesThePreviousFileWholeAndSaysSo) {
 }
 
 TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplaced) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes read-only files";
-    const QString target = path("ro.wzs");
-    test::writeBytes(target, "previous\r\n");
-    QFile::setPermissions(target, QFileDevice::ReadOwner);
-    EXPECT_FALSE(WriteSetFile(target));
-    ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_TRUE(responder_.messages()[0].text.endsWith("(WriteSetFile 75 Path/File access error)"));
-    EXPECT_EQ(test::fileBytes(target), "previous\r\n");
+    quenlo::test::runUnprivileged(dir_.path(), [&] {
+        const QString target = path("ro.wzs");
+        test::writeBytes(target, "previous\r\n");
+        QFile::setPermissions(target, QFileDevice::ReadOwner);
+        EXPECT_FALSE(WriteSetFile(target));
+        ASSERT_EQ(responder_.messages().size(), 1u);
+        EXPECT_TRUE(
+            responder_.messages()[0].text.endsWith("(WriteSetFile 75 Path/File access error)"));
+        EXPECT_EQ(test::fileBytes(target), "previous\r\n");
+    });
 }
 
 } // namespace

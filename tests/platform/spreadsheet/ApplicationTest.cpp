@@ -6,12 +6,12 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "support/FileSizeLimit.h"
+#include "support/Unprivileged.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -239,51 +239,42 @@ TEST_F(ApplicationTest, QuitAsksPerChangedWorkbookAndCancelKeepsItRunning) {
     EXPECT_EQ(responder_.messages().size(), 2u);
 }
 
-// Makes replacing the file impossible for a while: a read-only folder, or for the superuser
-// (whom folder rights do not bind) an immutable file.
+// Makes replacing a file in the folder impossible for a while: a read-only folder.
 class ReplaceBlocker {
 public:
-    ReplaceBlocker(const QString &folder, const QString &file) : folder_(folder), file_(file) {
-        if (geteuid() != 0) {
-            permissions_ = QFile(folder_).permissions();
-            blocked_ =
-                QFile(folder_).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        } else {
-            blocked_ =
-                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), file_}) == 0;
-        }
+    explicit ReplaceBlocker(const QString &folder)
+        : folder_(folder), permissions_(QFile(folder).permissions()) {
+        blocked_ = QFile(folder_).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     ~ReplaceBlocker() { release(); }
     void release() {
-        if (!blocked_)
-            return;
-        if (geteuid() != 0)
+        if (blocked_)
             QFile(folder_).setPermissions(permissions_);
-        else
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), file_});
         blocked_ = false;
     }
     bool blocked() const { return blocked_; }
 
 private:
-    QString folder_, file_;
+    QString folder_;
     QFileDevice::Permissions permissions_;
     bool blocked_ = false;
 };
 
 TEST_F(ApplicationTest, AFailedSaveLeavesThePreviousFileWhole) {
-    const auto book = savedBook(QStringLiteral("keep.xlsx"));
-    ReplaceBlocker blocker(dir_.path(), dir_.filePath(QStringLiteral("keep.xlsx")));
-    if (!blocker.blocked())
-        GTEST_SKIP() << "this file system cannot refuse the replacement";
-    book->Worksheets().Item(1)->Cells(1, 1).setValue(QStringLiteral("changed"));
-    EXPECT_THROW(book->Save(), RuntimeError);
-    blocker.release();
-    EXPECT_FALSE(book->Saved()) << "the change is still unsaved";
-    EXPECT_EQ(fileText(QStringLiteral("keep.xlsx")), QStringLiteral("stored"));
-    EXPECT_TRUE(book->Save()) << "and a later save still works";
-    EXPECT_EQ(fileText(QStringLiteral("keep.xlsx")), QStringLiteral("changed"));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+    quenlo::test::runUnprivileged(dir_.path(), [&] {
+        const auto book = savedBook(QStringLiteral("keep.xlsx"));
+        ReplaceBlocker blocker(dir_.path());
+        ASSERT_TRUE(blocker.blocked());
+        book->Worksheets().Item(1)->Cells(1, 1).setValue(QStringLiteral("changed"));
+        EXPECT_THROW(book->Save(), RuntimeError);
+        blocker.release();
+        EXPECT_FALSE(book->Saved()) << "the change is still unsaved";
+        EXPECT_EQ(fileText(QStringLiteral("keep.xlsx")), QStringLiteral("stored"));
+        EXPECT_TRUE(book->Save()) << "and a later save still works";
+        EXPECT_EQ(fileText(QStringLiteral("keep.xlsx")), QStringLiteral("changed"));
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1)
+            << "no temporary file is left";
+    });
 }
 
 // The disk fills up during the save: the save says so, the old file stays byte for byte.
