@@ -31,6 +31,17 @@ protected:
 
     void TearDown() override { obj_->WZIOClose(); }
 
+    // A new bus with only the instrument, whose silent turns end at once, and the object
+    // opened on it as it is set now.
+    void reopenOnFreshBus() {
+        responder_.clear();
+        sim_.reset();
+        sim_.addInstrument(kPad, 0);
+        sim_.setTimeoutScale(0);
+        obj_->WZIOClose();
+        ASSERT_TRUE(obj_->WZIOOpen());
+    }
+
     QStringList calls(const QString &name) const {
         return sim_.log().filter(QRegularExpression(QStringLiteral("^%1\\(").arg(name)));
     }
@@ -190,12 +201,7 @@ TEST_F(GpibIO, StopRequestEndsOnlyATurnWithoutData) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        responder_.clear();
-        sim_.reset();
-        sim_.addInstrument(kPad, 0);
-        sim_.setTimeoutScale(0);
-        obj_->WZIOClose();
-        ASSERT_TRUE(obj_->WZIOOpen());
+        reopenOnFreshBus();
         if (!c.reply.isEmpty())
             sim_.queueReply(kPad, c.reply, true);
         obj_->setIO_Read_Stop(true);
@@ -350,16 +356,11 @@ TEST_F(GpibIO, StopEndsAHeldWrite) {
 TEST_F(GpibIO, LateReplyIsNotTheNextCommandsAnswer) {
     // The 300-ms time-out passes in a few milliseconds.
     const testing::FastTickClock clock(50);
+    obj_->setTimeOut(10);
+    obj_->setIO_TmMsg(false);
     for (const LateReplyCase &c : kLateReplyCases) {
         SCOPED_TRACE(c.what);
-        responder_.clear();
-        sim_.reset();
-        sim_.addInstrument(kPad, 0);
-        sim_.setTimeoutScale(0);
-        obj_->WZIOClose();
-        obj_->setTimeOut(10);
-        obj_->setIO_TmMsg(false);
-        ASSERT_TRUE(obj_->WZIOOpen());
+        reopenOnFreshBus();
         if (c.first == FirstRead::Answered)
             sim_.on(kPad, "A?", "a\r\n");
         sim_.on(kPad, "B?", "b\r\n");

@@ -57,6 +57,19 @@ protected:
         ASSERT_TRUE(obj_->IO_Open_State());
     }
 
+    // Once what the device sent last has reached the program's side of the line (when
+    // something waits there), the next command's read gets that command's own reply.
+    void nextCommandGetsItsOwnReply(bool somethingWaits) {
+        ASSERT_TRUE(device_->waitUntilSent());
+        while (somethingWaits && obj_->RSCommOBJ()->InBufferCount() == 0)
+            ASSERT_TRUE(obj_->RSCommOBJ()->waitForInput(5000));
+        device_->on("B?", Response::answer("b"));
+        ASSERT_TRUE(obj_->WZIOWrite("B?"));
+        QString reply;
+        EXPECT_TRUE(obj_->WZIORead(reply));
+        EXPECT_EQ(reply, "b\r\n");
+    }
+
     // Puts bytes on the line for the program and waits until they are out of the device.
     void sendNow(const QByteArray &bytes) {
         device_->send(bytes);
@@ -494,36 +507,22 @@ TEST_F(SerialIO, LateReplyIsNotTheNextCommandsAnswer) {
         obj_->setIO_TmMsg(false);
         device_->on("A?",
                     c.first == FirstRead::Answered ? Response::answer("a") : Response::silent());
-        device_->on("B?", Response::answer("b"));
         firstExchange(*obj_, c.first, "a\r\n");
-        if (c.first != FirstRead::Answered) {
-            // The late text has reached the program's side of the line.
-            sendNow("late\r\n");
-            while (obj_->RSCommOBJ()->InBufferCount() == 0)
-                ASSERT_TRUE(obj_->RSCommOBJ()->waitForInput(5000));
-        }
-        ASSERT_TRUE(obj_->WZIOWrite("B?"));
-        QString second;
-        EXPECT_TRUE(obj_->WZIORead(second));
-        EXPECT_EQ(second, "b\r\n");
+        const bool late = c.first != FirstRead::Answered;
+        if (late)
+            device_->send("late\r\n");
+        nextCommandGetsItsOwnReply(late);
     }
 }
 
 // A second reply to one command waits in the port as well, and is not the next command's.
 TEST_F(SerialIO, SecondReplyIsNotTheNextCommandsAnswer) {
     device_->on("A?", Response::inPieces({{"a\r\n", 0}, {"again", 100}}));
-    device_->on("B?", Response::answer("b"));
     ASSERT_TRUE(obj_->WZIOWrite("A?"));
     QString first;
     EXPECT_TRUE(obj_->WZIORead(first));
     EXPECT_EQ(first, "a\r\n");
-    ASSERT_TRUE(device_->waitUntilSent());
-    while (obj_->RSCommOBJ()->InBufferCount() == 0)
-        ASSERT_TRUE(obj_->RSCommOBJ()->waitForInput(5000));
-    ASSERT_TRUE(obj_->WZIOWrite("B?"));
-    QString second;
-    EXPECT_TRUE(obj_->WZIORead(second));
-    EXPECT_EQ(second, "b\r\n");
+    nextCommandGetsItsOwnReply(true);
 }
 
 // XON/XOFF: the device has said XOFF and never frees the line. The write waits its time-out,
