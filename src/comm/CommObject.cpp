@@ -2,6 +2,7 @@
 #include "comm/CommObject.h"
 
 #include "comm/WZIOClass.h"
+#include "model/TextTable.h"
 
 namespace quenlo::comm {
 
@@ -65,10 +66,6 @@ bool CommObject::IO_Read_Stop() const {
 void CommObject::setIO_Read_Stop(bool value) {
     engine_->setIO_Read_Stop(value);
 }
-int CommObject::IO_ReadDepth() const {
-    return engine_->IO_ReadDepth();
-}
-
 bool CommObject::IO_Busy() const {
     return engine_->IO_Busy();
 }
@@ -102,6 +99,16 @@ void CommObject::endExchange() {
 }
 bool CommObject::exchangeBusy() const {
     return engine_->exchangeBusy();
+}
+
+QString PortBusyText() {
+    return model::jpOrEn("ポートは他の通信に使われています。何も送信していません。",
+                         "The port is in use by another exchange. Nothing was sent.");
+}
+
+Exchange::Exchange(CommObject &io) : owner_(io.engine().session_) {
+    if (!owner_)
+        io.setIO_Error(kPortBusy);
 }
 
 } // namespace quenlo::comm

@@ -2,6 +2,8 @@
 // holds an interface object without asking which kind it is.
 #pragma once
 
+#include "comm/PortSession.h"
+
 #include <QString>
 #include <memory>
 
@@ -11,6 +13,14 @@ class WZIOClass;
 
 // Interface kinds as devices store them (`Dev_IF`).
 enum InterfaceKind : short { kRS232C = 1, kGPIB = 2, kUSB = 3 };
+
+// IO_Error of a write, read or exchange refused because an exchange that the code running now
+// is nested in holds the port: nothing was sent or read. No driver or library reports it (GPIB
+// status words with ERR are negative, USB events are 3-10).
+inline constexpr short kPortBusy = 1000;
+
+// What a refused exchange tells the operator, in the program's language.
+QString PortBusyText();
 
 class CommObject {
 public:
@@ -43,7 +53,6 @@ public:
     void setIO_Read_Stop(bool value);
     bool IO_Busy() const;
     void setIO_Busy(bool value);
-    int IO_ReadDepth() const;
     bool IO_Cancel_Msg() const;
     void setIO_Cancel_Msg(bool value);
 
@@ -55,13 +64,15 @@ public:
     // ReadLen 0: no length condition.
     bool WZIORead(QString &Data, int ReadLen = 0);
     // A write starts an exchange that the read after it ends; a handler running inside it
-    // (during the caller's waits) finds the port busy and its write and read fail at once.
-    // A caller that reads no reply ends its exchange here.
+    // (during the caller's waits) finds the port busy and its write and read fail at once,
+    // with IO_Error kPortBusy. A caller that reads no reply ends its exchange here; a caller
+    // that holds an Exchange needs neither.
     void endExchange();
     // True while an exchange that the code running now is nested in holds the port.
     bool exchangeBusy() const;
 
 protected:
+    friend class Exchange;
     CommObject();
     // Creates the engine on the first call and gives it this object as owner, the kind, the
     // number, the delimiter and time-out, and the default flags.
@@ -71,6 +82,23 @@ protected:
 
 private:
     std::unique_ptr<WZIOClass> engine_;
+};
+
+// Holds an interface object's port for one whole exchange of the caller (its writes, the waits
+// between them and its reads) for as long as it lives, and ends the exchange however the
+// caller's scope is left. A handler that runs inside the caller's waits finds the port busy.
+// Made on the stack of the code that talks to the port.
+class Exchange {
+public:
+    explicit Exchange(CommObject &io);
+    Exchange(const Exchange &) = delete;
+    Exchange &operator=(const Exchange &) = delete;
+    // False when an exchange the caller is nested in holds the port (the object's IO_Error is
+    // then kPortBusy): the caller must not write or read.
+    explicit operator bool() const { return static_cast<bool>(owner_); }
+
+private:
+    PortSession::Owner owner_;
 };
 
 } // namespace quenlo::comm

@@ -24,32 +24,35 @@ bool ConnectTestClass::fail(CommObject *io) {
     } catch (const model::RuntimeError &) {
         // The port is beyond help; the test has failed either way.
     }
-    busy_ = false;
     return false;
 }
 
 bool ConnectTestClass::Connect_Test(CommObject *io, const QString &testStr, const QString &checkStr,
                                     int waitSeconds) {
-    if (busy_)
+    if (busy_ || !io)
         return false;
+    // The test is this tester's only one until it returns, whichever way it leaves.
+    struct BusyScope {
+        bool &busy;
+        explicit BusyScope(bool &flag) : busy(flag) { busy = true; }
+        ~BusyScope() { busy = false; }
+    } busy(busy_);
     // A port in the middle of another exchange is left alone, as a re-entered test is: the
-    // failure path would close it under that exchange.
-    if (!io || io->exchangeBusy())
+    // failure path would close it under that exchange. The object's error says why.
+    const Exchange exchange(*io);
+    if (!exchange)
         return false;
-    busy_ = true;
     try {
         io->setIO_Read_Stop(false);
         if (!io->IO_Open_State() && !io->WZIOOpen())
             return fail(io);
-        if (testStr.isEmpty()) {
-            busy_ = false;
+        if (testStr.isEmpty())
             return true;
-        }
         if (!io->WZIOWrite(testStr))
             return fail(io);
         if (checkMode_ == 0) {
+            // No reply is expected: none is looked for before the port's next command.
             io->endExchange();
-            busy_ = false;
             return true;
         }
         if (waitSeconds != 0) {
@@ -85,7 +88,6 @@ bool ConnectTestClass::Connect_Test(CommObject *io, const QString &testStr, cons
         if (!passed && io->IO_Open_State())
             io->WZIOClose();
         io->setIO_Read_DoEvents(true);
-        busy_ = false;
         return passed;
     } catch (const model::RuntimeError &) {
         return fail(io);

@@ -17,22 +17,41 @@ void PortSession::take() {
 bool PortSession::beginWrite() {
     if (heldByOuter())
         return false;
-    take();
+    if (!owned())
+        take();
     return true;
 }
 
 void PortSession::end() {
-    if (!heldByOuter())
+    if (!heldByOuter() && !owned())
         held_ = false;
 }
 
 PortSession::Read::Read(PortSession &session) : session_(session), taken_(!session.heldByOuter()) {
-    if (taken_)
+    if (taken_ && !session_.owned())
         session_.take();
 }
 
 PortSession::Read::~Read() {
-    if (taken_)
+    if (taken_ && !session_.owned())
+        session_.held_ = false;
+}
+
+PortSession::Owner::Owner(PortSession &session)
+    : session_(session), taken_(!session.heldByOuter()) {
+    if (!taken_)
+        return;
+    // An exchange without an owner left behind at this level (or a deeper one that has
+    // returned) is over: this owner takes the port.
+    if (!session_.owned() || session_.depth_ != platform::eventDepth()) {
+        session_.take();
+        session_.owners_ = 0;
+    }
+    ++session_.owners_;
+}
+
+PortSession::Owner::~Owner() {
+    if (taken_ && session_.owners_ > 0 && --session_.owners_ == 0)
         session_.held_ = false;
 }
 

@@ -7,22 +7,27 @@ namespace quenlo::comm {
 // The exchange running on one port. Everything runs on one thread, so a second user of the
 // port can only be a handler that an event pump delivered while the holder waits; it runs
 // deeper in event processing than the holder (platform::eventDepth) and is kept out: it can
-// never wait for the holder, which cannot go on until the handler returns. Code at the
-// holder's own level (or shallower) is the holder going on, or a later caller after the holder
-// left without reading; either way it may take the port over.
+// never wait for the holder, which cannot go on until the handler returns.
+//
+// An exchange has an owner: a scope of the caller (Owner) that ends it whichever way the scope
+// is left (a return, an exception, the window that held it closing). A caller without one gets
+// an exchange from its write to its read (or end()); code at that caller's own level (or
+// shallower) is the caller going on, or a later caller after it left without reading, and may
+// take such an exchange over.
 class PortSession {
 public:
     // Whether the port is held by an exchange that the code running now is nested in.
     bool heldByOuter() const;
 
-    // A command is about to be written: it starts an exchange that lasts until its reply has
-    // been read (or end()). False, taking nothing, while an outer exchange holds the port.
+    // A command is about to be written: outside an owned exchange it starts one that lasts
+    // until its reply has been read (or end()). False, taking nothing, while an outer exchange
+    // holds the port.
     bool beginWrite();
     // The exchange of the code running now ends without a read: no reply is expected. An outer
-    // exchange is left as it is.
+    // or owned exchange is left as it is.
     void end();
 
-    // Holds the port for the length of one read, which ends the exchange it belongs to.
+    // Holds the port for the length of one read, which ends an exchange that has no owner.
     class Read {
     public:
         explicit Read(PortSession &session);
@@ -37,11 +42,29 @@ public:
         bool taken_;
     };
 
+    // Holds the port for the caller's whole exchange, for as long as it lives. Owners of the
+    // same code nest: the port is free again when the outermost one ends.
+    class Owner {
+    public:
+        explicit Owner(PortSession &session);
+        ~Owner();
+        Owner(const Owner &) = delete;
+        Owner &operator=(const Owner &) = delete;
+        // False when an outer exchange holds the port: the caller must leave it alone.
+        explicit operator bool() const { return taken_; }
+
+    private:
+        PortSession &session_;
+        bool taken_;
+    };
+
 private:
     void take();
+    bool owned() const { return owners_ > 0; }
 
     bool held_ = false;
-    int depth_ = 0; // the event depth of the holder
+    int depth_ = 0;  // the event depth of the holder
+    int owners_ = 0; // live Owner scopes of the holder
 };
 
 } // namespace quenlo::comm

@@ -43,8 +43,14 @@ constexpr int kGpibChunk = 64;
 constexpr double kGpibTimeOutSeconds[18] = {0,    10e-6, 30e-6, 100e-6, 300e-6, 1e-3,
                                             3e-3, 10e-3, 30e-3, 0.1,    0.3,    1,
                                             3,    10,    30,    100,    300,    1000};
-// The longest a GPIB read waits in the driver per turn: code 8, 30 ms.
+// The longest a GPIB read or write waits in the driver per turn: code 8, 30 ms.
 constexpr int kGpibTurnCode = 8;
+// A reply the device already holds is taken within 10 ms (code 7).
+constexpr int kGpibDrainCode = 7;
+// A USB packet the device already holds comes within this many milliseconds.
+constexpr int32_t kUsbDrainMs = 10;
+// A device that keeps talking is not read for ever before a command.
+constexpr int kDrainTurnsMax = 64;
 const QByteArray kUsbNothing = QByteArrayLiteral("_NOTHING");
 // Longest sleep of a turn that waits for serial data: bounds how late a time-out is seen.
 constexpr int kSerialTickMs = 50;
@@ -95,9 +101,9 @@ short statusWord(int status) {
     return static_cast<short>(static_cast<uint16_t>(status));
 }
 
-// A GPIB read waits in the driver in turns of 30 ms at most, so the user interface stays live
-// whatever the device's time-out (none included). The device's own time-out is then counted
-// here, from the last turn that brought data, as the driver counts it from the start of a
+// A GPIB read or write waits in the driver in turns of 30 ms at most, so the user interface
+// stays live whatever the device's time-out (none included). The device's own time-out is then
+// counted here, from the last turn that brought data, as the driver counts it from the start of a
 // transfer. A device with a shorter time-out, or a library without ibtmo, reads as it is.
 class GpibTurns {
 public:
@@ -204,15 +210,28 @@ bool WZIOClass::WZIOClose() {
 
 bool WZIOClass::WZIOWrite(const QString &Data) {
     if (!session_.beginWrite()) {
-        error_ = 0;
+        error_ = kPortBusy;
         return false;
     }
     const QString text = wrtAddDelimiter_ ? Data + delimiter_ : Data;
     const bool sent = runVerb([&] { return writeSerial(text); }, [&] { return writeGpib(text); },
                               [&] { return writeUsb(text); });
-    if (!sent)
+    if (sent)
+        replyOutstanding_ = true;
+    else
         session_.end();
     return sent;
+}
+
+void WZIOClass::endExchange() {
+    session_.end();
+    replyOutstanding_ = false;
+}
+
+// A turn of a write the device holds back: STOP and the windows get their turn.
+void WZIOClass::waitWriteTurn() {
+    if (readDoEvents_)
+        platform::pumpEvents(kIdleTickMs);
 }
 
 bool WZIOClass::openSerial() {
@@ -298,13 +317,46 @@ bool WZIOClass::closeGpib() {
 
 bool WZIOClass::writeGpib(const QString &text) {
     GPIBClass &owner = ownerAs<GPIBClass>(obj_);
+    if (replyOutstanding_)
+        drainGpib(owner);
     const QByteArray bytes = model::toCp932(text);
-    const int status = gpib::ibwrt(owner.Descriptor(), bytes.constData(), bytes.size());
-    if (status & gpib::ERR) {
-        error_ = statusWord(status);
-        return false;
+    const int ud = owner.Descriptor();
+    GpibTurns turns(ud, owner.TimeOut());
+    qsizetype sent = 0;
+    for (;;) {
+        const int status = gpib::ibwrt(ud, bytes.constData() + sent, bytes.size() - sent);
+        if (!(status & gpib::ERR))
+            return true;
+        // A turn that timed out has sent what the device took; the rest follows in the next.
+        const bool turnEnded = (status & gpib::TIMO) != 0;
+        const qsizetype moved =
+            turnEnded ? std::clamp<qsizetype>(gpib::lastCount(), 0, bytes.size() - sent) : 0;
+        sent += moved;
+        if (!turnEnded || turns.timedOut(status, moved > 0) || readStop_) {
+            error_ = statusWord(status);
+            return false;
+        }
+        waitWriteTurn();
     }
-    return true;
+}
+
+// A reply that came after its read gave up waits in the device; read off the bus and dropped,
+// it cannot become the next command's reply. Only after a read that did not get its reply: a
+// run whose replies all come in time puts nothing more on the bus. A read takes one message
+// (to END), since addressing the device to talk once more would ask it for one it lacks.
+void WZIOClass::drainGpib(const GPIBClass &owner) {
+    replyOutstanding_ = false;
+    const int ud = owner.Descriptor();
+    // Descriptor 0 is the board; without a short time-out the read would wait the device's own.
+    if (ud <= 0 || !gpib::hasIbtmo() || (gpib::ibtmo(ud, kGpibDrainCode) & gpib::ERR))
+        return;
+    QByteArray buffer(kGpibChunk, '\0');
+    for (int turn = 0; turn < kDrainTurnsMax; ++turn) {
+        const int status = gpib::ibrd(ud, buffer.data(), kGpibChunk);
+        if (status & (gpib::ERR | gpib::END))
+            break;
+    }
+    gpib::ibtmo(ud, owner.TimeOut());
 }
 
 bool WZIOClass::openUsb() {
@@ -359,6 +411,8 @@ bool WZIOClass::closeUsb() {
 
 bool WZIOClass::writeUsb(const QString &text) {
     USBClass &owner = ownerAs<USBClass>(obj_);
+    if (replyOutstanding_)
+        drainUsb(owner.Descriptor());
     const QByteArray bytes = model::toCp932(text);
     if (WZ_Output(owner.Descriptor(), bytes.constData(), static_cast<int32_t>(bytes.size()),
                   kUsbTransferParam) == 0) {
@@ -368,13 +422,24 @@ bool WZIOClass::writeUsb(const QString &text) {
     return true;
 }
 
+// The packets of a reply that came after its read gave up wait in the device: taken and
+// dropped, they cannot become the next command's reply.
+void WZIOClass::drainUsb(int32_t id) {
+    replyOutstanding_ = false;
+    for (int turn = 0; turn < kDrainTurnsMax; ++turn) {
+        QByteArray buffer = kUsbNothing;
+        if (WZ_Input(id, buffer.data(), kUsbPacket, kUsbDrainMs) == 0 || buffer == kUsbNothing)
+            return;
+    }
+}
+
 // ---- read ------------------------------------------------------------------------------------
 
 bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
     // The reply on the line belongs to the exchange of the code that holds the port.
     const PortSession::Read exchange(session_);
     if (!exchange) {
-        error_ = 0;
+        error_ = kPortBusy;
         return false;
     }
     struct BusyScope {
@@ -445,6 +510,7 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
 
 bool WZIOClass::endWith(QString &Data, const QString &text) {
     Data = text;
+    replyOutstanding_ = false;
     return !readStop_;
 }
 
@@ -505,6 +571,7 @@ WZIOClass::Turn WZIOClass::fetch(GatheredReply &gathered) {
         // A time-out also carries ERR; it is no error here, the time-out check judges it.
         if (!(turn.gpibStatus & gpib::TIMO) && (turn.gpibStatus & gpib::ERR)) {
             gpib::ibclr(owner.Descriptor());
+            replyOutstanding_ = false; // the clear empties the device's output
             error_ = statusWord(turn.gpibStatus);
             turn.outcome = Turn::Error;
             return turn;

@@ -12,6 +12,7 @@ namespace quenlo::comm {
 
 class CommObject;
 class GatheredReply;
+class GPIBClass;
 
 class WZIOClass {
 public:
@@ -52,9 +53,6 @@ public:
     // True while a read runs.
     bool IO_Busy() const { return busy_; }
     void setIO_Busy(bool value) { busy_ = value; }
-    // How many reads run on this engine now: a caller that stops its own read tells by it
-    // that the read the stop would end is its own (a read refused as busy is not counted).
-    int IO_ReadDepth() const { return readDepth_; }
     bool IO_Cancel_Msg() const { return cancelMsg_; }
     void setIO_Cancel_Msg(bool value) { cancelMsg_ = value; }
 
@@ -64,25 +62,29 @@ public:
     // system's reason; "" after an open that worked.
     const QString &IO_OpenFailure() const { return openFailure_; }
     // Sends Data, followed by the delimiter when IO_WrtAddDelimiter is set, and starts an
-    // exchange that the next read at the caller's level ends. Serial input that nobody read
-    // (a reply that came after its read gave up) is dropped first, so it is never taken as
-    // this command's reply. A serial write held back by the handshake waits for its bytes to
-    // leave until the time-out or a stop request, then drops them and fails. False, sending
-    // nothing, when called from a handler inside another exchange on this port.
+    // exchange that the next read at the caller's level ends. A reply that came after its read
+    // gave up is dropped first, so it is never taken as this command's reply: serial input
+    // nobody read always, and on GPIB and USB what the device still holds after a read that
+    // did not get its reply. A write the device or the handshake holds back waits in short
+    // turns with the events flowing, until its bytes have left, the time-out, or a stop
+    // request; then it fails (a serial write's held bytes are dropped). False, sending
+    // nothing (IO_Error kPortBusy), when called from a handler inside another exchange.
     bool WZIOWrite(const QString &Data);
     // Gathers one reply: up to and including the first delimiter, to the GPIB end of message
     // (with EOI on), to ReadLen characters or more (ReadLen not 0), until a stop request on a
     // turn without data, or a time-out. A time-out returns False with what has arrived.
-    // False at once, reading nothing, when called from a handler inside another exchange.
+    // False at once, reading nothing (IO_Error kPortBusy), when called from a handler inside
+    // another exchange.
     bool WZIORead(QString &Data, int ReadLen = 0);
 
     // The caller's exchange ends with its write: no reply is to be read.
-    void endExchange() { session_.end(); }
+    void endExchange();
     // Whether a write or read from the code running now would be refused: an exchange this
     // code runs nested in holds the port.
     bool exchangeBusy() const { return session_.heldByOuter(); }
 
 private:
+    friend class Exchange;
     struct Turn;
 
     // The frame of open, close and write: no error to start with, the step for the kind, and
@@ -99,7 +101,10 @@ private:
     bool writeSerial(const QString &text);
     bool drainSerial();
     bool writeGpib(const QString &text);
+    void drainGpib(const GPIBClass &owner);
     bool writeUsb(const QString &text);
+    void drainUsb(int32_t id);
+    void waitWriteTurn();
 
     void waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStart &started, int timeOut);
     Turn fetch(GatheredReply &gathered);
@@ -124,6 +129,9 @@ private:
     PortSession session_;
     // Reads running on this engine.
     int readDepth_ = 0;
+    // A command was sent whose reply no read has taken (the read timed out or was stopped,
+    // or none followed): a GPIB or USB device may still hold it.
+    bool replyOutstanding_ = false;
     // The library ID this engine's USB open refers to, so that the close releases that device
     // even when the positions have moved since; 0 for none.
     int32_t usbOpenedId_ = 0;

@@ -37,7 +37,7 @@ bool DoKeisoku(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
             if (Mes_Stop)
                 return true;
             succeeded = false;
-            if (Obj->WZIOWrite(command)) {
+            if (RunWrite(Obj, command)) {
                 if (!RunWait(k.Read_Wait(Env))) {
                     Obj->endExchange();
                     return true;
@@ -65,7 +65,7 @@ bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
     const QString command = s.Wrt_Str(Env);
     if (command.isEmpty())
         return true;
-    if (!Obj->WZIOWrite(command))
+    if (!RunWrite(Obj, command))
         return false;
     const QString expected = s.Red_Str(Env);
     if (expected.isEmpty()) {

@@ -100,7 +100,7 @@ bool ReadMeasData(const std::shared_ptr<comm::CommObject> &Obj, short Env, QStri
         bool readOK = false;
         for (int d = 0; d <= k.Dummy_Num(Env) && !run.ExcelMeasAbort; ++d) {
             for (int r = 0; r <= k.Retry_Num(Env) && !run.ExcelMeasAbort; ++r) {
-                if (Obj->WZIOWrite(command)) {
+                if (RunWrite(Obj, command)) {
                     ExcelRunWait(k.Read_Wait(Env), false);
                     QString s;
                     // The abort of the run ends a read that waits for data.
@@ -145,7 +145,7 @@ bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const Q
             return true;
         if (!SetIOTmMsg(Obj))
             return false;
-        if (!Obj->WZIOWrite(Text))
+        if (!RunWrite(Obj, Text))
             return false;
         const model::EnvSeigyoClass &s = model::EnvSeigyo();
         const QString expected = s.Red_Str(Env);

@@ -45,6 +45,28 @@ Active &active() {
     return a;
 }
 
+// The port a write or read uses, for the length of the call, for STOP to reach.
+class ActivePort {
+public:
+    explicit ActivePort(const std::shared_ptr<comm::CommObject> &obj) : saved_(active()) {
+        active().read = obj;
+        active().readStopped = false;
+        if (Mes_Stop)
+            StopActiveOperation();
+    }
+    ~ActivePort() {
+        if (active().readStopped && active().read)
+            active().read->setIO_Read_Stop(false);
+        active().read = saved_.read;
+        active().readStopped = saved_.readStopped;
+    }
+    ActivePort(const ActivePort &) = delete;
+    ActivePort &operator=(const ActivePort &) = delete;
+
+private:
+    Active saved_;
+};
+
 } // namespace
 
 bool SetIOFlag(const std::shared_ptr<comm::CommObject> &Obj) {
@@ -154,22 +176,13 @@ bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
 }
 
 bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer) {
-    struct Scope {
-        Active saved;
-        explicit Scope(const std::shared_ptr<comm::CommObject> &obj) : saved(active()) {
-            active().read = obj;
-            active().readStopped = false;
-        }
-        ~Scope() {
-            if (active().readStopped && active().read)
-                active().read->setIO_Read_Stop(false);
-            active().read = saved.read;
-            active().readStopped = saved.readStopped;
-        }
-    } scope(obj);
-    if (Mes_Stop)
-        StopActiveOperation();
+    const ActivePort port(obj);
     return obj->WZIORead(buffer);
+}
+
+bool RunWrite(const std::shared_ptr<comm::CommObject> &obj, const QString &text) {
+    const ActivePort port(obj);
+    return obj->WZIOWrite(text);
 }
 
 void StopActiveOperation() {

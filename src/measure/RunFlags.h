@@ -51,9 +51,11 @@ bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
 
 // Reads one reply so that STOP ends a read that waits for data.
 bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer);
+// Writes one command so that STOP ends a write that the device or the handshake holds back.
+bool RunWrite(const std::shared_ptr<comm::CommObject> &obj, const QString &text);
 
 // STOP's reach into the operation under way: the stage of the axis object in AxisOp is
-// stopped and the read in RunRead ends.
+// stopped, and the write in RunWrite or the read in RunRead ends.
 void StopActiveOperation();
 
 // The message of a run in the program's language: the Japanese text, or English text id.

@@ -164,9 +164,11 @@ TEST_F(ConnectTest, TestOfAPortInTheMiddleOfAnExchangeIsRefused) {
     ConnectTestClass tester;
     tester.setCheck_Mode(1);
     bool inner = true;
+    short innerError = 0;
     QObject timers;
     QTimer::singleShot(0, &timers, [&] {
         inner = tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 0);
+        innerError = obj_->IO_Error();
         device_.send("1.0\r\n");
     });
     ASSERT_TRUE(obj_->WZIOWrite(QStringLiteral("MEAS?")));
@@ -174,8 +176,14 @@ TEST_F(ConnectTest, TestOfAPortInTheMiddleOfAnExchangeIsRefused) {
     EXPECT_TRUE(obj_->WZIORead(reply));
     EXPECT_EQ(reply, "1.0\r\n");
     EXPECT_FALSE(inner);
+    EXPECT_EQ(innerError, kPortBusy); // a refusal of its own, not a failed test
     EXPECT_TRUE(obj_->IO_Open_State());
     EXPECT_EQ(device_.lines(), QList<QByteArray>({"MEAS?"}));
+
+    // The refused tester is free for the next test.
+    device_.on("MEAS?", Response::answer("2.0"));
+    EXPECT_TRUE(tester.Connect_Test(obj_.get(), QStringLiteral("MEAS?"), QString(), 0));
+    EXPECT_EQ(tester.Read_Str(), "2.0");
 }
 
 TEST(ConnectTestNumeric, NumericReplies) {

@@ -1,5 +1,6 @@
 // GPIB objects against the simulated GPIB library: the arguments of each call, the bytes
 // written, and how a read ends (delimiter, END, time-out, error).
+#include "LateReply.h"
 #include "LiveRead.h"
 #include "comm/StdCommModule.h"
 #include "platform/dialogs/Dialogs.h"
@@ -29,6 +30,17 @@ protected:
     }
 
     void TearDown() override { obj_->WZIOClose(); }
+
+    // A new bus with only the instrument, whose silent turns end at once, and the object
+    // opened on it as it is set now.
+    void reopenOnFreshBus() {
+        responder_.clear();
+        sim_.reset();
+        sim_.addInstrument(kPad, 0);
+        sim_.setTimeoutScale(0);
+        obj_->WZIOClose();
+        ASSERT_TRUE(obj_->WZIOOpen());
+    }
 
     QStringList calls(const QString &name) const {
         return sim_.log().filter(QRegularExpression(QStringLiteral("^%1\\(").arg(name)));
@@ -189,12 +201,7 @@ TEST_F(GpibIO, StopRequestEndsOnlyATurnWithoutData) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        responder_.clear();
-        sim_.reset();
-        sim_.addInstrument(kPad, 0);
-        sim_.setTimeoutScale(0);
-        obj_->WZIOClose();
-        ASSERT_TRUE(obj_->WZIOOpen());
+        reopenOnFreshBus();
         if (!c.reply.isEmpty())
             sim_.queueReply(kPad, c.reply, true);
         obj_->setIO_Read_Stop(true);
@@ -280,6 +287,96 @@ TEST_F(GpibIO, SilentDeviceWithoutTimeOutStaysLiveAndStops) {
     ASSERT_GE(read.stopToEndMs, 0);
     EXPECT_LT(read.stopToEndMs, 100);
     EXPECT_TRUE(responder_.messages().empty());
+}
+
+// A device that does not listen holds a write back: the write waits in short turns with the
+// windows live, ends at once on a stop request and otherwise at the device's own time-out, and
+// goes through whole when the device listens again.
+TEST_F(GpibIO, HeldWriteWaitsInShortTurns) {
+    struct Case {
+        const char *what;
+        short code;        // the device's time-out
+        int listenAfterMs; // -1: never listens again
+        bool result;
+    };
+    const Case cases[] = {
+        {"no time-out: the device listens again after 200 ms", 0, 200, true},
+        {"1 s: the device listens again after 200 ms", 11, 200, true},
+        {"1 s: the device never listens, the write fails at its time-out", 11, -1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim_.reset();
+        sim_.addInstrument(kPad, 0);
+        obj_->WZIOClose();
+        obj_->setTimeOut(c.code);
+        ASSERT_TRUE(obj_->WZIOOpen());
+        sim_.holdWrites(kPad, true);
+        PaintCounter window;
+        window.show();
+        QTimer repaint;
+        QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
+        repaint.start(10);
+        QObject timers;
+        if (c.listenAfterMs >= 0)
+            QTimer::singleShot(c.listenAfterMs, &timers, [this] { sim_.holdWrites(kPad, false); });
+        const int paintsAtStart = window.paints;
+        EXPECT_EQ(obj_->WZIOWrite("SET 1"), c.result);
+        EXPECT_GE(window.paints - paintsAtStart, 5);
+        // The command went out whole, once.
+        const QStringList done = calls("ibwrt").filter(QStringLiteral("sta=0x0100"));
+        ASSERT_EQ(done.size(), c.result ? 1 : 0);
+        if (c.result)
+            EXPECT_TRUE(done[0].contains("\"SET 1\\r\\n\",7)")) << done[0].toStdString();
+        else
+            EXPECT_TRUE(obj_->IO_Error() & platform::gpib::TIMO);
+        // The device's time-out is its own again afterwards.
+        EXPECT_TRUE(calls("ibtmo").last().startsWith(
+            QStringLiteral("ibtmo(%1,%2)").arg(obj_->Descriptor()).arg(c.code)));
+    }
+}
+
+TEST_F(GpibIO, StopEndsAHeldWrite) {
+    obj_->setTimeOut(0); // the device's own time-out would never end it
+    ASSERT_TRUE(obj_->WZIOOpen());
+    sim_.holdWrites(kPad, true);
+    const LiveRead write = writeUntilStopped(*obj_, "SET 1");
+    EXPECT_FALSE(write.result);
+    EXPECT_GE(write.paintsBeforeStop, 5);
+    ASSERT_GE(write.stopToEndMs, 0);
+    EXPECT_LT(write.stopToEndMs, 100);
+    EXPECT_LT(obj_->IO_Error(), 0);
+    EXPECT_TRUE(calls("ibwrt").filter(QStringLiteral("sta=0x0100")).isEmpty());
+}
+
+// A reply that comes after its read gave up waits in the device: before the next command it is
+// read off the bus and dropped, so that command's read gets its own reply. After a reply that
+// came in time nothing more than before goes over the bus: no read before the command, no
+// device clear.
+TEST_F(GpibIO, LateReplyIsNotTheNextCommandsAnswer) {
+    // The 300-ms time-out passes in a few milliseconds.
+    const testing::FastTickClock clock(50);
+    obj_->setTimeOut(10);
+    obj_->setIO_TmMsg(false);
+    for (const LateReplyCase &c : kLateReplyCases) {
+        SCOPED_TRACE(c.what);
+        reopenOnFreshBus();
+        if (c.first == FirstRead::Answered)
+            sim_.on(kPad, "A?", "a\r\n");
+        sim_.on(kPad, "B?", "b\r\n");
+        firstExchange(*obj_, c.first, "a\r\n");
+        if (c.first != FirstRead::Answered)
+            sim_.queueReply(kPad, "late\r\n"); // the late reply has come
+        const qsizetype readsBefore = calls("ibrd").size();
+        ASSERT_TRUE(obj_->WZIOWrite("B?"));
+        QString second;
+        EXPECT_TRUE(obj_->WZIORead(second));
+        EXPECT_EQ(second, "b\r\n");
+        EXPECT_EQ(calls("ibwrt").size(), 2);
+        EXPECT_EQ(calls("ibrd").size() - readsBefore, c.first == FirstRead::Answered ? 1 : 2);
+        EXPECT_EQ(sim_.clearCount(kPad), 0);
+        EXPECT_TRUE(responder_.messages().empty());
+    }
 }
 
 } // namespace

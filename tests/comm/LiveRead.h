@@ -1,5 +1,5 @@
-// A read of a silent device that the operator stops from a window: the window must go on
-// repainting while the read waits, and the read must end soon after the stop.
+// A read of a silent device, or a write the device holds back, that the operator stops from a
+// window: the window must go on repainting while it waits, and it must end soon after the stop.
 #pragma once
 
 #include "comm/CommObject.h"
@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace quenlo::comm {
 
@@ -26,9 +28,9 @@ protected:
     void paintEvent(QPaintEvent *) override { ++paints; }
 };
 
-// Reads obj until the window has repainted a few times during the read, then asks the read
-// to stop, as STOP does, and measures how long the read takes to notice.
-inline LiveRead readUntilStopped(CommObject &obj) {
+// Runs `operation` (a read or a write of obj) until the window has repainted a few times
+// during it, then asks it to stop, as STOP does, and measures how long it takes to notice.
+inline LiveRead untilStopped(CommObject &obj, const std::function<bool(QString &)> &operation) {
     constexpr int kPaints = 5;
     PaintCounter window;
     window.resize(120, 60);
@@ -46,11 +48,20 @@ inline LiveRead readUntilStopped(CommObject &obj) {
                            obj.setIO_Read_Stop(true);
                        });
     outcome.data = QStringLiteral("before");
-    outcome.result = obj.WZIORead(outcome.data);
+    outcome.result = operation(outcome.data);
     if (sinceStop.isValid())
         outcome.stopToEndMs = sinceStop.elapsed();
     obj.setIO_Read_Stop(false);
     return outcome;
+}
+
+inline LiveRead readUntilStopped(CommObject &obj) {
+    return untilStopped(obj, [&obj](QString &data) { return obj.WZIORead(data); });
+}
+
+// `text` is written to a device that holds it back.
+inline LiveRead writeUntilStopped(CommObject &obj, const QString &text) {
+    return untilStopped(obj, [&obj, &text](QString &) { return obj.WZIOWrite(text); });
 }
 
 } // namespace quenlo::comm

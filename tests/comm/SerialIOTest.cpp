@@ -1,5 +1,6 @@
 // RS-232C objects over real pseudo-terminals: the bytes each write puts on the line, how a
 // read ends (delimiter, length, stop request, time-out, hang-up) and what it returns.
+#include "LateReply.h"
 #include "comm/StdCommModule.h"
 #include "model/Cp932.h"
 #include "model/TextTable.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 namespace quenlo::comm {
 namespace {
@@ -52,6 +55,19 @@ protected:
         obj_ = RSobj(kPort);
         ASSERT_TRUE(obj_->WZIOOpen());
         ASSERT_TRUE(obj_->IO_Open_State());
+    }
+
+    // Once what the device sent last has reached the program's side of the line (when
+    // something waits there), the next command's read gets that command's own reply.
+    void nextCommandGetsItsOwnReply(bool somethingWaits) {
+        ASSERT_TRUE(device_->waitUntilSent());
+        while (somethingWaits && obj_->RSCommOBJ()->InBufferCount() == 0)
+            ASSERT_TRUE(obj_->RSCommOBJ()->waitForInput(5000));
+        device_->on("B?", Response::answer("b"));
+        ASSERT_TRUE(obj_->WZIOWrite("B?"));
+        QString reply;
+        EXPECT_TRUE(obj_->WZIORead(reply));
+        EXPECT_EQ(reply, "b\r\n");
     }
 
     // Puts bytes on the line for the program and waits until they are out of the device.
@@ -324,16 +340,20 @@ TEST_F(SerialIO, ReadWithoutEventProcessingStillReceives) {
 }
 
 // A handler that runs inside an exchange (a terminal line, a stage screen's call) finds the
-// port busy: its write and read fail at once, nothing reaches the device before the exchange's
-// reply has been read, and the reply goes to the exchange that asked for it.
+// port busy: its write and read fail at once with an error of their own, nothing reaches the
+// device before the exchange's reply has been read, and the reply goes to the exchange that
+// asked for it.
 TEST_F(SerialIO, HandlerInsideAnExchangeIsKeptOffThePort) {
     struct Case {
         const char *what;
         bool duringRead; // else during a wait between the write and the read
+        bool owned;      // the caller holds an Exchange for the whole of it
     };
     const Case cases[] = {
-        {"inside the read's wait", true},
-        {"inside a wait between the write and the read", false},
+        {"inside the read's wait", true, false},
+        {"inside a wait between the write and the read", false, false},
+        {"inside an owned exchange's read", true, true},
+        {"inside a wait of an owned exchange", false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -345,27 +365,38 @@ TEST_F(SerialIO, HandlerInsideAnExchangeIsKeptOffThePort) {
         bool innerWrite = true;
         bool innerRead = true;
         bool busy = false;
+        short writeError = 0;
+        short readError = 0;
         QString inner = "unchanged";
         QObject timers;
         QTimer::singleShot(0, &timers, [&] {
             busy = obj_->exchangeBusy();
             innerWrite = obj_->WZIOWrite("B?");
+            writeError = obj_->IO_Error();
             innerRead = obj_->WZIORead(inner);
+            readError = obj_->IO_Error();
             device_->send("a\r\n");
             ran = true;
         });
-        ASSERT_TRUE(obj_->WZIOWrite("A?"));
-        if (!c.duringRead) {
-            while (!ran || !device_->waitUntilSent(0))
-                platform::pumpEvents(5);
-        }
         QString outer;
-        EXPECT_TRUE(obj_->WZIORead(outer));
+        {
+            std::optional<Exchange> exchange;
+            if (c.owned)
+                exchange.emplace(*obj_);
+            ASSERT_TRUE(obj_->WZIOWrite("A?"));
+            if (!c.duringRead) {
+                while (!ran || !device_->waitUntilSent(0))
+                    platform::pumpEvents(5);
+            }
+            EXPECT_TRUE(obj_->WZIORead(outer));
+        }
         EXPECT_TRUE(ran);
         EXPECT_EQ(outer, "a\r\n");
         EXPECT_TRUE(busy);
         EXPECT_FALSE(innerWrite);
         EXPECT_FALSE(innerRead);
+        EXPECT_EQ(writeError, kPortBusy);
+        EXPECT_EQ(readError, kPortBusy);
         EXPECT_EQ(inner, "unchanged");
         EXPECT_EQ(device_->lines(), QList<QByteArray>({"A?"}));
         EXPECT_FALSE(obj_->IO_Busy());
@@ -374,6 +405,74 @@ TEST_F(SerialIO, HandlerInsideAnExchangeIsKeptOffThePort) {
         EXPECT_FALSE(obj_->exchangeBusy());
         ASSERT_TRUE(obj_->WZIOWrite("B?"));
         EXPECT_TRUE(obj_->WZIORead(inner));
+        EXPECT_EQ(inner, "b\r\n");
+        EXPECT_EQ(device_->lines(), QList<QByteArray>({"A?", "B?"}));
+    }
+}
+
+// An owned exchange ends with its owner, however the owner's scope is left (a terminal closed
+// before its read, an exception): a caller from any level, a dialog's handler among them, is
+// served afterwards. While it lives, a second owner from a handler inside it is refused.
+TEST_F(SerialIO, OwnedExchangeEndsWithItsOwner) {
+    struct Case {
+        const char *what;
+        std::function<void(CommObject &)> owner;
+    };
+    const Case cases[] = {
+        {"the owner returns without reading",
+         [](CommObject &obj) {
+             const Exchange exchange(obj);
+             ASSERT_TRUE(exchange);
+             ASSERT_TRUE(obj.WZIOWrite("A?"));
+         }},
+        {"the owner is left by an exception",
+         [](CommObject &obj) {
+             try {
+                 const Exchange exchange(obj);
+                 ASSERT_TRUE(obj.WZIOWrite("A?"));
+                 throw std::runtime_error("the owner's own failure");
+             } catch (const std::runtime_error &) {
+             }
+         }},
+        {"a handler inside the owner's wait cannot own the port",
+         [](CommObject &obj) {
+             const Exchange exchange(obj);
+             ASSERT_TRUE(obj.WZIOWrite("A?"));
+             bool ran = false;
+             bool refused = false;
+             short error = 0;
+             QObject timers;
+             QTimer::singleShot(0, &timers, [&] {
+                 const Exchange inner(obj);
+                 refused = !inner;
+                 error = obj.IO_Error();
+                 ran = true;
+             });
+             while (!ran)
+                 platform::pumpEvents(5);
+             EXPECT_TRUE(refused);
+             EXPECT_EQ(error, kPortBusy);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        openFresh();
+        device_->on("A?", Response::silent());
+        device_->on("B?", Response::answer("b"));
+        c.owner(*obj_);
+        EXPECT_FALSE(obj_->exchangeBusy());
+        // A caller one level deeper than the owner was.
+        bool ran = false;
+        bool served = false;
+        QString inner;
+        QObject timers;
+        QTimer::singleShot(0, &timers, [&] {
+            served = obj_->WZIOWrite("B?") && obj_->WZIORead(inner);
+            ran = true;
+        });
+        while (!ran)
+            platform::pumpEvents(5);
+        EXPECT_TRUE(served);
         EXPECT_EQ(inner, "b\r\n");
         EXPECT_EQ(device_->lines(), QList<QByteArray>({"A?", "B?"}));
     }
@@ -396,40 +495,34 @@ TEST_F(SerialIO, ExchangeEndedWithoutAReplyLeavesThePortFree) {
     EXPECT_EQ(device_->lines(), QList<QByteArray>({"GO", "B?"}));
 }
 
-// A reply that comes after its read has given up, or a second reply to one command, waits in
-// the port: the next command's read must not take it for its own reply.
+// A reply that comes after its read has given up waits in the port: the next command's read
+// must not take it for its own reply.
 TEST_F(SerialIO, LateReplyIsNotTheNextCommandsAnswer) {
-    struct Case {
-        const char *what;
-        Response toFirst;
-        bool stopFirstRead; // the first read ends before its reply comes
-    };
-    const Case cases[] = {
-        {"slow instrument: the reply comes after its read ended", Response::answer("late", 100),
-         true},
-        {"an instrument that answers twice", Response::inPieces({{"a\r\n", 0}, {"again", 100}}),
-         false},
-    };
-    for (const Case &c : cases) {
+    // The one-second time-out passes in 50 ms.
+    const testing::FastTickClock clock(20);
+    for (const LateReplyCase &c : kLateReplyCases) {
         SCOPED_TRACE(c.what);
         openFresh();
-        device_->on("A?", c.toFirst);
-        device_->on("B?", Response::answer("b"));
-        ASSERT_TRUE(obj_->WZIOWrite("A?"));
-        obj_->setIO_Read_Stop(c.stopFirstRead);
-        QString first;
-        EXPECT_TRUE(obj_->WZIORead(first));
-        obj_->setIO_Read_Stop(false);
-        // The late text has reached the program's side of the line.
-        ASSERT_TRUE(device_->waitUntilSent());
-        while (obj_->RSCommOBJ()->InBufferCount() == 0)
-            ASSERT_TRUE(obj_->RSCommOBJ()->waitForInput(5000));
-
-        ASSERT_TRUE(obj_->WZIOWrite("B?"));
-        QString second;
-        EXPECT_TRUE(obj_->WZIORead(second));
-        EXPECT_EQ(second, "b\r\n");
+        obj_->setTimeOut(1);
+        obj_->setIO_TmMsg(false);
+        device_->on("A?",
+                    c.first == FirstRead::Answered ? Response::answer("a") : Response::silent());
+        firstExchange(*obj_, c.first, "a\r\n");
+        const bool late = c.first != FirstRead::Answered;
+        if (late)
+            device_->send("late\r\n");
+        nextCommandGetsItsOwnReply(late);
     }
+}
+
+// A second reply to one command waits in the port as well, and is not the next command's.
+TEST_F(SerialIO, SecondReplyIsNotTheNextCommandsAnswer) {
+    device_->on("A?", Response::inPieces({{"a\r\n", 0}, {"again", 100}}));
+    ASSERT_TRUE(obj_->WZIOWrite("A?"));
+    QString first;
+    EXPECT_TRUE(obj_->WZIORead(first));
+    EXPECT_EQ(first, "a\r\n");
+    nextCommandGetsItsOwnReply(true);
 }
 
 // XON/XOFF: the device has said XOFF and never frees the line. The write waits its time-out,

@@ -1,5 +1,6 @@
 // USB objects against the USB library's simulated backend: refresh by position, open and
 // close, the bytes written, replies gathered from 8-byte packets, and the library's events.
+#include "LateReply.h"
 #include "LiveRead.h"
 #include "comm/OnUSB.h"
 #include "comm/StdCommModule.h"
@@ -37,6 +38,11 @@ struct Sim {
     static void hotplug(bool on) { fn<void (*)(int32_t)>("WZSim_SetHotplug")(on ? 1 : 0); }
     static void input(const char *path, const QByteArray &bytes) {
         fn<void (*)(const char *, const void *, int32_t)>("WZSim_QueueInput")(
+            path, bytes.constData(), static_cast<int32_t>(bytes.size()));
+    }
+    // The device answers its next write not yet answered with these bytes ("" no answer).
+    static void reply(const char *path, const QByteArray &bytes) {
+        fn<void (*)(const char *, const void *, int32_t)>("WZSim_QueueReply")(
             path, bytes.constData(), static_cast<int32_t>(bytes.size()));
     }
     static void openFails(const char *path, bool fails) {
@@ -251,6 +257,31 @@ TEST_F(UsbIO, SilentDeviceTimesOutWithTheMessage) {
     EXPECT_EQ(data, "");
     ASSERT_EQ(responder_.messages().size(), 1u);
     EXPECT_EQ(responder_.messages()[0].text, "Communication timeout");
+}
+
+// Packets of a reply that came after its read gave up wait in the device: before the next
+// command they are taken and dropped, so that command's read gets its own reply.
+TEST_F(UsbIO, LateReplyIsNotTheNextCommandsAnswer) {
+    connect({"sim:1"});
+    const auto obj = USBobj(1);
+    ASSERT_TRUE(obj->WZIOOpen());
+    obj->setTimeOut(1);
+    obj->setIO_TmMsg(false);
+    // The one-second time-out passes in 50 ms.
+    const testing::FastTickClock fast(20);
+    for (const LateReplyCase &c : kLateReplyCases) {
+        SCOPED_TRACE(c.what);
+        Sim::reply("sim:1", c.first == FirstRead::Answered ? "a\r" : "");
+        Sim::reply("sim:1", "b\r");
+        firstExchange(*obj, c.first, "a\r");
+        if (c.first != FirstRead::Answered)
+            Sim::input("sim:1", "late-rep\r"); // the late reply has come, in two packets
+        ASSERT_TRUE(obj->WZIOWrite("B?"));
+        QString second;
+        EXPECT_TRUE(obj->WZIORead(second));
+        EXPECT_EQ(second, "b\r");
+        EXPECT_TRUE(responder_.messages().empty());
+    }
 }
 
 // The refresh before leaves its listing as the last event received; the refused transfer

@@ -10,15 +10,19 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/TimeUp.h"
 #include "platform/gpib/Gpib.h"
+#include "platform/serial/CommControl.h"
 #include "simbench/SimGpib.h"
 #include "support/FastTickClock.h"
+#include "support/When.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace quenlo::measure::testing {
 namespace {
@@ -77,20 +81,91 @@ TEST(DoKeisoku, ReadingsWithDummiesAndRetries) {
     }
 }
 
-// A slow instrument answers after the read's time-out, while the retry interval runs: the
-// retry's command gets its own reply as the reading, not the late one.
+// A slow instrument answers its first READ? after the read's time-out, while the retry
+// interval runs: the retry's command gets its own reply as the reading, not the late one, on a
+// serial port and on GPIB alike.
 TEST(DoKeisoku, LateReplyIsNotTheRetrysReading) {
+    constexpr int kPad = 7;
+    struct Case {
+        const char *what;
+        comm::InterfaceKind kind;
+    };
+    const Case cases[] = {
+        {"serial: time-out 1 s, the reply 1.5 s late", comm::kRS232C},
+        {"GPIB: time-out 300 ms, the reply 900 ms late", comm::kGPIB},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        platform::gpib::resetBinding();
+        simbench::SimGpib sim;
+        model::EnvKeisokuClass &k = model::EnvKeisoku();
+        k.setRetry_Num(1, 3);
+        k.setRetry_Interval(1, 1);
+        std::shared_ptr<comm::CommObject> port;
+        std::function<qsizetype()> commands;
+        std::optional<quenlo::testing::When> laterOnTime;
+        if (c.kind == comm::kRS232C) {
+            port = bench.port(kDmm);
+            port->setTimeOut(1);
+            bench.dmm().once("READ?", Response::answer("1", 1500));
+            bench.dmm().on("READ?", Response::answer("2"));
+            commands = [&bench] { return bench.dmm().lines().size(); };
+        } else {
+            sim.addInstrument(kPad, 0);
+            sim.on(kPad, "READ?", "1\r\n", true, 900);
+            commands = [&sim] {
+                return sim.log().filter(QRegularExpression(QStringLiteral("^ibwrt\\("))).size();
+            };
+            laterOnTime.emplace([&commands] { return commands() >= 1; },
+                                [&sim] { sim.on(kPad, "READ?", "2\r\n"); });
+            const std::shared_ptr<comm::GPIBClass> gpib = comm::GPobj(kPad);
+            gpib->Class_Initialize();
+            gpib->setAddress(kPad);
+            gpib->setTimeOut(10);
+            ASSERT_TRUE(gpib->WZIOOpen());
+            port = gpib;
+        }
+        port->setIO_TmMsg(false);
+        EXPECT_TRUE(DoKeisoku(port, 1));
+        EXPECT_EQ(k.Red_Str(1), "2");
+        EXPECT_EQ(commands(), 2);
+        port->WZIOClose();
+    }
+}
+
+// The instrument has sent XOFF, so READ? cannot leave: STOP ends the held write at once (the
+// port's time-out would take 2 s), no reading is taken, and no stop is left on the port.
+TEST(DoKeisoku, StopEndsAWriteTheHandshakeHolds) {
+    constexpr char kXoff = 0x13;
     RunBench bench;
-    model::EnvKeisokuClass &k = model::EnvKeisoku();
-    k.setRetry_Num(1, 1);
-    k.setRetry_Interval(1, 1);
-    bench.port(kDmm)->setTimeOut(1);
-    bench.port(kDmm)->setIO_TmMsg(false);
-    bench.dmm().once("READ?", Response::answer("1", 1500));
-    bench.dmm().on("READ?", Response::answer("2"));
-    EXPECT_TRUE(DoKeisoku(bench.port(kDmm), 1));
-    EXPECT_EQ(k.Red_Str(1), "2");
-    EXPECT_EQ(bench.dmm().lines().size(), 2);
+    const auto port = bench.port(kDmm);
+    const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
+    control->setHandshaking(1);
+    port->setTimeOut(2);
+    port->setIO_TmMsg(false);
+    // The marker behind XOFF arrives only after XOFF has held the line.
+    bench.dmm().send(QByteArray(1, kXoff) + "M");
+    ASSERT_TRUE(bench.dmm().waitUntilSent());
+    while (control->InBufferCount() == 0)
+        ASSERT_TRUE(control->waitForInput(5000));
+    ASSERT_EQ(control->Input(), "M");
+
+    QElapsedTimer sinceStop;
+    quenlo::testing::When stop([&] { return control->OutBufferCount() > 0; },
+                               [&] {
+                                   sinceStop.start();
+                                   // What STOP does.
+                                   Mes_Stop = true;
+                                   StopActiveOperation();
+                               });
+    DoKeisoku(port, 1);
+    Mes_Stop = false;
+    ASSERT_TRUE(sinceStop.isValid());
+    EXPECT_LT(sinceStop.elapsed(), 100);
+    EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "");
+    EXPECT_FALSE(port->IO_Read_Stop());
+    control->setHandshaking(0);
 }
 
 // A handler that runs during a reading (a terminal line, say) cannot use the instrument's

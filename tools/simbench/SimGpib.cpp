@@ -56,6 +56,10 @@ void SimGpib::queueReply(int pad, const QByteArray &reply, bool eoi, int delayMs
         pad, reply.constData(), reply.size(), eoi ? 1 : 0, delayMs);
 }
 
+void SimGpib::holdWrites(int pad, bool held) {
+    fn<void (*)(int, int)>("simgpib_hold_writes")(pad, held ? 1 : 0);
+}
+
 void SimGpib::failNext(const QString &call, int pad, int error) {
     fn<void (*)(const char *, int, int)>("simgpib_fail_next")(call.toLatin1().constData(), pad,
                                                               error);

@@ -26,6 +26,8 @@ public:
     void on(int pad, const QByteArray &command, const QByteArray &reply, bool eoi = true,
             int delayMs = 0);
     void queueReply(int pad, const QByteArray &reply, bool eoi = true, int delayMs = 0);
+    // The instrument at pad stops listening (writes wait for their time-out) or listens again.
+    void holdWrites(int pad, bool held);
     void failNext(const QString &call, int pad, int error);
     void setTimeoutScale(double scale);
     QStringList log() const;

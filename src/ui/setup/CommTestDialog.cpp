@@ -169,8 +169,12 @@ void CommTestDialog::TestButton_Click() {
     const bool passed =
         tester.Connect_Test(io.get(), TextWrt->text(), TextCheck->text(), readWait_);
     testResult_ = passed ? 1 : 2;
-    // A port that would not open says which device was tried and why, on the NG lamp.
-    PictureState[2]->setToolTip(io && !passed ? io->IO_OpenFailure() : QString());
+    // A port that would not open says which device was tried and why, on the NG lamp; a port
+    // in the middle of another exchange says so.
+    QString why;
+    if (io && !passed)
+        why = io->IO_Error() == comm::kPortBusy ? comm::PortBusyText() : io->IO_OpenFailure();
+    PictureState[2]->setToolTip(why);
     showLamp(PictureState, testResult_);
     TextRed->setText(tester.Read_Str());
     testing_ = false;

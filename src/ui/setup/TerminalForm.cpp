@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quenlo::ui {
@@ -144,10 +143,6 @@ TerminalForm::TerminalForm(QWidget *parent) : QWidget(parent, Qt::Window) {
     setTabOrder(SendText, ReceiveText);
     setTabOrder(ReceiveText, Command1);
     resize(480, 360);
-
-    stopRetry_ = new QTimer(this);
-    stopRetry_->setInterval(20);
-    connect(stopRetry_, &QTimer::timeout, this, &TerminalForm::stopOwnRead);
 }
 
 TerminalForm::~TerminalForm() = default;
@@ -227,9 +222,9 @@ bool TerminalForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TerminalForm::SendText_Enter() {
-    // A line sent during a wait would start a second exchange inside the first, and its reply
-    // would be shown under the wrong line.
-    if (!obj_ || waiting_ || closing_)
+    // A line sent during a send or its wait would start a second exchange inside the first,
+    // and its reply would be shown under the wrong line.
+    if (!obj_ || ownExchange_ || closing_)
         return;
     if (obj_->IO_Open_State()) {
         QString data = SendText->text();
@@ -258,10 +253,21 @@ QString TerminalForm::LogText() const {
 bool TerminalForm::MultiSend(QString &Data) {
     if (!obj_)
         return false;
+    platform::WindowWait hold(this);
+    const std::shared_ptr<comm::CommObject> obj = obj_; // outlives a close during the send
+    // The line and its reply are one exchange of this window's: it ends with this send,
+    // however the send ends.
+    const comm::Exchange exchange(*obj);
+    if (!exchange) {
+        platform::Dialogs::MsgBox(comm::PortBusyText(), platform::MsgIcon::Exclamation,
+                                  platform::MsgButtons::OK, {}, this);
+        return false;
+    }
+    const OwnExchange own(*this);
     try {
         appendLog(Data + QStringLiteral("\r\n"));
         SendText->clear();
-        obj_->WZIOWrite(Data);
+        obj->WZIOWrite(Data);
     } catch (const std::exception &) {
         platform::Dialogs::MsgBox(caption("通信エラーが発生しました。", 1068),
                                   platform::MsgIcon::Critical, platform::MsgButtons::OK, {}, this);
@@ -276,18 +282,22 @@ bool TerminalForm::MultiRecive() {
         return true;
     platform::WindowWait hold(this);
     const std::shared_ptr<comm::CommObject> obj = obj_; // outlives a close during the wait
+    if (!obj)
+        return true;
+    const comm::Exchange exchange(*obj);
+    if (!exchange)
+        return true;
+    const OwnExchange own(*this);
     waiting_ = true;
     bool result = true;
     try {
         QString reply;
         for (;;) {
             platform::pumpEvents(0);
-            if (closing_ || !obj)
+            if (closing_)
                 break;
             QString part;
-            ownReadDepth_ = obj->IO_ReadDepth() + 1;
             const bool ok = obj->WZIORead(part);
-            ownReadDepth_ = 0;
             if (!part.isEmpty()) {
                 reply = part;
                 break;
@@ -298,20 +308,28 @@ bool TerminalForm::MultiRecive() {
         if (!reply.isEmpty())
             appendLog(NormalizeReply(obj->Interface(), reply));
     } catch (const std::exception &) {
-        ownReadDepth_ = 0;
         platform::Dialogs::MsgBox(caption("通信エラーが発生しました。", 1068),
                                   platform::MsgIcon::Critical, platform::MsgButtons::OK, {}, this);
         result = false;
     }
     waiting_ = false;
-    stopRetry_->stop();
-    if (stopSetHere_ && obj) {
-        // The stop was meant for this window's read only: a read of the measurement that is
-        // waiting around this one must go on.
-        obj->setIO_Read_Stop(false);
-        stopSetHere_ = false;
-    }
     return result;
+}
+
+TerminalForm::OwnExchange::OwnExchange(TerminalForm &form)
+    : form_(form), obj_(form.obj_), outer_(form.ownExchange_) {
+    form_.ownExchange_ = true;
+}
+
+TerminalForm::OwnExchange::~OwnExchange() {
+    form_.ownExchange_ = outer_;
+    if (outer_ || !form_.stopSetHere_)
+        return;
+    // The stop was meant for this window's exchange only: the port's next user must not find
+    // it.
+    form_.stopSetHere_ = false;
+    if (obj_)
+        obj_->setIO_Read_Stop(false);
 }
 
 QString TerminalForm::NormalizeReply(short interfaceKind, const QString &reply) {
@@ -340,19 +358,14 @@ void TerminalForm::Command1_Click() {
         platform::MsgIcon::Exclamation, platform::MsgButtons::OK, {}, this);
 }
 
-// Ends this window's own read, and only that: a read another part of the program started
-// inside this window's wait is left to finish, and the stop follows once it has.
-void TerminalForm::stopOwnRead() {
-    if (!obj_ || ownReadDepth_ == 0) {
-        stopRetry_->stop();
+// Ends this window's own exchange, its held write or its read, and nothing else: while this
+// window holds the port no other part of the program can write or read on it, and while it
+// does not, a read on the port belongs to someone else and is left alone.
+void TerminalForm::stopOwnExchange() {
+    if (!obj_ || !ownExchange_)
         return;
-    }
-    if (obj_->IO_ReadDepth() == ownReadDepth_) {
-        obj_->setIO_Read_Stop(true);
-        stopSetHere_ = true;
-    }
-    if (!stopRetry_->isActive())
-        stopRetry_->start();
+    obj_->setIO_Read_Stop(true);
+    stopSetHere_ = true;
 }
 
 void TerminalForm::closeEvent(QCloseEvent *event) {
@@ -360,7 +373,7 @@ void TerminalForm::closeEvent(QCloseEvent *event) {
     if (closing_)
         return;
     closing_ = true;
-    stopOwnRead();
+    stopOwnExchange();
     if (obj_)
         obj_->setIO_Cancel_Msg(true);
     ClearTermBusy();

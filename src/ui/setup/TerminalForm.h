@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 
 namespace quenlo::ui {
 
@@ -37,7 +36,8 @@ public:
     // it is closed.
     void Form_Load();
 
-    // Echoes Data, sends it and waits for one reply. False on a communication error.
+    // Echoes Data, sends it and waits for one reply. False on a communication error, and when
+    // the port is in another exchange: nothing is echoed or sent then, and a box says so.
     bool MultiSend(QString &Data);
     // Waits for one reply and appends it to the log.
     bool MultiRecive();
@@ -70,16 +70,30 @@ private:
     bool DspTermIF();
     void SendText_Enter();
     void appendLog(const QString &text);
-    void stopOwnRead();
+    void stopOwnExchange();
     void ClearTermBusy();
+
+    // Marks the window's send or reply wait, which holds the port, for its length; the
+    // outermost one takes back a stop the close set on the port.
+    class OwnExchange {
+    public:
+        explicit OwnExchange(TerminalForm &form);
+        ~OwnExchange();
+        OwnExchange(const OwnExchange &) = delete;
+        OwnExchange &operator=(const OwnExchange &) = delete;
+
+    private:
+        TerminalForm &form_;
+        std::shared_ptr<comm::CommObject> obj_;
+        bool outer_;
+    };
 
     std::shared_ptr<comm::CommObject> obj_;
     bool closing_ = false;
     bool waiting_ = false;
-    // The engine's read depth while this window's own read runs, else 0.
-    int ownReadDepth_ = 0;
+    // This window holds the port for its send or its reply wait.
+    bool ownExchange_ = false;
     bool stopSetHere_ = false;
-    QTimer *stopRetry_ = nullptr;
 };
 
 } // namespace quenlo::ui

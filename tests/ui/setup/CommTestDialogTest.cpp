@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace quenlo::ui::testing {
 namespace {
@@ -110,6 +111,30 @@ TEST_F(CommTest, APortThatWillNotOpenSaysWhyOnTheFailedLamp) {
     QTest::mouseClick(d->TestButton, Qt::LeftButton);
     EXPECT_EQ(shownLamp(d->PictureState), 1);
     EXPECT_EQ(d->PictureState[2]->toolTip(), QString());
+}
+
+// A test started while another exchange on the port waits for its reply (a measurement's read
+// here) sends nothing, fails, and says why on the failed lamp.
+TEST_F(CommTest, APortInAnotherExchangeSaysSoOnTheFailedLamp) {
+    auto d = dialogFor(QStringLiteral("*IDN?"), 2);
+    device_.on("MEAS?", Response::answer("1.0", 200));
+    const auto obj = comm::RSobj(kPort);
+    ASSERT_TRUE(obj->WZIOOpen());
+    bool clicked = false;
+    QObject timers;
+    QTimer::singleShot(0, &timers, [&] {
+        QTest::mouseClick(d->TestButton, Qt::LeftButton);
+        clicked = true;
+    });
+    ASSERT_TRUE(obj->WZIOWrite(QStringLiteral("MEAS?")));
+    QString reply;
+    EXPECT_TRUE(obj->WZIORead(reply));
+    EXPECT_EQ(reply, QStringLiteral("1.0\r\n"));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(shownLamp(d->PictureState), 2);
+    EXPECT_EQ(d->PictureState[2]->toolTip(),
+              QStringLiteral("The port is in use by another exchange. Nothing was sent."));
+    EXPECT_EQ(device_.lines(), QList<QByteArray>({"MEAS?"}));
 }
 
 TEST_F(CommTest, DisconnectClosesAnOpenPortAndLeavesAClosedOneAlone) {

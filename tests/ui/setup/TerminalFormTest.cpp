@@ -4,12 +4,14 @@
 
 #include "ui/setup/AxisCtlForm.h"
 
+#include "comm/ConnectTestClass.h"
 #include "comm/OnUSB.h"
 #include "comm/StdCommModule.h"
 #include "comm/WZUSBLoader.h"
 #include "measure/ProgramState.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/events/PumpEvents.h"
 #include "platform/serial/CommControl.h"
 #include "simbench/SimGpib.h"
 #include "simbench/SimInstrument.h"
@@ -205,7 +207,7 @@ TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
     bool innerWrite = true;
     bool innerOk = true;
     // The terminal's own read must have begun: its wait also pumps events before each read.
-    whenReady([&] { return form_ && form_->Waiting() && obj->IO_ReadDepth() == 1; },
+    whenReady([&] { return form_ && form_->Waiting() && obj->IO_Busy(); },
               [&] {
                   innerWrite = obj->WZIOWrite(QStringLiteral("MEAS?"));
                   innerOk = obj->WZIORead(inner);
@@ -218,6 +220,119 @@ TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
     EXPECT_EQ(inner, QStringLiteral("unchanged"));
     EXPECT_EQ(device.lines(), QList<QByteArray>({"A"}));
     EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
+}
+
+// The device has sent XOFF, so the line's bytes cannot leave: closing the window, by the close
+// box or by End, ends the send at once (the port's time-out would take 2 s) and then its
+// wait. The send's exchange ends with it, so the port serves the next user from any level: a
+// connection test from a dialog afterwards is not refused.
+TEST_F(Terminal, ClosingDuringAHeldSendEndsItAndFreesThePort) {
+    struct Case {
+        const char *what;
+        std::function<void(TerminalForm &)> close;
+    };
+    const Case cases[] = {
+        {"the close box", [](TerminalForm &form) { form.close(); }},
+        {"End", [](TerminalForm &form) { form.Command1->click(); }},
+    };
+    constexpr char kXon = 0x11;
+    constexpr char kXoff = 0x13;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        simbench::SimInstrument device;
+        device.attachAsComPort(kPort);
+        const auto obj = comm::RSobj(kPort);
+        const std::shared_ptr<platform::CommControl> control = obj->RSCommOBJ();
+        control->setHandshaking(1);
+        obj->setTimeOut(2);
+        form_ = TerminalForm::Open(obj);
+        ASSERT_TRUE(form_);
+        // The marker behind XOFF arrives only after XOFF has held the line.
+        device.send(QByteArray(1, kXoff) + "M");
+        ASSERT_TRUE(device.waitUntilSent());
+        while (control->InBufferCount() == 0)
+            ASSERT_TRUE(control->waitForInput(5000));
+        ASSERT_EQ(control->Input(), "M");
+
+        QElapsedTimer sinceClose;
+        whenReady([&] { return control->OutBufferCount() > 0; },
+                  [&] {
+                      sinceClose.start();
+                      c.close(*form_);
+                  });
+        send(QString(64, u'x'));
+        ASSERT_TRUE(sinceClose.isValid());
+        EXPECT_LT(sinceClose.elapsed(), 100);
+        EXPECT_FALSE(comm::RSTermBusy(kPort));
+        EXPECT_FALSE(obj->IO_Read_Stop());
+        EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
+
+        device.send(QByteArray(1, kXon));
+        ASSERT_TRUE(device.waitUntilSent());
+        device.on("ID?", Response::answer("DEV1"));
+        bool tested = false;
+        bool passed = false;
+        QObject timers;
+        QTimer::singleShot(0, &timers, [&] {
+            comm::ConnectTestClass tester;
+            tester.setCheck_Mode(2);
+            passed = tester.Connect_Test(obj.get(), QStringLiteral("ID?"), QString(), 0);
+            tested = true;
+        });
+        // Delivered by a wait, one level deeper than the terminal's send ran, as a dialog's
+        // handler is.
+        while (!tested)
+            platform::pumpEvents(5);
+        EXPECT_TRUE(passed);
+        EXPECT_EQ(device.received(), QByteArray("ID?\r\n"));
+        control->setHandshaking(0);
+        obj->WZIOClose();
+    }
+}
+
+// A line typed while another exchange holds the port (a measurement's read here) is not sent
+// and not logged as sent: a box says that nothing was sent, and the line stays in the box.
+TEST_F(Terminal, ALineThePortCannotTakeSaysNothingWasSent) {
+    struct Case {
+        bool japanese;
+        QString text;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("The port is in use by another exchange. Nothing was sent.")},
+        {true, QStringLiteral("ポートは他の通信に使われています。何も送信していません。")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.japanese ? "Japanese" : "English");
+        model::setJapaneseMode(c.japanese);
+        responder_.clear();
+        simbench::SimInstrument device;
+        device.attachAsComPort(kPort);
+        device.on("MEAS?", Response::answer("12.5", 300));
+        const auto obj = comm::RSobj(kPort);
+        form_ = TerminalForm::Open(obj);
+        ASSERT_TRUE(form_);
+        bool typed = false;
+        whenReady([&] { return obj->IO_Busy(); },
+                  [&] {
+                      send(QStringLiteral("ID?"));
+                      typed = true;
+                  });
+        ASSERT_TRUE(obj->WZIOWrite(QStringLiteral("MEAS?")));
+        QString reply;
+        EXPECT_TRUE(obj->WZIORead(reply));
+        EXPECT_EQ(reply, QStringLiteral("12.5\r\n"));
+        EXPECT_TRUE(typed);
+        ASSERT_EQ(responder_.messages().size(), 1u);
+        EXPECT_EQ(responder_.messages()[0].text, c.text);
+        EXPECT_EQ(responder_.messages()[0].icon, platform::MsgIcon::Exclamation);
+        EXPECT_TRUE(form_->LogText().isEmpty());
+        EXPECT_EQ(form_->SendText->text(), QStringLiteral("ID?"));
+        EXPECT_EQ(device.lines(), QList<QByteArray>({"MEAS?"}));
+        form_->close();
+        EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
+        obj->WZIOClose();
+    }
+    model::setJapaneseMode(false);
 }
 
 TEST_F(Terminal, EndIsRefusedDuringARunAStageScreenOrADisabledRegistrationTab) {

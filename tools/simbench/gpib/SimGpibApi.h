@@ -30,6 +30,10 @@ void simgpib_on(int pad, const char *command, const char *reply, long replyLen, 
                 int delayMs);
 /* Queues a reply at once, without a command. */
 void simgpib_queue_reply(int pad, const char *reply, long replyLen, int eoi, int delayMs);
+/* While held is not 0 the instrument at pad does not listen: a write to it waits, takes
+   nothing and ends with ERR and TIMO at its time-out (never with time-out 0), unless the
+   instrument listens again first. */
+void simgpib_hold_writes(int pad, int held);
 /* The next call named `call` ("ibdev", "ibonl", "ibwrt", "ibrd", "ibclr", "ibtmo") on the
    instrument at pad fails with ERR and error value `error` (without TIMO). */
 void simgpib_fail_next(const char *call, int pad, int error);

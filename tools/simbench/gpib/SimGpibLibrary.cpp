@@ -54,6 +54,7 @@ struct Instrument {
     std::map<std::string, Reply> responses;
     std::deque<Message> output;
     int clears = 0;
+    bool holdsWrites = false; // not ready to listen: a write waits for its time-out
 };
 
 struct Device {
@@ -178,19 +179,40 @@ SIMGPIB_EXPORT int ibonl(int ud, int onl) {
 }
 
 SIMGPIB_EXPORT int ibwrt(int ud, const void *data, long count) {
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     const char *bytes = static_cast<const char *>(data);
     const std::string call = "ibwrt(" + std::to_string(ud) + "," + quoted(bytes, count) + "," +
                              std::to_string(count) + ")";
     auto it = devices.find(ud);
     if (it == devices.end())
         return finish(call, kErr, kEdvr, 0);
+    const Device device = it->second;
     int error = 0;
-    if (takeFailure("ibwrt", it->second.pad, error))
+    if (takeFailure("ibwrt", device.pad, error))
         return finish(call, kErr, error, 0);
-    Instrument *ins = listener(it->second);
+    Instrument *ins = listener(device);
     if (ins == nullptr)
         return finish(call, kErr, kEnol, 0);
+    if (ins->holdsWrites) {
+        // Nothing is taken until the instrument listens again or the time-out passes.
+        const bool forever = device.tmo == 0;
+        const Clock::time_point deadline =
+            Clock::now() + std::chrono::microseconds(static_cast<long long>(
+                               static_cast<double>(kTimeoutUs[device.tmo]) * timeoutScale));
+        for (;;) {
+            ins = listener(device);
+            if (ins == nullptr)
+                return finish(call, kErr, kEnol, 0);
+            if (!ins->holdsWrites)
+                break;
+            if (!forever && Clock::now() >= deadline)
+                return finish(call, kErr | kTimo, kEabo, 0);
+            if (forever)
+                arrived.wait(lock);
+            else
+                arrived.wait_until(lock, deadline);
+        }
+    }
     const std::string command = withoutLineEnd(std::string(bytes, static_cast<size_t>(count)));
     auto r = ins->responses.find(command);
     if (r != ins->responses.end()) {
@@ -321,6 +343,12 @@ SIMGPIB_EXPORT void simgpib_queue_reply(int pad, const char *reply, long replyLe
     std::lock_guard lock(mutex);
     instruments[pad].output.push_back({std::string(reply, static_cast<size_t>(replyLen)), eoi != 0,
                                        Clock::now() + std::chrono::milliseconds(delayMs)});
+    arrived.notify_all();
+}
+
+SIMGPIB_EXPORT void simgpib_hold_writes(int pad, int held) {
+    std::lock_guard lock(mutex);
+    instruments[pad].holdsWrites = held != 0;
     arrived.notify_all();
 }
 
