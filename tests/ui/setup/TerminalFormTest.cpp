@@ -10,9 +10,11 @@
 #include "measure/ProgramState.h"
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/events/PumpEvents.h"
 #include "platform/serial/CommControl.h"
 #include "simbench/SimGpib.h"
 #include "simbench/SimInstrument.h"
+#include "support/When.h"
 #include "wzusb/wzusb_sim.h"
 
 #include <QCoreApplication>
@@ -218,6 +220,54 @@ TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
     EXPECT_EQ(inner, QStringLiteral("unchanged"));
     EXPECT_EQ(device.lines(), QList<QByteArray>({"A"}));
     EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
+}
+
+// XON/XOFF: the device has said XOFF, so the line the terminal sends cannot leave and its
+// send waits. The terminal closed meanwhile, by the close box or by End, disappears at once
+// and goes only once the send's handler has returned.
+TEST_F(Terminal, ClosedWhileItsSendIsHeldGoesOnceTheSendHasReturned) {
+    struct Case {
+        const char *what;
+        std::function<void(TerminalForm &)> close;
+    };
+    const Case cases[] = {
+        {"close box", [](TerminalForm &form) { form.close(); }},
+        {"End", [](TerminalForm &form) { QTest::mouseClick(form.Command1, Qt::LeftButton); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        simbench::SimInstrument device;
+        device.attachAsComPort(kPort);
+        const auto obj = comm::RSobj(kPort);
+        obj->setTimeOut(1);
+        form_ = TerminalForm::Open(obj);
+        ASSERT_TRUE(form_);
+        const std::shared_ptr<platform::CommControl> control = obj->RSCommOBJ();
+        control->setHandshaking(1);
+        // The marker behind XOFF arrives only after XOFF has held the line.
+        device.send(QByteArray(1, 0x13) + "M");
+        while (control->InBufferCount() == 0)
+            ASSERT_TRUE(control->waitForInput(5000));
+
+        bool aliveHidden = false;
+        ::quenlo::testing::When closeIt([&] { return control->OutBufferCount() > 0; },
+                                        [&] {
+                                            c.close(*form_);
+                                            for (int i = 0; i < 3; ++i)
+                                                platform::pumpEvents(1);
+                                            QCoreApplication::sendPostedEvents(
+                                                nullptr, QEvent::DeferredDelete);
+                                            aliveHidden = form_ && !form_->isVisible();
+                                        });
+        send(QString(64, u'x'));
+
+        ASSERT_TRUE(closeIt.done()) << "the send did not wait";
+        EXPECT_TRUE(aliveHidden);
+        EXPECT_FALSE(comm::RSTermBusy(kPort));
+        EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
+        control->setHandshaking(0);
+        obj->WZIOClose();
+    }
 }
 
 TEST_F(Terminal, EndIsRefusedDuringARunAStageScreenOrADisabledRegistrationTab) {
