@@ -34,6 +34,7 @@ enum class Hold { NeverReady, StopReplyAwaited };
 // The control that starts the stop, on either screen.
 enum class Control {
     StopButton,       // per-axis: the panel's stop button
+    StopRetried,      // per-axis: the stop button while another exchange holds the port
     HoldReleased,     // per-axis: the move button let go by the mouse
     HoldFocusLost,    // per-axis: the held move button loses the focus
     HoldDialogOpened, // per-axis: a message box of another part of the program opens
@@ -85,8 +86,8 @@ TEST_P(CloseDuringStop, ScreenGoesOnlyOnceTheStopHasReturned) {
 
     // A hold button is pressed first: its move ends at once and its handler returns, so the
     // stop of its let-go runs in a handler of its own.
-    const bool held = c.control != Control::StopButton && c.control != Control::GraphicStop &&
-                      c.control != Control::GraphicZStop;
+    const bool held = c.control != Control::StopButton && c.control != Control::StopRetried &&
+                      c.control != Control::GraphicStop && c.control != Control::GraphicZStop;
     if (held) {
         QTest::mousePress(holdButton(form, c.control), Qt::LeftButton);
         ASSERT_TRUE(holdButton(form, c.control)->isHeld())
@@ -105,9 +106,10 @@ TEST_P(CloseDuringStop, ScreenGoesOnlyOnceTheStopHasReturned) {
 
     // Once the stop has reached the controller, the screen is closed from outside its
     // handlers, as the close box does.
+    bool armed = c.control != Control::StopRetried;
     bool closed = false;
     bool aliveHidden = false;
-    ::quenlo::testing::When closeIt([&] { return !bench.commands().isEmpty(); },
+    ::quenlo::testing::When closeIt([&] { return armed && !bench.commands().isEmpty(); },
                                     [&] {
                                         form->close();
                                         closed = true;
@@ -122,6 +124,22 @@ TEST_P(CloseDuringStop, ScreenGoesOnlyOnceTheStopHasReturned) {
         QTest::mouseClick(static_cast<AxisCtlForm *>(form.data())->panels[0].StopButton,
                           Qt::LeftButton);
         break;
+    case Control::StopRetried: {
+        // Pressed while another part of the program reads on the port: the stop is retried
+        // from the screen's timer once that read is over, and waits there.
+        QPushButton *stop = static_cast<AxisCtlForm *>(form.data())->panels[0].StopButton;
+        ::quenlo::testing::When press([&] { return bench.port()->exchangeBusy(); },
+                                      [&] { QTest::mouseClick(stop, Qt::LeftButton); });
+        bench.sim().dropReplyTo(QStringLiteral("?"));
+        ASSERT_TRUE(bench.port()->WZIOWrite(QStringLiteral("?")));
+        QString reply;
+        bench.port()->WZIORead(reply);
+        ASSERT_TRUE(press.done());
+        bench.clearLog();
+        armed = true;
+        waitUntil([&] { return closed; });
+        break;
+    }
     case Control::GraphicStop:
         QTest::mouseClick(static_cast<GraphicAxisCtlForm *>(form.data())->CmdStop[0],
                           Qt::LeftButton);
@@ -157,6 +175,7 @@ const Case kCases[] = {
     {"UBEX emergency stop, stop button", 50, Hold::NeverReady, Control::StopButton},
     {"TARN-B emergency stop, stop button", 62, Hold::NeverReady, Control::StopButton},
     {"stop reply awaited, stop button", 24, Hold::StopReplyAwaited, Control::StopButton},
+    {"piezo never ready, stop retried", 33, Hold::NeverReady, Control::StopRetried},
     {"piezo never ready, hold released", 33, Hold::NeverReady, Control::HoldReleased},
     {"stop reply awaited, hold released", 50, Hold::StopReplyAwaited, Control::HoldReleased},
     {"UBEX emergency stop, hold loses the focus", 50, Hold::NeverReady, Control::HoldFocusLost},
