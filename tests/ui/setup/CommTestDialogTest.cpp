@@ -59,6 +59,14 @@ protected:
         return d;
     }
 
+    // A device of `kind` on the simulated port; a controller is a code-24 one.
+    static short addOnPort(short kind) {
+        const short n = kind == 1 ? addController(24, 1, kPort) : addDevice(kind);
+        model::DeviceList().setDev_IF(n, 1);
+        model::DeviceList().setDev_No(n, kPort);
+        return n;
+    }
+
     simbench::SimInstrument device_;
 };
 
@@ -173,10 +181,8 @@ TEST_F(CommTest, SettingsTestButtonHandsOverByKind) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const short n = c.kind == 1 ? addController(24, 1, kPort) : addDevice(c.kind);
+        const short n = addOnPort(c.kind);
         model::DevListClass &list = model::DeviceList();
-        list.setDev_IF(n, 1);
-        list.setDev_No(n, kPort);
         const short env = list.Dev_Env(n);
         if (c.kind == 1) {
             model::EnvController().setAnsMode(env, c.ansMode);
@@ -226,10 +232,8 @@ TEST_F(CommTest, ClosedWhileTheTestWaitsEndsOnceTheTestHasReturned) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const short n = c.kind == 1 ? addController(24, 1, kPort) : addDevice(c.kind);
+        const short n = addOnPort(c.kind);
         model::DevListClass &list = model::DeviceList();
-        list.setDev_IF(n, 1);
-        list.setDev_No(n, kPort);
         DeviceSetDialog settings;
         settings.setDev_Num(n);
         bool closedDuringTheTest = false;
