@@ -2,7 +2,7 @@
 // benchmark can also be watched on a real display.
 #pragma once
 
-#include <QApplication>
+#include "platform/forms/WindowApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@ namespace quenlo::bench {
 inline int runOffscreen(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    platform::WindowApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,11 +1,11 @@
 // Program entry: one instance at a time, then the main window's load step runs the program.
 #include "platform/forms/QtLanguage.h"
+#include "platform/forms/WindowApplication.h"
 #include "platform/system/EndProgram.h"
 #include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/controller_settings/GraphicSettingsHandOver.h"
 #include "ui/main/MainForm.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -34,7 +34,7 @@ int main(int argc, char *argv[]) {
     // application's own set-up, and the window is built once it is done, so Qt never starts
     // a second reading of its own.
     std::jthread fontConfiguration([] { FcInit(); });
-    QApplication app(argc, argv);
+    quenlo::platform::WindowApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quenlo"));
     // Qt's painting splits larger fills across the global thread pool, one worker per core,
     // each started on the first paint with its own memory arena. The windows here are small

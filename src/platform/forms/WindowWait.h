@@ -2,10 +2,17 @@
 // screen moving, the progress window's pause, a row of the step window): the window
 // disappears at once, and what its closing does (destroying it, ending a run) happens only
 // once no handler waits in it, so a handler never runs on a destroyed or finished window.
+//
+// Every event the application delivers is a handler of the window its receiver belongs to
+// (WindowApplication), so a handler waits in its window without asking: whenever events are
+// processed beneath it (a wait loop, a dialog), and a window is never destroyed while one of
+// its handlers is on the stack. WindowWait adds waits that begin and end elsewhere.
 #pragma once
 
 #include <functional>
 
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace quenlo::platform {
@@ -28,7 +35,8 @@ private:
 void beginWait(QWidget *window);
 void endWait(QWidget *window);
 
-// True while a handler of `window` waits.
+// True while a handler of `window` waits: one holds a wait, or one is on the stack beneath
+// the events being processed now.
 bool isWaiting(const QWidget *window);
 
 // Runs `closing` once no handler waits in `window`: at once when none does, otherwise as the
@@ -44,7 +52,25 @@ bool isClosePending(const QWidget *window);
 void unloadWindow(QWidget *window);
 
 // Closes `window` for good from outside its handlers (its owner): hides it now and destroys
-// it at once when no handler waits in it, otherwise as unloadWindow does.
+// it at once when no handler of it is on the stack, otherwise once the last has returned.
 void destroyWindow(QWidget *window);
+
+// The delivery of one event to `receiver`: for its length a handler of the window the
+// receiver belongs to (through its nearest widget) is on the stack. No allocation per event.
+class HandlerScope {
+public:
+    explicit HandlerScope(QObject *receiver);
+    ~HandlerScope();
+    HandlerScope(const HandlerScope &) = delete;
+    HandlerScope &operator=(const HandlerScope &) = delete;
+
+private:
+    QWidget *window_;
+};
+
+// A deferred delete reaching `receiver`, a window with a handler on the stack or a wait, is
+// held and carried out through the event loop once the last of them has ended. True when
+// `event` was taken here: the application then delivers it no further.
+bool takeWindowDelete(QObject *receiver, QEvent *event);
 
 } // namespace quenlo::platform

@@ -2,6 +2,7 @@
 #include "ui/stage_screens/HoldButton.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/forms/WindowWait.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -90,6 +91,9 @@ void HoldButton::release(Qt::MouseButton button) {
         watchedWindow_->removeEventFilter(this);
     watchedWindow_ = nullptr;
     setDown(false);
+    // A let-go may come from another window's handler (a dialog of it opening): the stop it
+    // starts still runs as a handler of this button's window, which outlives its wait.
+    platform::HandlerScope handler(this);
     emit mouseUp(button);
 }
 

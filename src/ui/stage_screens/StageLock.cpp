@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quenlo::ui {
 
@@ -68,10 +69,19 @@ void StageLock::sendStop(stage::AxisCtlClass &axis) {
         if (std::find(deferred_.begin(), deferred_.end(), &axis) != deferred_.end())
             return;
         deferred_.push_back(&axis);
-        QTimer::singleShot(kPortRetryMs, this, [this, a = &axis] {
-            deferred_.erase(std::find(deferred_.begin(), deferred_.end(), a));
-            RequestStop(*a);
-        });
+        // A timer of the screen's own: the retry runs as a handler of the screen's window, so
+        // the window outlives the wait the stop may take.
+        if (!retry_) {
+            retry_ = new QTimer(this);
+            retry_->setSingleShot(true);
+            retry_->setInterval(kPortRetryMs);
+            connect(retry_, &QTimer::timeout, this, [this] {
+                for (stage::AxisCtlClass *a : std::exchange(deferred_, {}))
+                    RequestStop(*a);
+            });
+        }
+        if (!retry_->isActive())
+            retry_->start();
         return;
     }
     // Some stops wait for the stage to stand still; no other operation may start on the port

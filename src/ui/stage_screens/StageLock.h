@@ -7,6 +7,10 @@
 
 #include <vector>
 
+QT_BEGIN_NAMESPACE
+class QTimer;
+QT_END_NAMESPACE
+
 namespace quenlo::stage {
 class AxisCtlClass;
 }
@@ -64,6 +68,7 @@ private:
     bool piezo_ = false;
     std::vector<stage::AxisCtlClass *> waiting_;
     std::vector<stage::AxisCtlClass *> deferred_;
+    QTimer *retry_ = nullptr; // retries the deferred stops
     std::vector<const stage::AxisCtlClass *> asked_;
 };
 

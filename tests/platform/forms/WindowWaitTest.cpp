@@ -7,9 +7,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quenlo::platform {
 namespace {
@@ -122,6 +126,122 @@ TEST(WindowWait, DestroyedByItsOwnerAtOnceUnlessAHandlerWaits) {
         EXPECT_FALSE(busy->isVisible());
     }
     EXPECT_TRUE(destroyedAfterEvents(busy));
+}
+
+// Pumps events until `done` holds or five seconds have passed. Outside an event loop
+// deferred deletes go only when sent explicitly.
+bool pumpUntil(const std::function<bool()> &done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) {
+        pumpEvents(5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return done();
+}
+
+// A handler that holds no wait of its own and processes events while its window is closed
+// for good: the window disappears, lives until the handler has returned, and then goes. Each
+// way a handler is reached and each way a window is closed for good.
+TEST(HandlerWithoutAWait, WindowClosedMeanwhileGoesOnlyOnceItHasReturned) {
+    enum class Closing { Unload, DeleteOnClose, DeleteLater, ByOwner };
+    struct Case {
+        const char *what;
+        bool byTimer; // the handler is a timer of the window's, not a click
+        Closing closing;
+    };
+    const Case cases[] = {
+        {"click, unloaded by its close event", false, Closing::Unload},
+        {"click, deleted on close", false, Closing::DeleteOnClose},
+        {"click, deleteLater", false, Closing::DeleteLater},
+        {"click, destroyed by its owner", false, Closing::ByOwner},
+        {"window's timer, unloaded by its close event", true, Closing::Unload},
+        {"window's timer, deleted on close", true, Closing::DeleteOnClose},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        class Window : public QWidget {
+        public:
+            bool unload = false;
+
+        protected:
+            void closeEvent(QCloseEvent *event) override {
+                QWidget::closeEvent(event);
+                if (unload)
+                    unloadWindow(this);
+            }
+        };
+        QPointer<Window> window = new Window;
+        window->unload = c.closing == Closing::Unload;
+        window->setAttribute(Qt::WA_DeleteOnClose, c.closing == Closing::DeleteOnClose);
+        auto *button = new QPushButton(QStringLiteral("Go"), window);
+        auto *timer = new QTimer(window);
+        timer->setSingleShot(true);
+        window->show();
+
+        bool waitingSeen = false, aliveAfterClose = false, handlerReturned = false;
+        const auto handler = [&] {
+            bool closed = false;
+            QTimer::singleShot(20, qApp, [&] {
+                waitingSeen = isWaiting(window);
+                switch (c.closing) {
+                case Closing::Unload:
+                case Closing::DeleteOnClose:
+                    window->close();
+                    break;
+                case Closing::DeleteLater:
+                    window->hide();
+                    window->deleteLater();
+                    break;
+                case Closing::ByOwner:
+                    destroyWindow(window);
+                    break;
+                }
+                closed = true;
+            });
+            // The handler's own wait, as a wait loop of the program runs it.
+            pumpUntil([&] { return closed; });
+            for (int i = 0; i < 5; ++i)
+                pumpEvents(1);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            aliveAfterClose = !window.isNull() && !window->isVisible();
+            // The handler goes on using its window.
+            if (window)
+                button->setText(QStringLiteral("Done"));
+            handlerReturned = true;
+        };
+        QObject::connect(button, &QPushButton::clicked, handler);
+        QObject::connect(timer, &QTimer::timeout, handler);
+        if (c.byTimer) {
+            timer->start(0);
+            ASSERT_TRUE(pumpUntil([&] { return handlerReturned; }));
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_TRUE(handlerReturned);
+        EXPECT_TRUE(waitingSeen);
+        EXPECT_TRUE(aliveAfterClose);
+        EXPECT_TRUE(pumpUntil([&] { return window.isNull(); }));
+        delete window.data();
+    }
+}
+
+// Closed from its own handler without any wait beneath: closing and destroying happen as
+// before, the close at once and the destruction through the event loop.
+TEST(HandlerWithoutAWait, ClosedFromItsOwnHandlerClosesAtOnce) {
+    QPointer<QWidget> window = new QWidget;
+    auto *button = new QPushButton(window);
+    window->show();
+    bool closing = false, waiting = true;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        waiting = isWaiting(window);
+        closeWhenIdle(window, [&] { closing = true; });
+        EXPECT_TRUE(closing);
+        unloadWindow(window);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(pumpUntil([&] { return window.isNull(); }));
 }
 
 } // namespace

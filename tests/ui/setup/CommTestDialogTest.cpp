@@ -5,6 +5,7 @@
 #include "SetupFixture.h"
 #include "model/RuntimeError.h"
 #include "simbench/SimInstrument.h"
+#include "support/When.h"
 #include "ui/ModalScript.h"
 #include "ui/setup/DeviceSetDialog.h"
 
@@ -58,6 +59,14 @@ protected:
         d->Form_Load();
         d->show();
         return d;
+    }
+
+    // A device of `kind` on the simulated port; a controller is a code-24 one.
+    static short addOnPort(short kind) {
+        const short n = kind == 1 ? addController(24, 1, kPort) : addDevice(kind);
+        model::DeviceList().setDev_IF(n, 1);
+        model::DeviceList().setDev_No(n, kPort);
+        return n;
     }
 
     simbench::SimInstrument device_;
@@ -228,10 +237,8 @@ TEST_F(CommTest, SettingsTestButtonHandsOverByKind) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const short n = c.kind == 1 ? addController(24, 1, kPort) : addDevice(c.kind);
+        const short n = addOnPort(c.kind);
         model::DevListClass &list = model::DeviceList();
-        list.setDev_IF(n, 1);
-        list.setDev_No(n, kPort);
         const short env = list.Dev_Env(n);
         if (c.kind == 1) {
             model::EnvController().setAnsMode(env, c.ansMode);
@@ -260,6 +267,59 @@ TEST_F(CommTest, SettingsTestButtonHandsOverByKind) {
         });
         settings.exec();
         EXPECT_TRUE(outer.ran());
+        list.Class_Initialize();
+    }
+}
+
+// The test dialog, or the device settings under it, closed while the test waits for a reply
+// that never comes: the test's handler returns first, then the closed dialog's own wait ends,
+// for an instrument and for a stage controller.
+TEST_F(CommTest, ClosedWhileTheTestWaitsEndsOnceTheTestHasReturned) {
+    struct Case {
+        const char *what;
+        short kind;
+        bool closeSettings; // the device settings rather than the test dialog
+    };
+    const Case cases[] = {
+        {"instrument, test dialog closed", 2, false},
+        {"instrument, device settings closed", 2, true},
+        {"controller, test dialog closed", 1, false},
+        {"controller, device settings closed", 1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const short n = addOnPort(c.kind);
+        model::DevListClass &list = model::DeviceList();
+        DeviceSetDialog settings;
+        settings.setDev_Num(n);
+        bool closedDuringTheTest = false;
+        ModalScript<DeviceSetDialog> outer([&](DeviceSetDialog &s) {
+            ModalScript<CommTestDialog> inner([&](CommTestDialog &t) {
+                t.TextWrt->setText(QStringLiteral("MUTE"));
+                QTest::mouseClick(t.OptionTest[2], Qt::LeftButton); // waits for any reply
+                device_.clearLogs();
+                ::quenlo::testing::When closeIt([&] { return device_.received().contains("MUTE"); },
+                                                [&] {
+                                                    if (c.closeSettings)
+                                                        s.close();
+                                                    else
+                                                        t.close();
+                                                });
+                QTest::mouseClick(t.TestButton, Qt::LeftButton);
+                closedDuringTheTest = closeIt.done();
+                EXPECT_EQ(t.TestResult(), 2);
+                if (t.isVisible())
+                    QTest::mouseClick(t.CancelButton, Qt::LeftButton);
+            });
+            QTest::mouseClick(s.CommandTest, Qt::LeftButton);
+            EXPECT_TRUE(inner.ran());
+            if (s.isVisible())
+                QTest::mouseClick(s.CancelButton, Qt::LeftButton);
+        });
+        settings.exec();
+        EXPECT_TRUE(outer.ran());
+        EXPECT_TRUE(closedDuringTheTest);
+        EXPECT_FALSE(settings.isVisible());
         list.Class_Initialize();
     }
 }

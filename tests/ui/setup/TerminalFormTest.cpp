@@ -15,6 +15,7 @@
 #include "platform/serial/CommControl.h"
 #include "simbench/SimGpib.h"
 #include "simbench/SimInstrument.h"
+#include "support/When.h"
 #include "wzusb/wzusb_sim.h"
 
 #include <QCoreApplication>
@@ -225,7 +226,8 @@ TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
 // The device has sent XOFF, so the line's bytes cannot leave: closing the window, by the close
 // box or by End, ends the send at once (the port's time-out would take 2 s) and then its
 // wait. The send's exchange ends with it, so the port serves the next user from any level: a
-// connection test from a dialog afterwards is not refused.
+// connection test from a dialog afterwards is not refused. The window disappears at once and
+// goes only once the send's handler has returned.
 TEST_F(Terminal, ClosingDuringAHeldSendEndsItAndFreesThePort) {
     struct Case {
         const char *what;
@@ -255,14 +257,20 @@ TEST_F(Terminal, ClosingDuringAHeldSendEndsItAndFreesThePort) {
         ASSERT_EQ(control->Input(), "M");
 
         QElapsedTimer sinceClose;
+        bool aliveHidden = false;
         whenReady([&] { return control->OutBufferCount() > 0; },
                   [&] {
                       sinceClose.start();
                       c.close(*form_);
+                      for (int i = 0; i < 3; ++i)
+                          platform::pumpEvents(1);
+                      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                      aliveHidden = form_ && !form_->isVisible();
                   });
         send(QString(64, u'x'));
         ASSERT_TRUE(sinceClose.isValid());
         EXPECT_LT(sinceClose.elapsed(), 100);
+        EXPECT_TRUE(aliveHidden);
         EXPECT_FALSE(comm::RSTermBusy(kPort));
         EXPECT_FALSE(obj->IO_Read_Stop());
         EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));

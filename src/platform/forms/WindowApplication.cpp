@@ -1,0 +1,18 @@
+// Event delivery inside the receiver's window's handler scope.
+#include "platform/forms/WindowApplication.h"
+
+#include "platform/forms/WindowWait.h"
+
+namespace quenlo::platform {
+
+WindowApplication::WindowApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool WindowApplication::notify(QObject *receiver, QEvent *event) {
+    // A window whose handler is still on the stack is destroyed once it has returned.
+    if (takeWindowDelete(receiver, event))
+        return true;
+    HandlerScope scope(receiver);
+    return QApplication::notify(receiver, event);
+}
+
+} // namespace quenlo::platform
