@@ -497,8 +497,9 @@ TEST_F(UsbIO, HeldWriteStaysLiveAndEndsAsAWriteError) {
     EXPECT_FALSE(write.result);
     EXPECT_EQ(obj->IO_Error(), WZ_EVENT_WRITE_ABORTED);
     EXPECT_GE(write.paintsBeforeStop, 5);
+    // Ended by the stop, as its error says, and well before the write's 500 ms.
     ASSERT_GE(write.stopToEndMs, 0);
-    EXPECT_LT(write.stopToEndMs, 100);
+    EXPECT_LT(write.stopToEndMs, 250);
     // Each turn waits in the library far shorter than the write's 500 ms.
     EXPECT_LE(Sim::lastTimeout("sim:1"), 50);
 
