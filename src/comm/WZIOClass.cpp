@@ -28,8 +28,10 @@ namespace gpib = platform::gpib;
 namespace {
 
 constexpr short kTrue = -1;
-// The transfer parameter every USB write carries.
+// The longest a USB write waits for the device to take it, as one transfer or in parts.
 constexpr int32_t kUsbTransferParam = 500;
+// A USB write waits this long in the library per turn, so that STOP and the windows get theirs.
+constexpr int32_t kUsbWriteTurnMs = 40;
 // A USB read waits this long in the library per turn, whatever the object's time-out, so the
 // user interface stays live; the read's own time-out is counted here.
 constexpr int32_t kUsbReadTurnMs = 40;
@@ -409,11 +411,42 @@ bool WZIOClass::closeUsb() {
     return true;
 }
 
+// A write the device does not take at once goes on in turns, each with the bytes not yet taken,
+// so that nothing is sent twice; between them the events flow and a stop request ends it.
 bool WZIOClass::writeUsb(const QString &text) {
     USBClass &owner = ownerAs<USBClass>(obj_);
     if (replyOutstanding_)
         drainUsb(owner.Descriptor());
     const QByteArray bytes = model::toCp932(text);
+    const model::TimeUpStart started = model::StartTimeUp();
+    qsizetype sent = 0;
+    for (;;) {
+        const std::optional<int32_t> taken =
+            WZOutputPart(owner.Descriptor(), bytes.constData() + sent,
+                         static_cast<int32_t>(bytes.size() - sent), kUsbWriteTurnMs);
+        if (!taken)
+            return writeUsbWhole(owner, bytes);
+        if (*taken < 0) {
+            error_ = static_cast<short>(-*taken);
+            return false;
+        }
+        sent += *taken;
+        if (sent >= bytes.size())
+            return true;
+        if (readStop_) {
+            error_ = WZ_EVENT_WRITE_ABORTED;
+            return false;
+        }
+        if (model::MillisecondsSince(started) >= kUsbTransferParam) {
+            error_ = WZ_EVENT_WRITE_FAILED;
+            return false;
+        }
+        waitWriteTurn();
+    }
+}
+
+// A library without the write in parts: one transfer, whose failure arrives later as an event.
+bool WZIOClass::writeUsbWhole(const USBClass &owner, const QByteArray &bytes) {
     if (WZ_Output(owner.Descriptor(), bytes.constData(), static_cast<int32_t>(bytes.size()),
                   kUsbTransferParam) == 0) {
         error_ = kUsbTransferRefused;

@@ -13,6 +13,7 @@ namespace quenlo::comm {
 class CommObject;
 class GatheredReply;
 class GPIBClass;
+class USBClass;
 
 class WZIOClass {
 public:
@@ -103,6 +104,7 @@ private:
     bool writeGpib(const QString &text);
     void drainGpib(const GPIBClass &owner);
     bool writeUsb(const QString &text);
+    bool writeUsbWhole(const USBClass &owner, const QByteArray &bytes);
     void drainUsb(int32_t id);
     void waitWriteTurn();
 

@@ -22,7 +22,9 @@ struct Binding {
     WZ_Close_t close = nullptr;
     WZ_Input_t input = nullptr;
     WZ_Output_t output = nullptr;
-    WZ_DeviceIdentity_t identity = nullptr; // optional: a library without it is still used
+    // Optional: a library without them is still used.
+    WZ_DeviceIdentity_t identity = nullptr;
+    WZ_OutputPart_t outputPart = nullptr;
 };
 
 template <typename F> bool bindSymbol(void *handle, const char *name, F &target) {
@@ -44,6 +46,7 @@ Binding load() {
             bindSymbol(handle, "WZ_Input", b.input) && bindSymbol(handle, "WZ_Output", b.output);
         if (complete) {
             bindSymbol(handle, "WZ_DeviceIdentity", b.identity);
+            bindSymbol(handle, "WZ_OutputPart", b.outputPart);
             b.handle = handle;
             b.description = path;
             return b;
@@ -97,6 +100,13 @@ int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param) {
 int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param) {
     const Binding &b = binding();
     return b.output ? b.output(id, data, length, param) : 0;
+}
+
+std::optional<int32_t> WZOutputPart(int32_t id, const void *data, int32_t length, int32_t ms) {
+    const Binding &b = binding();
+    if (!b.outputPart)
+        return std::nullopt;
+    return b.outputPart(id, data, length, ms);
 }
 
 QByteArray WZDeviceIdentity(int32_t id) {

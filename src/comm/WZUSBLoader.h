@@ -1,12 +1,14 @@
 // The USB transport library's seven functions, bound by name from libwzusb.so on the first
-// call, and its device identity where the library has it; the program's own folder is searched
-// first.
+// call, and its device identity and write in parts where the library has them; the program's own
+// folder is searched first.
 #pragma once
 
 #include "wzusb/wzusb.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace quenlo::comm {
 
@@ -19,6 +21,9 @@ int32_t WZ_Open(int32_t id);
 int32_t WZ_Close(int32_t id);
 int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t param);
 int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param);
+// A write of at most `ms` milliseconds: the count of bytes the device took, or minus the event
+// code of a failure; nothing when the library has no such write (WZ_Output is then the way).
+std::optional<int32_t> WZOutputPart(int32_t id, const void *data, int32_t length, int32_t ms);
 // What the library's device `id` reports of itself; empty when the library cannot say (an
 // unknown ID, or a library without the function).
 QByteArray WZDeviceIdentity(int32_t id);

@@ -198,14 +198,20 @@ short AxisCtlClass::ubexGroup() const {
 bool AxisCtlClass::exchange(const QString &command, bool checkAnswer) {
     if (command.isEmpty() || !io_)
         return false;
-    if (!io_->WZIOWrite(command))
+    // The port stays this exchange's even if the object is bound elsewhere meanwhile.
+    const std::shared_ptr<comm::CommObject> io = io_;
+    // A stop request ends a write the handshake holds back; a command that has gone out has its
+    // reply read in full, since the stage may already be moving on it.
+    bool written = false;
+    stoppable(*io, [&] { written = io->WZIOWrite(command); });
+    if (!written)
         return false;
     if (!ansMode_) {
-        io_->endExchange();
+        io->endExchange();
         return true;
     }
     QString reply;
-    if (!io_->WZIORead(reply))
+    if (!io->WZIORead(reply))
         return false;
     return !checkAnswer || reply.toUpper().contains(QLatin1String("OK"));
 }
@@ -214,28 +220,36 @@ bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
     reply.clear();
     if (command.isEmpty() || !io_)
         return false;
-    // The port stays this read's even if the object is bound elsewhere meanwhile.
     const std::shared_ptr<comm::CommObject> io = io_;
-    if (!io->WZIOWrite(command))
-        return false;
-    comm::CommObject *const outer = std::exchange(statusReadIo_, io.get());
-    const bool read = io->WZIORead(reply);
-    statusReadIo_ = outer;
-    // The request ended only the read under way: the stop the wait sends next reads its own
-    // reply in full. A read ended so has not failed, whatever it brought: the stop request
-    // decides what comes next.
-    if (std::exchange(readCut_, false)) {
-        io->setIO_Read_Stop(false);
+    bool written = false;
+    bool read = false;
+    const bool cut = stoppable(*io, [&] {
+        written = io->WZIOWrite(command);
+        read = written && io->WZIORead(reply);
+    });
+    // A write the request ended has failed. Otherwise the request ended only the read under
+    // way: the stop the wait sends next reads its own reply in full. A read ended so has not
+    // failed, whatever it brought: the stop request decides what comes next.
+    if (cut && written)
         return true;
-    }
     return read;
+}
+
+bool AxisCtlClass::stoppable(comm::CommObject &io, const std::function<void()> &step) {
+    comm::CommObject *const outer = std::exchange(stopIo_, &io);
+    step();
+    stopIo_ = outer;
+    if (!std::exchange(ioCut_, false))
+        return false;
+    io.setIO_Read_Stop(false);
+    return true;
 }
 
 void AxisCtlClass::requestStop() {
     StopFlg = true;
-    if (statusReadIo_ && !statusReadIo_->IO_Read_Stop()) {
-        statusReadIo_->setIO_Read_Stop(true);
-        readCut_ = true;
+    if (stopIo_ && !stopIo_->IO_Read_Stop()) {
+        stopIo_->setIO_Read_Stop(true);
+        ioCut_ = true;
     }
 }
 
@@ -555,14 +569,8 @@ void AxisCtlClass::stopAfterFailure() {
     // still has its immediate stop: the stage must not be left moving.
     if (command.isEmpty())
         command = driver()->StopStageEmergency();
-    if (command.isEmpty() || !io_ || !io_->WZIOWrite(command))
-        return;
-    if (ansMode_) {
-        QString reply;
-        io_->WZIORead(reply);
-    } else {
-        io_->endExchange();
-    }
+    // The reply is read but not judged: nothing more can be done about the stage here.
+    exchange(command, false);
 }
 
 // The move command and, except on UBEX, the drive command.

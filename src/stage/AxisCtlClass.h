@@ -33,7 +33,8 @@ public:
     // The stop request: set by a stage screen, polled by the waits, cleared by the stops.
     bool StopFlg = false;
     // Sets the stop request; a status reply the object is waiting for right now is no longer
-    // waited for, so that the wait stops the stage at once even when the controller is silent.
+    // waited for, so that the wait stops the stage at once even when the controller is silent,
+    // and a command the handshake holds back on its port is dropped, failing its write.
     void requestStop();
 
     // Restores every default; the stage screens call it again right after creating an object.
@@ -122,6 +123,10 @@ private:
 
     bool exchange(const QString &command, bool checkAnswer = true);
     bool writeAndRead(const QString &command, QString &reply);
+    // Runs step (a write, or a write and its status read) on io with the stop request reaching
+    // the port, so that a held write or the read under way ends at once. True when the request
+    // ended it; the port's stop is then cleared for what comes next.
+    bool stoppable(comm::CommObject &io, const std::function<void()> &step);
     QString statusCommand(short group) const;
     bool isReady(const QString &reply) const;
     bool isStopped(const QString &reply) const;
@@ -156,9 +161,9 @@ private:
     std::array<std::shared_ptr<AxisCtlClass>, 4> axisTable_{};
     bool lockCommand_ = false;
     bool lockWait_ = false;
-    bool stopSeen_ = false;                    // a wait acted on a stop request
-    comm::CommObject *statusReadIo_ = nullptr; // the port of the status read under way
-    bool readCut_ = false;                     // the stop request ended that read
+    bool stopSeen_ = false;              // a wait acted on a stop request
+    comm::CommObject *stopIo_ = nullptr; // the port of the write or status read under way
+    bool ioCut_ = false;                 // the stop request ended it
     // The event depth of the stop a wait is sending, -1 while none is sent.
     int ownStopDepth_ = -1;
 };

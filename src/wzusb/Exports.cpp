@@ -106,6 +106,12 @@ int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param) {
     return guarded(0, [&] { return table().output(id, data, length, param); });
 }
 
+int32_t WZ_OutputPart(int32_t id, const void *data, int32_t length, int32_t param) {
+    checkThread("WZ_OutputPart");
+    return guarded(-WZ_EVENT_WRITE_FAILED,
+                   [&] { return table().outputPart(id, data, length, param); });
+}
+
 int32_t WZ_DeviceIdentity(int32_t id, char *buffer, int32_t length) {
     checkThread("WZ_DeviceIdentity");
     return guarded(0, [&] { return table().deviceIdentity(id, buffer, length); });
@@ -156,6 +162,10 @@ void WZSim_FailNextRead(const char *path, int32_t error) {
 
 void WZSim_FailNextWrite(const char *path, int32_t error) {
     guardedVoid([&] { bus().failNext(key(path), false, error); });
+}
+
+void WZSim_HoldWrites(const char *path, int32_t bytes) {
+    guardedVoid([&] { bus().holdWrites(key(path), bytes); });
 }
 
 void WZSim_SetOpenFails(const char *path, int32_t fails) {

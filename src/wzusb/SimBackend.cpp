@@ -112,6 +112,14 @@ void SimUsbBus::failNext(const std::string &path, bool read, int error) {
     (read ? device(path).failRead : device(path).failWrite) = error;
 }
 
+void SimUsbBus::holdWrites(const std::string &path, int bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        device(path).writeRoom = bytes;
+    }
+    arrived_.notify_all();
+}
+
 void SimUsbBus::setOpenFails(const std::string &path, bool fails) {
     std::lock_guard lock(mutex_);
     device(path).openFails = fails;
@@ -290,8 +298,34 @@ int SimUsbBus::write(const std::string &path, const unsigned char *data, int siz
     Device *dev = nullptr;
     if (const int error = beginTransfer(path, timeoutMs, &Device::failWrite, dev))
         return error;
-    dev->received.insert(dev->received.end(), data, data + size);
-    transferred = size;
+    // A device that holds writes back takes what it has room for, waits for more room up to
+    // the time-out, and keeps what it took when the time runs out.
+    const std::string key = path;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const int left = size - transferred;
+        const int room = dev->writeRoom < 0 ? left : std::min(dev->writeRoom, left);
+        if (room > 0) {
+            dev->received.insert(dev->received.end(), data + transferred,
+                                 data + transferred + room);
+            transferred += room;
+            if (dev->writeRoom >= 0)
+                dev->writeRoom -= room;
+        }
+        if (transferred == size)
+            break;
+        const auto roomOrGone = [&] {
+            Device *d = find(key);
+            return !d || !d->present || d->writeRoom != 0;
+        };
+        if (timeoutMs == 0)
+            arrived_.wait(lock, roomOrGone);
+        else if (!arrived_.wait_until(lock, deadline, roomOrGone))
+            return WZSIM_ERROR_TIMEOUT;
+        dev = find(key);
+        if (!dev || !dev->present)
+            return WZSIM_ERROR_NO_DEVICE;
+    }
     if (!dev->replies.empty()) {
         const std::vector<unsigned char> reply = std::move(dev->replies.front());
         dev->replies.pop_front();

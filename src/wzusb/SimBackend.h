@@ -24,6 +24,7 @@ public:
         void *responderContext = nullptr;
         int failRead = 0;
         int failWrite = 0;
+        int writeRoom = -1; // bytes of writes the device still takes; negative: any number
         bool openFails = false;
         std::vector<unsigned char> received;
         int lastTimeout = -1;
@@ -40,6 +41,7 @@ public:
     void setResponder(const std::string &path, WZSim_Responder responder, void *context);
     void queueInput(const std::string &path, const unsigned char *data, int length);
     void failNext(const std::string &path, bool read, int error);
+    void holdWrites(const std::string &path, int bytes);
     void setOpenFails(const std::string &path, bool fails);
     int received(const std::string &path, unsigned char *buffer, int capacity);
     void clearReceived(const std::string &path);

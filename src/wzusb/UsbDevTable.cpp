@@ -245,23 +245,44 @@ int32_t UsbDevTable::input(int32_t id, void *buffer, int32_t length, int32_t par
     return 1;
 }
 
-int32_t UsbDevTable::output(int32_t id, const void *data, int32_t length, int32_t param) {
+UsbDevTable::OutTransfer UsbDevTable::transferOut(int32_t id, const void *data, int32_t length,
+                                                  int32_t param) {
     UsbDevSlot *slot = findSlot(id);
     if (!slot || !slot->handle || !data || length <= 0 || length > WZ_MAX_TRANSFER) {
         report(NotifyMessage::WriteReport, kStatusInvalidHandle, static_cast<uint32_t>(id));
-        return 0;
+        return {};
     }
     // The library's own copy: nothing of the caller's is kept or written to.
     std::vector<unsigned char> scratch(roundUpTo8(length), 0);
     std::memcpy(scratch.data(), data, length);
-    int transferred = 0;
-    const int error = slot->handle->write(scratch.data(), length,
-                                          static_cast<unsigned>(std::max(param, 0)), transferred);
-    TransferStatus status = statusFromBackend(error);
-    if (status == kStatusSuccess && transferred != length)
+    OutTransfer out{slot};
+    out.error = slot->handle->write(scratch.data(), length,
+                                    static_cast<unsigned>(std::max(param, 0)), out.transferred);
+    return out;
+}
+
+int32_t UsbDevTable::output(int32_t id, const void *data, int32_t length, int32_t param) {
+    const OutTransfer out = transferOut(id, data, length, param);
+    if (!out.slot)
+        return 0;
+    TransferStatus status = statusFromBackend(out.error);
+    if (status == kStatusSuccess && out.transferred != length)
         status = kStatusGenFailure;
-    report(NotifyMessage::WriteReport, status, slot->id);
+    report(NotifyMessage::WriteReport, status, out.slot->id);
     return 1;
+}
+
+int32_t UsbDevTable::outputPart(int32_t id, const void *data, int32_t length, int32_t param) {
+    const OutTransfer out = transferOut(id, data, length, param);
+    if (!out.slot)
+        return -WZ_EVENT_NOT_AVAILABLE;
+    const TransferStatus status = statusFromBackend(out.error);
+    // Time running out ends this part only: the device keeps what it took, and the caller
+    // goes on with the rest.
+    if (status == kStatusSuccess || status == kStatusTimeout)
+        return std::clamp(out.transferred, 0, length);
+    report(NotifyMessage::WriteReport, status, out.slot->id);
+    return -reportEvent(NotifyMessage::WriteReport, status);
 }
 
 int32_t UsbDevTable::deviceIdentity(int32_t id, char *buffer, int32_t length) {

@@ -70,6 +70,7 @@ public:
     int32_t close(int32_t id);
     int32_t input(int32_t id, void *buffer, int32_t length, int32_t param);
     int32_t output(int32_t id, const void *data, int32_t length, int32_t param);
+    int32_t outputPart(int32_t id, const void *data, int32_t length, int32_t param);
     int32_t deviceIdentity(int32_t id, char *buffer, int32_t length);
 
     // Runs on the connecting thread for everything posted to the hidden object.
@@ -90,6 +91,14 @@ private:
     UsbDevTable() = default;
     UsbBackend &backend();
     UsbDevSlot *findSlot(int32_t id);
+    // One OUT transfer of the caller's bytes: the slot (null when refused, which is reported),
+    // the backend's result and the bytes the device took.
+    struct OutTransfer {
+        UsbDevSlot *slot = nullptr;
+        int error = 0;
+        int transferred = 0;
+    };
+    OutTransfer transferOut(int32_t id, const void *data, int32_t length, int32_t param);
     void fillSlot(UsbDevSlot &slot, const std::string &path);
     void notify(int32_t event, int32_t id, int32_t param);
     void post(NotifyMessage message);

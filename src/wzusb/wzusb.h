@@ -1,7 +1,7 @@
 /* The USB transport library's C interface: the seven exports the program looks up by name in
- * libwzusb.so, the one it uses when the library has it (WZ_DeviceIdentity), the callback it
- * hands in, the event codes that callback receives, and one function-pointer type per export
- * for dlsym. */
+ * libwzusb.so, the ones it uses when the library has them (WZ_DeviceIdentity, WZ_OutputPart), the
+ * callback it hands in, the event codes that callback receives, and one function-pointer type per
+ * export for dlsym. */
 #ifndef WZUSB_H
 #define WZUSB_H
 
@@ -64,6 +64,13 @@ WZUSB_EXPORT int32_t WZ_Input(int32_t id, void *buffer, int32_t length, int32_t 
 /* Writes length bytes (1..WZ_MAX_TRANSFER) of data. Results as for WZ_Input (events 6, 8, 10). */
 WZUSB_EXPORT int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param);
 
+/* Writes data as WZ_Output does, for at most param milliseconds (0: no limit), and returns how many
+ * of the length bytes the device took: length when the write is done, fewer when the time ran
+ * out first, which raises no event (the caller goes on with the bytes not taken, so none is sent
+ * twice). A failure or refusal returns minus its event code (-6, -8 or -10), and that event
+ * arrives as for WZ_Output. */
+WZUSB_EXPORT int32_t WZ_OutputPart(int32_t id, const void *data, int32_t length, int32_t param);
+
 /* What the controller with this ID reports of itself, as zero-terminated text in buffer (cut to
  * length - 1 bytes): its vendor and product IDs and its serial number, or, for a controller
  * without a serial number, the socket it is plugged into. Two IDs with the same text are the
@@ -81,6 +88,7 @@ typedef int32_t (*WZ_Open_t)(int32_t id);
 typedef int32_t (*WZ_Close_t)(int32_t id);
 typedef int32_t (*WZ_Input_t)(int32_t id, void *buffer, int32_t length, int32_t param);
 typedef int32_t (*WZ_Output_t)(int32_t id, const void *data, int32_t length, int32_t param);
+typedef int32_t (*WZ_OutputPart_t)(int32_t id, const void *data, int32_t length, int32_t param);
 typedef int32_t (*WZ_DeviceIdentity_t)(int32_t id, char *buffer, int32_t length);
 
 #ifdef __cplusplus

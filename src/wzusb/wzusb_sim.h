@@ -58,6 +58,11 @@ WZUSB_EXPORT void WZSim_QueueInput(const char *path, const void *data, int32_t l
 /* The next read or write on the device fails with error (one of WZSIM_ERROR_...). */
 WZUSB_EXPORT void WZSim_FailNextRead(const char *path, int32_t error);
 WZUSB_EXPORT void WZSim_FailNextWrite(const char *path, int32_t error);
+/* The device takes only `bytes` more of what is written to it and holds the rest back, as one
+ * whose buffer is full: a write waits up to its time-out for room, then ends as libusb's does,
+ * with a time-out and the count taken. Raising the count lets a waiting write go on; a negative
+ * count takes everything again (the default). Any thread. */
+WZUSB_EXPORT void WZSim_HoldWrites(const char *path, int32_t bytes);
 /* While fails is not 0, opening the device fails. */
 WZUSB_EXPORT void WZSim_SetOpenFails(const char *path, int32_t fails);
 

@@ -63,6 +63,10 @@ struct Sim {
     static int lastTimeout(const char *path) {
         return fn<int32_t (*)(const char *)>("WZSim_LastTimeout")(path);
     }
+    // The device takes only `bytes` more of what is written (negative: all).
+    static void hold(const char *path, int bytes) {
+        fn<void (*)(const char *, int32_t)>("WZSim_HoldWrites")(path, bytes);
+    }
     // A silent read waits this long, up to the transfer time-out, as a real controller does.
     static void idleRead(int ms) { fn<void (*)(int32_t)>("WZSim_SetIdleRead")(ms); }
 };
@@ -480,6 +484,48 @@ TEST_F(UsbIO, SilentControllerWithoutTimeOutStaysLiveAndStops) {
     // Each turn waits in the library far shorter than a write's 500 ms.
     EXPECT_LE(Sim::lastTimeout("sim:1"), 50);
     EXPECT_TRUE(responder_.messages().empty());
+}
+
+// A device that does not take the write: the windows go on repainting while it waits, STOP
+// ends it at once as an aborted write, and without STOP it fails at its time limit.
+TEST_F(UsbIO, HeldWriteStaysLiveAndEndsAsAWriteError) {
+    connect({"sim:1"});
+    const auto obj = USBobj(1);
+    ASSERT_TRUE(obj->WZIOOpen());
+    Sim::hold("sim:1", 0);
+    const LiveRead write = writeUntilStopped(*obj, QStringLiteral("Q:"));
+    EXPECT_FALSE(write.result);
+    EXPECT_EQ(obj->IO_Error(), WZ_EVENT_WRITE_ABORTED);
+    EXPECT_GE(write.paintsBeforeStop, 5);
+    // Ended by the stop, as its error says, and well before the write's 500 ms.
+    ASSERT_GE(write.stopToEndMs, 0);
+    EXPECT_LT(write.stopToEndMs, 250);
+    // Each turn waits in the library far shorter than the write's 500 ms.
+    EXPECT_LE(Sim::lastTimeout("sim:1"), 50);
+
+    EXPECT_FALSE(obj->WZIOWrite(QStringLiteral("Q:")));
+    EXPECT_EQ(obj->IO_Error(), WZ_EVENT_WRITE_FAILED);
+    EXPECT_EQ(Sim::received("sim:1"), QByteArray());
+
+    // The next command goes out alone once the device takes writes again.
+    Sim::hold("sim:1", -1);
+    ASSERT_TRUE(obj->WZIOWrite(QStringLiteral("B?")));
+    EXPECT_EQ(Sim::received("sim:1"), QByteArray("B?\r"));
+    EXPECT_TRUE(responder_.messages().empty());
+}
+
+// The device takes the first bytes of a command, then the rest: every byte reaches it once.
+TEST_F(UsbIO, WriteTakenInPartsSendsEveryByteOnce) {
+    connect({"sim:1"});
+    const auto obj = USBobj(1);
+    ASSERT_TRUE(obj->WZIOOpen());
+    Sim::hold("sim:1", 5);
+    testing::When room([] { return Sim::received("sim:1").size() == 5; },
+                       [] { Sim::hold("sim:1", -1); });
+    ASSERT_TRUE(obj->WZIOWrite(QStringLiteral("MOVE:1+P12345")));
+    EXPECT_TRUE(room.done());
+    EXPECT_EQ(obj->IO_Error(), 0);
+    EXPECT_EQ(Sim::received("sim:1"), QByteArray("MOVE:1+P12345\r"));
 }
 
 } // namespace

@@ -137,32 +137,17 @@ TEST(DoKeisoku, LateReplyIsNotTheRetrysReading) {
 // The instrument has sent XOFF, so READ? cannot leave: STOP ends the held write at once (the
 // port's time-out would take 2 s), no reading is taken, and no stop is left on the port.
 TEST(DoKeisoku, StopEndsAWriteTheHandshakeHolds) {
-    constexpr char kXoff = 0x13;
     RunBench bench;
     const auto port = bench.port(kDmm);
     const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
     control->setHandshaking(1);
     port->setTimeOut(2);
     port->setIO_TmMsg(false);
-    // The marker behind XOFF arrives only after XOFF has held the line.
-    bench.dmm().send(QByteArray(1, kXoff) + "M");
-    ASSERT_TRUE(bench.dmm().waitUntilSent());
-    while (control->InBufferCount() == 0)
-        ASSERT_TRUE(control->waitForInput(5000));
-    ASSERT_EQ(control->Input(), "M");
+    ASSERT_TRUE(holdLineWithXoff(bench.dmm(), *control));
 
-    QElapsedTimer sinceStop;
-    quenlo::testing::When stop([&] { return control->OutBufferCount() > 0; },
-                               [&] {
-                                   sinceStop.start();
-                                   // What STOP does.
-                                   Mes_Stop = true;
-                                   StopActiveOperation();
-                               });
-    DoKeisoku(port, 1);
-    Mes_Stop = false;
-    ASSERT_TRUE(sinceStop.isValid());
-    EXPECT_LT(sinceStop.elapsed(), 100);
+    const qint64 stopToEnd = stopOnceHeld(*control, [&] { DoKeisoku(port, 1); });
+    ASSERT_GE(stopToEnd, 0);
+    EXPECT_LT(stopToEnd, 100);
     EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "");
     EXPECT_FALSE(port->IO_Read_Stop());
     control->setHandshaking(0);

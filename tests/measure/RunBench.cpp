@@ -15,7 +15,9 @@
 #include "simbench/PtyDevice.h"
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
+#include "support/When.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -220,6 +222,31 @@ QByteArray RunBench::fixture(const QString &name) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+bool holdLineWithXoff(simbench::PtyDevice &device, platform::CommControl &control) {
+    constexpr char kXoff = 0x13;
+    device.send(QByteArray(1, kXoff) + "M");
+    if (!device.waitUntilSent())
+        return false;
+    while (control.InBufferCount() == 0) {
+        if (!control.waitForInput(5000))
+            return false;
+    }
+    return control.Input() == "M";
+}
+
+qint64 stopOnceHeld(platform::CommControl &control, const std::function<void()> &operation) {
+    QElapsedTimer sinceStop;
+    quenlo::testing::When stop([&] { return control.OutBufferCount() > 0; },
+                               [&] {
+                                   sinceStop.start();
+                                   Mes_Stop = true;
+                                   StopActiveOperation();
+                               });
+    operation();
+    Mes_Stop = false;
+    return sinceStop.isValid() ? sinceStop.elapsed() : -1;
 }
 
 } // namespace quenlo::measure::testing

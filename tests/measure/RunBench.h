@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
@@ -52,6 +53,13 @@ enum Device : int {
     kShutter = 4, // control device, environment 1, serial port 4
     kMeter = 5,   // second measuring instrument, environment 2, serial port 5 (addMeter)
 };
+
+// The device sends XOFF and the port's line is held once the marker sent behind it has arrived:
+// what the port writes now cannot leave. False when the marker did not come.
+bool holdLineWithXoff(simbench::PtyDevice &device, platform::CommControl &control);
+// Runs operation and does what a run's STOP does once the line holds back what the port wrote:
+// the milliseconds from the STOP to the operation's end, -1 when no STOP came.
+qint64 stopOnceHeld(platform::CommControl &control, const std::function<void()> &operation);
 
 class RunBench {
 public:

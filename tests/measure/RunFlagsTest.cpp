@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace quenlo::measure::testing {
@@ -168,6 +169,50 @@ template <typename F> F usbSim(const char *name) {
     return f;
 }
 
+// Serial port `number` on the simulated device's pseudo-terminal, with a read time-out of
+// `seconds`; control is its line.
+std::shared_ptr<comm::RS232CClass> serialPort(simbench::SimInstrument &device, int number,
+                                              std::shared_ptr<platform::CommControl> &control,
+                                              int seconds) {
+    device.attachAsComPort(number);
+    control = std::make_shared<platform::CommControl>();
+    control->setCommPort(number);
+    const auto rs = comm::RSobj(number);
+    rs->Class_Initialize();
+    rs->setComPort(number);
+    rs->setRSCommOBJ(control);
+    rs->setTimeOut(seconds);
+    return rs;
+}
+
+void releaseSerialPort(int number) {
+    comm::RSobj(number)->setRSCommOBJ(nullptr);
+    simbench::PtyDevice::detachComPort(number);
+}
+
+// Device-list entry 1 as a controller of `type` on interface object (kind, number), with its
+// driver and axis objects: the object of its first axis.
+std::shared_ptr<stage::AxisCtlClass> registerController(short type, short kind, short number) {
+    stage::ClearDeviceObjects();
+    model::DevListClass &list = model::DeviceList();
+    list.Class_Initialize();
+    list.setEnable(1, true);
+    list.setDev_kind(1, 1);
+    list.setDev_Vell(1, type);
+    list.setDev_IF(1, kind);
+    list.setDev_No(1, number);
+    list.setDev_Env(1, 1);
+    list.setDev_State(1, 1);
+    model::EnvControllerClass &env = model::EnvController();
+    env.Class_Initialize();
+    env.Set_Data(1, type);
+    env.setEnable(1, true);
+    env.setCmdTimeOut(1, 60);
+    stage::createControllerDriver(1, type, env.AnsMode(1));
+    stage::CreateAxisCtlObjects(1);
+    return stage::AxisCtlObj(0, 0);
+}
+
 // STOP while the controller does not answer a status poll: the read under way ends at once on
 // every interface, the wait sends the stop and ends, and the next read is not cut short.
 TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
@@ -190,18 +235,9 @@ TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
         std::optional<simbench::SimGpib> gpib;
         std::shared_ptr<comm::CommObject> io;
         switch (c.kind) {
-        case 1: {
-            serialDevice.attachAsComPort(c.number);
-            control = std::make_shared<platform::CommControl>();
-            control->setCommPort(c.number);
-            const auto rs = comm::RSobj(c.number);
-            rs->Class_Initialize();
-            rs->setComPort(c.number);
-            rs->setRSCommOBJ(control);
-            rs->setTimeOut(kReadSeconds);
-            io = rs;
+        case 1:
+            io = serialPort(serialDevice, c.number, control, kReadSeconds);
             break;
-        }
         case 2: {
             platform::gpib::resetBinding();
             gpib.emplace();
@@ -228,24 +264,8 @@ TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
         }
         ASSERT_TRUE(io->WZIOOpen());
 
-        stage::ClearDeviceObjects();
-        model::DevListClass &list = model::DeviceList();
-        list.Class_Initialize();
-        list.setEnable(1, true);
-        list.setDev_kind(1, 1);
-        list.setDev_Vell(1, kType);
-        list.setDev_IF(1, c.kind);
-        list.setDev_No(1, c.number);
-        list.setDev_Env(1, 1);
-        list.setDev_State(1, 1);
-        model::EnvControllerClass &env = model::EnvController();
-        env.Class_Initialize();
-        env.Set_Data(1, kType);
-        env.setEnable(1, true);
-        env.setCmdTimeOut(1, 60);
-        stage::createControllerDriver(1, kType, env.AnsMode(1));
-        stage::CreateAxisCtlObjects(1);
-        const std::shared_ptr<stage::AxisCtlClass> axis = stage::AxisCtlObj(0, 0);
+        const std::shared_ptr<stage::AxisCtlClass> axis =
+            registerController(kType, c.kind, c.number);
         ASSERT_EQ(axis->IOobj(), io);
 
         platform::ScriptedResponder responder;
@@ -267,12 +287,55 @@ TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
 
         stage::ClearDeviceObjects();
         io->WZIOClose();
-        if (c.kind == 1) {
-            comm::RSobj(c.number)->setRSCommOBJ(nullptr);
-            simbench::PtyDevice::detachComPort(c.number);
-        }
+        if (c.kind == 1)
+            releaseSerialPort(c.number);
         if (c.kind == 3)
             comm::WZ_DriverDisconnect();
+    }
+}
+
+// The controller has sent XOFF, so the axis's command cannot leave: a run's STOP ends the held
+// write at once (the port's time-out would take 4 s) as a failed write whose bytes are dropped,
+// and leaves no stop on the port or the axis.
+TEST(RunFlags, StopEndsAnAxisWriteTheHandshakeHolds) {
+    constexpr short kType = 2;
+    constexpr int kPort = 1;
+    constexpr int kTimeOutSeconds = 4;
+    struct Case {
+        const char *what;
+        std::function<bool(stage::AxisCtlClass &)> operation;
+    };
+    const Case cases[] = {
+        {"a wait's status poll", [](stage::AxisCtlClass &axis) { return axis.Wait_Ready(); }},
+        {"a move command",
+         [](stage::AxisCtlClass &axis) { return axis.Move(100, 0, 0, 0, false); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        simbench::SimInstrument device; // silent to everything
+        std::shared_ptr<platform::CommControl> control;
+        const auto port = serialPort(device, kPort, control, kTimeOutSeconds);
+        ASSERT_TRUE(port->WZIOOpen());
+        control->setHandshaking(1);
+        const std::shared_ptr<stage::AxisCtlClass> axis = registerController(kType, 1, kPort);
+        ASSERT_EQ(axis->IOobj(), port);
+        ASSERT_TRUE(holdLineWithXoff(device, *control));
+
+        platform::ScriptedResponder responder;
+        bool done = true;
+        const qint64 stopToEnd = stopOnceHeld(*control, [&] { done = AxisOp(axis, c.operation); });
+        ASSERT_GE(stopToEnd, 0);
+        EXPECT_LT(stopToEnd, kTimeOutSeconds * 1000 / 2);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(control->OutBufferCount(), 0);
+        EXPECT_FALSE(port->IO_Read_Stop());
+        EXPECT_FALSE(axis->StopFlg);
+        EXPECT_TRUE(responder.messages().empty());
+
+        control->setHandshaking(0);
+        stage::ClearDeviceObjects();
+        port->WZIOClose();
+        releaseSerialPort(kPort);
     }
 }
 

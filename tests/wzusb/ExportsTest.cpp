@@ -26,9 +26,10 @@ TEST_F(WzusbTest, TheProgramFindsItsExportsByName) {
     auto inputFn = reinterpret_cast<WZ_Input_t>(dlsym(library, "WZ_Input"));
     auto outputFn = reinterpret_cast<WZ_Output_t>(dlsym(library, "WZ_Output"));
     ASSERT_TRUE(connectFn && disconnectFn && enumFn && openFn && closeFn && inputFn && outputFn);
-    // The one the program binds where the library has it.
+    // The ones the program binds where the library has them.
     auto identityFn = reinterpret_cast<WZ_DeviceIdentity_t>(dlsym(library, "WZ_DeviceIdentity"));
-    ASSERT_TRUE(identityFn);
+    auto outputPartFn = reinterpret_cast<WZ_OutputPart_t>(dlsym(library, "WZ_OutputPart"));
+    ASSERT_TRUE(identityFn && outputPartFn);
 
     WZSim_AddDevice("sim:a");
     WZSim_QueueReply("sim:a", "OK\r", 3);
@@ -37,6 +38,7 @@ TEST_F(WzusbTest, TheProgramFindsItsExportsByName) {
     EXPECT_EQ(take(), (std::vector<Event>{{3, 2000, 0}}));
     EXPECT_EQ(openFn(2000), 1);
     EXPECT_EQ(outputFn(2000, "Q:\r", 3, 500), 1);
+    EXPECT_EQ(outputPartFn(2000, "Q:\r", 3, 40), 3);
     char buffer[8];
     EXPECT_EQ(inputFn(2000, buffer, 8, 500), 1);
     EXPECT_EQ(std::string(buffer, 3), "OK\r");
@@ -104,6 +106,7 @@ TEST_F(WzusbTest, AnExportCalledOnAnotherThreadStopsADebugBuild) {
              WZ_Input(2000, buffer, 8, 500);
          }},
         {"WZ_Output", [] { WZ_Output(2000, "Q:\r", 3, 500); }},
+        {"WZ_OutputPart", [] { WZ_OutputPart(2000, "Q:\r", 3, 40); }},
         {"WZ_DeviceIdentity",
          [] {
              char identity[16];

@@ -142,6 +142,77 @@ TEST_F(UsbTransferTest, Writes) {
     }
 }
 
+// A write in parts reports how much the device took; running out of time is no failure and
+// raises no event, so the caller goes on with the rest.
+TEST_F(UsbTransferTest, WritesInParts) {
+    constexpr int kNoHold = -1;
+    struct Case {
+        const char *name;
+        int room; // bytes the device takes
+        int failWith;
+        int32_t result;
+        std::string received;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        {"a device that takes all: every byte", kNoHold, 0, 12, "1234567890AB", {}},
+        {"a device that holds all back: none, once the time is out", 0, 0, 0, "", {}},
+        {"a device with room for five: those five", 5, 0, 5, "12345", {}},
+        {"an aborted write: minus event 8, and the event",
+         kNoHold,
+         WZSIM_ERROR_INTERRUPTED,
+         -8,
+         "",
+         {{8, kId, 0}}},
+        {"any other failure: minus event 6, and the event",
+         kNoHold,
+         WZSIM_ERROR_IO,
+         -6,
+         "",
+         {{6, kId, 0}}},
+        {"a time-out is the end of the part, not a failure",
+         kNoHold,
+         WZSIM_ERROR_TIMEOUT,
+         0,
+         "",
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WZSim_ClearReceived(kPath);
+        WZSim_HoldWrites(kPath, c.room);
+        if (c.failWith)
+            WZSim_FailNextWrite(kPath, c.failWith);
+        const char data[] = "1234567890ABCDEF";
+        EXPECT_EQ(WZ_OutputPart(kId, data, 12, 20), c.result);
+        EXPECT_EQ(WZSim_LastTimeout(kPath), 20);
+        EXPECT_EQ(received(kPath), c.received);
+        EXPECT_EQ(deliver(), c.events);
+        EXPECT_EQ(enumerate(), (Devices{{kId, 1}})) << "the device stays open";
+    }
+    WZSim_HoldWrites(kPath, kNoHold);
+    EXPECT_EQ(WZ_OutputPart(9999, "Q:\r", 3, 20), -10);
+    EXPECT_EQ(deliver(), (std::vector<Event>{{10, 9999, 0}}));
+}
+
+// Going on with the bytes not taken puts every byte on the wire once, in order.
+TEST_F(UsbTransferTest, AWriteGoesOnWithTheBytesNotTaken) {
+    const std::string command = "MOVE:1+P12345\r";
+    WZSim_HoldWrites(kPath, 3);
+    int32_t sent = WZ_OutputPart(kId, command.data(), static_cast<int32_t>(command.size()), 20);
+    EXPECT_EQ(sent, 3);
+    WZSim_HoldWrites(kPath, 8);
+    sent +=
+        WZ_OutputPart(kId, command.data() + sent, static_cast<int32_t>(command.size()) - sent, 20);
+    EXPECT_EQ(sent, 11);
+    WZSim_HoldWrites(kPath, -1);
+    EXPECT_EQ(
+        WZ_OutputPart(kId, command.data() + sent, static_cast<int32_t>(command.size()) - sent, 20),
+        static_cast<int32_t>(command.size()) - sent);
+    EXPECT_EQ(received(kPath), command);
+    EXPECT_TRUE(deliver().empty());
+}
+
 TEST_F(UsbTransferTest, AControllerUnpluggedDuringAReadEndsTheReadAndIsRemovedAfter) {
     WZSim_SetIdleRead(5000);
     std::thread unplug([] {
