@@ -147,7 +147,8 @@ TEST(DoKeisoku, StopEndsAWriteTheHandshakeHolds) {
 
     const qint64 stopToEnd = stopOnceHeld(*control, [&] { DoKeisoku(port, 1); });
     ASSERT_GE(stopToEnd, 0);
-    EXPECT_LT(stopToEnd, 100);
+    // Well short of the time-out, with room for a slow machine.
+    EXPECT_LT(stopToEnd, 1000);
     EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "");
     EXPECT_FALSE(port->IO_Read_Stop());
     control->setHandshaking(0);

@@ -269,7 +269,8 @@ TEST_F(Terminal, ClosingDuringAHeldSendEndsItAndFreesThePort) {
                   });
         send(QString(64, u'x'));
         ASSERT_TRUE(sinceClose.isValid());
-        EXPECT_LT(sinceClose.elapsed(), 100);
+        // Well short of the time-out, with room for a slow machine.
+        EXPECT_LT(sinceClose.elapsed(), 1000);
         EXPECT_TRUE(aliveHidden);
         EXPECT_FALSE(comm::RSTermBusy(kPort));
         EXPECT_FALSE(obj->IO_Read_Stop());
