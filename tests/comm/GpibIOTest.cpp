@@ -296,13 +296,13 @@ TEST_F(GpibIO, HeldWriteWaitsInShortTurns) {
     struct Case {
         const char *what;
         short code;        // the device's time-out
-        int listenAfterMs; // -1: never listens again
+        bool listensAgain; // once the window has repainted a few times during the write
         bool result;
     };
     const Case cases[] = {
-        {"no time-out: the device listens again after 200 ms", 0, 200, true},
-        {"1 s: the device listens again after 200 ms", 11, 200, true},
-        {"1 s: the device never listens, the write fails at its time-out", 11, -1, false},
+        {"no time-out: the device listens again", 0, true, true},
+        {"1 s: the device listens again", 11, true, true},
+        {"1 s: the device never listens, the write fails at its time-out", 11, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,10 +317,10 @@ TEST_F(GpibIO, HeldWriteWaitsInShortTurns) {
         QTimer repaint;
         QObject::connect(&repaint, &QTimer::timeout, &window, [&window] { window.update(); });
         repaint.start(10);
-        QObject timers;
-        if (c.listenAfterMs >= 0)
-            QTimer::singleShot(c.listenAfterMs, &timers, [this] { sim_.holdWrites(kPad, false); });
         const int paintsAtStart = window.paints;
+        ::quenlo::testing::When listen(
+            [&] { return c.listensAgain && window.paints - paintsAtStart >= 5; },
+            [this] { sim_.holdWrites(kPad, false); });
         EXPECT_EQ(obj_->WZIOWrite("SET 1"), c.result);
         EXPECT_GE(window.paints - paintsAtStart, 5);
         // The command went out whole, once.
