@@ -237,12 +237,22 @@ bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
 
 bool AxisCtlClass::stoppable(comm::CommObject &io, const std::function<void()> &step) {
     comm::CommObject *const outer = std::exchange(stopIo_, &io);
-    step();
-    stopIo_ = outer;
-    if (!std::exchange(ioCut_, false))
-        return false;
-    io.setIO_Read_Stop(false);
-    return true;
+    // However the step ends: an error it raises must leave neither the stop request pointing
+    // at this port nor the port stopped for its next user.
+    const auto restore = [&] {
+        stopIo_ = outer;
+        const bool cut = std::exchange(ioCut_, false);
+        if (cut)
+            io.setIO_Read_Stop(false);
+        return cut;
+    };
+    try {
+        step();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    return restore();
 }
 
 void AxisCtlClass::requestStop() {
