@@ -22,8 +22,22 @@ struct Reported {
 // A device as the library names it (its ID) and as it names itself.
 struct Device {
     int32_t id = 0;
-    QByteArray identity; // empty: the library could not say
+    USBDeviceIdentity identity;
 };
+
+// Whether two identities show one controller, two, or cannot tell: only serial numbers tell
+// controllers of one model apart, and a controller whose model is not known shows nothing.
+enum class Sameness { Same, Other, Unknown };
+
+Sameness compare(const USBDeviceIdentity &a, const USBDeviceIdentity &b) {
+    if (!a.known() || !b.known())
+        return Sameness::Unknown;
+    if (a.model != b.model)
+        return Sameness::Other;
+    if (!a.unique() || !b.unique())
+        return Sameness::Unknown;
+    return a.serial == b.serial ? Sameness::Same : Sameness::Other;
+}
 
 struct UsbState {
     int32_t lastEvent = 0;
@@ -36,10 +50,12 @@ struct UsbState {
     // controller or none.
     std::array<int32_t, 8> positions{};
     // What the device each position holds, or held last, reports of itself: a controller
-    // plugged in again finds its own position by it.
-    std::array<QByteArray, 8> held;
+    // with a serial number plugged in again finds its own position by it.
+    std::array<USBDeviceIdentity, 8> held;
     // The device each position was last opened on, or tried to be (ID 0: none yet).
     std::array<Device, 8> connected;
+    // Why the last open ClaimUSBPosition refused was refused.
+    QString refusal;
 };
 
 UsbState &usb() {
@@ -73,10 +89,10 @@ bool reported(const UsbState &s, int32_t id) {
 }
 
 // Positions of devices no longer reported become free. A device new to the enumeration takes
-// back the free position it held before, known by what it reports of itself, so that
-// controllers plugged in again in another order do not take each other's positions; any other
-// takes the first free position, in the library's order. The first enumeration thus fills
-// positions 1 to k in that order.
+// back the free position it held before, known by its serial number, so that controllers
+// plugged in again in another order do not take each other's positions; any other, a
+// controller without a serial number included, takes the first free position, in the library's
+// order. The first enumeration thus fills positions 1 to k in that order.
 void placeReportedDevices(UsbState &s) {
     for (int32_t &id : s.positions)
         if (id != 0 && !reported(s, id))
@@ -86,8 +102,8 @@ void placeReportedDevices(UsbState &s) {
         if (std::find(s.positions.begin(), s.positions.end(), r.id) == s.positions.end())
             newcomers.push_back({r.id, WZDeviceIdentity(r.id)});
     for (Device &d : newcomers) {
-        for (size_t i = 0; i < s.positions.size() && !d.identity.isEmpty(); ++i) {
-            if (s.positions[i] == 0 && s.held[i] == d.identity) {
+        for (size_t i = 0; i < s.positions.size() && d.identity.unique(); ++i) {
+            if (s.positions[i] == 0 && compare(s.held[i], d.identity) == Sameness::Same) {
                 s.positions[i] = d.id;
                 d.id = 0;
                 break;
@@ -137,6 +153,7 @@ void ForgetUSBPositions() {
     s.positions.fill(0);
     s.held.fill({});
     s.connected.fill({});
+    s.refusal.clear();
 }
 
 bool ClaimUSBPosition(int position) {
@@ -149,21 +166,34 @@ bool ClaimUSBPosition(int position) {
         return true;
     Device &connected = s.connected[i];
     // The library gives a device plugged in again a new ID: only what the device reports of
-    // itself can show that it is the same one.
-    const bool same =
-        connected.id == id || (!connected.identity.isEmpty() && connected.identity == s.held[i]);
-    if (connected.id != 0 && !same) {
-        connected = {};
-        return false;
+    // itself can show that it is the same one, and where it shows neither, nothing is taken
+    // for granted.
+    if (connected.id != 0 && connected.id != id) {
+        switch (compare(connected.identity, s.held[i])) {
+        case Sameness::Same:
+            break;
+        case Sameness::Other:
+            s.refusal = model::jpOrEn(
+                "このUSB位置には別のコントローラが接続されています。再度接続を行って下さい。",
+                "Another controller is now at this USB position. Connect it again.");
+            connected = {};
+            return false;
+        case Sameness::Unknown:
+            s.refusal = model::jpOrEn(
+                "このUSB位置のコントローラが、この行で接続していたものと同じか判別できません。"
+                "再度接続を行って下さい。",
+                "Quenlo cannot tell whether the controller now at this USB position is the one "
+                "this row was connected to. Connect it again.");
+            connected = {};
+            return false;
+        }
     }
     connected = {id, s.held[i]};
     return true;
 }
 
 QString USBControllerChangedText() {
-    return model::jpOrEn(
-        "このUSB位置には別のコントローラが接続されています。再度接続を行って下さい。",
-        "Another controller is now at this USB position. Connect it again.");
+    return usb().refusal;
 }
 
 std::optional<int32_t> USBDeviceStateById(int32_t id) {

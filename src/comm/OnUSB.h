@@ -32,12 +32,14 @@ void ForgetUSBPositions();
 
 // Called by the open of `position` after its refresh. A position opened before reaches only
 // the device it was opened on: when the device there now cannot be shown to be that one (a
-// controller replaced, or plugged in where another was), the open is refused once and the
-// position forgets its device, so the operator's next open connects the one now there.
-// Otherwise the position is taken to be opened on its present device. A position outside 1-8
-// raises the subscript error.
+// controller replaced or plugged in where another was, or one that gives no serial number, as
+// two of one model can change sockets unseen), the open is refused once and the position
+// forgets its device, so the operator's next open connects the one now there. Otherwise the
+// position is taken to be opened on its present device. A position outside 1-8 raises the
+// subscript error.
 bool ClaimUSBPosition(int position);
-// Why such an open was refused, in the program's language.
+// Why the last open ClaimUSBPosition refused was refused, in the program's language: another
+// controller is there (its model or serial number differs), or the program cannot tell.
 QString USBControllerChangedText();
 
 // The state word the last enumeration reported for the library's device `id`; none when it

@@ -109,10 +109,21 @@ std::optional<int32_t> WZOutputPart(int32_t id, const void *data, int32_t length
     return b.outputPart(id, data, length, ms);
 }
 
-QByteArray WZDeviceIdentity(int32_t id) {
-    const Binding &b = binding();
-    if (!b.identity)
+namespace {
+
+// "vvvv:pppp", followed by " serial " and the number for a controller that has one. A text in
+// any other form is not known: nothing is taken from it.
+USBDeviceIdentity parseIdentity(const QByteArray &text) {
+    static const QByteArray kSerial = QByteArrayLiteral(" serial ");
+    const qsizetype space = text.indexOf(' ');
+    if (space < 0)
+        return {text, {}};
+    if (space == 0 || text.mid(space, kSerial.size()) != kSerial)
         return {};
+    return {text.first(space), text.mid(space + kSerial.size())};
+}
+
+QByteArray identityText(const Binding &b, int32_t id) {
     QByteArray text(256, '\0');
     const int32_t length = b.identity(id, text.data(), static_cast<int32_t>(text.size()));
     if (length <= 0)
@@ -125,6 +136,15 @@ QByteArray WZDeviceIdentity(int32_t id) {
     }
     text.truncate(length);
     return text;
+}
+
+} // namespace
+
+USBDeviceIdentity WZDeviceIdentity(int32_t id) {
+    const Binding &b = binding();
+    if (!b.identity)
+        return {};
+    return parseIdentity(identityText(b, id));
 }
 
 bool WZUSBLoaded() {

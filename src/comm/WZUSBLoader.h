@@ -24,9 +24,17 @@ int32_t WZ_Output(int32_t id, const void *data, int32_t length, int32_t param);
 // A write of at most `ms` milliseconds: the count of bytes the device took, or minus the event
 // code of a failure; nothing when the library has no such write (WZ_Output is then the way).
 std::optional<int32_t> WZOutputPart(int32_t id, const void *data, int32_t length, int32_t ms);
-// What the library's device `id` reports of itself; empty when the library cannot say (an
-// unknown ID, or a library without the function).
-QByteArray WZDeviceIdentity(int32_t id);
+// What a controller reports of itself. Its model alone does not tell it from another
+// controller of that model; only a serial number tells which controller it is.
+struct USBDeviceIdentity {
+    QByteArray model;  // vendor and product IDs; empty when not known
+    QByteArray serial; // empty: the controller has no serial number, or its model is not known
+    bool known() const { return !model.isEmpty(); }
+    bool unique() const { return known() && !serial.isEmpty(); }
+};
+// What the library's device `id` reports of itself; not known when the library cannot say (an
+// unknown ID, a controller that could not be asked, or a library without the function).
+USBDeviceIdentity WZDeviceIdentity(int32_t id);
 
 // Whether the library is bound (loading it on first use), and which file or why not.
 bool WZUSBLoaded();

@@ -172,6 +172,10 @@ void WZSim_SetOpenFails(const char *path, int32_t fails) {
     guardedVoid([&] { bus().setOpenFails(key(path), fails != 0); });
 }
 
+void WZSim_SetIdentity(const char *path, int32_t vendor, int32_t product, const char *serial) {
+    guardedVoid([&] { bus().setIdentity(key(path), vendor, product, serial); });
+}
+
 int32_t WZSim_Received(const char *path, void *buffer, int32_t capacity) {
     return guarded(0, [&] {
         return bus().received(key(path), static_cast<unsigned char *>(buffer), capacity);

@@ -187,8 +187,8 @@ std::unique_ptr<UsbHandle> LibusbBackend::open(const std::string &path) {
     return result;
 }
 
-// The vendor and product IDs with the serial number the device gives; a device without one
-// can be told from another of its model only by its socket.
+// The vendor and product IDs with the serial number the device gives. A device without one
+// says only its model: its socket is no part of it, as two such devices can change sockets.
 std::string LibusbBackend::identity(const std::string &path) {
     if (!context_)
         return {};
@@ -205,7 +205,7 @@ std::string LibusbBackend::identity(const std::string &path) {
         char ids[16];
         std::snprintf(ids, sizeof ids, "%04x:%04x", desc.idVendor, desc.idProduct);
         if (desc.iSerialNumber == 0) {
-            result = std::string(ids) + " at " + path;
+            result = ids;
             break;
         }
         // A serial number that cannot be read now leaves the device unknown, never taken for

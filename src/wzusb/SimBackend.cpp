@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -48,6 +49,7 @@ SimUsbBus::Device &SimUsbBus::device(const std::string &path) {
         return *dev;
     devices_.push_back(Device{});
     devices_.back().path = path;
+    devices_.back().serial = path;
     return devices_.back();
 }
 
@@ -123,6 +125,14 @@ void SimUsbBus::holdWrites(const std::string &path, int bytes) {
 void SimUsbBus::setOpenFails(const std::string &path, bool fails) {
     std::lock_guard lock(mutex_);
     device(path).openFails = fails;
+}
+
+void SimUsbBus::setIdentity(const std::string &path, int vendor, int product, const char *serial) {
+    std::lock_guard lock(mutex_);
+    Device &dev = device(path);
+    dev.vendor = vendor;
+    dev.product = product;
+    dev.serial = serial ? std::optional<std::string>(serial) : std::nullopt;
 }
 
 int SimUsbBus::received(const std::string &path, unsigned char *buffer, int capacity) {
@@ -213,6 +223,18 @@ std::unique_ptr<UsbHandle> SimUsbBus::open(const std::string &path) {
         return nullptr;
     ++dev->openCount;
     return std::make_unique<SimHandle>(path);
+}
+
+// In the library's form, as the real bus gives it: nothing for a device that is gone or cannot
+// be asked.
+std::string SimUsbBus::identity(const std::string &path) {
+    std::lock_guard lock(mutex_);
+    const Device *dev = find(path);
+    if (!dev || !dev->present || dev->vendor < 0)
+        return {};
+    char ids[16];
+    std::snprintf(ids, sizeof ids, "%04x:%04x", dev->vendor & 0xFFFF, dev->product & 0xFFFF);
+    return dev->serial ? std::string(ids) + " serial " + *dev->serial : std::string(ids);
 }
 
 void SimUsbBus::closed(const std::string &path) {
@@ -357,9 +379,8 @@ std::unique_ptr<UsbHandle> SimBackend::open(const std::string &path) {
     return SimUsbBus::instance().open(path);
 }
 
-// A simulated controller is named by its path alone: the same path is the same controller.
 std::string SimBackend::identity(const std::string &path) {
-    return path;
+    return SimUsbBus::instance().identity(path);
 }
 
 bool SimBackend::hasHotplug() {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace quenlo::wzusb {
 
@@ -26,6 +27,9 @@ public:
         int failWrite = 0;
         int writeRoom = -1; // bytes of writes the device still takes; negative: any number
         bool openFails = false;
+        int vendor = WZSIM_DEFAULT_VENDOR; // negative: the device cannot be asked
+        int product = WZSIM_DEFAULT_PRODUCT;
+        std::optional<std::string> serial; // none: the device has no serial number
         std::vector<unsigned char> received;
         int lastTimeout = -1;
         int openCount = 0;
@@ -43,6 +47,7 @@ public:
     void failNext(const std::string &path, bool read, int error);
     void holdWrites(const std::string &path, int bytes);
     void setOpenFails(const std::string &path, bool fails);
+    void setIdentity(const std::string &path, int vendor, int product, const char *serial);
     int received(const std::string &path, unsigned char *buffer, int capacity);
     void clearReceived(const std::string &path);
     int lastTimeout(const std::string &path);
@@ -59,6 +64,7 @@ public:
     // The backend's side.
     std::vector<std::string> presentDevices();
     std::unique_ptr<UsbHandle> open(const std::string &path);
+    std::string identity(const std::string &path);
     bool hotplugCapable();
     void setSink(HotplugSink sink);
     int scanInterval();

@@ -30,8 +30,8 @@ public:
     virtual std::vector<std::string> presentDevices() = 0;
     // nullptr when the device is gone, in use elsewhere or not accessible.
     virtual std::unique_ptr<UsbHandle> open(const std::string &path) = 0;
-    // What the device at path reports of itself, the same whenever that device is plugged in
-    // again and different for another one; empty when it cannot be asked now.
+    // What the device at path reports of itself, in WZ_DeviceIdentity's form: its vendor and
+    // product IDs, with its serial number when it has one; empty when it cannot be asked now.
     virtual std::string identity(const std::string &path) = 0;
     virtual bool hasHotplug() = 0;
     virtual void startHotplug(HotplugSink sink) = 0;

@@ -72,10 +72,12 @@ WZUSB_EXPORT int32_t WZ_Output(int32_t id, const void *data, int32_t length, int
 WZUSB_EXPORT int32_t WZ_OutputPart(int32_t id, const void *data, int32_t length, int32_t param);
 
 /* What the controller with this ID reports of itself, as zero-terminated text in buffer (cut to
- * length - 1 bytes): its vendor and product IDs and its serial number, or, for a controller
- * without a serial number, the socket it is plugged into. Two IDs with the same text are the
- * same controller plugged in again. Returns the whole text's length; 0 when the ID is not in the
- * table or the controller could not be asked (buffer then holds an empty text when length > 0). */
+ * length - 1 bytes): its vendor and product IDs as "vvvv:pppp" (lower-case hexadecimal), followed,
+ * for a controller with a serial number, by " serial " and that number. Two IDs whose texts
+ * carry the same serial number are the same controller plugged in again; a text without one
+ * names only the model, never which controller of that model it is. Returns the whole text's
+ * length; 0 when the ID is not in the table or the controller could not be asked (buffer then
+ * holds an empty text when length > 0). */
 WZUSB_EXPORT int32_t WZ_DeviceIdentity(int32_t id, char *buffer, int32_t length);
 
 /* Longest transfer accepted; longer or empty ones are refused with result 0 and event 10. */

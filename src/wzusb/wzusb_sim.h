@@ -19,6 +19,11 @@
 extern "C" {
 #endif
 
+/* What a controller reports of itself unless told otherwise: these vendor and product IDs, and its
+ * path as its serial number. */
+#define WZSIM_DEFAULT_VENDOR 0x0a1b
+#define WZSIM_DEFAULT_PRODUCT 0x2c3d
+
 /* Transfer results a simulated device can be made to fail with (libusb's error codes). */
 #define WZSIM_ERROR_IO (-1)
 #define WZSIM_ERROR_NO_DEVICE (-4)
@@ -45,6 +50,14 @@ WZUSB_EXPORT void WZSim_RemoveDevice(const char *path);
 WZUSB_EXPORT void WZSim_Plug(const char *path);
 /* Unplugged: gone, and a removal is announced. */
 WZUSB_EXPORT void WZSim_Unplug(const char *path);
+
+/* What the controller at path reports of itself from now on (WZ_DeviceIdentity): its vendor and
+ * product IDs and its serial number, NULL for a controller without one; a negative vendor makes
+ * a controller that cannot be asked. The setting stays with the path (the socket) across
+ * unplugging and plugging in: a controller moved to another socket is that path given the
+ * identity it had at the old one. */
+WZUSB_EXPORT void WZSim_SetIdentity(const char *path, int32_t vendor, int32_t product,
+                                    const char *serial);
 
 /* The device answers one later write with these bytes (replies are used in order, one per write),
  * split into 8-byte packets. */

@@ -45,6 +45,12 @@ struct Sim {
         fn<void (*)(const char *, const void *, int32_t)>("WZSim_QueueReply")(
             path, bytes.constData(), static_cast<int32_t>(bytes.size()));
     }
+    // What the controller at path reports of itself (serial nullptr: none; vendor negative:
+    // it cannot be asked).
+    static void identity(const char *path, int32_t vendor, int32_t product, const char *serial) {
+        fn<void (*)(const char *, int32_t, int32_t, const char *)>("WZSim_SetIdentity")(
+            path, vendor, product, serial);
+    }
     static void openFails(const char *path, bool fails) {
         fn<void (*)(const char *, int32_t)>("WZSim_SetOpenFails")(path, fails ? 1 : 0);
     }
@@ -379,37 +385,118 @@ int32_t countEvent(int32_t event, int32_t id, int32_t param) {
     return OnUSBEvent(event, id, param);
 }
 
-// Two controllers opened at positions 1 and 2 are unplugged and plugged in again, or replaced;
-// both positions are opened again. A position reaches the controller it was opened on, or none
-// and says why; the operator's next open then connects the one now there.
+const char *const kAnotherController =
+    "Another controller is now at this USB position. Connect it again.";
+const char *const kCannotTell = "Quenlo cannot tell whether the controller now at this USB "
+                                "position is the one this row was connected to. Connect it again.";
+
+// Controllers as they report themselves: 'A' and 'B' of one model with those serial numbers,
+// 'n' and 'o' of that model without one, 'm' of another model without one, and '?' one that
+// cannot be asked; any other character keeps the socket's own (its path as serial number).
+void makeController(const std::string &socket, char controller) {
+    constexpr int32_t vendor = 0x0a1b;
+    const char serial[] = {controller, '\0'};
+    switch (controller) {
+    case 'A':
+    case 'B':
+        Sim::identity(socket.c_str(), vendor, 0x2c3d, serial);
+        break;
+    case 'n':
+    case 'o':
+        Sim::identity(socket.c_str(), vendor, 0x2c3d, nullptr);
+        break;
+    case 'm':
+        Sim::identity(socket.c_str(), vendor, 0x2c3e, nullptr);
+        break;
+    case '?':
+        Sim::identity(socket.c_str(), -1, 0, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+// Two controllers opened at positions 1 and 2 are unplugged and plugged in again, moved,
+// swapped or replaced; both positions are opened again. A position reaches the controller it
+// was opened on, or none and says truly why: another controller is there, or the program
+// cannot tell. The operator's next open then connects the one now there.
 TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
+    struct Row {
+        const char *reaches; // where the row writes after the steps; nullptr: not connected
+        const char *why;     // the tooltip's reason then
+        const char *then;    // where it writes once the operator connects it again
+    };
     struct Case {
         const char *what;
-        // "-x" unplugs sim:x, "+x" plugs it in, "1" and "2" open that position again.
+        const char *start; // the controllers in sockets sim:a and sim:b (see makeController)
+        // "-x" unplugs sim:x, "+x" plugs it in again, "+x=C" plugs controller C into it;
+        // "1" and "2" open that position again.
         std::vector<const char *> steps;
-        const char *first;  // where position 1 then writes; nullptr: not connected
-        const char *second; // the same for position 2
+        Row first;
+        Row second;
     };
+    const Row toA{"sim:a", nullptr, nullptr};
+    const Row toB{"sim:b", nullptr, nullptr};
+    const Row toC{"sim:c", nullptr, nullptr};
     const Case cases[] = {
-        {"same order", {"-a", "-b", "+a", "+b", "1", "2"}, "sim:a", "sim:b"},
-        {"other order", {"-a", "-b", "+b", "+a", "1", "2"}, "sim:a", "sim:b"},
+        // Controllers with serial numbers.
+        {"same order", "AB", {"-a", "-b", "+a", "+b", "1", "2"}, toA, toB},
+        {"other order", "AB", {"-a", "-b", "+b", "+a", "1", "2"}, toA, toB},
         {"other order, each opened as it comes back",
+         "AB",
          {"-a", "-b", "+b", "2", "+a", "1"},
-         "sim:a",
-         "sim:b"},
+         toA,
+         toB},
         {"the first replaced by another controller",
+         "AB",
          {"-a", "-b", "+c", "+b", "1", "2"},
-         nullptr,
-         "sim:b"},
+         {nullptr, kAnotherController, "sim:c"},
+         toB},
         {"another controller plugged in before the first comes back",
+         "AB",
          {"-a", "-b", "+c", "+b", "1", "2", "+a"},
-         nullptr,
-         "sim:b"},
+         {nullptr, kAnotherController, "sim:c"},
+         toB},
+        {"the two swapped between sockets", "AB", {"-a", "-b", "+a=B", "+b=A", "1", "2"}, toB, toA},
+        {"the first moved to another socket", "AB", {"-a", "+c=A", "1", "2"}, toC, toB},
+        // Controllers without serial numbers: only the model tells anything.
+        {"two of one model without serial numbers swapped between sockets",
+         "no",
+         {"-a", "-b", "+a=o", "+b=n", "1", "2"},
+         {nullptr, kCannotTell, "sim:a"},
+         {nullptr, kCannotTell, "sim:b"}},
+        {"one without a serial number plugged in again in its socket",
+         "nB",
+         {"-a", "+a", "1", "2"},
+         {nullptr, kCannotTell, "sim:a"},
+         toB},
+        {"one without a serial number moved to another socket",
+         "nB",
+         {"-a", "+c=n", "1", "2"},
+         {nullptr, kCannotTell, "sim:c"},
+         toB},
+        {"one without a serial number replaced by another model",
+         "nB",
+         {"-a", "+c=m", "1", "2"},
+         {nullptr, kAnotherController, "sim:c"},
+         toB},
+        {"one with a serial number replaced by one of its model without",
+         "AB",
+         {"-a", "+c=n", "1", "2"},
+         {nullptr, kCannotTell, "sim:c"},
+         toB},
+        {"one that cannot be asked plugged in again",
+         "?B",
+         {"-a", "+a", "1", "2"},
+         {nullptr, kCannotTell, "sim:a"},
+         toB},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Sim::reset();
         Sim::hotplug(true);
+        makeController("sim:a", c.start[0]);
+        makeController("sim:b", c.start[1]);
         Sim::add("sim:a");
         Sim::add("sim:b");
         WZ_DriverConnect(nullptr, countEvent);
@@ -422,13 +509,15 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
         ASSERT_TRUE(second->WZIOOpen());
 
         std::map<int, bool> opened;
-        for (const char *step : c.steps) {
-            const std::string path = std::string("sim:") + (step + 1);
-            if (step[0] == '1' || step[0] == '2') {
+        for (const std::string step : c.steps) {
+            if (step == "1" || step == "2") {
                 const int position = step[0] - '0';
                 opened[position] = USBobj(position)->WZIOOpen();
                 continue;
             }
+            const std::string path = "sim:" + step.substr(1, 1);
+            if (step.size() > 3 && step[2] == '=')
+                makeController(path, step[3]);
             const int before = deliveredEvents;
             if (step[0] == '-')
                 Sim::unplug(path.c_str());
@@ -436,32 +525,37 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
                 Sim::plug(path.c_str());
             ASSERT_TRUE(eventsUntil([before] { return deliveredEvents > before; }));
         }
-        const std::pair<std::shared_ptr<USBClass>, const char *> rows[] = {{first, c.first},
-                                                                           {second, c.second}};
-        for (int p = 1; p <= 2; ++p) {
-            SCOPED_TRACE(p);
-            const auto &[row, expected] = rows[p - 1];
-            EXPECT_EQ(opened[p], expected != nullptr);
-            EXPECT_EQ(row->IO_Open_State(), expected != nullptr);
-            if (expected)
-                EXPECT_TRUE(row->IO_OpenFailure().isEmpty());
-            else
-                EXPECT_EQ(row->IO_OpenFailure(),
-                          "Another controller is now at this USB position. Connect it again.");
-            const QString text = QStringLiteral("row %1").arg(p);
-            EXPECT_EQ(row->WZIOWrite(text), expected != nullptr);
+        const std::pair<std::shared_ptr<USBClass>, Row> rows[] = {{first, c.first},
+                                                                  {second, c.second}};
+        const auto reachesOnly = [](const QString &text, const char *expected) {
             for (const char *path : {"sim:a", "sim:b", "sim:c"}) {
                 SCOPED_TRACE(path);
                 const bool got = Sim::received(path).contains(text.toLatin1());
                 EXPECT_EQ(got, expected && std::string(expected) == path);
             }
+        };
+        for (int p = 1; p <= 2; ++p) {
+            SCOPED_TRACE(p);
+            const auto &[row, expected] = rows[p - 1];
+            EXPECT_EQ(opened[p], expected.reaches != nullptr);
+            EXPECT_EQ(row->IO_Open_State(), expected.reaches != nullptr);
+            EXPECT_EQ(row->IO_OpenFailure(), QString::fromUtf8(expected.why));
+            const QString text = QStringLiteral("row %1").arg(p);
+            EXPECT_EQ(row->WZIOWrite(text), expected.reaches != nullptr);
+            reachesOnly(text, expected.reaches);
         }
-        // The operator connects the refused position again: it now reaches the controller
-        // that is there.
-        if (!c.first) {
-            ASSERT_TRUE(first->WZIOOpen());
-            ASSERT_TRUE(first->WZIOWrite("again"));
-            EXPECT_TRUE(Sim::received("sim:c").contains("again"));
+        // The operator connects a refused position again: it now reaches the controller that
+        // is there.
+        for (int p = 1; p <= 2; ++p) {
+            const auto &[row, expected] = rows[p - 1];
+            if (expected.reaches)
+                continue;
+            SCOPED_TRACE(p);
+            ASSERT_TRUE(row->WZIOOpen());
+            EXPECT_TRUE(row->IO_OpenFailure().isEmpty());
+            const QString text = QStringLiteral("again %1").arg(p);
+            ASSERT_TRUE(row->WZIOWrite(text));
+            reachesOnly(text, expected.then);
         }
         first->WZIOClose();
         second->WZIOClose();

@@ -42,9 +42,9 @@ TEST_F(WzusbTest, TheProgramFindsItsExportsByName) {
     char buffer[8];
     EXPECT_EQ(inputFn(2000, buffer, 8, 500), 1);
     EXPECT_EQ(std::string(buffer, 3), "OK\r");
-    char identity[16];
-    EXPECT_EQ(identityFn(2000, identity, sizeof identity), 5);
-    EXPECT_STREQ(identity, "sim:a");
+    char identity[32];
+    EXPECT_EQ(identityFn(2000, identity, sizeof identity), 22);
+    EXPECT_STREQ(identity, "0a1b:2c3d serial sim:a");
     EXPECT_EQ(closeFn(2000), 1);
     EXPECT_EQ(disconnectFn(), 1);
     dlclose(library);

@@ -58,11 +58,11 @@ TEST_F(WzusbTest, DeviceIdentityFollowsTheDeviceAcrossAReplug) {
     WZSim_AddDevice("sim:a");
     WZSim_AddDevice("sim:b");
     connect();
-    EXPECT_EQ(identity(2000), std::make_pair(5, std::string("sim:a")));
-    EXPECT_EQ(identity(2001), std::make_pair(5, std::string("sim:b")));
+    EXPECT_EQ(identity(2000), std::make_pair(22, std::string("0a1b:2c3d serial sim:a")));
+    EXPECT_EQ(identity(2001), std::make_pair(22, std::string("0a1b:2c3d serial sim:b")));
     // Cut to the buffer, the whole length still returned.
-    EXPECT_EQ(identity(2000, 3), std::make_pair(5, std::string("si")));
-    EXPECT_EQ(WZ_DeviceIdentity(2000, nullptr, 0), 5);
+    EXPECT_EQ(identity(2000, 3), std::make_pair(22, std::string("0a")));
+    EXPECT_EQ(WZ_DeviceIdentity(2000, nullptr, 0), 22);
 
     WZSim_Unplug("sim:a");
     WZSim_Unplug("sim:b");
@@ -71,11 +71,43 @@ TEST_F(WzusbTest, DeviceIdentityFollowsTheDeviceAcrossAReplug) {
     EXPECT_EQ(deliver(),
               (std::vector<Event>{{5, 2000, 0}, {5, 2001, 0}, {4, 2002, 0}, {4, 2003, 0}}));
     // The freed first slot went to sim:b: only the text tells the two apart.
-    EXPECT_EQ(identity(2002).second, "sim:b");
-    EXPECT_EQ(identity(2003).second, "sim:a");
+    EXPECT_EQ(identity(2002).second, "0a1b:2c3d serial sim:b");
+    EXPECT_EQ(identity(2003).second, "0a1b:2c3d serial sim:a");
     // An ID no longer in the table, or never given: nothing, and an empty text.
     EXPECT_EQ(identity(2000), std::make_pair(0, std::string()));
     EXPECT_EQ(identity(4711), std::make_pair(0, std::string()));
+}
+
+// The serial number is the controller's, wherever it is plugged in; a controller without one
+// names only its model, the same for every controller of that model in any socket.
+TEST_F(WzusbTest, DeviceIdentityCarriesTheSerialNumberOrOnlyTheModel) {
+    const auto identity = [](int32_t id) {
+        char text[64] = "x";
+        WZ_DeviceIdentity(id, text, sizeof text);
+        return std::string(text);
+    };
+    WZSim_SetIdentity("sim:a", 0x0a1b, 0x2c3d, "S-001");
+    WZSim_SetIdentity("sim:b", 0x0a1b, 0x2c3d, nullptr);
+    WZSim_SetIdentity("sim:c", 0x0a1b, 0x2c3d, nullptr);
+    WZSim_SetIdentity("sim:d", 0x0a1b, 0x2c3e, nullptr);
+    WZSim_SetIdentity("sim:e", -1, 0, nullptr);
+    for (const char *path : {"sim:a", "sim:b", "sim:c", "sim:d", "sim:e"})
+        WZSim_AddDevice(path);
+    connect();
+    EXPECT_EQ(identity(2000), "0a1b:2c3d serial S-001");
+    EXPECT_EQ(identity(2001), "0a1b:2c3d");
+    EXPECT_EQ(identity(2002), "0a1b:2c3d");
+    EXPECT_EQ(identity(2003), "0a1b:2c3e");
+    // A controller that cannot be asked: nothing, as for an unknown ID.
+    EXPECT_EQ(WZ_DeviceIdentity(2004, nullptr, 0), 0);
+    EXPECT_EQ(identity(2004), "");
+
+    // The first controller moved to another socket keeps its serial number.
+    WZSim_Unplug("sim:a");
+    WZSim_SetIdentity("sim:f", 0x0a1b, 0x2c3d, "S-001");
+    WZSim_Plug("sim:f");
+    EXPECT_EQ(deliver(), (std::vector<Event>{{5, 2000, 0}, {4, 2005, 0}}));
+    EXPECT_EQ(identity(2005), "0a1b:2c3d serial S-001");
 }
 
 TEST_F(WzusbTest, ArrivalsTakeTheFirstFreedSlotWithTheNextId) {
