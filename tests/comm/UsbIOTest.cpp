@@ -5,6 +5,7 @@
 #include "comm/OnUSB.h"
 #include "comm/StdCommModule.h"
 #include "comm/WZUSBLoader.h"
+#include "model/TextTable.h"
 #include "model/TimeUp.h"
 #include "platform/dialogs/Dialogs.h"
 #include "support/FastTickClock.h"
@@ -385,10 +386,18 @@ int32_t countEvent(int32_t event, int32_t id, int32_t param) {
     return OnUSBEvent(event, id, param);
 }
 
-const char *const kAnotherController =
-    "Another controller is now at this USB position. Connect it again.";
-const char *const kCannotTell = "Quenlo cannot tell whether the controller now at this USB "
-                                "position is the one this row was connected to. Connect it again.";
+// Why a position did not open, in both languages.
+struct Refusal {
+    const char *english;
+    const char *japanese;
+};
+const Refusal kAnotherController{
+    "Another controller is now at this USB position. Connect it again.",
+    "このUSB位置には別のコントローラが接続されています。再度接続を行って下さい。"};
+const Refusal kCannotTell{"Quenlo cannot tell whether the controller now at this USB position is "
+                          "the one this row was connected to. Connect it again.",
+                          "このUSB位置のコントローラが、この行で接続していたものと同じか判別でき"
+                          "ません。再度接続を行って下さい。"};
 
 // Controllers as they report themselves: 'A' and 'B' of one model with those serial numbers,
 // 'n' and 'o' of that model without one, 'm' of another model without one, and '?' one that
@@ -423,7 +432,7 @@ void makeController(const std::string &socket, char controller) {
 TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
     struct Row {
         const char *reaches; // where the row writes after the steps; nullptr: not connected
-        const char *why;     // the tooltip's reason then
+        const Refusal *why;  // the tooltip's reason then
         const char *then;    // where it writes once the operator connects it again
     };
     struct Case {
@@ -434,6 +443,7 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
         std::vector<const char *> steps;
         Row first;
         Row second;
+        bool japanese = false; // the program's language
     };
     const Row toA{"sim:a", nullptr, nullptr};
     const Row toB{"sim:b", nullptr, nullptr};
@@ -450,12 +460,13 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
         {"the first replaced by another controller",
          "AB",
          {"-a", "-b", "+c", "+b", "1", "2"},
-         {nullptr, kAnotherController, "sim:c"},
-         toB},
+         {nullptr, &kAnotherController, "sim:c"},
+         toB,
+         true},
         {"another controller plugged in before the first comes back",
          "AB",
          {"-a", "-b", "+c", "+b", "1", "2", "+a"},
-         {nullptr, kAnotherController, "sim:c"},
+         {nullptr, &kAnotherController, "sim:c"},
          toB},
         {"the two swapped between sockets", "AB", {"-a", "-b", "+a=B", "+b=A", "1", "2"}, toB, toA},
         {"the first moved to another socket", "AB", {"-a", "+c=A", "1", "2"}, toC, toB},
@@ -463,36 +474,42 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
         {"two of one model without serial numbers swapped between sockets",
          "no",
          {"-a", "-b", "+a=o", "+b=n", "1", "2"},
-         {nullptr, kCannotTell, "sim:a"},
-         {nullptr, kCannotTell, "sim:b"}},
+         {nullptr, &kCannotTell, "sim:a"},
+         {nullptr, &kCannotTell, "sim:b"},
+         true},
         {"one without a serial number plugged in again in its socket",
          "nB",
          {"-a", "+a", "1", "2"},
-         {nullptr, kCannotTell, "sim:a"},
+         {nullptr, &kCannotTell, "sim:a"},
          toB},
         {"one without a serial number moved to another socket",
          "nB",
          {"-a", "+c=n", "1", "2"},
-         {nullptr, kCannotTell, "sim:c"},
+         {nullptr, &kCannotTell, "sim:c"},
          toB},
         {"one without a serial number replaced by another model",
          "nB",
          {"-a", "+c=m", "1", "2"},
-         {nullptr, kAnotherController, "sim:c"},
+         {nullptr, &kAnotherController, "sim:c"},
          toB},
         {"one with a serial number replaced by one of its model without",
          "AB",
          {"-a", "+c=n", "1", "2"},
-         {nullptr, kCannotTell, "sim:c"},
+         {nullptr, &kCannotTell, "sim:c"},
          toB},
         {"one that cannot be asked plugged in again",
          "?B",
          {"-a", "+a", "1", "2"},
-         {nullptr, kCannotTell, "sim:a"},
+         {nullptr, &kCannotTell, "sim:a"},
          toB},
     };
+    // However the cases end, the next test finds the program in English.
+    const struct English {
+        ~English() { model::setJapaneseMode(false); }
+    } english;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        model::setJapaneseMode(c.japanese);
         Sim::reset();
         Sim::hotplug(true);
         makeController("sim:a", c.start[0]);
@@ -539,7 +556,10 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
             const auto &[row, expected] = rows[p - 1];
             EXPECT_EQ(opened[p], expected.reaches != nullptr);
             EXPECT_EQ(row->IO_Open_State(), expected.reaches != nullptr);
-            EXPECT_EQ(row->IO_OpenFailure(), QString::fromUtf8(expected.why));
+            const char *why = !expected.why ? ""
+                              : c.japanese  ? expected.why->japanese
+                                            : expected.why->english;
+            EXPECT_EQ(row->IO_OpenFailure(), QString::fromUtf8(why));
             const QString text = QStringLiteral("row %1").arg(p);
             EXPECT_EQ(row->WZIOWrite(text), expected.reaches != nullptr);
             reachesOnly(text, expected.reaches);
