@@ -775,13 +775,19 @@ void ApplySetFile(const StagedSetup &setup) {
 }
 
 SetupTables TablesOf(const StagedSetup &setup) {
-    return {setup.devices, setup.controllers, setup.instruments, setup.controls,
-            setup.run.Auto_Test};
+    SetupTables tables{setup.devices,  setup.controllers,   setup.instruments,
+                       setup.controls, setup.run.Auto_Test, {}};
+    for (int n = 1; n <= 8; ++n)
+        tables.serial[std::size_t(n)] = setup.rs[std::size_t(n)].get();
+    return tables;
 }
 
 SetupTables LiveTables() {
-    return {model::DeviceList(), model::EnvController(), model::EnvKeisoku(), model::EnvSeigyo(),
-            RunSet().Auto_Test};
+    SetupTables tables{model::DeviceList(), model::EnvController(), model::EnvKeisoku(),
+                       model::EnvSeigyo(),  RunSet().Auto_Test,     {}};
+    for (int n = 1; n <= 8; ++n)
+        tables.serial[std::size_t(n)] = comm::RSobj(n).get();
+    return tables;
 }
 
 bool ReadSetFile(const QString &path) {
