@@ -55,10 +55,11 @@ bool writeInterface(QStringList &out, const char *word, std::span<const IfField<
     }
 }
 
-void showReadError(int number, const QString &description) {
+void showReadError(int number, const QString &description,
+                   const QString &routine = QStringLiteral("ReadDeviceFile")) {
     Dialogs::MsgBox(TrappedErrorText(model::jpOrEn("装置ファイルの読み込みでエラーが発生しました。",
                                                    "The error occurred in loading a device file."),
-                                     QStringLiteral("ReadDeviceFile"), number, description),
+                                     routine, number, description),
                     MsgIcon::Critical, MsgButtons::OK, AppTitle());
 }
 
@@ -291,6 +292,22 @@ bool askOverwrite(Staging &s, int DevNo) {
     return true;
 }
 
+// The serial settings the port takes over must be ones its control accepts: the import
+// would otherwise leave a port whose settings the control never took, and every later hand-over
+// of the settings to the controls would fail at that port. False after the refusal was shown.
+bool serialSettingsAccepted(const Staging &s, int iface, int port) {
+    if (iface != comm::kRS232C)
+        return true;
+    try {
+        // The port keeps its own number whatever the file says.
+        CheckSerialControl(s.rs, port);
+        return true;
+    } catch (const RuntimeError &e) {
+        showReadError(e.Number(), e.Description(), QStringLiteral("SetMSComm"));
+        return false;
+    }
+}
+
 // Closing a port under an open stage screen or terminal would pull it from under them.
 bool portHeldByScreen(const comm::CommObject &target, int iface, int port) {
     return (model::IsAnyStageFormOpen() || comm::IsAnyPortBusy()) &&
@@ -416,6 +433,8 @@ bool ReadDeviceFile(const QString &FileName, int DevNo) {
             MsgIcon::Critical, MsgButtons::OK, AppTitle());
         return false;
     }
+    if (overwrite && !serialSettingsAccepted(s, iface, port))
+        return false;
     TakeOverTables(s);
     if (overwrite) {
         target->WZIOClose();

@@ -31,8 +31,9 @@ bool WriteDeviceFile(const QString &FileName, int DevNo);
 // Reads FileName into device-list entry DevNo and a newly taken environment entry, then
 // applies the file's interface settings to the device's port (asking first when another
 // device uses that port). The device is taken over only when the whole file was read and
-// names a complete device (enabled, kind, interface and port in range); otherwise the tables
-// stay as they were and the reason is shown. True when the device was taken over.
+// names a complete device (enabled, kind, interface and port in range) whose serial settings,
+// when they replace the port's, are ones the port's control accepts; otherwise the tables and
+// the port stay as they were and the reason is shown. True when the device was taken over.
 bool ReadDeviceFile(const QString &FileName, int DevNo);
 
 } // namespace quenlo::files

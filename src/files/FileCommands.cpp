@@ -5,6 +5,7 @@
 #include "comm/StdCommModule.h"
 #include "files/DeviceFile.h"
 #include "files/SettingsFile.h"
+#include "files/SetupFields.h"
 #include "files/StoredText.h"
 #include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
@@ -196,6 +197,12 @@ void CheckDeviceTests(const SetupTables &setup) {
             deviceTest(setup, i);
 }
 
+void CheckSerialSettings(const SetupTables &setup) {
+    for (const comm::RS232CClass *obj : setup.serial)
+        if (obj)
+            CheckSerialControl(*obj, obj->ComPort());
+}
+
 void ClearAllDevice(MainView &view) {
     for (int i = 1; i <= 8; ++i) {
         comm::RSobj(i)->WZIOClose();
@@ -286,6 +293,10 @@ bool acceptSetup(const SetupTables &setup) {
                         MsgIcon::Exclamation, MsgButtons::OK, AppTitle());
         return false;
     }
+    // A port setting the serial control refuses ends the load here, not after the setup it
+    // would replace is gone.
+    if (!loadStep("SetMSComm", [&] { CheckSerialSettings(setup); }))
+        return false;
     // The automatic test looks up the environment entry of every device it tests: a device
     // without one is found here, not after the ports of the previous setup were closed.
     return loadStep("OpenAllDevice", [&] { CheckDeviceTests(setup); });
@@ -308,15 +319,14 @@ bool LoadSetupFile(const QString &path, MainView &view, bool clearFirst) {
     // that fails to read or is refused leaves the setup, its open ports, the window and the
     // remembered file exactly as they were.
     const auto setup = StageSetFile(path);
-    if (!setup) {
+    if (!setup || !acceptSetup(TablesOf(*setup))) {
         // At start-up the window has shown no setup yet: the empty one of a fresh start goes
-        // through the rest of the load as an empty file would, so the window shows it.
+        // through the rest of the load as an empty file would, so the window shows it, whether
+        // the file could not be read or was refused.
         if (!clearFirst && acceptSetup(LiveTables()))
             bringUpSetup(view);
         return false;
     }
-    if (!acceptSetup(TablesOf(*setup)))
-        return false;
     if (clearFirst)
         step([&] { ClearAllDevice(view); });
     ApplySetFile(*setup);

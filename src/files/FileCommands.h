@@ -47,6 +47,9 @@ void OpenAllDevice(view::MainView &view);
 // What OpenAllDevice would raise for the setup before it tests anything: with its automatic
 // test on, the subscript error for a device without its environment entry.
 void CheckDeviceTests(const SetupTables &setup);
+// What RS232CSettings::SetMSComm would raise for the setup's serial settings, found on
+// controls of its own before any live control or port is touched.
+void CheckSerialSettings(const SetupTables &setup);
 
 // Closes every port and returns the whole setup to its empty state.
 void ClearAllDevice(view::MainView &view);
@@ -58,8 +61,9 @@ void DspLoadedSettings(view::MainView &view);
 // tables then would leave those windows holding released objects.
 bool RefuseWhileInUse();
 
-// The load frame: read the whole file apart and check it (the controllers, the devices the
-// automatic test would meet), then optionally clear and take it over, hand the serial
+// The load frame: read the whole file apart and check it (the controllers, the serial
+// settings the controls would refuse, the devices the automatic test would meet), then
+// optionally clear and take it over, hand the serial
 // settings to the controls, test the devices and refresh the window. A file that fails to
 // read or is refused changes nothing, except that at start-up (clearFirst false) the empty
 // setup is still brought up. Once the file is taken over the remembered settings file becomes

@@ -23,13 +23,6 @@ using model::Plan;
 using model::RunSet;
 using model::RuntimeError;
 
-namespace {
-
-// The setup being read while a load stages one; the writer sees the live setup.
-StagedSetup *staged = nullptr;
-
-} // namespace
-
 // A settings file read apart from the live setup: the tables, the interface settings (kept
 // as the stores to replay on the live objects, in the file's order, since those objects hold
 // the open ports), the procedure, the step table, the run settings and the plan. It starts as
@@ -56,98 +49,108 @@ struct StagedSetup {
 
 namespace {
 
-model::DevListClass &devicesTarget() {
-    return staged ? staged->devices : model::DeviceList();
-}
-model::EnvControllerClass &controllersTarget() {
-    return staged ? staged->controllers : model::EnvController();
-}
-model::EnvKeisokuClass &instrumentsTarget() {
-    return staged ? staged->instruments : model::EnvKeisoku();
-}
-model::EnvSeigyoClass &controlsTarget() {
-    return staged ? staged->controls : model::EnvSeigyo();
-}
-model::GraphicAxisCtlClass &graphicsTarget() {
-    return staged ? staged->graphics : model::GraphicAxisCtl();
-}
+// The setup one pass over the file works on: the live one for the writer, a staged one for the
+// reader. Every line of the block and key tables reaches its values through it.
+class Target {
+public:
+    Target() = default; // the live setup
+    explicit Target(StagedSetup &setup) : staged_(&setup) {}
 
-// A staged interface object starts as the live one does after the clear: initial settings,
-// its own port number.
-template <class Obj, std::size_t N>
-std::shared_ptr<Obj> stagedObject(std::array<std::shared_ptr<Obj>, N> &table, int n, int lo,
-                                  void (Obj::*setNumber)(int)) {
-    model::CheckSubscript(n, lo, int(N) - 1);
-    auto &slot = table[std::size_t(n)];
-    if (!slot) {
-        slot = std::make_shared<Obj>();
-        (slot.get()->*setNumber)(n);
+    model::DevListClass &devices() const {
+        return staged_ ? staged_->devices : model::DeviceList();
     }
-    return slot;
-}
-std::shared_ptr<comm::RS232CClass> rsTarget(int n) {
-    return staged ? stagedObject(staged->rs, n, 1, &comm::RS232CClass::setComPort) : comm::RSobj(n);
-}
-std::shared_ptr<comm::GPIBClass> gpTarget(int n) {
-    return staged ? stagedObject(staged->gp, n, 0, &comm::GPIBClass::setAddress) : comm::GPobj(n);
-}
-std::shared_ptr<comm::USBClass> usbTarget(int n) {
-    return staged ? stagedObject(staged->usb, n, 1, &comm::USBClass::setID) : comm::USBobj(n);
-}
+    model::EnvControllerClass &controllers() const {
+        return staged_ ? staged_->controllers : model::EnvController();
+    }
+    model::EnvKeisokuClass &instruments() const {
+        return staged_ ? staged_->instruments : model::EnvKeisoku();
+    }
+    model::EnvSeigyoClass &controls() const {
+        return staged_ ? staged_->controls : model::EnvSeigyo();
+    }
+    model::GraphicAxisCtlClass &graphics() const {
+        return staged_ ? staged_->graphics : model::GraphicAxisCtl();
+    }
+    std::shared_ptr<comm::RS232CClass> rs(int n) const {
+        return staged_ ? stagedObject(staged_->rs, n, 1, &comm::RS232CClass::setComPort)
+                       : comm::RSobj(n);
+    }
+    std::shared_ptr<comm::GPIBClass> gp(int n) const {
+        return staged_ ? stagedObject(staged_->gp, n, 0, &comm::GPIBClass::setAddress)
+                       : comm::GPobj(n);
+    }
+    std::shared_ptr<comm::USBClass> usb(int n) const {
+        return staged_ ? stagedObject(staged_->usb, n, 1, &comm::USBClass::setID) : comm::USBobj(n);
+    }
+    // A store into a staged interface object is kept, to be made again on the live object
+    // when the setup is taken over; one into the live object is made already.
+    void keepPortStore(std::function<void()> store) const {
+        if (staged_)
+            staged_->portStores.push_back(std::move(store));
+    }
+    model::ExePosition &exeProc(int p) const {
+        if (!staged_)
+            return model::ExeProc(p);
+        model::CheckSubscript(p, 1, 3);
+        return staged_->exeProc[std::size_t(p - 1)];
+    }
+    short &vellCnt() const { return staged_ ? staged_->vellCnt : model::Vell_Cnt(); }
+    short &vellTbl(int i) const {
+        if (!staged_)
+            return model::Vell_Tbl(i);
+        model::CheckSubscript(i, 1, 32);
+        return staged_->vellTbl[std::size_t(i - 1)];
+    }
+    short &vellStat(int i) const {
+        if (!staged_)
+            return model::Vell_Stat(i);
+        model::CheckSubscript(i, 1, 32);
+        return staged_->vellStat[std::size_t(i - 1)];
+    }
+    model::RunSettings &run() const { return staged_ ? staged_->run : RunSet(); }
+    model::PlanRecord &plan() const { return staged_ ? staged_->plan : Plan(); }
+    bool &dispErrFlg() const { return staged_ ? staged_->dispErrFlg : model::PlanDispErrFlg(); }
+    bool &instStartMsgFlg() const {
+        return staged_ ? staged_->instStartMsgFlg : model::PlanInstStartMsgFlg();
+    }
 
-model::ExePosition &exeProcTarget(int p) {
-    if (!staged)
-        return model::ExeProc(p);
-    model::CheckSubscript(p, 1, 3);
-    return staged->exeProc[std::size_t(p - 1)];
-}
-short &vellCntTarget() {
-    return staged ? staged->vellCnt : model::Vell_Cnt();
-}
-short &vellTblTarget(int i) {
-    if (!staged)
-        return model::Vell_Tbl(i);
-    model::CheckSubscript(i, 1, 32);
-    return staged->vellTbl[std::size_t(i - 1)];
-}
-short &vellStatTarget(int i) {
-    if (!staged)
-        return model::Vell_Stat(i);
-    model::CheckSubscript(i, 1, 32);
-    return staged->vellStat[std::size_t(i - 1)];
-}
-model::RunSettings &runTarget() {
-    return staged ? staged->run : RunSet();
-}
-model::PlanRecord &planTarget() {
-    return staged ? staged->plan : Plan();
-}
-bool &dispErrFlgTarget() {
-    return staged ? staged->dispErrFlg : model::PlanDispErrFlg();
-}
-bool &instStartMsgFlgTarget() {
-    return staged ? staged->instStartMsgFlg : model::PlanInstStartMsgFlg();
-}
+private:
+    // A staged interface object starts as the live one does after the clear: initial
+    // settings, its own port number.
+    template <class Obj, std::size_t N>
+    static std::shared_ptr<Obj> stagedObject(std::array<std::shared_ptr<Obj>, N> &table, int n,
+                                             int lo, void (Obj::*setNumber)(int)) {
+        model::CheckSubscript(n, lo, int(N) - 1);
+        auto &slot = table[std::size_t(n)];
+        if (!slot) {
+            slot = std::make_shared<Obj>();
+            (slot.get()->*setNumber)(n);
+        }
+        return slot;
+    }
+
+    StagedSetup *staged_ = nullptr;
+};
 
 // One kind of line inside a block: its key, the values the writer puts after it (one line
 // each) and the reader's store of one value (empty: read but not stored).
 struct BlockLine {
     QString key;
-    std::function<QStringList(int n)> write;
-    std::function<void(int n, const QString &value)> read;
+    std::function<QStringList(const Target &s, int n)> write;
+    std::function<void(const Target &s, int n, const QString &value)> read;
 };
 
 struct Block {
     QString header; // "[RS232C]"
     std::vector<BlockLine> lines;
     int lineCount = 0; // entry lines the writer puts after the header
-    std::function<void(int n)> onHeader;
+    std::function<void(const Target &s, int n)> onHeader;
 };
 
 struct TopLine {
     QString key;
-    std::function<QString()> write;
-    std::function<void(const QString &value)> read;
+    std::function<QString(const Target &s)> write;
+    std::function<void(const Target &s, const QString &value)> read;
 };
 
 QString bracket(const char *name) {
@@ -201,41 +204,46 @@ bool isNamed(const char *name, std::initializer_list<const char *> names) {
 // One field row as a block line. A field per entry is one line; "AxisName" is written a line
 // per axis (the axis number, a comma, the name); any other per-axis field is one line of the
 // axes' values joined by commas.
-template <class Table> BlockLine fieldLine(const Field<Table> &f, Table &(*table)()) {
+// The table a line reaches through the setup of the pass.
+template <class Table> using TableOf = Table &(Target::*)() const;
+
+template <class Table> BlockLine fieldLine(const Field<Table> &f, TableOf<Table> table) {
     BlockLine line;
     line.key = bracket(f.name);
     const auto get = f.get;
     const auto set = f.set;
     if (f.per == Per::Entry) {
-        line.write = [=](int n) { return QStringList{get(table(), n, 0)}; };
+        line.write = [=](const Target &s, int n) { return QStringList{get((s.*table)(), n, 0)}; };
         if (set)
-            line.read = [=](int n, const QString &v) { set(table(), n, 0, v); };
+            line.read = [=](const Target &s, int n, const QString &v) {
+                set((s.*table)(), n, 0, v);
+            };
     } else if (qstrcmp(f.name, "AxisName") == 0) {
-        line.write = [=](int n) {
+        line.write = [=](const Target &s, int n) {
             QStringList values;
             for (int a = 1; a <= 4; ++a)
-                values << QString::number(a) + u',' + get(table(), n, a);
+                values << QString::number(a) + u',' + get((s.*table)(), n, a);
             return values;
         };
-        line.read = [=](int n, const QString &v) {
+        line.read = [=](const Target &s, int n, const QString &v) {
             const qsizetype comma = v.indexOf(u',');
             if (comma < 0)
                 return;
-            set(table(), n, ReadInt16(v.left(comma)), v.mid(comma + 1));
+            set((s.*table)(), n, ReadInt16(v.left(comma)), v.mid(comma + 1));
         };
     } else {
         const int first = f.per == Per::Axis ? 1 : 0;
         const int count = f.per == Per::Axis ? 4 : 3;
-        line.write = [=](int n) {
+        line.write = [=](const Target &s, int n) {
             QStringList values;
             for (int a = first; a < first + count; ++a)
-                values << get(table(), n, a);
+                values << get((s.*table)(), n, a);
             return QStringList{values.join(u',')};
         };
-        line.read = [=](int n, const QString &v) {
+        line.read = [=](const Target &s, int n, const QString &v) {
             const QStringList pieces = SplitKeep(v, u',');
             for (int k = 0; k < count; ++k)
-                set(table(), n, first + k, piece(pieces, k));
+                set((s.*table)(), n, first + k, piece(pieces, k));
         };
     }
     return line;
@@ -243,7 +251,7 @@ template <class Table> BlockLine fieldLine(const Field<Table> &f, Table &(*table
 
 // Block lines of a table's field rows: all but the named ones, or only those.
 template <class Table>
-std::vector<BlockLine> fieldLines(std::span<const Field<Table>> fields, Table &(*table)(),
+std::vector<BlockLine> fieldLines(std::span<const Field<Table>> fields, TableOf<Table> table,
                                   std::initializer_list<const char *> names, Pick pick) {
     std::vector<BlockLine> out;
     for (const Field<Table> &f : fields) {
@@ -254,21 +262,24 @@ std::vector<BlockLine> fieldLines(std::span<const Field<Table>> fields, Table &(
     return out;
 }
 
+// An interface object of the pass's setup, by its number; and the live one.
+template <class Obj> using ObjectOf = std::shared_ptr<Obj> (Target::*)(int) const;
+template <class Obj> using LiveObject = std::shared_ptr<Obj> (*)(int);
+
 template <class Obj>
-std::vector<BlockLine> interfaceLines(std::span<const IfField<Obj>> fields,
-                                      std::shared_ptr<Obj> (*object)(int),
-                                      std::shared_ptr<Obj> (*live)(int), bool readDelimiter) {
+std::vector<BlockLine> interfaceLines(std::span<const IfField<Obj>> fields, ObjectOf<Obj> object,
+                                      LiveObject<Obj> live, bool readDelimiter) {
     std::vector<BlockLine> out;
     for (const IfField<Obj> &f : fields) {
         BlockLine line;
         line.key = bracket(f.name);
         const auto get = f.get;
         const auto set = f.set;
-        line.write = [=](int n) { return QStringList{get(*object(n))}; };
+        line.write = [=](const Target &s, int n) { return QStringList{get(*(s.*object)(n))}; };
         if (set && (readDelimiter || qstrcmp(f.name, "Delimiter") != 0))
-            line.read = [=](int n, const QString &v) {
-                set(*object(n), v);
-                staged->portStores.push_back([=] { set(*live(n), v); });
+            line.read = [=](const Target &s, int n, const QString &v) {
+                set(*(s.*object)(n), v);
+                s.keepPortStore([=] { set(*live(n), v); });
             };
         out.push_back(std::move(line));
     }
@@ -290,7 +301,7 @@ struct Tables {
 };
 
 Block makeBlock(const char *name, std::vector<BlockLine> lines,
-                std::function<void(int)> onHeader = {}) {
+                std::function<void(const Target &, int)> onHeader = {}) {
     Block b;
     b.header = bracket(name);
     b.lines = std::move(lines);
@@ -301,24 +312,23 @@ Block makeBlock(const char *name, std::vector<BlockLine> lines,
 // An interface object's block; readDelimiter false reads the "[Delimiter]" line but keeps the
 // object's own.
 template <class Obj>
-Block interfaceBlock(const char *name, std::span<const IfField<Obj>> fields,
-                     std::shared_ptr<Obj> (*object)(int), std::shared_ptr<Obj> (*live)(int),
-                     bool readDelimiter) {
+Block interfaceBlock(const char *name, std::span<const IfField<Obj>> fields, ObjectOf<Obj> object,
+                     LiveObject<Obj> live, bool readDelimiter) {
     return makeBlock(name, interfaceLines(fields, object, live, readDelimiter));
 }
 
 // A table's own block: its header enables entry n, and its lines are the table's field rows
 // but the named ones (Enable, and the rows that stand in later blocks of their own).
 template <class Table>
-Block tableBlock(const char *name, std::span<const Field<Table>> fields, Table &(*table)(),
+Block tableBlock(const char *name, std::span<const Field<Table>> fields, TableOf<Table> table,
                  std::initializer_list<const char *> except) {
     return makeBlock(name, fieldLines(fields, table, except, Pick::AllBut),
-                     [table](int n) { table().setEnable(n, true); });
+                     [table](const Target &s, int n) { (s.*table)().setEnable(n, true); });
 }
 
 // A later block that holds one field row of a table, apart from the table's own block.
 template <class Table>
-Block laterFieldBlock(const char *name, std::span<const Field<Table>> fields, Table &(*table)(),
+Block laterFieldBlock(const char *name, std::span<const Field<Table>> fields, TableOf<Table> table,
                       const char *field) {
     return makeBlock(name, fieldLines(fields, table, {field}, Pick::Only));
 }
@@ -327,61 +337,65 @@ Block exeProcBlock() {
     return makeBlock(
         "ExeProc",
         {{QStringLiteral("[Exe_Cnt]"),
-          [](int p) { return QStringList{IntText(exeProcTarget(p).Exe_Cnt)}; },
-          [](int p, const QString &v) { exeProcTarget(p).Exe_Cnt = readInRange(v, 0, 32); }},
+          [](const Target &s, int p) { return QStringList{IntText(s.exeProc(p).Exe_Cnt)}; },
+          [](const Target &s, int p, const QString &v) {
+              s.exeProc(p).Exe_Cnt = readInRange(v, 0, 32);
+          }},
          {QStringLiteral("[Exe_Tbl]"),
-          [](int p) {
-              return QStringList{
-                  list32([p](int i) { return IntText(exeProcTarget(p).Exe_Tbl(i)); })};
+          [](const Target &s, int p) {
+              return QStringList{list32([&](int i) { return IntText(s.exeProc(p).Exe_Tbl(i)); })};
           },
-          [](int p, const QString &v) {
-              read32(v, [p](int i, const QString &s) {
-                  exeProcTarget(p).Exe_Tbl(i) = readInRange(s, 0, 32);
+          [](const Target &s, int p, const QString &v) {
+              read32(v, [&](int i, const QString &text) {
+                  s.exeProc(p).Exe_Tbl(i) = readInRange(text, 0, 32);
               });
           }},
          {QStringLiteral("[Exe_Wait]"),
-          [](int p) {
-              return QStringList{
-                  list32([p](int i) { return IntText(exeProcTarget(p).Exe_Wait(i)); })};
+          [](const Target &s, int p) {
+              return QStringList{list32([&](int i) { return IntText(s.exeProc(p).Exe_Wait(i)); })};
           },
-          [](int p, const QString &v) {
-              read32(v,
-                     [p](int i, const QString &s) { exeProcTarget(p).Exe_Wait(i) = ReadInt16(s); });
+          [](const Target &s, int p, const QString &v) {
+              read32(v, [&](int i, const QString &text) {
+                  s.exeProc(p).Exe_Wait(i) = ReadInt16(text);
+              });
           }}});
 }
 
-model::PlanTool &toolAt(int n) {
+model::PlanTool &toolAt(const Target &s, int n) {
     model::CheckSubscript(n, 0, model::PlanRecord::kTools - 1);
-    return planTarget().MT[n];
+    return s.plan().MT[n];
 }
 
-model::PlanColumn &columnAt(int n) {
+model::PlanColumn &columnAt(const Target &s, int n) {
     model::CheckSubscript(n, 0, model::PlanRecord::kColumns - 1);
-    return planTarget().Axis[n];
+    return s.plan().Axis[n];
 }
 
 Block planToolBlock() {
-    return makeBlock("Plan.MT",
-                     {{QStringLiteral("[Plan.MT.DevIx]"),
-                       [](int n) { return QStringList{IntText(toolAt(n).DevIx)}; },
-                       [](int n, const QString &v) { toolAt(n).DevIx = readDevRef(v); }},
-                      {QStringLiteral("[Plan.MT.EnvIx]"),
-                       [](int n) { return QStringList{IntText(toolAt(n).EnvIx)}; },
-                       [](int n, const QString &v) { toolAt(n).EnvIx = readDevRef(v); }}});
+    return makeBlock(
+        "Plan.MT",
+        {{QStringLiteral("[Plan.MT.DevIx]"),
+          [](const Target &s, int n) { return QStringList{IntText(toolAt(s, n).DevIx)}; },
+          [](const Target &s, int n, const QString &v) { toolAt(s, n).DevIx = readDevRef(v); }},
+         {QStringLiteral("[Plan.MT.EnvIx]"),
+          [](const Target &s, int n) { return QStringList{IntText(toolAt(s, n).EnvIx)}; },
+          [](const Target &s, int n, const QString &v) { toolAt(s, n).EnvIx = readDevRef(v); }}});
 }
 
 Block planColumnBlock() {
     return makeBlock(
         "Plan.Axis",
         {{QStringLiteral("[Plan.Axis.DevIx]"),
-          [](int n) { return QStringList{IntText(columnAt(n).DevIx)}; },
-          [](int n, const QString &v) { columnAt(n).DevIx = readDevRef(v); }},
+          [](const Target &s, int n) { return QStringList{IntText(columnAt(s, n).DevIx)}; },
+          [](const Target &s, int n, const QString &v) { columnAt(s, n).DevIx = readDevRef(v); }},
          {QStringLiteral("[Plan.Axis.EnvIx]"),
-          [](int n) { return QStringList{IntText(columnAt(n).EnvIx)}; },
-          [](int n, const QString &v) { columnAt(n).EnvIx = readDevRef(v); }},
+          [](const Target &s, int n) { return QStringList{IntText(columnAt(s, n).EnvIx)}; },
+          [](const Target &s, int n, const QString &v) { columnAt(s, n).EnvIx = readDevRef(v); }},
          {QStringLiteral("[Plan.Axis.AxisIx]"),
-          [](int n) { return QStringList{IntText(columnAt(n).AxisIx)}; },
-          [](int n, const QString &v) { columnAt(n).AxisIx = readInRange(v, -1, 4); }}});
+          [](const Target &s, int n) { return QStringList{IntText(columnAt(s, n).AxisIx)}; },
+          [](const Target &s, int n, const QString &v) {
+              columnAt(s, n).AxisIx = readInRange(v, -1, 4);
+          }}});
 }
 
 QString sameText(const QString &s) {
@@ -391,17 +405,21 @@ QString sameText(const QString &s) {
 // The controller step table's top-level lines.
 std::vector<TopLine> stepTableLines() {
     return {
-        {QStringLiteral("[Vell_Cnt]"), [] { return IntText(vellCntTarget()); },
-         [](const QString &v) { vellCntTarget() = readInRange(v, 0, 32); }},
+        {QStringLiteral("[Vell_Cnt]"), [](const Target &s) { return IntText(s.vellCnt()); },
+         [](const Target &s, const QString &v) { s.vellCnt() = readInRange(v, 0, 32); }},
         {QStringLiteral("[Vell_Tbl]"),
-         [] { return list32([](int i) { return IntText(vellTblTarget(i)); }); },
-         [](const QString &v) {
-             read32(v, [](int i, const QString &s) { vellTblTarget(i) = readInRange(s, 0, 32); });
+         [](const Target &s) { return list32([&](int i) { return IntText(s.vellTbl(i)); }); },
+         [](const Target &s, const QString &v) {
+             read32(v,
+                    [&](int i, const QString &text) { s.vellTbl(i) = readInRange(text, 0, 32); });
          }},
         {QStringLiteral("[Vell_Stat]"),
-         [] { return list32([](int i) { return BoolText(vellStatTarget(i) != 0); }); },
-         [](const QString &v) {
-             read32(v, [](int i, const QString &s) { vellStatTarget(i) = ReadBool(s) ? -1 : 0; });
+         [](const Target &s) {
+             return list32([&](int i) { return BoolText(s.vellStat(i) != 0); });
+         },
+         [](const Target &s, const QString &v) {
+             read32(v,
+                    [&](int i, const QString &text) { s.vellStat(i) = ReadBool(text) ? -1 : 0; });
          }},
     };
 }
@@ -409,19 +427,19 @@ std::vector<TopLine> stepTableLines() {
 // The run settings' and the plan's top-level lines: a key, how its value is written and how
 // it is read back.
 std::vector<TopLine> settingLines() {
-    auto boolLine = [](const char *key, bool &(*ref)()) {
-        return TopLine{bracket(key), [=] { return BoolText(ref()); },
-                       [=](const QString &v) { ref() = ReadBool(v); }};
+    auto boolLine = [](const char *key, bool &(Target::*ref)() const) {
+        return TopLine{bracket(key), [=](const Target &s) { return BoolText((s.*ref)()); },
+                       [=](const Target &s, const QString &v) { (s.*ref)() = ReadBool(v); }};
     };
 #define QUENLO_RUN(KEY, FMT, PARSE)                                                                \
     TopLine {                                                                                      \
-        bracket(#KEY), [] { return FMT(runTarget().KEY); },                                        \
-            [](const QString &v) { runTarget().KEY = PARSE(v); }                                   \
+        bracket(#KEY), [](const Target &s) { return FMT(s.run().KEY); },                           \
+            [](const Target &s, const QString &v) { s.run().KEY = PARSE(v); }                      \
     }
 #define QUENLO_PLAN(KEY, FMT, PARSE)                                                               \
     TopLine {                                                                                      \
-        bracket("Plan." #KEY), [] { return FMT(planTarget().KEY); },                               \
-            [](const QString &v) { planTarget().KEY = PARSE(v); }                                  \
+        bracket("Plan." #KEY), [](const Target &s) { return FMT(s.plan().KEY); },                  \
+            [](const Target &s, const QString &v) { s.plan().KEY = PARSE(v); }                     \
     }
     std::vector<TopLine> lines = {
         QUENLO_RUN(OutputFormat, IntText, ReadInt16),
@@ -429,26 +447,29 @@ std::vector<TopLine> settingLines() {
         QUENLO_RUN(Mes_Mode, IntText, ReadInt16),
         QUENLO_RUN(Mes_Cnt, IntText, ReadInt16),
         QUENLO_PLAN(Type, IntText, ReadInt16),
-        {QStringLiteral("[Plan.MTsCount]"), [] { return IntText(planTarget().MTsCount); },
-         [](const QString &v) {
-             planTarget().MTsCount = readInRange(v, 0, model::PlanRecord::kTools);
+        {QStringLiteral("[Plan.MTsCount]"),
+         [](const Target &s) { return IntText(s.plan().MTsCount); },
+         [](const Target &s, const QString &v) {
+             s.plan().MTsCount = readInRange(v, 0, model::PlanRecord::kTools);
          }},
-        {QStringLiteral("[Plan.AxesCount]"), [] { return IntText(planTarget().AxesCount); },
-         [](const QString &v) {
-             planTarget().AxesCount = readInRange(v, 0, model::PlanRecord::kColumns);
+        {QStringLiteral("[Plan.AxesCount]"),
+         [](const Target &s) { return IntText(s.plan().AxesCount); },
+         [](const Target &s, const QString &v) {
+             s.plan().AxesCount = readInRange(v, 0, model::PlanRecord::kColumns);
          }},
         QUENLO_PLAN(ExcelFileName, sameText, sameText),
         QUENLO_PLAN(CsvFileName, sameText, sameText),
         QUENLO_PLAN(InstructionFileName, sameText, sameText),
         QUENLO_PLAN(MultiSheet, BoolText, ReadBool),
         QUENLO_PLAN(ReturnToStartPosition, BoolText, ReadBool),
-        {QStringLiteral("[Plan.MarkDevice]"), [] { return IntText(planTarget().MarkDevice); },
-         [](const QString &v) { planTarget().MarkDevice = readDevRef(v); }},
+        {QStringLiteral("[Plan.MarkDevice]"),
+         [](const Target &s) { return IntText(s.plan().MarkDevice); },
+         [](const Target &s, const QString &v) { s.plan().MarkDevice = readDevRef(v); }},
         QUENLO_PLAN(MarkString, sameText, sameText),
         QUENLO_PLAN(NoMarkString, sameText, sameText),
         QUENLO_PLAN(MarkRead, BoolText, ReadBool),
-        boolLine("PlanDispErrFlg", &dispErrFlgTarget),
-        boolLine("PlanInstStartMsgFlg", &instStartMsgFlgTarget),
+        boolLine("PlanDispErrFlg", &Target::dispErrFlg),
+        boolLine("PlanInstStartMsgFlg", &Target::instStartMsgFlg),
         QUENLO_PLAN(ClearStartPosFlg, BoolText, ReadBool),
         QUENLO_RUN(Excel_Close, BoolText, ReadBool),
         QUENLO_RUN(Excel_CloseMsg, BoolText, ReadBool),
@@ -469,23 +490,24 @@ std::vector<TopLine> settingLines() {
 const Tables &tables() {
     static const Tables t = [] {
         Tables t;
-        t.rs232c = interfaceBlock("RS232C", RS232CFields(), &rsTarget, &comm::RSobj, true);
-        t.gpib = interfaceBlock("GPIB", GPIBFields(), &gpTarget, &comm::GPobj, true);
-        t.usb = interfaceBlock("USB", USBFields(), &usbTarget, &comm::USBobj, false);
-        t.device = tableBlock("Device", DeviceListFields(), &devicesTarget, {"Enable"});
-        t.keisoku = tableBlock("Keisoku", KeisokuFields(), &instrumentsTarget,
+        t.rs232c = interfaceBlock("RS232C", RS232CFields(), &Target::rs, &comm::RSobj, true);
+        t.gpib = interfaceBlock("GPIB", GPIBFields(), &Target::gp, &comm::GPobj, true);
+        t.usb = interfaceBlock("USB", USBFields(), &Target::usb, &comm::USBobj, false);
+        t.device = tableBlock("Device", DeviceListFields(), &Target::devices, {"Enable"});
+        t.keisoku = tableBlock("Keisoku", KeisokuFields(), &Target::instruments,
                                {"Enable", "Sep_Str", "Read_Wait"});
-        t.seigyo = tableBlock("Seigyo", SeigyoFields(), &controlsTarget, {"Enable"});
+        t.seigyo = tableBlock("Seigyo", SeigyoFields(), &Target::controls, {"Enable"});
         t.controller =
-            tableBlock("Controller", ControllerFields(), &controllersTarget, {"Enable", "Hokan"});
+            tableBlock("Controller", ControllerFields(), &Target::controllers, {"Enable", "Hokan"});
         t.exeProc = exeProcBlock();
         t.planMT = planToolBlock();
         t.planAxis = planColumnBlock();
-        t.keisoku2 = laterFieldBlock("Keisoku2", KeisokuFields(), &instrumentsTarget, "Sep_Str");
-        t.keisoku3 = laterFieldBlock("Keisoku3", KeisokuFields(), &instrumentsTarget, "Read_Wait");
+        t.keisoku2 = laterFieldBlock("Keisoku2", KeisokuFields(), &Target::instruments, "Sep_Str");
+        t.keisoku3 =
+            laterFieldBlock("Keisoku3", KeisokuFields(), &Target::instruments, "Read_Wait");
         t.controller2 =
-            laterFieldBlock("Controller2", ControllerFields(), &controllersTarget, "Hokan");
-        t.graphic = tableBlock("GraphicAxisCtl", GraphicFields(), &graphicsTarget, {"Enable"});
+            laterFieldBlock("Controller2", ControllerFields(), &Target::controllers, "Hokan");
+        t.graphic = tableBlock("GraphicAxisCtl", GraphicFields(), &Target::graphics, {"Enable"});
         t.all = {&t.rs232c,   &t.gpib,       &t.usb,         &t.device, &t.keisoku,
                  &t.seigyo,   &t.controller, &t.exeProc,     &t.planMT, &t.planAxis,
                  &t.keisoku2, &t.keisoku3,   &t.controller2, &t.graphic};
@@ -504,17 +526,17 @@ const TopLine &topLine(const char *key) {
     throw RuntimeError::SubscriptOutOfRange(); // a writer asking for a key the table lacks
 }
 
-void writeBlock(QStringList &out, const Block &b, int n) {
+void writeBlock(QStringList &out, const Target &from, const Block &b, int n) {
     out << b.header + QString::number(n);
     for (const BlockLine &l : b.lines)
-        for (const QString &v : l.write(n))
+        for (const QString &v : l.write(from, n))
             out << QStringLiteral("--") + l.key + v;
 }
 
-void writeTop(QStringList &out, std::initializer_list<const char *> keys) {
+void writeTop(QStringList &out, const Target &from, std::initializer_list<const char *> keys) {
     for (const char *key : keys) {
         const TopLine &l = topLine(key);
-        out << l.key + l.write();
+        out << l.key + l.write(from);
     }
 }
 
@@ -532,9 +554,9 @@ struct UsedPorts {
     bool rs[9] = {}, gp[31] = {}, usb[9] = {};
 };
 
-UsedPorts usedPorts() {
+UsedPorts usedPorts(const Target &from) {
     UsedPorts used;
-    const model::DevListClass &list = model::DeviceList();
+    const model::DevListClass &list = from.devices();
     for (int i = 1; i <= 32; ++i) {
         if (!list.Enable(i) || list.Dev_No(i) < 0)
             continue;
@@ -560,46 +582,40 @@ UsedPorts usedPorts() {
 }
 
 template <std::size_t N>
-void writeUsed(QStringList &out, const Block &b, const bool (&used)[N], int first) {
+void writeUsed(QStringList &out, const Target &from, const Block &b, const bool (&used)[N],
+               int first) {
     for (int n = first; n < int(N); ++n)
         if (used[n])
-            writeBlock(out, b, n);
+            writeBlock(out, from, b, n);
 }
 
-template <class Table> void writeEnabled(QStringList &out, const Block &b, const Table &table) {
+template <class Table>
+void writeEnabled(QStringList &out, const Target &from, const Block &b, TableOf<Table> table) {
     for (int n = 1; n <= 32; ++n)
-        if (table.Enable(n))
-            writeBlock(out, b, n);
+        if ((from.*table)().Enable(n))
+            writeBlock(out, from, b, n);
 }
 
 // From "[Plan]" to the plan's last flag: the tools, the columns and the comment a line per
 // piece between the plan's own keys.
-void writePlan(QStringList &out, const Tables &t) {
-    const model::PlanRecord &plan = Plan();
+void writePlan(QStringList &out, const Target &from, const Tables &t) {
+    const model::PlanRecord &plan = from.plan();
     out << QStringLiteral("[Plan]");
-    writeTop(out, {"Plan.Type", "Plan.MTsCount"});
+    writeTop(out, from, {"Plan.Type", "Plan.MTsCount"});
     for (int i = 0; i < plan.MTsCount; ++i)
-        writeBlock(out, t.planMT, i);
-    writeTop(out, {"Plan.AxesCount"});
+        writeBlock(out, from, t.planMT, i);
+    writeTop(out, from, {"Plan.AxesCount"});
     for (int i = 0; i < plan.AxesCount; ++i)
-        writeBlock(out, t.planAxis, i);
-    writeTop(out, {"Plan.ExcelFileName", "Plan.CsvFileName"});
+        writeBlock(out, from, t.planAxis, i);
+    writeTop(out, from, {"Plan.ExcelFileName", "Plan.CsvFileName"});
     if (!plan.Comment.isEmpty())
         for (const QString &piece : plan.Comment.split(QStringLiteral("\r\n")))
             out << QStringLiteral("[Plan.Comment]") + piece;
-    writeTop(out, {"Plan.InstructionFileName", "Plan.MultiSheet", "Plan.ReturnToStartPosition",
-                   "Plan.MarkDevice", "Plan.MarkString", "Plan.NoMarkString", "Plan.MarkRead",
-                   "PlanDispErrFlg", "PlanInstStartMsgFlg", "Plan.ClearStartPosFlg"});
+    writeTop(out, from,
+             {"Plan.InstructionFileName", "Plan.MultiSheet", "Plan.ReturnToStartPosition",
+              "Plan.MarkDevice", "Plan.MarkString", "Plan.NoMarkString", "Plan.MarkRead",
+              "PlanDispErrFlg", "PlanInstStartMsgFlg", "Plan.ClearStartPosFlg"});
 }
-
-// Every store of the reader goes to the staged setup until the whole file is read.
-class Staging {
-public:
-    explicit Staging(StagedSetup *s) { staged = s; }
-    ~Staging() { staged = nullptr; }
-    Staging(const Staging &) = delete;
-    Staging &operator=(const Staging &) = delete;
-};
 
 bool isSettingsFileHeader(const QString &line) {
     QString key, value;
@@ -622,14 +638,15 @@ const Block *blockWithHeader(const Tables &t, const QString &key) {
 
 // The entries of block n are the counted lines after its header, whatever they hold: a line
 // of a key the block lacks is skipped but still counts. Returns the index past them.
-qsizetype readBlockEntries(const QStringList &lines, qsizetype i, const Block &block, short n) {
+qsizetype readBlockEntries(const Target &into, const QStringList &lines, qsizetype i,
+                           const Block &block, short n) {
     QString key, value;
     for (int k = 0; k < block.lineCount && i < lines.size(); ++k) {
         SeparateReadStr(lines.at(i++), key, value);
         for (const BlockLine &l : block.lines) {
             if (l.key == key) {
                 if (l.read)
-                    l.read(n, value);
+                    l.read(into, n, value);
                 break;
             }
         }
@@ -647,10 +664,10 @@ void appendCommentLine(QString &comment, const QString &value) {
     }
 }
 
-void readTopLine(const Tables &t, const QString &key, const QString &value) {
+void readTopLine(const Tables &t, const Target &into, const QString &key, const QString &value) {
     for (const TopLine &l : t.top) {
         if (l.key == key) {
-            l.read(value);
+            l.read(into, value);
             break;
         }
     }
@@ -658,7 +675,7 @@ void readTopLine(const Tables &t, const QString &key, const QString &value) {
 
 // The lines after the header, in order; an unknown key is skipped. The comment's lines are
 // gathered into comment, which the caller stores once the whole file is read.
-void readBody(const Tables &t, const QStringList &lines, QString &comment) {
+void readBody(const Tables &t, const Target &into, const QStringList &lines, QString &comment) {
     QString key, value;
     qsizetype i = 1;
     while (i < lines.size()) {
@@ -666,12 +683,12 @@ void readBody(const Tables &t, const QStringList &lines, QString &comment) {
         if (const Block *block = blockWithHeader(t, key)) {
             const short n = ReadInt16(value);
             if (block->onHeader)
-                block->onHeader(n);
-            i = readBlockEntries(lines, i, *block, n);
+                block->onHeader(into, n);
+            i = readBlockEntries(into, lines, i, *block, n);
         } else if (key == QLatin1String("[Plan.Comment]")) {
             appendCommentLine(comment, value);
         } else {
-            readTopLine(t, key, value);
+            readTopLine(t, into, key, value);
         }
     }
 }
@@ -696,29 +713,32 @@ void SeparateReadStr(const QString &line, QString &key, QString &value) {
 
 QStringList SettingsFileLines() {
     const Tables &t = tables();
-    const UsedPorts used = usedPorts();
+    const Target live;
+    const UsedPorts used = usedPorts(live);
     QStringList out;
     out.reserve(2048);
     out << HeaderLine();
-    writeUsed(out, t.rs232c, used.rs, 1);
-    writeUsed(out, t.gpib, used.gp, 0);
-    writeUsed(out, t.usb, used.usb, 1);
-    writeEnabled(out, t.device, model::DeviceList());
-    writeEnabled(out, t.keisoku, model::EnvKeisoku());
-    writeEnabled(out, t.seigyo, model::EnvSeigyo());
-    writeEnabled(out, t.controller, model::EnvController());
+    writeUsed(out, live, t.rs232c, used.rs, 1);
+    writeUsed(out, live, t.gpib, used.gp, 0);
+    writeUsed(out, live, t.usb, used.usb, 1);
+    writeEnabled(out, live, t.device, &Target::devices);
+    writeEnabled(out, live, t.keisoku, &Target::instruments);
+    writeEnabled(out, live, t.seigyo, &Target::controls);
+    writeEnabled(out, live, t.controller, &Target::controllers);
     for (int p = 1; p <= 3; ++p)
-        writeBlock(out, t.exeProc, p);
-    writeTop(out, {"Vell_Cnt", "Vell_Tbl", "Vell_Stat", "OutputFormat", "OutputFile", "Mes_Mode",
-                   "Mes_Cnt"});
-    writePlan(out, t);
-    writeTop(out, {"Excel_Close", "Excel_CloseMsg", "Text_Separator", "Text_SpaceNum",
-                   "ExcelDisplayMode", "Return_Org", "Time_Write", "KeisokuType", "Auto_Test"});
-    writeEnabled(out, t.keisoku2, model::EnvKeisoku());
-    writeEnabled(out, t.keisoku3, model::EnvKeisoku());
-    writeTop(out, {"Mes_VellLink"});
-    writeEnabled(out, t.controller2, model::EnvController());
-    writeEnabled(out, t.graphic, model::GraphicAxisCtl());
+        writeBlock(out, live, t.exeProc, p);
+    writeTop(
+        out, live,
+        {"Vell_Cnt", "Vell_Tbl", "Vell_Stat", "OutputFormat", "OutputFile", "Mes_Mode", "Mes_Cnt"});
+    writePlan(out, live, t);
+    writeTop(out, live,
+             {"Excel_Close", "Excel_CloseMsg", "Text_Separator", "Text_SpaceNum",
+              "ExcelDisplayMode", "Return_Org", "Time_Write", "KeisokuType", "Auto_Test"});
+    writeEnabled(out, live, t.keisoku2, &Target::instruments);
+    writeEnabled(out, live, t.keisoku3, &Target::instruments);
+    writeTop(out, live, {"Mes_VellLink"});
+    writeEnabled(out, live, t.controller2, &Target::controllers);
+    writeEnabled(out, live, t.graphic, &Target::graphics);
     return out;
 }
 
@@ -739,7 +759,7 @@ std::shared_ptr<StagedSetup> StageSetFile(const QString &path) {
     const Tables &t = tables();
     auto setup = std::make_shared<StagedSetup>();
     QString comment;
-    const Staging staging(setup.get());
+    const Target into(*setup);
     try {
         const QStringList lines = ReadLines(path);
         if (lines.isEmpty())
@@ -748,7 +768,7 @@ std::shared_ptr<StagedSetup> StageSetFile(const QString &path) {
             showFormatError();
             return nullptr;
         }
-        readBody(t, lines, comment);
+        readBody(t, into, lines, comment);
     } catch (const RuntimeError &e) {
         showReadError(e.Number(), e.Description());
         return nullptr;
@@ -775,13 +795,19 @@ void ApplySetFile(const StagedSetup &setup) {
 }
 
 SetupTables TablesOf(const StagedSetup &setup) {
-    return {setup.devices, setup.controllers, setup.instruments, setup.controls,
-            setup.run.Auto_Test};
+    SetupTables tables{setup.devices,  setup.controllers,   setup.instruments,
+                       setup.controls, setup.run.Auto_Test, {}};
+    for (int n = 1; n <= 8; ++n)
+        tables.serial[std::size_t(n)] = setup.rs[std::size_t(n)].get();
+    return tables;
 }
 
 SetupTables LiveTables() {
-    return {model::DeviceList(), model::EnvController(), model::EnvKeisoku(), model::EnvSeigyo(),
-            RunSet().Auto_Test};
+    SetupTables tables{model::DeviceList(), model::EnvController(), model::EnvKeisoku(),
+                       model::EnvSeigyo(),  RunSet().Auto_Test,     {}};
+    for (int n = 1; n <= 8; ++n)
+        tables.serial[std::size_t(n)] = comm::RSobj(n).get();
+    return tables;
 }
 
 bool ReadSetFile(const QString &path) {

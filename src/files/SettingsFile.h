@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
+namespace quenlo::comm {
+class RS232CClass;
+}
 namespace quenlo::model {
 class DevListClass;
 class EnvControllerClass;
@@ -41,14 +45,17 @@ std::shared_ptr<StagedSetup> StageSetFile(const QString &path);
 // what they hold (a load clears them first).
 void ApplySetFile(const StagedSetup &setup);
 
-// The device list and environment tables of a setup, and its automatic communication test:
-// what a load checks before it takes the setup over.
+// The device list and environment tables of a setup, its automatic communication test and
+// the RS-232C objects whose settings go to the serial controls (by port 1-8; null for a port
+// the setup leaves at its initial settings): what a load checks before it takes the setup
+// over.
 struct SetupTables {
     const model::DevListClass &devices;
     const model::EnvControllerClass &controllers;
     const model::EnvKeisokuClass &instruments;
     const model::EnvSeigyoClass &controls;
     bool autoTest;
+    std::array<const comm::RS232CClass *, 9> serial;
 };
 SetupTables TablesOf(const StagedSetup &setup);
 SetupTables LiveTables();

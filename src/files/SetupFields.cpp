@@ -3,6 +3,7 @@
 
 #include "files/ValueText.h"
 #include "model/RuntimeError.h"
+#include "platform/serial/CommControl.h"
 
 namespace quenlo::files {
 
@@ -240,6 +241,31 @@ std::span<const IfField<GPIBClass>> GPIBFields() {
 }
 std::span<const IfField<USBClass>> USBFields() {
     return kUSB;
+}
+
+void CheckSerialControl(const RS232CClass &obj, int comPort) {
+    // The control's error for a property value it does not accept.
+    constexpr int kInvalidPropertyValue = 380;
+    platform::CommControl control;
+    control.setCommPort(comPort);
+    try {
+        control.setSettings(obj.Settings());
+    } catch (const RuntimeError &e) {
+        if (e.Number() != kInvalidPropertyValue)
+            throw;
+    }
+    control.setHandshaking(obj.Handshaking());
+    control.setDTREnable(obj.DTREnable());
+    control.setRTSEnable(obj.RTSEnable());
+    control.setEOFEnable(obj.EOFEnable());
+    control.setNullDiscard(obj.NullDiscard());
+    control.setInBufferSize(obj.InBufferSize());
+    control.setOutBufferSize(obj.OutBufferSize());
+    control.setInputLen(obj.InputLen());
+    control.setParityReplace(obj.ParityReplace());
+    control.setInputMode(obj.InputMode());
+    control.setRThreshold(obj.RThreshold());
+    control.setSThreshold(obj.SThreshold());
 }
 
 short ReadEnvRef(const QString &text) {

@@ -66,6 +66,12 @@ template <class Read> void TakeOverTables(const Read &read) {
     model::GraphicAxisCtl() = read.graphics;
 }
 
+// Raises the error RS232CSettings::SetMSComm would raise when it hands obj's settings, with
+// port number comPort, to its serial control; on a control of its own that never opens, so no
+// port and no live control is touched. A settings text the control refuses is no error here,
+// as SetMSComm then puts the default in its place and says so.
+void CheckSerialControl(const comm::RS232CClass &obj, int comPort);
+
 // A stored reference to an environment entry: -1 for none or 1-32; anything else raises the
 // subscript error, so nothing reads past a table later.
 short ReadEnvRef(const QString &text);

@@ -231,22 +231,27 @@ TEST_F(FileCommandsTest, FailedLoadLeavesTheSetupItsOpenPortsAndTheWindowAsTheyW
         const char *what;
         QString file;
         QString message;
-        bool readWhole; // refused by a step after the read
     } cases[] = {
         {"a value that cannot be read after the whole setup", path("broken.wzs"),
-         readError + "13 Type mismatch)", false},
-        {"not a settings file", path("other.wzs"), model::TextTable(1060), false},
+         readError + "13 Type mismatch)"},
+        {"not a settings file", path("other.wzs"), model::TextTable(1060)},
         {"a missing file", path("missing.wzs"),
-         readError + "53 File not found: " + path("missing.wzs") + ")", false},
-        {"a folder", path("folder.wzs"), readError + "75 Path/File access error)", false},
-        {"a pipe", path("fifo.wzs"), readError + "75 Path/File access error)", false},
+         readError + "53 File not found: " + path("missing.wzs") + ")"},
+        {"a folder", path("folder.wzs"), readError + "75 Path/File access error)"},
+        {"a pipe", path("fifo.wzs"), readError + "75 Path/File access error)"},
         {"a controller without its environment entry", fixture("controller_without_env.wzs"),
-         loadError + "CheckUsableController 9 Subscript out of range)", true},
+         loadError + "CheckUsableController 9 Subscript out of range)"},
         {"an instrument without its environment entry, tested automatically",
          fixture("instrument_without_env.wzs"),
-         loadError + "OpenAllDevice 9 Subscript out of range)", true},
+         loadError + "OpenAllDevice 9 Subscript out of range)"},
         {"a controller that cannot be used", fixture("unusable_controller.wzs"),
-         model::TextTable(1112), true},
+         model::TextTable(1112)},
+        {"a handshake the serial control refuses", fixture("serial_handshaking_5.wzs"),
+         loadError + "SetMSComm 380 Invalid property value: Handshaking 5)"},
+        {"an input mode the serial control refuses", fixture("serial_input_mode_5.wzs"),
+         loadError + "SetMSComm 380 Invalid property value: InputMode 5)"},
+        {"a port number the serial control refuses", fixture("serial_com_port_300.wzs"),
+         loadError + "SetMSComm 8002 Invalid port number: 300)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,10 +264,12 @@ TEST_F(FileCommandsTest, FailedLoadLeavesTheSetupItsOpenPortsAndTheWindowAsTheyW
         EXPECT_EQ(model::DeviceList().Dev_State(1), 1);
         EXPECT_TRUE(view_.calls.isEmpty()) << view_.calls.join(" | ").toStdString();
         EXPECT_EQ(Remembered().SetFilePath, path("good.wzs"));
+        EXPECT_EQ(view_.controls[0]->Handshaking(), 0);
+        EXPECT_EQ(view_.controls[0]->InputMode(), 0);
     }
 
-    // At start-up a file that cannot be read leaves the empty setup of a fresh start, which
-    // the window then shows as loaded; a file refused after its read leaves the window alone.
+    // At start-up a file that cannot be read, or is refused after its read, leaves the empty
+    // setup of a fresh start, which the window then shows as loaded.
     ClearAllDevice(view_);
     const std::string empty = SettingsFileLines().join('\n').toStdString();
     const QString refresh = "ConnectChecks 1 | ComboFuncMain 0 | DspDevList | DspDevCnt | "
@@ -276,7 +283,11 @@ TEST_F(FileCommandsTest, FailedLoadLeavesTheSetupItsOpenPortsAndTheWindowAsTheyW
         EXPECT_FALSE(LoadSetupFile(c.file, view_, false));
         EXPECT_EQ(responder_.messageTexts().join('\n').toStdString(), c.message.toStdString());
         EXPECT_EQ(SettingsFileLines().join('\n').toStdString(), empty);
-        EXPECT_EQ(view_.calls.join(" | "), c.readWhole ? QString() : refresh);
+        EXPECT_EQ(view_.calls.join(" | "), refresh);
+        EXPECT_EQ(Remembered().SetFilePath, path("good.wzs"));
+        EXPECT_EQ(view_.controls[0]->Handshaking(), 0);
+        EXPECT_EQ(view_.controls[0]->InputMode(), 0);
+        EXPECT_EQ(view_.controls[1]->CommPort(), 2);
     }
     simbench::PtyDevice::detachComPort(1);
 }
@@ -507,6 +518,69 @@ TEST_F(FileCommandsTest, BrokenImportAddsNoRowAndNoObjects) {
         EXPECT_EQ(stage::CtlObj().driver(1), nullptr);
         EXPECT_EQ(SettingsFileLines(), before) << "the next save writes what it wrote before";
         EXPECT_EQ(Remembered().DevFilePath, path("broken.wzv"));
+    }
+}
+
+// The port settings an import would hand to the serial control are checked before anything is
+// taken over: a setting the control refuses leaves the list, the port's settings and its
+// control as they were. When the operator keeps the port's own settings, they are not in play.
+TEST_F(FileCommandsTest, ImportRefusesPortSettingsTheSerialControlRefuses) {
+    test::addDevice(2, 0, "meter", 1, 1);
+    ASSERT_TRUE(WriteDeviceFile(path("meter.wzv"), 1));
+    const QByteArray exported = test::fileBytes(path("meter.wzv"));
+    struct Case {
+        const char *what;
+        const char *line, *refused;
+        bool portInUse;
+        const char *message; // "" when the device is taken over
+    } const cases[] = {
+        {"a handshake", "[RSobj,1,Handshaking]", "[RSobj,1,Handshaking]5", false,
+         "(SetMSComm 380 Invalid property value: Handshaking 5)"},
+        {"an input mode", "[RSobj,1,InputMode]", "[RSobj,1,InputMode]5", false,
+         "(SetMSComm 380 Invalid property value: InputMode 5)"},
+        {"the port's own settings kept", "[RSobj,1,Handshaking]", "[RSobj,1,Handshaking]5", true,
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearAllDevice(view_);
+        view_.rows = 0;
+        responder_.clear();
+        if (c.portInUse) {
+            test::addDevice(3, 0, "shutter", 1, 1);
+            view_.rows = 1;
+        }
+        comm::RSobj(1)->setHandshaking(2);
+        comm::RS232CSettings::SetMSComm();
+        QList<QByteArray> lines = exported.split('\n');
+        for (QByteArray &line : lines)
+            if (line.startsWith(c.line))
+                line = QByteArray(c.refused) + '\r';
+        test::writeBytes(path("refused.wzv"), lines.join('\n'));
+        const QStringList before = SettingsFileLines();
+        responder_.queueFile(path("refused.wzv"));
+        if (c.portInUse)
+            responder_.queueAnswer(MsgResult::No);
+        Mnu_DeviceFile_Load_Click(view_);
+        EXPECT_EQ(comm::RSobj(1)->Handshaking(), 2);
+        EXPECT_EQ(comm::RSobj(1)->InputMode(), 0);
+        EXPECT_EQ(view_.controls[0]->Handshaking(), 2);
+        EXPECT_NO_THROW(comm::RS232CSettings::SetMSComm());
+        if (*c.message == 0) {
+            ASSERT_EQ(responder_.messages().size(), 1u);
+            EXPECT_EQ(responder_.messages()[0].buttons, MsgButtons::YesNo);
+            EXPECT_EQ(view_.rows, 2);
+            EXPECT_EQ(model::DeviceList().Dev_Name(2), "meter");
+            continue;
+        }
+        ASSERT_EQ(responder_.messageTexts(),
+                  QStringList{"The error occurred in loading a device file.\r\n\r\n" +
+                              QString::fromLatin1(c.message)});
+        EXPECT_EQ(responder_.messages()[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(view_.rows, 0);
+        EXPECT_FALSE(model::DeviceList().Enable(1));
+        EXPECT_FALSE(model::EnvKeisoku().Enable(1));
+        EXPECT_EQ(SettingsFileLines(), before);
     }
 }
 

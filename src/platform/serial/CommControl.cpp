@@ -4,6 +4,7 @@
 
 #include "model/Cp932.h"
 #include "model/RuntimeError.h"
+#include "model/TextTable.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +28,12 @@ namespace {
 
 [[noreturn]] void fail(int number, const QString &description) {
     throw RuntimeError(number, description);
+}
+
+// The reasons a port cannot be opened or set are the program's own words, in the language the
+// program runs in; what Qt or the system adds to them comes in the language those speak.
+QString reason(const char *japanese, const char *english) {
+    return model::jpOrEn(japanese, english);
 }
 
 [[noreturn]] void invalidValue(const QString &what) {
@@ -109,17 +116,23 @@ CommControl::Parsed CommControl::parseSettings(const QString &settings) {
 
 void CommControl::checkCarried(const Parsed &p, const QString &settings) {
     if (p.dataBits == 4)
-        fail(8015, QStringLiteral("Could not set comm state: 4 data bits are not supported "
-                                  "on this system (Settings \"%1\")")
+        fail(8015, reason("通信状態を設定できません。このシステムではデータビット 4 を使えません "
+                          "(通信設定「%1」)。",
+                          "Could not set comm state: 4 data bits are not supported on this "
+                          "system (Settings \"%1\")")
                        .arg(settings));
     if (p.stopTenths == 15 && p.dataBits != 5)
-        fail(8015, QStringLiteral("Could not set comm state: 1.5 stop bits need 5 data bits "
-                                  "(Settings \"%1\")")
+        fail(8015, reason("通信状態を設定できません。ストップビット 1.5 にはデータビット 5 が必要"
+                          "です (通信設定「%1」)。",
+                          "Could not set comm state: 1.5 stop bits need 5 data bits "
+                          "(Settings \"%1\")")
                        .arg(settings));
     // With 5 data bits the UART's "two stop bits" setting sends 1.5: two cannot be had.
     if (p.stopTenths == 20 && p.dataBits == 5)
-        fail(8015, QStringLiteral("Could not set comm state: 2 stop bits need 6 to 8 data bits "
-                                  "(Settings \"%1\")")
+        fail(8015, reason("通信状態を設定できません。ストップビット 2 にはデータビット 6～8 が"
+                          "必要です (通信設定「%1」)。",
+                          "Could not set comm state: 2 stop bits need 6 to 8 data bits "
+                          "(Settings \"%1\")")
                        .arg(settings));
 }
 
@@ -245,30 +258,38 @@ void CommControl::setPortOpen(bool open) {
         return;
     }
     if (PortOpen())
-        fail(8005, QStringLiteral("Port already open"));
+        fail(8005, reason("ポートは既に開いています。", "Port already open"));
 
     // Settings the system cannot carry are refused before the device is touched.
     checkCarried(parseSettings(settings_), settings_);
 
     const QString path = portPath();
     const QString where = QStringLiteral("COM%1 (%2)").arg(commPort_).arg(path);
+    const auto missing = [&] {
+        fail(8002, reason("ポート番号が正しくありません。%1 は存在しません。",
+                          "Invalid port number: %1 does not exist")
+                       .arg(where));
+    };
     if (!QFileInfo::exists(path))
-        fail(8002, QStringLiteral("Invalid port number: %1 does not exist").arg(where));
+        missing();
 
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(path);
     // No limit: a full buffer would leave bytes in the kernel to overrun there.
     port->setReadBufferSize(0);
     if (!port->open(QIODevice::ReadWrite)) {
-        const QString reason = port->errorString();
+        const QString qtReason = port->errorString();
         if (port->error() == QSerialPort::DeviceNotFoundError)
-            fail(8002, QStringLiteral("Invalid port number: %1 does not exist").arg(where));
+            missing();
         if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0)
-            fail(8010, QStringLiteral("The hardware is not available: no permission to open %1 "
-                                      "(the user must be in the dialout group)")
+            fail(8010, reason("ハードウェアを使用できません。%1 を開く権限がありません "
+                              "(ユーザーを dialout グループに加えてください)。",
+                              "The hardware is not available: no permission to open %1 "
+                              "(the user must be in the dialout group)")
                            .arg(where));
-        fail(8010, QStringLiteral("The hardware is not available: %1 is in use or locked (%2)")
-                       .arg(where, reason));
+        fail(8010, reason("ハードウェアを使用できません。%1 は使用中か、ロックされています (%2)。",
+                          "The hardware is not available: %1 is in use or locked (%2)")
+                       .arg(where, qtReason));
     }
     port_ = std::move(port);
     hangUp_ = false;
@@ -289,10 +310,11 @@ void CommControl::setPortOpen(bool open) {
 
 void CommControl::applyConfiguration() {
     const Parsed p = parseSettings(settings_);
-    const QString shown = QStringLiteral("Settings \"%1\"").arg(settings_);
+    const QString shown = reason("通信設定「%1」", "Settings \"%1\"").arg(settings_);
     checkCarried(p, settings_);
     if (!port_->setBaudRate(p.rate))
-        fail(8015, QStringLiteral("Could not set comm state: the port refuses %1 bit/s (%2)")
+        fail(8015, reason("通信状態を設定できません。ポートが %1 bit/s を受け付けません (%2)。",
+                          "Could not set comm state: the port refuses %1 bit/s (%2)")
                        .arg(p.rate)
                        .arg(port_->errorString()));
     // With 5 data bits the UART's "two stop bits" setting sends 1.5 stop bits.
@@ -304,14 +326,15 @@ void CommControl::applyConfiguration() {
                               : handshaking_ == 1 ? QSerialPort::SoftwareControl
                                                   : QSerialPort::HardwareControl);
     if (!ok)
-        fail(8015,
-             QStringLiteral("Could not set comm state: %1 (%2)").arg(port_->errorString(), shown));
+        fail(8015, reason("通信状態を設定できません。%1 (%2)", "Could not set comm state: %1 (%2)")
+                       .arg(port_->errorString(), shown));
 
     // What the port API cannot express goes straight into the terminal settings.
     termios tio{};
     const int fd = static_cast<int>(port_->handle());
     if (::tcgetattr(fd, &tio) != 0)
-        fail(8015, QStringLiteral("Could not set comm state: %1").arg(qt_error_string(errno)));
+        fail(8015, reason("通信状態を設定できません。%1", "Could not set comm state: %1")
+                       .arg(qt_error_string(errno)));
     if (handshaking_ == 1 || handshaking_ == 3) {
         // Output resumes only on XON, not on any character.
         tio.c_iflag |= IXON | IXOFF;
@@ -325,7 +348,8 @@ void CommControl::applyConfiguration() {
         tio.c_iflag |= INPCK | PARMRK;
     }
     if (::tcsetattr(fd, TCSANOW, &tio) != 0)
-        fail(8015, QStringLiteral("Could not set comm state: %1").arg(qt_error_string(errno)));
+        fail(8015, reason("通信状態を設定できません。%1", "Could not set comm state: %1")
+                       .arg(qt_error_string(errno)));
 
     // Some ports (pseudo-terminals among them) accept a frame setting and quietly keep their
     // own: the frame is checked, so the line never runs with other settings than asked.
@@ -339,7 +363,9 @@ void CommControl::applyConfiguration() {
     if (p.parity == QSerialPort::MarkParity || p.parity == QSerialPort::SpaceParity)
         wanted |= CMSPAR;
     if (::tcgetattr(fd, &tio) != 0 || (tio.c_cflag & frame) != wanted)
-        fail(8015, QStringLiteral("Could not set comm state: the port cannot carry %1").arg(shown));
+        fail(8015, reason("通信状態を設定できません。このポートは%1を使えません。",
+                          "Could not set comm state: the port cannot carry %1")
+                       .arg(shown));
 }
 
 void CommControl::applyModemLines() {

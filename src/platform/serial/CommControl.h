@@ -31,6 +31,8 @@ public:
 //        bits with 5 data bits; a rate the driver refuses)
 //   8018 Operation valid only when the port is open (Input, Output on a closed port)
 //   8020 Error reading or writing the comm device (adapter unplugged, other end hung up)
+// The reasons the open or the port's configuration fails (8002 for a device that does not
+// exist, 8005, 8010, 8015) are described in the program's language, Japanese under /JP.
 //
 // What differs from the Windows control, on purpose or by necessity:
 // - Linux raises DTR and RTS while opening, so a short pulse appears even with DTREnable or

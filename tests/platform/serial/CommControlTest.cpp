@@ -3,6 +3,7 @@
 #include "platform/serial/CommControl.h"
 
 #include "model/RuntimeError.h"
+#include "model/TextTable.h"
 #include "platform/forms/QtLanguage.h"
 #include "simbench/SimInstrument.h"
 
@@ -34,6 +35,16 @@ QString readUntil(CommControl &c, const QString &end, int limitMs = 5000) {
         text += c.Input();
     }
     return text;
+}
+
+// The description of the error f raises; "" when it raises none.
+QString errorText(const std::function<void()> &f) {
+    try {
+        f();
+    } catch (const RuntimeError &e) {
+        return e.Description();
+    }
+    return QString();
 }
 
 int errorNumber(const std::function<void()> &f) {
@@ -315,29 +326,100 @@ TEST_F(CommControlTest, ASecondControlOnAnOpenPortIsRefused) {
 }
 
 TEST_F(CommControlTest, TheRefusalsReasonIsInTheProgramsLanguage) {
-    // Qt's reason why the port would not open is part of the refusal's description, in the
-    // language Qt speaks.
+    const QString missingPath = QStringLiteral("/dev/quenlo-no-such-port");
+    const QString missing = QStringLiteral("COM%1 (%2)").arg(kPort + 1).arg(missingPath);
+    struct Case {
+        const char *what;
+        std::function<void(CommControl &)> act;
+        QString english, japanese;
+    };
+    const Case cases[] = {
+        {"a port that does not exist",
+         [](CommControl &c) {
+             c.setCommPort(kPort + 1);
+             c.setPortOpen(true);
+         },
+         "Invalid port number: " + missing + " does not exist",
+         "ポート番号が正しくありません。" + missing + " は存在しません。"},
+        {"a port opened twice",
+         [](CommControl &c) {
+             c.setPortOpen(true);
+             c.setPortOpen(true);
+         },
+         "Port already open", "ポートは既に開いています。"},
+        {"4 data bits",
+         [](CommControl &c) {
+             c.setSettings("9600,n,4,1");
+             c.setPortOpen(true);
+         },
+         "Could not set comm state: 4 data bits are not supported on this system "
+         "(Settings \"9600,n,4,1\")",
+         "通信状態を設定できません。このシステムではデータビット 4 を使えません "
+         "(通信設定「9600,n,4,1」)。"},
+        {"1.5 stop bits with 8 data bits",
+         [](CommControl &c) {
+             c.setSettings("9600,n,8,1.5");
+             c.setPortOpen(true);
+         },
+         "Could not set comm state: 1.5 stop bits need 5 data bits (Settings \"9600,n,8,1.5\")",
+         "通信状態を設定できません。ストップビット 1.5 にはデータビット 5 が必要です "
+         "(通信設定「9600,n,8,1.5」)。"},
+        {"2 stop bits with 5 data bits",
+         [](CommControl &c) {
+             c.setSettings("9600,n,5,2");
+             c.setPortOpen(true);
+         },
+         "Could not set comm state: 2 stop bits need 6 to 8 data bits (Settings \"9600,n,5,2\")",
+         "通信状態を設定できません。ストップビット 2 にはデータビット 6～8 が必要です "
+         "(通信設定「9600,n,5,2」)。"},
+        // A setter's refusal is the control's own property error, in every language.
+        {"an invalid property value", [](CommControl &c) { c.setHandshaking(5); },
+         "Invalid property value: Handshaking 5", "Invalid property value: Handshaking 5"},
+    };
+    qputenv("QUENLO_COM8", QFile::encodeName(missingPath));
+    for (const bool japanese : {false, true}) {
+        quenlo::model::setJapaneseMode(japanese);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (japanese ? ", Japanese" : ", English"));
+            CommControl fresh;
+            fresh.setCommPort(kPort);
+            EXPECT_EQ(errorText([&] { c.act(fresh); }), japanese ? c.japanese : c.english);
+        }
+    }
+    quenlo::model::setJapaneseMode(false);
+    qunsetenv("QUENLO_COM8");
+}
+
+TEST_F(CommControlTest, AReasonFromQtIsInQtsLanguageWithinTheProgramsWords) {
     control.setPortOpen(true);
+    const QString where = QStringLiteral("COM%1 (%2)").arg(kPort).arg(control.portPath());
     const auto refusal = [] {
         CommControl other;
         other.setCommPort(kPort);
-        try {
-            other.setPortOpen(true);
-        } catch (const RuntimeError &e) {
-            return e.Description();
-        }
-        return QString();
+        return errorText([&] { other.setPortOpen(true); });
     };
     const QString english = refusal();
+    const QString words = "The hardware is not available: " + where + " is in use or locked (";
+    ASSERT_TRUE(english.startsWith(words)) << english.toStdString();
+    const QString qtReason = english.mid(words.size());
+
+    // Qt speaking Japanese changes only Qt's reason.
     ASSERT_TRUE(quenlo::platform::SetQtLanguage(true));
+    const QString qtJapanese = refusal();
+    EXPECT_TRUE(qtJapanese.startsWith(words)) << qtJapanese.toStdString();
+    EXPECT_NE(qtJapanese.mid(words.size()), qtReason) << qtJapanese.toStdString();
+
+    // Under /JP both speak Japanese.
+    quenlo::model::setJapaneseMode(true);
     const QString japanese = refusal();
+    const QString jpWords =
+        "ハードウェアを使用できません。" + where + " は使用中か、ロックされています (";
+    EXPECT_TRUE(japanese.startsWith(jpWords)) << japanese.toStdString();
+    EXPECT_EQ(japanese.mid(jpWords.size()), qtJapanese.mid(words.size()).chopped(1) + ")。");
+
+    quenlo::model::setJapaneseMode(false);
     quenlo::platform::SetQtLanguage(false);
     EXPECT_EQ(refusal(), english);
-    // "... is in use or locked (reason)": the program's words stay, Qt's reason is translated.
-    const qsizetype reasonAt = english.lastIndexOf(u'(');
-    ASSERT_GT(reasonAt, 0) << english.toStdString();
-    EXPECT_EQ(japanese.left(reasonAt), english.left(reasonAt));
-    EXPECT_NE(japanese.mid(reasonAt), english.mid(reasonAt)) << japanese.toStdString();
 }
 
 TEST_F(CommControlTest, HangUpEndsInAnErrorAfterTheDataBeforeIt) {
