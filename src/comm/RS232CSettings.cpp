@@ -29,6 +29,30 @@ QString repairedText(int port, const QString &refused) {
 
 } // namespace
 
+bool CopyToControl(const RS232CClass &obj, platform::CommControl &control) {
+    bool settingsTaken = true;
+    try {
+        control.setSettings(obj.Settings());
+    } catch (const model::RuntimeError &e) {
+        if (e.Number() != kInvalidPropertyValue)
+            throw;
+        settingsTaken = false;
+    }
+    control.setHandshaking(obj.Handshaking());
+    control.setDTREnable(obj.DTREnable());
+    control.setRTSEnable(obj.RTSEnable());
+    control.setEOFEnable(obj.EOFEnable());
+    control.setNullDiscard(obj.NullDiscard());
+    control.setInBufferSize(obj.InBufferSize());
+    control.setOutBufferSize(obj.OutBufferSize());
+    control.setInputLen(obj.InputLen());
+    control.setParityReplace(obj.ParityReplace());
+    control.setInputMode(obj.InputMode());
+    control.setRThreshold(obj.RThreshold());
+    control.setSThreshold(obj.SThreshold());
+    return settingsTaken;
+}
+
 void SetMSComm() {
     QStringList repaired;
     for (int i = 1; i <= 8; ++i) {
@@ -39,27 +63,11 @@ void SetMSComm() {
         if (!control)
             throw model::RuntimeError::ObjectNotSet();
         control->setCommPort(obj->ComPort());
-        try {
-            control->setSettings(obj->Settings());
-        } catch (const model::RuntimeError &e) {
-            if (e.Number() != kInvalidPropertyValue)
-                throw;
+        if (!CopyToControl(*obj, *control)) {
             repaired << repairedText(obj->ComPort(), obj->Settings());
             obj->setSettings(RS232CClass::kDefaultSettings);
             control->setSettings(RS232CClass::kDefaultSettings);
         }
-        control->setHandshaking(obj->Handshaking());
-        control->setDTREnable(obj->DTREnable());
-        control->setRTSEnable(obj->RTSEnable());
-        control->setEOFEnable(obj->EOFEnable());
-        control->setNullDiscard(obj->NullDiscard());
-        control->setInBufferSize(obj->InBufferSize());
-        control->setOutBufferSize(obj->OutBufferSize());
-        control->setInputLen(obj->InputLen());
-        control->setParityReplace(obj->ParityReplace());
-        control->setInputMode(obj->InputMode());
-        control->setRThreshold(obj->RThreshold());
-        control->setSThreshold(obj->SThreshold());
     }
     if (!repaired.isEmpty())
         platform::Dialogs::MsgBox(repaired.join(u'\n'), platform::MsgIcon::Exclamation);

@@ -1,6 +1,7 @@
 // The field rows of the stored files.
 #include "files/SetupFields.h"
 
+#include "comm/RS232CSettings.h"
 #include "files/ValueText.h"
 #include "model/RuntimeError.h"
 #include "platform/serial/CommControl.h"
@@ -244,28 +245,11 @@ std::span<const IfField<USBClass>> USBFields() {
 }
 
 void CheckSerialControl(const RS232CClass &obj, int comPort) {
-    // The control's error for a property value it does not accept.
-    constexpr int kInvalidPropertyValue = 380;
+    // A settings text the control refuses is no refusal: bringing the setup up replaces it by
+    // the default and says so.
     platform::CommControl control;
     control.setCommPort(comPort);
-    try {
-        control.setSettings(obj.Settings());
-    } catch (const RuntimeError &e) {
-        if (e.Number() != kInvalidPropertyValue)
-            throw;
-    }
-    control.setHandshaking(obj.Handshaking());
-    control.setDTREnable(obj.DTREnable());
-    control.setRTSEnable(obj.RTSEnable());
-    control.setEOFEnable(obj.EOFEnable());
-    control.setNullDiscard(obj.NullDiscard());
-    control.setInBufferSize(obj.InBufferSize());
-    control.setOutBufferSize(obj.OutBufferSize());
-    control.setInputLen(obj.InputLen());
-    control.setParityReplace(obj.ParityReplace());
-    control.setInputMode(obj.InputMode());
-    control.setRThreshold(obj.RThreshold());
-    control.setSThreshold(obj.SThreshold());
+    comm::RS232CSettings::CopyToControl(obj, control);
 }
 
 short ReadEnvRef(const QString &text) {
