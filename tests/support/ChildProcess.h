@@ -70,6 +70,7 @@ inline ChildReport runInChild(const std::function<QByteArray()> &body,
     }
     report.pid = pid;
     ::close(fds[1]);
+    bool textEnded = false;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -80,26 +81,34 @@ inline ChildReport runInChild(const std::function<QByteArray()> &body,
         pollfd pipeEnd{fds[0], POLLIN, 0};
         const int ready = ::poll(
             &pipeEnd, 1, int(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX)));
-        if (ready < 0 && errno != EINTR)
+        if (ready < 0 && errno != EINTR) {
+            ADD_FAILURE() << "waiting for the child's text failed: " << std::strerror(errno);
             break;
+        }
         if (ready <= 0)
             continue;
         char buffer[4096];
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n > 0)
+        if (n > 0) {
             report.text.append(buffer, qsizetype(n));
-        else if (n == 0 || errno != EINTR)
-            break; // the child's end is closed: it has exited
+        } else if (n == 0) {
+            textEnded = true; // the child's end is closed: it has exited
+            break;
+        } else if (errno != EINTR) {
+            ADD_FAILURE() << "reading the child's text failed: " << std::strerror(errno);
+            break;
+        }
     }
     ::close(fds[0]);
-    if (report.timedOut)
+    // A child whose text did not end is not waited for any longer.
+    if (!textEnded)
         ::kill(pid, SIGKILL);
     int status = 0;
     pid_t reaped;
     while ((reaped = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
     if (reaped == pid)
-        report.exitedNormally = !report.timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        report.exitedNormally = textEnded && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (report.timedOut)
         ADD_FAILURE() << "the child process " << pid << " was still running after " << limit.count()
                       << " ms and was killed";
