@@ -221,17 +221,23 @@ void MainForm::DspUseInfo() {
             if (!e.Connect(env, a)) {
                 const QString none(15, u'-');
                 TextSpeed[a - 1]->setText(none);
+                TextSpeed[a - 1]->setToolTip(QString());
                 TextMove[a - 1]->setText(none);
                 TextPitch[a - 1]->setText(none);
                 continue;
             }
             ++connected;
-            TextSpeed[a - 1]->setText(speedIndex ? QString::number(e.MinSpeed(env, a))
-                                                 : QStringLiteral("S%1F%2R%3")
-                                                       .arg(e.MinSpeed(env, a))
-                                                       .arg(e.MaxSpeed(env, a))
-                                                       .arg(e.RateSpeed(env, a)));
-            TextSpeed[a - 1]->setCursorPosition(0); // the start of a long text shows
+            const QString speed = speedIndex ? QString::number(e.MinSpeed(env, a))
+                                             : QStringLiteral("S%1F%2R%3")
+                                                   .arg(e.MinSpeed(env, a))
+                                                   .arg(e.MaxSpeed(env, a))
+                                                   .arg(e.RateSpeed(env, a));
+            // The box keeps room for the speeds a controller page accepts; a settings file can
+            // hold any 32-bit speed, and room for the widest would widen the window. The start
+            // of a longer text shows, and its tool tip shows the whole of it.
+            TextSpeed[a - 1]->setText(speed);
+            TextSpeed[a - 1]->setToolTip(speed);
+            TextSpeed[a - 1]->setCursorPosition(0);
             TextMove[a - 1]->setText(model::NumberToText(e.Dist(env, a)));
             TextPitch[a - 1]->setText(model::NumberToText(e.Pitch(env, a)));
             if (e.ExePoint(env, a) != 0)

@@ -39,15 +39,18 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -223,7 +226,8 @@ void PrintTo(const ProgramTabPlaces &p, std::ostream *os) {
 // of the widest settings a controller page accepts, travels and pitches as wide as the mark
 // of an axis not connected, a move-point count in the exponent form, the largest numbers the
 // operation settings accept, commands and device names of thirty characters (half as many
-// Japanese ones). Whichever row is chosen, every text fits and nothing on the tab moves.
+// Japanese ones). Whichever row is chosen, every text fits and nothing on the tab moves; a
+// speed only a settings file can hold shows whole in its box's tool tip.
 TEST_P(TextFit, ProgramTabInformationFramesShowTheirLongestTextsInOnePlace) {
     MainForm &f = *form_;
     model::DevListClass &list = model::DeviceList();
@@ -285,6 +289,47 @@ TEST_P(TextFit, ProgramTabInformationFramesShowTheirLongestTextsInOnePlace) {
         EXPECT_EQ(places, nothingChosen) << which;
     }
     EXPECT_TRUE(widestSpeedShown);
+
+    // A settings file can hold any 32-bit speed, wider than any a controller page accepts.
+    // Room for it would widen the window: the box shows the start of the text, and its tool
+    // tip the whole of it.
+    int stageRow = 0;
+    for (int row = 1; row <= f.ListViewUse->topLevelItemCount(); ++row)
+        if (f.ListViewUse->topLevelItem(row - 1)->text(0) == list.Dev_Name(1))
+            stageRow = row;
+    ASSERT_NE(stageRow, 0);
+    struct StoredSpeed {
+        int min, max, rate;
+        const char *text;
+    };
+    const StoredSpeed storedSpeeds[] = {
+        {2147483647, 4000000, 200, "S2147483647F4000000R200"},
+        {INT_MIN, INT_MIN, INT_MIN, "S-2147483648F-2147483648R-2147483648"},
+    };
+    QLineEdit *box = f.TextSpeed[1];
+    for (const StoredSpeed &s : storedSpeeds) {
+        SCOPED_TRACE(s.text);
+        e.setMinSpeed(stage, 2, s.min);
+        e.setMaxSpeed(stage, 2, s.max);
+        e.setRateSpeed(stage, 2, s.rate);
+        f.ListViewUse_ItemClick(stageRow);
+        QApplication::processEvents();
+        EXPECT_EQ(box->text(), QLatin1String(s.text));
+        EXPECT_EQ(box->cursorPosition(), 0) << "the start of the text shows";
+        EXPECT_EQ(box->toolTip(), QLatin1String(s.text));
+        const QStringList cuts = CutTexts(f.FrameInfo[0]);
+        ASSERT_EQ(cuts.size(), 1) << "only this box's text is wider than its room:\n  "
+                                  << cuts.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(cuts[0].startsWith(box->objectName() + u' ')) << cuts[0].toStdString();
+        EXPECT_EQ(programTabPlaces(f), nothingChosen);
+        // The tool tip shows on the box, which the operator cannot type into.
+        const QPoint inside = box->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, inside, box->mapToGlobal(inside));
+        QApplication::sendEvent(box, &hover);
+        EXPECT_EQ(QToolTip::text(), QLatin1String(s.text));
+        QToolTip::hideText();
+    }
+    EXPECT_EQ(f.TextSpeed[2]->toolTip(), QString()) << "an axis not connected has no speed";
 }
 
 // The window keeps its size whichever tab, kind of measurement and step mode shows, as the
