@@ -31,8 +31,9 @@ Attempt readingAttempt(const std::shared_ptr<comm::CommObject> &Obj, int Env,
                        const QString &command) {
     model::EnvKeisokuClass &k = model::EnvKeisoku();
     const comm::Exchange exchange(*Obj);
+    // A write that STOP cut off is the stop, not a failed attempt.
     if (!RunWrite(Obj, command))
-        return Attempt::Failed;
+        return Mes_Stop ? Attempt::Stopped : Attempt::Failed;
     // STOP in the wait gives the exchange up: the reply may still come, and the port's next
     // command drains it.
     if (!RunWait(k.Read_Wait(Env)))
@@ -81,8 +82,9 @@ bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
     const QString command = s.Wrt_Str(Env);
     if (command.isEmpty())
         return true;
+    // A write that STOP cut off is the stop, not a failure.
     if (!RunWrite(Obj, command))
-        return false;
+        return Mes_Stop;
     const QString expected = s.Red_Str(Env);
     if (expected.isEmpty()) {
         Obj->endExchange();

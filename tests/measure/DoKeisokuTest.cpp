@@ -248,24 +248,44 @@ TEST(DoKeisoku, StopInTheReadWaitLeavesTheLateReplyToBeDrained) {
     }
 }
 
-// The instrument has sent XOFF, so READ? cannot leave: STOP ends the held write at once (the
-// port's time-out would take 2 s), no reading is taken, and no stop is left on the port.
+// The device has sent XOFF, so its command cannot leave: STOP ends the held write at once
+// (the port's time-out would take 2 s). Without retries that is still the stop, not a failed
+// exchange: no error box, no reading taken, and no stop left on the port.
 TEST(DoKeisoku, StopEndsAWriteTheHandshakeHolds) {
-    RunBench bench;
-    const auto port = bench.port(kDmm);
-    const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
-    control->setHandshaking(1);
-    port->setTimeOut(2);
-    port->setIO_TmMsg(false);
-    ASSERT_TRUE(holdLineWithXoff(bench.dmm(), *control));
+    struct Case {
+        const char *what;
+        int kind; // as DoDeviceExchange takes it
+        Device device;
+    };
+    const Case cases[] = {
+        {"a measuring instrument's READ?", 2, kDmm},
+        {"a control device's OPEN", 3, kShutter},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        model::EnvKeisoku().setRetry_Num(1, 0);
+        const auto port = bench.port(c.device);
+        const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
+        control->setHandshaking(1);
+        port->setTimeOut(2);
+        port->setIO_TmMsg(false);
+        simbench::SimInstrument &device = c.device == kDmm ? bench.dmm() : bench.shutter();
+        ASSERT_TRUE(holdLineWithXoff(device, *control));
 
-    const qint64 stopToEnd = stopOnceHeld(*control, [&] { DoKeisoku(port, 1); });
-    ASSERT_GE(stopToEnd, 0);
-    // Well short of the time-out, with room for a slow machine.
-    EXPECT_LT(stopToEnd, 1000);
-    EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "");
-    EXPECT_FALSE(port->IO_Read_Stop());
-    control->setHandshaking(0);
+        bool result = false;
+        const qint64 stopToEnd =
+            stopOnceHeld(*control, [&] { result = DoDeviceExchange(c.kind, port, 1); });
+        ASSERT_GE(stopToEnd, 0);
+        // Well short of the time-out, with room for a slow machine.
+        EXPECT_LT(stopToEnd, 1000);
+        EXPECT_TRUE(result);
+        EXPECT_TRUE(bench.responder.messages().empty());
+        EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "");
+        EXPECT_EQ(control->OutBufferCount(), 0);
+        EXPECT_FALSE(port->IO_Read_Stop());
+        control->setHandshaking(0);
+    }
 }
 
 // A handler that runs during a reading (a terminal line, say) cannot use the instrument's
