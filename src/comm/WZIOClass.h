@@ -78,7 +78,9 @@ public:
     // another exchange.
     bool WZIORead(QString &Data, int ReadLen = 0);
 
-    // The caller's exchange ends with its write: no reply is to be read.
+    // The caller's exchange ends with its write: the command is answered by nothing, so no
+    // reply is looked for before the next command. Not for an exchange given up while its
+    // reply may still come.
     void endExchange();
     // Whether a write or read from the code running now would be refused: an exchange this
     // code runs nested in holds the port.

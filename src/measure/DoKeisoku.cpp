@@ -22,6 +22,34 @@ QString CutReply(const QString &reply, const QString &delimiter) {
     return reply.left(end);
 }
 
+namespace {
+
+enum class Attempt { Succeeded, Failed, Stopped };
+
+// One command to the instrument, the wait, and the read of its reply, as one exchange.
+Attempt readingAttempt(const std::shared_ptr<comm::CommObject> &Obj, int Env,
+                       const QString &command) {
+    model::EnvKeisokuClass &k = model::EnvKeisoku();
+    const comm::Exchange exchange(*Obj);
+    // A write that STOP cut off is the stop, not a failed attempt.
+    if (!RunWrite(Obj, command))
+        return Mes_Stop ? Attempt::Stopped : Attempt::Failed;
+    // STOP in the wait gives the exchange up: the reply may still come, and the port's next
+    // command drains it.
+    if (!RunWait(k.Read_Wait(Env)))
+        return Attempt::Stopped;
+    QString buffer;
+    const bool read = RunRead(Obj, buffer);
+    if (Mes_Stop)
+        return Attempt::Stopped;
+    if (!read)
+        return Attempt::Failed;
+    k.setRed_Str(Env, CutReply(buffer, Obj->Delimiter()));
+    return Attempt::Succeeded;
+}
+
+} // namespace
+
 bool DoKeisoku(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
     model::EnvKeisokuClass &k = model::EnvKeisoku();
     const QString command = k.Wrt_Str(Env);
@@ -36,21 +64,10 @@ bool DoKeisoku(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
         for (int attempt = 0; attempt <= k.Retry_Num(Env); ++attempt) {
             if (Mes_Stop)
                 return true;
-            succeeded = false;
-            if (RunWrite(Obj, command)) {
-                if (!RunWait(k.Read_Wait(Env))) {
-                    Obj->endExchange();
-                    return true;
-                }
-                QString buffer;
-                const bool read = RunRead(Obj, buffer);
-                if (Mes_Stop)
-                    return true;
-                if (read) {
-                    succeeded = true;
-                    k.setRed_Str(Env, CutReply(buffer, Obj->Delimiter()));
-                }
-            }
+            const Attempt outcome = readingAttempt(Obj, Env, command);
+            if (outcome == Attempt::Stopped)
+                return true;
+            succeeded = outcome == Attempt::Succeeded;
             if (k.Retry_Num(Env) >= 1 && k.Retry_Interval(Env) > 0 && !succeeded)
                 RunWait(k.Retry_Interval(Env));
             if (succeeded)
@@ -65,8 +82,9 @@ bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
     const QString command = s.Wrt_Str(Env);
     if (command.isEmpty())
         return true;
+    // A write that STOP cut off is the stop, not a failure.
     if (!RunWrite(Obj, command))
-        return false;
+        return Mes_Stop;
     const QString expected = s.Red_Str(Env);
     if (expected.isEmpty()) {
         Obj->endExchange();

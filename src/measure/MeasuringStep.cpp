@@ -179,11 +179,17 @@ void MeasuringStep::CmdOrigin_Click() {
         const model::PlanColumn &column = plan.Axis[size_t(i)];
         if (column.AxisIx == -1)
             continue;
+        // The window was closed during the return: no further axis starts.
+        if (RunState().ExcelMeasAbort)
+            return;
         bool moved = false;
         try {
             const auto axis = RunAxis(column.EnvIx, column.AxisIx - 1);
+            // Through AxisOp, so that the window's close stops the move.
             if (axis && SetIOTmMsg(axis->IOobj()))
-                moved = MoveAxisTo(*axis, StartCoordinate(i));
+                moved = AxisOp(axis, [&](stage::AxisCtlClass &obj) {
+                    return MoveAxisTo(obj, StartCoordinate(i));
+                });
         } catch (const std::exception &) {
             // A column whose axis cannot be reached fails like a refused move.
             moved = false;
@@ -200,18 +206,11 @@ MarkOutcome MeasuringStep::CmdMark_Click() {
     const QString E = RunText(QStringLiteral("制御文字列送信でエラーが発生しました。"), 1029);
     try {
         const model::PlanRecord &plan = model::Plan();
-        if (MarkIO_) {
-            bool ok = SetIOTmMsg(MarkIO_) && MarkIO_->WZIOWrite(plan.MarkString);
-            if (ok && plan.MarkRead) {
-                QString reply;
-                ok = MarkIO_->WZIORead(reply);
-            } else if (ok) {
-                MarkIO_->endExchange();
-            }
-            if (!ok) {
+        if (MarkIO_ && !sendMark(plan)) {
+            // A mark the close cut off is no failure: the row is simply not marked.
+            if (!RunState().ExcelMeasAbort)
                 DispMeasErrMsg(E);
-                return MarkOutcome::Failed;
-            }
+            return MarkOutcome::Failed;
         }
         if (!plan.ExcelFileName.isEmpty())
             writeMarkCell(plan.MarkString);
@@ -222,12 +221,31 @@ MarkOutcome MeasuringStep::CmdMark_Click() {
     }
 }
 
+// The mark and, when asked for, its reply, as one exchange that the window's close ends.
+bool MeasuringStep::sendMark(const model::PlanRecord &plan) {
+    if (!SetIOTmMsg(MarkIO_))
+        return false;
+    const comm::Exchange exchange(*MarkIO_);
+    if (!RunWrite(MarkIO_, plan.MarkString))
+        return false;
+    if (!plan.MarkRead) {
+        MarkIO_->endExchange();
+        return true;
+    }
+    QString reply;
+    return RunRead(MarkIO_, reply) && !RunState().ExcelMeasAbort;
+}
+
 void MeasuringStep::CmbRead_Click(int index) {
     model::Plan().MarkRead = index == 0;
 }
 
 void MeasuringStep::TxtMark_Validate(const QString &text) {
     model::Plan().MarkString = text;
+}
+
+void MeasuringStep::abortAction() {
+    AbortRun();
 }
 
 void MeasuringStep::Form_QueryUnload() {

@@ -12,6 +12,9 @@
 namespace quenlo::comm {
 class CommObject;
 }
+namespace quenlo::model {
+struct PlanRecord;
+}
 
 namespace quenlo::measure {
 
@@ -69,6 +72,10 @@ public:
     void CmbRead_Click(int index);
     void TxtMark_Validate(const QString &text);
 
+    // The window closes while an action runs: in step mode the close is the only stop, so
+    // the row under way ends and so does the write, read or move the action is in, at once.
+    void abortAction();
+
     // Every way of closing the window ends here: the end of the run is asked for and, unless
     // the run failed, finished. Runs once; later calls do nothing.
     void Form_QueryUnload();
@@ -90,6 +97,7 @@ signals:
 
 private:
     void writeMarkCell(const QString &text);
+    bool sendMark(const model::PlanRecord &plan);
 
     long CurSheetRow_ = 1;
     short StepDirection_ = 1;

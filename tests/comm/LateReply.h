@@ -8,7 +8,7 @@
 
 namespace quenlo::comm {
 
-enum class FirstRead { Stopped, TimedOut, NotRead, Answered };
+enum class FirstRead { Stopped, TimedOut, NotRead, StoppedBeforeRead, Answered };
 
 struct LateReplyCase {
     const char *what;
@@ -19,6 +19,7 @@ inline constexpr LateReplyCase kLateReplyCases[] = {
     {"slow device: the reply comes after its read was stopped", FirstRead::Stopped},
     {"the reply comes after its read timed out", FirstRead::TimedOut},
     {"the exchange ended before its read", FirstRead::NotRead},
+    {"STOP in the wait before the read gave the exchange up", FirstRead::StoppedBeforeRead},
     {"the reply came in time", FirstRead::Answered},
 };
 
@@ -26,12 +27,15 @@ inline constexpr LateReplyCase kLateReplyCases[] = {
 // `answer`. The object's time-out message is off.
 inline void firstExchange(CommObject &obj, FirstRead first, const QString &answer) {
     QString reply;
+    struct StopTakenBack {
+        CommObject &obj;
+        ~StopTakenBack() { obj.setIO_Read_Stop(false); }
+    } takenBack{obj};
     switch (first) {
     case FirstRead::Stopped:
         ASSERT_TRUE(obj.WZIOWrite("A?"));
         obj.setIO_Read_Stop(true);
         EXPECT_TRUE(obj.WZIORead(reply));
-        obj.setIO_Read_Stop(false);
         break;
     case FirstRead::TimedOut:
         ASSERT_TRUE(obj.WZIOWrite("A?"));
@@ -40,6 +44,13 @@ inline void firstExchange(CommObject &obj, FirstRead first, const QString &answe
     case FirstRead::NotRead: {
         const Exchange exchange(obj);
         ASSERT_TRUE(obj.WZIOWrite("A?"));
+        break;
+    }
+    case FirstRead::StoppedBeforeRead: {
+        const Exchange exchange(obj);
+        ASSERT_TRUE(obj.WZIOWrite("A?"));
+        // The stop reaches the port while the caller waits; the caller leaves without reading.
+        obj.setIO_Read_Stop(true);
         break;
     }
     case FirstRead::Answered:

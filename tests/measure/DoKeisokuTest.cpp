@@ -4,7 +4,9 @@
 #include "measure/DoKeisoku.h"
 
 #include "RunBench.h"
+#include "comm/OnUSB.h"
 #include "comm/StdCommModule.h"
+#include "comm/WZUSBLoader.h"
 #include "measure/RunFlags.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
@@ -134,24 +136,156 @@ TEST(DoKeisoku, LateReplyIsNotTheRetrysReading) {
     }
 }
 
-// The instrument has sent XOFF, so READ? cannot leave: STOP ends the held write at once (the
-// port's time-out would take 2 s), no reading is taken, and no stop is left on the port.
-TEST(DoKeisoku, StopEndsAWriteTheHandshakeHolds) {
-    RunBench bench;
-    const auto port = bench.port(kDmm);
-    const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
-    control->setHandshaking(1);
-    port->setTimeOut(2);
-    port->setIO_TmMsg(false);
-    ASSERT_TRUE(holdLineWithXoff(bench.dmm(), *control));
+// STOP while the run waits Read_Wait between READ? and its read gives the exchange up: the
+// reply that comes afterwards is drained before the next run's READ?, whose reading is its own
+// reply, on every interface (a GPIB or USB device keeps an unread reply until it is read).
+TEST(DoKeisoku, StopInTheReadWaitLeavesTheLateReplyToBeDrained) {
+    constexpr int kPad = 7;
+    const char *const kUsbPath = "sim:dmm";
+    const auto usbSim = [](const char *name) {
+        void *f = comm::WZUSBSymbol(name);
+        if (!f)
+            throw std::runtime_error(std::string("no ") + name);
+        return f;
+    };
+    const auto usbBytes = [&](const char *name, const QByteArray &bytes) {
+        reinterpret_cast<void (*)(const char *, const void *, int32_t)>(usbSim(name))(
+            kUsbPath, bytes.constData(), static_cast<int32_t>(bytes.size()));
+    };
+    struct Case {
+        const char *what;
+        comm::InterfaceKind kind;
+    };
+    const Case cases[] = {
+        {"serial", comm::kRS232C},
+        {"GPIB", comm::kGPIB},
+        {"USB", comm::kUSB},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        platform::gpib::resetBinding();
+        simbench::SimGpib gpib;
+        model::EnvKeisokuClass &k = model::EnvKeisoku();
+        k.setRead_Wait(1, 30);
+        std::shared_ptr<comm::CommObject> port;
+        // The device has taken READ? (the first one silently, later ones answered "2"); the
+        // late reply "1" comes.
+        std::function<qsizetype()> commands;
+        std::function<void()> answerLate;
+        switch (c.kind) {
+        case comm::kRS232C:
+            port = bench.port(kDmm);
+            bench.dmm().once("READ?", Response::silent());
+            bench.dmm().on("READ?", Response::answer("2"));
+            commands = [&bench] { return bench.dmm().lines().size(); };
+            answerLate = [&bench] {
+                bench.dmm().send("1\r\n");
+                ASSERT_TRUE(bench.dmm().waitUntilSent());
+            };
+            break;
+        case comm::kGPIB: {
+            gpib.addInstrument(kPad, 0);
+            commands = [&gpib] {
+                return gpib.log().filter(QRegularExpression(QStringLiteral("^ibwrt\\("))).size();
+            };
+            answerLate = [&gpib] {
+                gpib.queueReply(kPad, "1\r\n");
+                gpib.on(kPad, "READ?", "2\r\n");
+            };
+            const std::shared_ptr<comm::GPIBClass> obj = comm::GPobj(kPad);
+            obj->Class_Initialize();
+            obj->setAddress(kPad);
+            obj->setTimeOut(11);
+            port = obj;
+            break;
+        }
+        default: {
+            ASSERT_TRUE(comm::WZUSBLoaded()) << comm::WZUSBDescription().toStdString();
+            reinterpret_cast<void (*)()>(usbSim("WZSim_Reset"))();
+            reinterpret_cast<void (*)(const char *)>(usbSim("WZSim_AddDevice"))(kUsbPath);
+            comm::WZ_DriverConnect(nullptr, comm::OnUSBEvent);
+            const auto obj = comm::USBobj(1);
+            obj->Class_Initialize();
+            comm::InitCommObj();
+            obj->setTimeOut(2);
+            usbBytes("WZSim_QueueReply", "");
+            usbBytes("WZSim_QueueReply", "2\r");
+            commands = [kUsbPath] {
+                auto get = reinterpret_cast<int32_t (*)(const char *, void *, int32_t)>(
+                    comm::WZUSBSymbol("WZSim_Received"));
+                QByteArray bytes(get(kUsbPath, nullptr, 0), '\0');
+                get(kUsbPath, bytes.data(), static_cast<int32_t>(bytes.size()));
+                return bytes.count("READ?");
+            };
+            answerLate = [&usbBytes] { usbBytes("WZSim_QueueInput", "1\r"); };
+            port = obj;
+            break;
+        }
+        }
+        ASSERT_TRUE(port->WZIOOpen());
+        port->setIO_TmMsg(false);
 
-    const qint64 stopToEnd = stopOnceHeld(*control, [&] { DoKeisoku(port, 1); });
-    ASSERT_GE(stopToEnd, 0);
-    // Well short of the time-out, with room for a slow machine.
-    EXPECT_LT(stopToEnd, 1000);
-    EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "");
-    EXPECT_FALSE(port->IO_Read_Stop());
-    control->setHandshaking(0);
+        Mes_Stop = false;
+        quenlo::testing::When stop([&] { return commands() >= 1; }, [] { Mes_Stop = true; });
+        QElapsedTimer took;
+        took.start();
+        EXPECT_TRUE(DoKeisoku(port, 1));
+        EXPECT_LT(took.elapsed(), 15000) << "STOP ended the 30-s wait";
+        EXPECT_EQ(k.Red_Str(1), "");
+        answerLate();
+
+        // The next run.
+        Mes_Stop = false;
+        k.setRead_Wait(1, 0);
+        EXPECT_TRUE(DoKeisoku(port, 1));
+        EXPECT_EQ(k.Red_Str(1), "2");
+        EXPECT_EQ(commands(), 2);
+        EXPECT_TRUE(bench.responder.messages().empty());
+        port->WZIOClose();
+        if (c.kind == comm::kUSB)
+            comm::WZ_DriverDisconnect();
+    }
+}
+
+// The device has sent XOFF, so its command cannot leave: STOP ends the held write at once
+// (the port's time-out would take 2 s). Without retries that is still the stop, not a failed
+// exchange: no error box, no reading taken, and no stop left on the port.
+TEST(DoKeisoku, StopEndsAWriteTheHandshakeHolds) {
+    struct Case {
+        const char *what;
+        int kind; // as DoDeviceExchange takes it
+        Device device;
+    };
+    const Case cases[] = {
+        {"a measuring instrument's READ?", 2, kDmm},
+        {"a control device's OPEN", 3, kShutter},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        model::EnvKeisoku().setRetry_Num(1, 0);
+        const auto port = bench.port(c.device);
+        const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
+        control->setHandshaking(1);
+        port->setTimeOut(2);
+        port->setIO_TmMsg(false);
+        simbench::SimInstrument &device = c.device == kDmm ? bench.dmm() : bench.shutter();
+        ASSERT_TRUE(holdLineWithXoff(device, *control));
+
+        bool result = false;
+        const qint64 stopToEnd =
+            stopOnceHeld(*control, [&] { result = DoDeviceExchange(c.kind, port, 1); });
+        ASSERT_GE(stopToEnd, 0);
+        // Well short of the time-out, with room for a slow machine.
+        EXPECT_LT(stopToEnd, 1000);
+        EXPECT_TRUE(result);
+        EXPECT_TRUE(bench.responder.messages().empty());
+        EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "");
+        EXPECT_EQ(control->OutBufferCount(), 0);
+        EXPECT_FALSE(port->IO_Read_Stop());
+        control->setHandshaking(0);
+    }
 }
 
 // A handler that runs during a reading (a terminal line, say) cannot use the instrument's

@@ -226,7 +226,7 @@ void FrmMeasuringStep::closeEvent(QCloseEvent *event) {
     if (step().unloaded())
         return;
     if (platform::isWaiting(this))
-        measure::RunState().ExcelMeasAbort = true;
+        step().abortAction();
     hide();
     platform::closeWhenIdle(this, [this] { unload(); });
 }

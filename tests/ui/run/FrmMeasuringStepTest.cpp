@@ -10,8 +10,10 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "support/When.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -245,6 +247,60 @@ TEST(StepWindow, EveryWayOfClosingEndsTheRunOnce) {
         }
         EXPECT_EQ(step.view.txtMark, "MARK");
         EXPECT_TRUE(step.bench.responder.messages().empty());
+    }
+}
+
+// The shutter has sent XOFF, so what the window's action writes to it cannot leave. In step
+// mode the close is the only stop: it ends the held write at once, the mark's included,
+// whatever the port's time-out (with none the write would wait for XON for ever), and the cut
+// write is reported as no failure.
+TEST(StepWindow, CloseEndsTheActionsHeldWrite) {
+    constexpr char kXon = 0x11;
+    struct Case {
+        const char *what;
+        QPushButton *FrmMeasuringStep::*button;
+        int timeOut;
+    };
+    const Case cases[] = {
+        {"the row's control-device command, time-out 3 s", &FrmMeasuringStep::CmdNext, 3},
+        {"the row's control-device command, no time-out", &FrmMeasuringStep::CmdNext, 0},
+        {"the mark, time-out 3 s", &FrmMeasuringStep::CmdMark, 3},
+        {"the mark, no time-out", &FrmMeasuringStep::CmdMark, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StepRun step;
+        const auto port = step.bench.port(kShutter);
+        const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
+        qint64 closeToEnd = -1;
+        const bool ran = step.run([&](FrmMeasuringStep &form) {
+            press(form.CmdNext); // row 1 sends OPEN; row 2 would send CLOSE
+            port->setTimeOut(c.timeOut);
+            control->setHandshaking(1);
+            ASSERT_TRUE(holdLineWithXoff(step.bench.shutter(), *control));
+            QElapsedTimer sinceClose;
+            ::quenlo::testing::When close([&] { return control->OutBufferCount() > 0; },
+                                          [&] {
+                                              sinceClose.start();
+                                              form.close();
+                                          });
+            // Should the close not end the write, the device frees the line in the end, so
+            // that the test fails instead of hanging.
+            QObject guard;
+            QTimer::singleShot(20000, &guard,
+                               [&] { step.bench.shutter().send(QByteArray(1, kXon)); });
+            QTest::mouseClick(form.*c.button, Qt::LeftButton);
+            closeToEnd = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+            EXPECT_TRUE(form.step().unloaded());
+        });
+        ASSERT_TRUE(ran);
+        ASSERT_GE(closeToEnd, 0) << "the write was never held";
+        // Well short of the 3-s time-out, with room for a slow machine.
+        EXPECT_LT(closeToEnd, 1500);
+        EXPECT_EQ(control->OutBufferCount(), 0);
+        EXPECT_EQ(step.bench.shutter().lines(), QList<QByteArray>{"OPEN"});
+        EXPECT_TRUE(step.bench.responder.messages().empty());
+        control->setHandshaking(0);
     }
 }
 
