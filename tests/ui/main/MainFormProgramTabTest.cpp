@@ -1,6 +1,7 @@
 // The program-instructed tab on the simulated bench: a procedure built through Add, runs
 // started and stopped from the window's buttons in every mode, the result file byte for
-// byte, the controls locked during a run, and the checks and refusals of the tab.
+// byte, the controls locked during a run, the checks and refusals of the tab, and every
+// controller's commands in a run after a controller's Setting on either instruction tab.
 #include "MainFormFixture.h"
 #include "RunBench.h"
 
@@ -567,18 +568,26 @@ TEST_F(ProgramTabTest, StageRefusesOtherDevicesAndUnconnectedControllers) {
     }
 }
 
-// What each of the three controllers received, one command a line, status polls aside: how
-// often a controller is asked for its state while it moves depends on timing.
+// What each of the three controllers received, one command a line: every command in order
+// but the status polls, which follow with each kind of poll once. How often a controller is
+// asked for its state while it moves depends on timing, which polls it is sent does not.
 using ControllerCommands = std::array<std::string, 3>;
 constexpr int kControllers[] = {kStageA, kStageB, kStageC};
 
 ControllerCommands commandsOf(RunBench &bench) {
     static const QRegularExpression poll(QStringLiteral(R"(^(Q:|[12]Q|Q[12])$)"));
     ControllerCommands out;
-    for (size_t i = 0; i < out.size(); ++i)
-        for (const QString &command : bench.stage(kControllers[i]).commandLog())
+    for (size_t i = 0; i < out.size(); ++i) {
+        QStringList polls;
+        for (const QString &command : bench.stage(kControllers[i]).commandLog()) {
             if (!poll.match(command).hasMatch())
                 out[i] += command.toStdString() + '\n';
+            else if (!polls.contains(command))
+                polls << command;
+        }
+        polls.sort();
+        out[i] += "polls: " + polls.join(' ').toStdString() + '\n';
+    }
     return out;
 }
 
@@ -613,26 +622,31 @@ protected:
     }
 };
 
-// Opens the controller settings dialog with `opener` and leaves it with OK or Cancel.
+// Opens the controller settings dialog with `opener` and leaves it with OK or Cancel; false
+// when the dialog did not come up or did not close (an OK it refused is cancelled).
 bool answerControllerSettings(QPushButton *opener, bool ok) {
+    bool closed = false;
     When answer(
         [] {
             return qobject_cast<ctl::DeviceControllerDialog *>(QApplication::activeModalWidget());
         },
-        [ok] {
+        [ok, &closed] {
             auto *d =
                 qobject_cast<ctl::DeviceControllerDialog *>(QApplication::activeModalWidget());
             (ok ? d->OKButton : d->CancelButton)->click();
+            closed = !d->isVisible() && d->Answer() == ok;
+            if (!closed)
+                d->CancelButton->click();
         });
     opener->click();
-    return answer.done();
+    return answer.done() && closed;
 }
 
 TEST_F(ControllerSettingTest, AControllersSettingLeavesEveryControllerItsOwnCommands) {
     startWithThreeControllers();
     const ControllerCommands fresh = run();
     for (size_t i = 0; i < fresh.size(); ++i) {
-        ASSERT_FALSE(fresh[i].empty()) << kControllers[i];
+        ASSERT_TRUE(fresh[i].find("M:") != std::string::npos) << "moves " << kControllers[i];
         for (size_t j = 0; j < i; ++j)
             ASSERT_NE(fresh[i], fresh[j]) << "every controller has commands of its own";
     }
@@ -664,6 +678,7 @@ TEST_F(ControllerSettingTest, AControllersSettingLeavesEveryControllerItsOwnComm
             f.SSTab1->setCurrentIndex(0);
             f.SSTab1->setCurrentIndex(2);
             f.CmbDevList->setCurrentIndex(f.CmbDevList->findText(name));
+            ASSERT_EQ(f.CmbDevList->currentText(), name);
             ASSERT_TRUE(answerControllerSettings(f.CmdDevSet, c.ok));
             f.setComboFuncMainIndex(0);
             f.SSTab1->setCurrentIndex(0);
