@@ -93,7 +93,7 @@ public:
         // The reply as read: the device's log of what it sent may lag behind its write.
         return {device_.received(), reply.toLatin1()};
     }
-    stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(0, 0); }
+    stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(1, 0); }
     comm::RS232CClass &port() { return *rs_; }
 
 private:

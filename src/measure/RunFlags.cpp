@@ -121,7 +121,7 @@ std::shared_ptr<comm::CommObject> DeviceCommObj(int DevNo) {
 }
 
 std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot) {
-    return stage::AxisCtlObj(Env - 1, slot);
+    return stage::AxisCtlObj(Env, slot);
 }
 
 bool RunWaitUnless(double Seconds, const std::function<bool()> &stop) {

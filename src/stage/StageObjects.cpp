@@ -35,14 +35,14 @@ constexpr SlotBinding kUbexM4Slots[4] = {{1, 1, 1}, {2, 1, 2}, {1, 2, 1}, {2, 2,
 } // namespace
 
 std::shared_ptr<AxisCtlClass> &AxisCtlObj(int env, int slot) {
-    model::CheckSubscript(env, 0, kControllerEnvs - 1);
+    model::CheckSubscript(env, 1, kControllerEnvs);
     model::CheckSubscript(slot, 0, kAxisSlots - 1);
-    return gAxisObjects[env][slot];
+    return gAxisObjects[env - 1][slot];
 }
 
 void CreateAxisCtlObjects(int devListNo) {
     const model::DevListClass &list = model::DeviceList();
-    const int env = list.Dev_Env(devListNo) - 1;
+    const int env = list.Dev_Env(devListNo);
     const int type = list.Dev_Vell(devListNo);
     const bool ubexM4 = model::isGroupedType(type);
     for (int slot = 0; slot < kAxisSlots; ++slot) {
@@ -78,7 +78,7 @@ void CreateControllerObj(int devListNo) {
     if (!createControllerDriver(env, list.Dev_Vell(devListNo),
                                 model::EnvController().AnsMode(env))) {
         CtlObj().release(env);
-        ReleaseAxisCtlObjects(env - 1);
+        ReleaseAxisCtlObjects(env);
         return;
     }
     CreateAxisCtlObjects(devListNo);
@@ -86,9 +86,9 @@ void CreateControllerObj(int devListNo) {
 
 void ClearDeviceObjects() {
     CtlObj().clear();
-    for (int env = 0; env < kControllerEnvs; ++env) {
+    for (int env = 1; env <= kControllerEnvs; ++env) {
         ReleaseAxisCtlObjects(env);
-        model::StageFormOpen(env + 1) = false;
+        model::StageFormOpen(env) = false;
     }
     model::Del_ExeProc(0, 0);
     model::Del_VellTbl(0, 0);

@@ -11,9 +11,9 @@ class AxisCtlClass;
 inline constexpr int kControllerEnvs = 32;
 inline constexpr int kAxisSlots = 6;
 
-// The axis objects of controller environment env + 1 (env 0-31), slot 0-5: slots 0-3 the
-// single axes, 4 all axes (or UBEX-M4 group 1), 5 UBEX-M4 group 2. Indices out of range raise
-// the subscript error.
+// The axis objects of controller environment env (1-32, a controller's Dev_Env, as CtlObj
+// takes it), slot 0-5: slots 0-3 the single axes, 4 all axes (or UBEX-M4 group 1), 5 UBEX-M4
+// group 2. Indices out of range raise the subscript error.
 std::shared_ptr<AxisCtlClass> &AxisCtlObj(int env, int slot);
 
 // Creates the six axis objects of the controller at device-list entry devListNo and binds
@@ -21,7 +21,7 @@ std::shared_ptr<AxisCtlClass> &AxisCtlObj(int env, int slot);
 // must name a controller with an environment.
 void CreateAxisCtlObjects(int devListNo);
 
-// Releases the axis objects of controller environment env + 1.
+// Releases the six axis objects of controller environment env (1-32).
 void ReleaseAxisCtlObjects(int env);
 
 // Gives the controller at device-list entry devListNo a new driver (by its type code) and six

@@ -465,7 +465,7 @@ TEST_F(FileCommandsTest, ImportBindsDriverAndAxisObjectsOfTwoGroupControllers) {
     const short axes[] = {1, 2, 1, 2, 0, 0};
     const short groups[] = {1, 1, 2, 2, 1, 2};
     for (int slot = 0; slot < 6; ++slot) {
-        const auto obj = stage::AxisCtlObj(env - 1, slot);
+        const auto obj = stage::AxisCtlObj(env, slot);
         ASSERT_NE(obj, nullptr) << slot;
         EXPECT_EQ(obj->AxisNo(), axes[slot]) << slot;
         EXPECT_EQ(obj->GrpNo(), groups[slot]) << slot;
@@ -650,8 +650,8 @@ TEST_F(FileCommandsTest, SameControllerImportedTwiceGetsItsOwnEntriesAndObjects)
     ASSERT_NE(stage::CtlObj().driver(1), nullptr);
     ASSERT_NE(stage::CtlObj().driver(2), nullptr);
     EXPECT_NE(stage::CtlObj().driver(1), stage::CtlObj().driver(2));
-    EXPECT_EQ(stage::AxisCtlObj(1, 0)->DevListNo(), 2);
-    EXPECT_EQ(stage::AxisCtlObj(0, 0)->DevListNo(), 1);
+    EXPECT_EQ(stage::AxisCtlObj(2, 0)->DevListNo(), 2);
+    EXPECT_EQ(stage::AxisCtlObj(1, 0)->DevListNo(), 1);
 }
 
 } // namespace

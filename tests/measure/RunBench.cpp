@@ -117,7 +117,9 @@ RunBench::~RunBench() {
     ReleaseExcel();
     view::setMainView(nullptr);
     Mes_Stop = false;
-    for (int p = 1; p <= (meterAdded_ ? 5 : 4); ++p) {
+    for (int p = 1; p <= 6; ++p) {
+        if ((p == 5 && !meterAdded_) || (p == 6 && !stageC_))
+            continue;
         comm::RSobj(p)->WZIOClose();
         comm::RSobj(p)->setRSCommOBJ(nullptr);
         simbench::PtyDevice::detachComPort(p);
@@ -155,7 +157,21 @@ simbench::SimInstrument &RunBench::addMeter() {
     return meter_;
 }
 
+simbench::SimController &RunBench::addStageC() {
+    if (!stageC_) {
+        stageC_ = std::make_unique<simbench::SimControllerDevice>(6);
+        stageC_->attachAsComPort(6);
+        registerController(kStageC, 6, QStringLiteral("StageC"), 6, 3);
+        stageC_->controller().setAnswerMode(model::EnvController().AnsMode(3));
+        openPort(6, 2);
+        stage::CreateAxisCtlObjects(kStageC);
+    }
+    return stageC_->controller();
+}
+
 simbench::SimController &RunBench::stage(int device) {
+    if (device == kStageC && stageC_)
+        return stageC_->controller();
     return device == kStageA ? stageA_.controller() : stageB_.controller();
 }
 
@@ -192,11 +208,15 @@ void RunBench::grid(int env, int axis, double pitch, double dist) {
 void RunBench::rebindAxes() {
     stage::CreateAxisCtlObjects(kStageA);
     stage::CreateAxisCtlObjects(kStageB);
+    if (stageC_)
+        stage::CreateAxisCtlObjects(kStageC);
 }
 
 QStringList RunBench::moves(int device) const {
     static const QRegularExpression ignored(QStringLiteral(R"(^(Q:|[12]Q|Q[12]|D:.*)$)"));
-    const auto &sim = device == kStageA ? stageA_.controller() : stageB_.controller();
+    const auto &sim = device == kStageC && stageC_ ? stageC_->controller()
+                      : device == kStageA          ? stageA_.controller()
+                                                   : stageB_.controller();
     QStringList out;
     for (const QString &command : sim.commandLog())
         if (!ignored.match(command).hasMatch())

@@ -52,6 +52,7 @@ enum Device : int {
     kDmm = 3,     // measuring instrument, environment 1, serial port 3
     kShutter = 4, // control device, environment 1, serial port 4
     kMeter = 5,   // second measuring instrument, environment 2, serial port 5 (addMeter)
+    kStageC = 6,  // type 6 (full dialect, two axes), environment 3, serial port 6 (addStageC)
 };
 
 // The device sends XOFF and the port's line is held once the marker sent behind it has arrived:
@@ -68,12 +69,14 @@ public:
     RunBench(const RunBench &) = delete;
     RunBench &operator=(const RunBench &) = delete;
 
-    simbench::SimController &stage(int device); // kStageA or kStageB
+    simbench::SimController &stage(int device); // kStageA, kStageB or kStageC
     simbench::SimInstrument &dmm() { return dmm_; }
     simbench::SimInstrument &shutter() { return shutter_; }
     // Registers the second measuring instrument (command "MEAS?") and opens its port.
     simbench::SimInstrument &addMeter();
     simbench::SimInstrument &meter() { return meter_; }
+    // Registers a third controller, with its driver and axis objects, and opens its port.
+    simbench::SimController &addStageC();
     std::shared_ptr<comm::RS232CClass> port(int device);
 
     // Entries of execution position p: device and wait (0.1 s).
@@ -109,7 +112,8 @@ private:
     simbench::SimInstrument shutter_;
     simbench::SimInstrument meter_;
     bool meterAdded_ = false;
-    std::array<std::shared_ptr<platform::CommControl>, 5> controls_;
+    std::unique_ptr<simbench::SimControllerDevice> stageC_;
+    std::array<std::shared_ptr<platform::CommControl>, 6> controls_;
     QTemporaryDir dir_;
 };
 

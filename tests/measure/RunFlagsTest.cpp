@@ -210,7 +210,7 @@ std::shared_ptr<stage::AxisCtlClass> registerController(short type, short kind, 
     env.setCmdTimeOut(1, 60);
     stage::createControllerDriver(1, type, env.AnsMode(1));
     stage::CreateAxisCtlObjects(1);
-    return stage::AxisCtlObj(0, 0);
+    return stage::AxisCtlObj(1, 0);
 }
 
 // STOP while the controller does not answer a status poll: the read under way ends at once on

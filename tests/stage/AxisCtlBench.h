@@ -35,7 +35,7 @@ public:
     ~AxisBench();
 
     simbench::SimController &sim() { return device_.controller(); }
-    AxisCtlClass &axis(int slot) { return *AxisCtlObj(0, slot); }
+    AxisCtlClass &axis(int slot) { return *AxisCtlObj(1, slot); }
     std::shared_ptr<comm::RS232CClass> port() { return rs_; }
     model::EnvControllerClass &env() { return model::EnvController(); }
 

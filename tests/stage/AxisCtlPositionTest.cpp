@@ -91,7 +91,7 @@ TEST(AxisCtlPosition, PositionFieldForms) {
     const Case cases[] = {
         {u"+000001000", 1000}, {u"  -12.5   ", -12.5},       {u"   1.5e3  ", 1500},
         {u"  2E-1    ", 0.2},  {u"      .25 ", 0.25},        {u"       7. ", 7},
-        {u"\t-3\v      ", -3},  {u"+-00000005", 0},           {u"1.2.3     ", 0},
+        {u"\t-3\v      ", -3}, {u"+-00000005", 0},           {u"1.2.3     ", 0},
         {u"   1e     ", 0},    {u"       .  ", 0},           {u"  1 2     ", 0},
         {u"     inf  ", 0},    {u"0x10      ", 0},           {u"+         ", 0},
         {u"   e5     ", 0},    {u"１２３４５６７８９０", 0},
@@ -254,11 +254,11 @@ TEST(AxisCtlPosition, ClearDeviceObjectsEmptiesEveryTable) {
     model::Vell_Stat(1) = -1;
 
     ClearDeviceObjects();
-    for (int env = 0; env < kControllerEnvs; ++env) {
-        EXPECT_EQ(CtlObj().driver(env + 1), nullptr);
+    for (int env = 1; env <= kControllerEnvs; ++env) {
+        EXPECT_EQ(CtlObj().driver(env), nullptr);
         for (int slot = 0; slot < kAxisSlots; ++slot)
             EXPECT_EQ(AxisCtlObj(env, slot), nullptr);
-        EXPECT_FALSE(model::StageFormOpen(env + 1));
+        EXPECT_FALSE(model::StageFormOpen(env));
     }
     EXPECT_EQ(model::ExeProc(2).Exe_Cnt, 0);
     EXPECT_EQ(model::ExeProc(2).Exe_Tbl(1), 0);

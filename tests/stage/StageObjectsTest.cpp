@@ -1,10 +1,12 @@
 // A controller's driver and six axis objects as CreateControllerObj makes them: the class and
 // protocol by type code, the axis and group of each slot, the port they are bound to, and no
-// objects at all for a code without a driver.
+// objects at all for a code without a driver; the axis objects looked up and released by the
+// environment number the controller's driver is held by.
 #include "stage/StageObjects.h"
 #include "comm/StdCommModule.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
+#include "model/RuntimeError.h"
 #include "stage/AxisCtlClass.h"
 #include "stage/DriverTable.h"
 
@@ -22,16 +24,18 @@ protected:
         model::EnvController().Class_Initialize();
         ClearDeviceObjects();
     }
-    // Device n (1) of kind `kind`, environment entry 3, type code and port as given.
-    static void device(short kind, short code, short iface, short no, bool ansMode = true) {
+    // Device n (1 unless given) of kind `kind`, environment entry env (3 unless given), type
+    // code and port as given.
+    static void device(short kind, short code, short iface, short no, bool ansMode = true,
+                       short n = 1, short env = 3) {
         model::DevListClass &list = model::DeviceList();
-        list.setEnable(1, true);
-        list.setDev_kind(1, kind);
-        list.setDev_Vell(1, code);
-        list.setDev_IF(1, iface);
-        list.setDev_No(1, no);
-        list.setDev_Env(1, 3);
-        model::EnvController().setAnsMode(3, ansMode);
+        list.setEnable(n, true);
+        list.setDev_kind(n, kind);
+        list.setDev_Vell(n, code);
+        list.setDev_IF(n, iface);
+        list.setDev_No(n, no);
+        list.setDev_Env(n, env);
+        model::EnvController().setAnsMode(env, ansMode);
     }
 };
 
@@ -55,7 +59,7 @@ TEST_F(ControllerObjects, DriverClassAndProtocolByCode) {
         EXPECT_EQ(driver->VellType(), c.vellType);
         EXPECT_EQ(driver->Max_Axis(), c.maxAxis);
         for (int s = 0; s < kAxisSlots; ++s)
-            EXPECT_EQ(AxisCtlObj(2, s)->IOobj().get(), comm::FindCommObj(1, 2).get()) << s;
+            EXPECT_EQ(AxisCtlObj(3, s)->IOobj().get(), comm::FindCommObj(1, 2).get()) << s;
     }
 }
 
@@ -64,17 +68,17 @@ TEST_F(ControllerObjects, SlotsOfTheGroupedModelAndOfATwoAxisOne) {
     CreateControllerObj(1);
     const std::pair<short, short> grouped[6] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}, {0, 1}, {0, 2}};
     for (int s = 0; s < 6; ++s) {
-        EXPECT_EQ(AxisCtlObj(2, s)->AxisNo(), grouped[s].first) << s;
-        EXPECT_EQ(AxisCtlObj(2, s)->GrpNo(), grouped[s].second) << s;
-        EXPECT_EQ(AxisCtlObj(2, s)->IOobj().get(), comm::FindCommObj(3, 2).get()) << s;
+        EXPECT_EQ(AxisCtlObj(3, s)->AxisNo(), grouped[s].first) << s;
+        EXPECT_EQ(AxisCtlObj(3, s)->GrpNo(), grouped[s].second) << s;
+        EXPECT_EQ(AxisCtlObj(3, s)->IOobj().get(), comm::FindCommObj(3, 2).get()) << s;
     }
     device(1, 6, 2, 0);
     CreateControllerObj(1);
     const std::pair<short, short> plain[6] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {0, 1}, {0, 2}};
     for (int s = 0; s < 6; ++s) {
-        EXPECT_EQ(AxisCtlObj(2, s)->AxisNo(), plain[s].first) << s;
-        EXPECT_EQ(AxisCtlObj(2, s)->GrpNo(), plain[s].second) << s;
-        EXPECT_EQ(AxisCtlObj(2, s)->IOobj().get(), comm::FindCommObj(2, 0).get())
+        EXPECT_EQ(AxisCtlObj(3, s)->AxisNo(), plain[s].first) << s;
+        EXPECT_EQ(AxisCtlObj(3, s)->GrpNo(), plain[s].second) << s;
+        EXPECT_EQ(AxisCtlObj(3, s)->IOobj().get(), comm::FindCommObj(2, 0).get())
             << "GPIB address 0 is a port like any other";
     }
 }
@@ -89,7 +93,7 @@ TEST_F(ControllerObjects, ACodeWithoutADriverLeavesNoObjectsBehind) {
         CreateControllerObj(1);
         EXPECT_FALSE(CtlObj().driver(3)) << "the old model's driver is gone";
         for (int s = 0; s < kAxisSlots; ++s)
-            EXPECT_FALSE(AxisCtlObj(2, s)) << s;
+            EXPECT_FALSE(AxisCtlObj(3, s)) << s;
     }
 }
 
@@ -99,8 +103,39 @@ TEST_F(ControllerObjects, OtherKindsAndPortsBeyondTheTable) {
     EXPECT_FALSE(CtlObj().driver(3)) << "an instrument gets nothing";
     device(1, 24, 2, 40);
     CreateControllerObj(1);
-    ASSERT_TRUE(AxisCtlObj(2, 0));
-    EXPECT_FALSE(AxisCtlObj(2, 0)->IOobj()) << "a GPIB address beyond 30 binds no port";
+    ASSERT_TRUE(AxisCtlObj(3, 0));
+    EXPECT_FALSE(AxisCtlObj(3, 0)->IOobj()) << "a GPIB address beyond 30 binds no port";
+}
+
+TEST_F(ControllerObjects, TheEnvironmentNumberFindsAndReleasesAController) {
+    // Device 2 in the first entry, device 1 in the last: the look-up goes by the entry.
+    device(1, 24, 1, 1, true, 2, 1);
+    device(1, 6, 1, 2, true, 1, 32);
+    CreateControllerObj(1);
+    CreateControllerObj(2);
+    for (int s = 0; s < kAxisSlots; ++s) {
+        EXPECT_EQ(AxisCtlObj(1, s)->DevListNo(), 2) << s;
+        EXPECT_EQ(AxisCtlObj(32, s)->DevListNo(), 1) << s;
+        EXPECT_EQ(AxisCtlObj(32, s)->IOobj().get(), comm::FindCommObj(1, 2).get()) << s;
+    }
+    for (int env = 2; env <= 31; ++env)
+        EXPECT_FALSE(AxisCtlObj(env, 0)) << env;
+
+    ReleaseAxisCtlObjects(32);
+    for (int s = 0; s < kAxisSlots; ++s) {
+        EXPECT_FALSE(AxisCtlObj(32, s)) << s;
+        EXPECT_TRUE(AxisCtlObj(1, s)) << "the other controller keeps its objects";
+    }
+
+    for (int env : {0, 33, -1}) {
+        try {
+            AxisCtlObj(env, 0);
+            ADD_FAILURE() << env;
+        } catch (const model::RuntimeError &e) {
+            EXPECT_EQ(e.Number(), 9) << env;
+        }
+        EXPECT_THROW(ReleaseAxisCtlObjects(env), model::RuntimeError) << env;
+    }
 }
 
 } // namespace

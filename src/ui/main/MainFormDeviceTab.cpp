@@ -145,7 +145,7 @@ void MainForm::CommandDel_Click() {
         const int env = list.Dev_Env(n);
         if (env >= 1 && env <= stage::kControllerEnvs) {
             stage::CtlObj().release(env);
-            stage::ReleaseAxisCtlObjects(env - 1);
+            stage::ReleaseAxisCtlObjects(env);
         }
     }
     model::Renum_ExeProc(n);

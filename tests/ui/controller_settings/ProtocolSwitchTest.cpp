@@ -164,7 +164,7 @@ public:
     // The driver and axis objects made anew from the environment, as registering does.
     void recreate() { stage::CreateControllerObj(1); }
     simbench::SimController &sim() { return device_.controller(); }
-    stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(0, 0); }
+    stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(1, 0); }
     // Waits until the controller has received `command`.
     bool received(const QString &command) {
         return QTest::qWaitFor([&] { return sim().commandLog().contains(command); }, 5000);

@@ -368,7 +368,7 @@ TEST_F(DeviceTab, InitializeAsksRefusesWhileInUseAndClearsEverything) {
     EXPECT_FALSE(model::EnvController().Enable(1));
     EXPECT_FALSE(model::EnvKeisoku().Enable(1));
     EXPECT_FALSE(stage::CtlObj().driver(1));
-    EXPECT_FALSE(stage::AxisCtlObj(0, 0));
+    EXPECT_FALSE(stage::AxisCtlObj(1, 0));
     EXPECT_EQ(comm::GPobj(0)->TimeOut(), 3) << "the interface objects keep their settings";
     EXPECT_EQ(counters(), QStringList({"0", "0", "0", "0", "0", "0", "0", "0", "0"}));
 }

@@ -1,6 +1,7 @@
 // The program-instructed tab on the simulated bench: a procedure built through Add, runs
 // started and stopped from the window's buttons in every mode, the result file byte for
-// byte, the controls locked during a run, and the checks and refusals of the tab.
+// byte, the controls locked during a run, the checks and refusals of the tab, and every
+// controller's commands in a run after a controller's Setting on either instruction tab.
 #include "MainFormFixture.h"
 #include "RunBench.h"
 
@@ -13,6 +14,7 @@
 #include "model/TextTable.h"
 #include "support/FileSizeLimit.h"
 #include "support/When.h"
+#include "ui/controller_settings/DeviceControllerDialog.h"
 #include "ui/main/DeviceUseDialog.h"
 #include "ui/setup/TerminalForm.h"
 #include "ui/stage_screens/AxisCtlForm.h"
@@ -26,13 +28,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace quenlo::ui::testing {
 namespace {
@@ -43,6 +49,7 @@ using measure::testing::kDmm;
 using measure::testing::kShutter;
 using measure::testing::kStageA;
 using measure::testing::kStageB;
+using measure::testing::kStageC;
 using measure::testing::RunBench;
 using platform::MsgIcon;
 using platform::MsgResult;
@@ -88,15 +95,18 @@ protected:
     }
 
 public:
-    // One entry through Add and the device-use dialog: the bench's four devices are all
-    // connected, so the dialog's row r is device r.
+    // One entry through Add and the device-use dialog, which lists the connected devices in
+    // the order of the device list.
     void add(int device, int position, int wait = 0) {
+        int row = 0;
+        for (int n = 1; n <= device; ++n)
+            row += model::DeviceList().Dev_State(n) == 1 ? 1 : 0;
         When pick([] { return qobject_cast<DeviceUseDialog *>(QApplication::activeModalWidget()); },
                   [=] {
                       auto *d = qobject_cast<DeviceUseDialog *>(QApplication::activeModalWidget());
                       d->ComboExePos->setCurrentIndex(position - 1);
                       d->TextInterval->setText(QString::number(wait));
-                      d->ListViewDevice_ItemClick(device);
+                      d->ListViewDevice_ItemClick(row);
                       d->OKButton->click();
                   });
         form_->AddCommand->click();
@@ -554,6 +564,129 @@ TEST_F(ProgramTabTest, StageRefusesOtherDevicesAndUnconnectedControllers) {
         f.CommandStage->click();
         EXPECT_EQ(bench_->responder.messageTexts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_FALSE(model::StageFormOpen(c.device));
+        bench_.reset();
+    }
+}
+
+// What each of the three controllers received, one command a line: every command in order
+// but the status polls, which follow with each kind of poll once. How often a controller is
+// asked for its state while it moves depends on timing, which polls it is sent does not.
+using ControllerCommands = std::array<std::string, 3>;
+constexpr int kControllers[] = {kStageA, kStageB, kStageC};
+
+ControllerCommands commandsOf(RunBench &bench) {
+    static const QRegularExpression poll(QStringLiteral(R"(^(Q:|[12]Q|Q[12])$)"));
+    ControllerCommands out;
+    for (size_t i = 0; i < out.size(); ++i) {
+        QStringList polls;
+        for (const QString &command : bench.stage(kControllers[i]).commandLog()) {
+            if (!poll.match(command).hasMatch())
+                out[i] += command.toStdString() + '\n';
+            else if (!polls.contains(command))
+                polls << command;
+        }
+        polls.sort();
+        out[i] += "polls: " + polls.join(' ').toStdString() + '\n';
+    }
+    return out;
+}
+
+class ControllerSettingTest : public ProgramTabTest {
+protected:
+    // The bench with its third controller (device 6, environment 3), and a procedure that
+    // steps all three controllers, each over its own grid, and reads the instrument. Every
+    // axis in use has a distance, as the settings dialog's OK requires.
+    MainForm &startWithThreeControllers() {
+        MainForm &f = startOnBench();
+        bench_->addStageC();
+        for (int env = 1; env <= 3; ++env)
+            for (int axis = 1; axis <= 2; ++axis)
+                bench_->grid(env, axis, 0, 1);
+        bench_->grid(1, 1, 100, 200);
+        bench_->grid(2, 1, 50, 50);
+        bench_->grid(3, 2, 20, 20);
+        add(kStageA, 2);
+        add(kStageB, 2);
+        add(kStageC, 2);
+        add(kDmm, 2);
+        f.setOptionForm(1);
+        model::RunSet().OutputFile = bench_->outputPath();
+        return f;
+    }
+    // START, as a complete automatic run, and what the controllers received.
+    ControllerCommands run() {
+        bench_->responder.clear();
+        form_->StartMes->click();
+        EXPECT_EQ(bench_->responder.messageTexts(), QStringList{model::TextTable(1053)});
+        return commandsOf(*bench_);
+    }
+};
+
+// Opens the controller settings dialog with `opener` and leaves it with OK or Cancel; false
+// when the dialog did not come up or did not close (an OK it refused is cancelled).
+bool answerControllerSettings(QPushButton *opener, bool ok) {
+    bool closed = false;
+    When answer(
+        [] {
+            return qobject_cast<ctl::DeviceControllerDialog *>(QApplication::activeModalWidget());
+        },
+        [ok, &closed] {
+            auto *d =
+                qobject_cast<ctl::DeviceControllerDialog *>(QApplication::activeModalWidget());
+            (ok ? d->OKButton : d->CancelButton)->click();
+            closed = !d->isVisible() && d->Answer() == ok;
+            if (!closed)
+                d->CancelButton->click();
+        });
+    opener->click();
+    return answer.done() && closed;
+}
+
+TEST_F(ControllerSettingTest, AControllersSettingLeavesEveryControllerItsOwnCommands) {
+    startWithThreeControllers();
+    const ControllerCommands fresh = run();
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        ASSERT_TRUE(fresh[i].find("M:") != std::string::npos) << "moves " << kControllers[i];
+        for (size_t j = 0; j < i; ++j)
+            ASSERT_NE(fresh[i], fresh[j]) << "every controller has commands of its own";
+    }
+    bench_.reset();
+
+    enum class Tab { Program, Excel };
+    struct Case {
+        Tab tab;
+        bool ok;
+        int device;
+    };
+    std::vector<Case> cases;
+    for (Tab tab : {Tab::Program, Tab::Excel})
+        for (bool ok : {true, false})
+            for (int device : kControllers)
+                cases.push_back({tab, ok, device});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 tab, %2, device %3")
+                         .arg(c.tab == Tab::Program ? "Program" : "Excel", c.ok ? "OK" : "Cancel")
+                         .arg(c.device)
+                         .toStdString());
+        MainForm &f = startWithThreeControllers();
+        const QString name = model::DeviceList().Dev_Name(c.device);
+        if (c.tab == Tab::Program) {
+            f.ListViewUse_ItemClick(int(column(0).indexOf(name)) + 1);
+            ASSERT_TRUE(answerControllerSettings(f.CommandEnv, c.ok));
+        } else {
+            f.setComboFuncMainIndex(1);
+            f.SSTab1->setCurrentIndex(0);
+            f.SSTab1->setCurrentIndex(2);
+            f.CmbDevList->setCurrentIndex(f.CmbDevList->findText(name));
+            ASSERT_EQ(f.CmbDevList->currentText(), name);
+            ASSERT_TRUE(answerControllerSettings(f.CmdDevSet, c.ok));
+            f.setComboFuncMainIndex(0);
+            f.SSTab1->setCurrentIndex(0);
+            f.SSTab1->setCurrentIndex(1);
+        }
+        const ControllerCommands after = run();
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i], fresh[i]) << "controller " << kControllers[i];
         bench_.reset();
     }
 }

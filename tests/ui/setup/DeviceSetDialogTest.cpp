@@ -220,7 +220,7 @@ TEST_F(DeviceSet, CodeWithoutRowShowsNoModelAndOkKeepsIt) {
         if (driver)
             EXPECT_EQ(driver->VellType(), c.code);
         for (int s = 0; s < stage::kAxisSlots; ++s)
-            EXPECT_EQ(stage::AxisCtlObj(env - 1, s) != nullptr, c.driver) << s;
+            EXPECT_EQ(stage::AxisCtlObj(env, s) != nullptr, c.driver) << s;
         model::DeviceList().Class_Initialize();
         stage::ClearDeviceObjects();
     }
@@ -247,7 +247,7 @@ TEST_F(DeviceSet, OkStoresTheChoicesAndRecreatesDriverAndSixAxisObjects) {
     const std::pair<short, short> axisAndGroup[6] = {{1, 1}, {2, 1}, {1, 2},
                                                      {2, 2}, {0, 1}, {0, 2}};
     for (int s = 0; s < 6; ++s) {
-        const auto &axis = stage::AxisCtlObj(env - 1, s);
+        const auto &axis = stage::AxisCtlObj(env, s);
         ASSERT_TRUE(axis) << s;
         EXPECT_EQ(axis->AxisNo(), axisAndGroup[s].first) << s;
         EXPECT_EQ(axis->GrpNo(), axisAndGroup[s].second) << s;
@@ -343,7 +343,7 @@ TEST_F(DeviceSet, InUseDeviceKeepsItsIdentityButOkStillRebuilds) {
         EXPECT_TRUE(b->isEnabled());
     d->OKButton_Click();
     EXPECT_TRUE(stage::CtlObj().driver(env));
-    EXPECT_TRUE(stage::AxisCtlObj(env - 1, 5));
+    EXPECT_TRUE(stage::AxisCtlObj(env, 5));
 }
 
 TEST_F(DeviceSet, UnknownKindIsRefusedAndNeverShown) {
