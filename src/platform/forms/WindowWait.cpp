@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,9 @@ WaitState &stateOf(QWidget *window) {
 // the innermost is last. Only the thread that owns the widgets comes here.
 struct Handling {
     const QWidget *window;
+    // The window and the windows that own it, innermost first, as they were when its first
+    // handler began: compared, never followed, so an entry outliving its window is harmless.
+    std::array<const QWidget *, 6> owners;
     int handlers;
     int depth; // the event depth its outermost handler runs at
 };
@@ -94,7 +98,8 @@ bool isOwnedBy(const QWidget *window, const QWidget *owner) {
 bool handlerOfOwned(const QWidget *window, bool beneath) {
     const int depth = eventDepth();
     for (const Handling &h : handling())
-        if ((!beneath || depth > h.depth) && isOwnedBy(h.window, window))
+        if ((!beneath || depth > h.depth) &&
+            std::find(h.owners.begin(), h.owners.end(), window) != h.owners.end())
             return true;
     return false;
 }
@@ -128,6 +133,19 @@ QWidget *windowOf(QObject *receiver) {
         if (o->isWidgetType())
             return static_cast<QWidget *>(o)->window();
     return nullptr;
+}
+
+// `window` and the windows owning it, as far as the entry holds them (deeper is rare).
+std::array<const QWidget *, 6> ownersOf(const QWidget *window) {
+    std::array<const QWidget *, 6> owners{};
+    const QWidget *w = window;
+    for (const QWidget *&owner : owners) {
+        if (!w)
+            break;
+        owner = w;
+        w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    }
+    return owners;
 }
 
 // Carries out a deferred delete held back: posted once no handler is left on the stack.
@@ -249,7 +267,7 @@ HandlerScope::HandlerScope(QObject *receiver) : window_(windowOf(receiver)) {
     if (Handling *h = handlingOf(window_))
         ++h->handlers;
     else
-        handling().push_back({window_, 1, eventDepth()});
+        handling().push_back({window_, ownersOf(window_), 1, eventDepth()});
 }
 
 HandlerScope::~HandlerScope() {
