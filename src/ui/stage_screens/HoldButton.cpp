@@ -39,9 +39,10 @@ void letGoOnEveryOpening() {
             // Delivered rather than called: the box may open in another window's handler,
             // and the stop the let-go starts runs as a handler of the button's own window.
             for (const QPointer<HoldButton> &b : held) {
+                if (!b)
+                    continue;
                 QEvent letGo(letGoEvent());
-                if (b)
-                    QCoreApplication::sendEvent(b, &letGo);
+                QCoreApplication::sendEvent(b, &letGo);
             }
         });
         return true;
