@@ -8,7 +8,7 @@ namespace quenlo::platform {
 WindowApplication::WindowApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool WindowApplication::notify(QObject *receiver, QEvent *event) {
-    // A window whose handler is still on the stack is destroyed once it has returned.
+    // A window reached by a deferred delete beneath a handler is destroyed from the main loop.
     if (takeWindowDelete(receiver, event))
         return true;
     HandlerScope scope(receiver);

@@ -1,6 +1,6 @@
 // The program's application object: every event it delivers runs as a handler of the window
-// its receiver belongs to, so no window is destroyed under a handler of its own that waits,
-// whether or not that handler holds a WindowWait.
+// its receiver belongs to, and no window is destroyed while any handler is on the stack,
+// whether or not that handler holds a WindowWait: deferred deletes wait for the main loop.
 #pragma once
 
 #include <QApplication>

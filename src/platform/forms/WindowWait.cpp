@@ -7,9 +7,11 @@
 #include <QEvent>
 #include <QHash>
 #include <QObject>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,14 @@ struct WaitState {
     bool deletePending = false;    // a deferred delete held back
 };
 
+// Handlers on this thread's stack (every delivery, whatever its receiver), the event depth
+// the outermost of them runs at, and what waits for handlers or waits to end. Only the
+// thread that owns the widgets ever holds a window back; the others count for nothing.
+thread_local int handlersOnStack = 0;
+thread_local int outermostDepth = 0;
+thread_local int closingsPending = 0;
+thread_local int deletesPending = 0;
+
 // A window has an entry from its first wait or closing until it is destroyed.
 QHash<const QWidget *, WaitState> &states() {
     static QHash<const QWidget *, WaitState> table;
@@ -34,7 +44,14 @@ WaitState &stateOf(QWidget *window) {
     if (it == states().end()) {
         it = states().insert(window, WaitState{});
         // No entry outlives its window: a later window at the same address starts afresh.
-        QObject::connect(window, &QObject::destroyed, [window] { states().remove(window); });
+        QObject::connect(window, &QObject::destroyed, [window] {
+            const auto gone = states().constFind(window);
+            if (gone == states().cend())
+                return;
+            closingsPending -= bool(gone->closing);
+            deletesPending -= gone->deletePending;
+            states().erase(gone);
+        });
     }
     return *it;
 }
@@ -43,9 +60,11 @@ WaitState &stateOf(QWidget *window) {
 // the innermost is last. Only the thread that owns the widgets comes here.
 struct Handling {
     const QWidget *window;
+    // The window and the windows that own it, innermost first, as they were when its first
+    // handler began: compared, never followed, so an entry outliving its window is harmless.
+    std::array<const QWidget *, 6> owners;
     int handlers;
-    int depth;   // the event depth its outermost handler runs at
-    bool settle; // a closing or delete waits for the handlers
+    int depth; // the event depth its outermost handler runs at
 };
 
 std::vector<Handling> &handling() {
@@ -65,15 +84,47 @@ Handling *handlingOf(const QWidget *window) {
     return nullptr;
 }
 
-// Events are processed beneath a handler of the window.
-bool handlerWaits(const QWidget *window) {
-    const Handling *h = handlingOf(window);
-    return h && eventDepth() > h->depth;
+// `window` is `owner` or one of the windows and widgets it owns, however deep: it goes when
+// `owner` goes.
+bool isOwnedBy(const QWidget *window, const QWidget *owner) {
+    for (const QWidget *w = window; w; w = w->parentWidget())
+        if (w == owner)
+            return true;
+    return false;
 }
 
-int heldWaits(const QWidget *window) {
-    const auto it = states().constFind(window);
-    return it == states().cend() ? 0 : it->depth;
+// A handler of `window` or of a window it owns is on the stack; with `beneath`, only one
+// with events processed beneath it counts.
+bool handlerOfOwned(const QWidget *window, bool beneath) {
+    const int depth = eventDepth();
+    for (const Handling &h : handling())
+        if ((!beneath || depth > h.depth) &&
+            std::find(h.owners.begin(), h.owners.end(), window) != h.owners.end())
+            return true;
+    return false;
+}
+
+// A wait is held by `window` or by a window it owns.
+bool waitHeldInOwned(const QWidget *window) {
+    for (auto it = states().cbegin(); it != states().cend(); ++it)
+        if (it->depth > 0 && isOwnedBy(it.key(), window))
+            return true;
+    return false;
+}
+
+// Some handler has events processed beneath it: code running now is not the main loop's.
+bool beneathAHandler() {
+    return handlersOnStack > 0 && eventDepth() > outermostDepth;
+}
+
+// `widget` is a window or owns one: its destruction would take a window with it.
+bool takesAWindow(const QObject *widget) {
+    if (static_cast<const QWidget *>(widget)->isWindow())
+        return true;
+    for (const QObject *child : widget->children())
+        if (child->isWidgetType() && takesAWindow(child))
+            return true;
+    return false;
 }
 
 // The window a delivery to `receiver` is a handler of.
@@ -84,36 +135,70 @@ QWidget *windowOf(QObject *receiver) {
     return nullptr;
 }
 
-// Carries out a deferred delete held back: posted once the window's handlers have returned.
+// `window` and the windows owning it, as far as the entry holds them (deeper is rare).
+std::array<const QWidget *, 6> ownersOf(const QWidget *window) {
+    std::array<const QWidget *, 6> owners{};
+    const QWidget *w = window;
+    for (const QWidget *&owner : owners) {
+        if (!w)
+            break;
+        owner = w;
+        w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    }
+    return owners;
+}
+
+// Carries out a deferred delete held back: posted once no handler is left on the stack.
 QEvent::Type heldDeleteEvent() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
 }
 
-// Whatever the window's waits held back and may now go: the closing once no handler waits,
-// the delete once no handler is left on the stack either.
+bool closingMayRun(const QWidget *window, const WaitState &state) {
+    return state.closing && !isWaiting(window);
+}
+
+// A held delete is carried out from the main loop: no handler on the stack, and no wait
+// held in the window or a window it owns.
+bool deleteMayGo(const QWidget *window, const WaitState &state) {
+    return state.deletePending && handlersOnStack == 0 && !waitHeldInOwned(window);
+}
+
+// Whatever the window's waits and handlers held back and may now go: the closing once no
+// handler of it waits, the delete once no handler at all is on the stack.
 void settle(QWidget *window) {
     auto it = states().find(window);
     if (it == states().end())
         return;
-    if (it->closing && !isWaiting(window)) {
+    if (closingMayRun(window, *it)) {
         // Taken out first: the closing may destroy the window, and with it the entry.
         std::function<void()> closing = std::exchange(it->closing, {});
+        --closingsPending;
         closing();
         it = states().find(window);
         if (it == states().end())
             return;
     }
-    if (it->deletePending && it->depth == 0 && !handlingOf(window)) {
+    if (deleteMayGo(window, *it)) {
         it->deletePending = false;
+        --deletesPending;
         // Not a second deferred delete: Qt drops those once the object has had one.
         QCoreApplication::postEvent(window, new QEvent(heldDeleteEvent()));
     }
 }
 
-void markSettle(const QWidget *window) {
-    if (Handling *h = handlingOf(window))
-        h->settle = true;
+// Settles every window whose closing or delete may now go. Nothing to look at in the
+// common case, where nothing is held back.
+void settleHeld() {
+    if (closingsPending == 0 && (deletesPending == 0 || handlersOnStack > 0))
+        return;
+    // Collected first: a closing may close or destroy other windows, changing the table.
+    QVarLengthArray<QWidget *, 8> due;
+    for (auto it = states().cbegin(); it != states().cend(); ++it)
+        if (closingMayRun(it.key(), *it) || deleteMayGo(it.key(), *it))
+            due.append(const_cast<QWidget *>(it.key()));
+    for (QWidget *window : due)
+        settle(window);
 }
 
 } // namespace
@@ -136,21 +221,19 @@ void endWait(QWidget *window) {
         return;
     if (--it->depth > 0)
         return;
-    settle(window);
+    settleHeld();
 }
 
 bool isWaiting(const QWidget *window) {
-    return window && (heldWaits(window) > 0 || handlerWaits(window));
+    return window && (waitHeldInOwned(window) || handlerOfOwned(window, true));
 }
 
 void closeWhenIdle(QWidget *window, std::function<void()> closing) {
     if (!window || isClosePending(window))
         return;
     stateOf(window).closing = std::move(closing);
-    if (isWaiting(window))
-        markSettle(window);
-    else
-        settle(window);
+    ++closingsPending;
+    settle(window);
 }
 
 bool isClosePending(const QWidget *window) {
@@ -170,42 +253,35 @@ void destroyWindow(QWidget *window) {
     if (!window)
         return;
     window->hide();
-    if (isWaiting(window) || handlingOf(window))
+    if (beneathAHandler() || handlerOfOwned(window, false) || waitHeldInOwned(window))
         unloadWindow(window);
     else
         delete window;
 }
 
 HandlerScope::HandlerScope(QObject *receiver) : window_(windowOf(receiver)) {
+    if (handlersOnStack++ == 0)
+        outermostDepth = eventDepth();
     if (!window_)
         return;
     if (Handling *h = handlingOf(window_))
         ++h->handlers;
     else
-        handling().push_back({window_, 1, eventDepth(), false});
+        handling().push_back({window_, ownersOf(window_), 1, eventDepth()});
 }
 
 HandlerScope::~HandlerScope() {
-    if (!window_)
-        return;
-    std::vector<Handling> &stack = handling();
-    const auto it = std::find_if(stack.rbegin(), stack.rend(),
-                                 [this](const Handling &h) { return h.window == window_; });
-    if (it == stack.rend())
-        return;
-    const bool pending = it->settle;
-    if (--it->handlers == 0)
-        stack.erase(std::next(it).base());
-    else
-        it->settle = false;
-    if (!pending)
-        return;
+    --handlersOnStack;
+    if (window_) {
+        std::vector<Handling> &stack = handling();
+        const auto it = std::find_if(stack.rbegin(), stack.rend(),
+                                     [this](const Handling &h) { return h.window == window_; });
+        if (it != stack.rend() && --it->handlers == 0)
+            stack.erase(std::next(it).base());
+    }
     // The window may be gone by now (destroyed by code that did not ask): its entry went
-    // with it, and settle finds nothing.
-    settle(window_);
-    const auto left = states().constFind(window_);
-    if (left != states().cend() && (left->closing || left->deletePending))
-        markSettle(window_);
+    // with it, and nothing is left to settle for it.
+    settleHeld();
 }
 
 bool takeWindowDelete(QObject *receiver, QEvent *event) {
@@ -214,15 +290,20 @@ bool takeWindowDelete(QObject *receiver, QEvent *event) {
         return false;
     if (!receiver->isWidgetType())
         return false;
-    auto *window = static_cast<QWidget *>(receiver);
-    if (window->isWindow() && (handlingOf(window) || heldWaits(window) > 0)) {
-        stateOf(window).deletePending = true;
-        markSettle(window);
+    auto *widget = static_cast<QWidget *>(receiver);
+    // Carried out from the main loop only: a delete reaching a window while any handler is
+    // on the stack, or while a wait is held in it, is held back until neither is.
+    if ((handlersOnStack > 0 || waitHeldInOwned(widget)) && takesAWindow(widget)) {
+        WaitState &state = stateOf(widget);
+        if (!state.deletePending) {
+            state.deletePending = true;
+            ++deletesPending;
+        }
         return true;
     }
     if (type == QEvent::DeferredDelete)
         return false; // Qt deletes it as usual
-    delete window;
+    delete widget;
     return true;
 }
 

@@ -1,12 +1,15 @@
-// Windows that close while one of their own handlers waits (a terminal reading, a stage
-// screen moving, the progress window's pause, a row of the step window): the window
-// disappears at once, and what its closing does (destroying it, ending a run) happens only
-// once no handler waits in it, so a handler never runs on a destroyed or finished window.
+// Windows that close while a handler waits (a terminal reading, a stage screen moving, the
+// progress window's pause, a row of the step window): the window disappears at once, and what
+// its closing does (destroying it, ending a run) happens only once no handler waits in it, so
+// a handler never runs on a destroyed or finished window.
 //
 // Every event the application delivers is a handler of the window its receiver belongs to
-// (WindowApplication), so a handler waits in its window without asking: whenever events are
-// processed beneath it (a wait loop, a dialog), and a window is never destroyed while one of
-// its handlers is on the stack. WindowWait adds waits that begin and end elsewhere.
+// (WindowApplication), and a handler of a window it owns (a menu, a child window) counts as
+// one of it too: a handler waits in its window without asking whenever events are processed
+// beneath it (a wait loop, a dialog). No window, nor any window it owns, is destroyed while
+// any handler at all is on the stack, whichever window or object it runs in (Qt's own
+// single-shot timer belongs to none): deferred deletes and unloads are carried out from the
+// main loop. WindowWait adds waits that begin and end elsewhere.
 #pragma once
 
 #include <functional>
@@ -35,8 +38,8 @@ private:
 void beginWait(QWidget *window);
 void endWait(QWidget *window);
 
-// True while a handler of `window` waits: one holds a wait, or one is on the stack beneath
-// the events being processed now.
+// True while a handler of `window` or of a window it owns waits: one holds a wait, or one is
+// on the stack beneath the events being processed now.
 bool isWaiting(const QWidget *window);
 
 // Runs `closing` once no handler waits in `window`: at once when none does, otherwise as the
@@ -48,15 +51,18 @@ void closeWhenIdle(QWidget *window, std::function<void()> closing);
 bool isClosePending(const QWidget *window);
 
 // Closes `window` for good from one of its own handlers (its close event): hides it now and
-// destroys it once no handler waits in it, through the event loop, never inside a wait.
+// destroys it once no handler waits in it, from the main loop, never inside a handler.
 void unloadWindow(QWidget *window);
 
 // Closes `window` for good from outside its handlers (its owner): hides it now and destroys
-// it at once when no handler of it is on the stack, otherwise once the last has returned.
+// it at once when no handler of it or of a window it owns is on the stack and no other
+// handler has events processed beneath it, otherwise from the main loop once they have
+// returned.
 void destroyWindow(QWidget *window);
 
-// The delivery of one event to `receiver`: for its length a handler of the window the
-// receiver belongs to (through its nearest widget) is on the stack. No allocation per event.
+// The delivery of one event to `receiver`: for its length a handler is on the stack, one of
+// the window the receiver belongs to (through its nearest widget) when it has one. No
+// allocation per event.
 class HandlerScope {
 public:
     explicit HandlerScope(QObject *receiver);
@@ -68,9 +74,10 @@ private:
     QWidget *window_;
 };
 
-// A deferred delete reaching `receiver`, a window with a handler on the stack or a wait, is
-// held and carried out through the event loop once the last of them has ended. True when
-// `event` was taken here: the application then delivers it no further.
+// A deferred delete reaching `receiver`, a window or a widget that owns one, while any
+// handler is on the stack or a wait is held in it, is held and carried out from the main
+// loop once none is left. True when `event` was taken here: the application then delivers it
+// no further.
 bool takeWindowDelete(QObject *receiver, QEvent *event);
 
 } // namespace quenlo::platform

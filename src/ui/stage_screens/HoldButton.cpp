@@ -2,8 +2,8 @@
 #include "ui/stage_screens/HoldButton.h"
 
 #include "platform/dialogs/Dialogs.h"
-#include "platform/forms/WindowWait.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -26,13 +26,24 @@ void forgetHeld(const HoldButton *button) {
                   [button](const QPointer<HoldButton> &b) { return !b || b == button; });
 }
 
+// The let-go a box or dialog opening causes, delivered to the button.
+QEvent::Type letGoEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
 void letGoOnEveryOpening() {
     static const bool installed = [] {
         platform::Dialogs::whenOpening([] {
             const std::vector<QPointer<HoldButton>> held = heldButtons();
-            for (const QPointer<HoldButton> &b : held)
-                if (b)
-                    b->letGo();
+            // Delivered rather than called: the box may open in another window's handler,
+            // and the stop the let-go starts runs as a handler of the button's own window.
+            for (const QPointer<HoldButton> &b : held) {
+                if (!b)
+                    continue;
+                QEvent letGo(letGoEvent());
+                QCoreApplication::sendEvent(b, &letGo);
+            }
         });
         return true;
     }();
@@ -91,10 +102,15 @@ void HoldButton::release(Qt::MouseButton button) {
         watchedWindow_->removeEventFilter(this);
     watchedWindow_ = nullptr;
     setDown(false);
-    // A let-go may come from another window's handler (a dialog of it opening): the stop it
-    // starts still runs as a handler of this button's window, which outlives its wait.
-    platform::HandlerScope handler(this);
     emit mouseUp(button);
+}
+
+bool HoldButton::event(QEvent *event) {
+    if (event->type() == letGoEvent()) {
+        letGo();
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 void HoldButton::focusOutEvent(QFocusEvent *event) {

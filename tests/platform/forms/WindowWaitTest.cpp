@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -13,7 +15,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
+#include <tuple>
 
 namespace quenlo::platform {
 namespace {
@@ -140,91 +145,145 @@ bool pumpUntil(const std::function<bool()> &done) {
     return done();
 }
 
-// A handler that holds no wait of its own and processes events while its window is closed
-// for good: the window disappears, lives until the handler has returned, and then goes. Each
-// way a handler is reached and each way a window is closed for good.
-TEST(HandlerWithoutAWait, WindowClosedMeanwhileGoesOnlyOnceItHasReturned) {
-    enum class Closing { Unload, DeleteOnClose, DeleteLater, ByOwner };
-    struct Case {
-        const char *what;
-        bool byTimer; // the handler is a timer of the window's, not a click
-        Closing closing;
-    };
-    const Case cases[] = {
-        {"click, unloaded by its close event", false, Closing::Unload},
-        {"click, deleted on close", false, Closing::DeleteOnClose},
-        {"click, deleteLater", false, Closing::DeleteLater},
-        {"click, destroyed by its owner", false, Closing::ByOwner},
-        {"window's timer, unloaded by its close event", true, Closing::Unload},
-        {"window's timer, deleted on close", true, Closing::DeleteOnClose},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        class Window : public QWidget {
-        public:
-            bool unload = false;
+// The ways a handler is reached: an event of the window, a menu of it, a child window of it,
+// Qt's own single-shot timer with the window as context.
+enum class Entry { Click, WindowTimer, MenuItem, MenuShortcut, ChildWindow, SingleShot };
+// The ways a window is closed for good.
+enum class Closing { Unload, DeleteOnClose, DeleteLater, ByOwner };
 
-        protected:
-            void closeEvent(QCloseEvent *event) override {
-                QWidget::closeEvent(event);
-                if (unload)
-                    unloadWindow(this);
-            }
-        };
-        QPointer<Window> window = new Window;
-        window->unload = c.closing == Closing::Unload;
-        window->setAttribute(Qt::WA_DeleteOnClose, c.closing == Closing::DeleteOnClose);
-        auto *button = new QPushButton(QStringLiteral("Go"), window);
-        auto *timer = new QTimer(window);
-        timer->setSingleShot(true);
-        window->show();
+struct Way {
+    const char *what;
+    Entry entry;
+};
+const Way kEntries[] = {
+    {"click", Entry::Click},
+    {"window's timer", Entry::WindowTimer},
+    {"menu item clicked", Entry::MenuItem},
+    {"menu item's shortcut", Entry::MenuShortcut},
+    {"click in a child window with its parent closed", Entry::ChildWindow},
+    {"single shot with the window as context", Entry::SingleShot},
+};
 
-        bool waitingSeen = false, aliveAfterClose = false, handlerReturned = false;
-        const auto handler = [&] {
-            bool closed = false;
-            QTimer::singleShot(20, qApp, [&] {
-                waitingSeen = isWaiting(window);
-                switch (c.closing) {
-                case Closing::Unload:
-                case Closing::DeleteOnClose:
-                    window->close();
-                    break;
-                case Closing::DeleteLater:
-                    window->hide();
-                    window->deleteLater();
-                    break;
-                case Closing::ByOwner:
-                    destroyWindow(window);
-                    break;
-                }
-                closed = true;
-            });
-            // The handler's own wait, as a wait loop of the program runs it.
-            pumpUntil([&] { return closed; });
-            for (int i = 0; i < 5; ++i)
-                pumpEvents(1);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            aliveAfterClose = !window.isNull() && !window->isVisible();
-            // The handler goes on using its window.
-            if (window)
-                button->setText(QStringLiteral("Done"));
-            handlerReturned = true;
-        };
-        QObject::connect(button, &QPushButton::clicked, handler);
-        QObject::connect(timer, &QTimer::timeout, handler);
-        if (c.byTimer) {
-            timer->start(0);
-            ASSERT_TRUE(pumpUntil([&] { return handlerReturned; }));
-        } else {
-            QTest::mouseClick(button, Qt::LeftButton);
+struct End {
+    const char *what;
+    Closing closing;
+};
+const End kClosings[] = {
+    {"unloaded by its close event", Closing::Unload},
+    {"deleted on close", Closing::DeleteOnClose},
+    {"deleteLater", Closing::DeleteLater},
+    {"destroyed by its owner", Closing::ByOwner},
+};
+
+class HandlerWithoutAWait : public ::testing::TestWithParam<std::tuple<Way, End>> {};
+
+// A handler that holds no wait of its own and processes events while a window is closed for
+// good: the window disappears, lives until the handler has returned, and then goes.
+TEST_P(HandlerWithoutAWait, WindowClosedMeanwhileGoesOnlyOnceItHasReturned) {
+    const auto &[way, end] = GetParam();
+    class Window : public QWidget {
+    public:
+        bool unload = false;
+
+    protected:
+        void closeEvent(QCloseEvent *event) override {
+            QWidget::closeEvent(event);
+            if (unload)
+                unloadWindow(this);
         }
-        EXPECT_TRUE(handlerReturned);
-        EXPECT_TRUE(waitingSeen);
-        EXPECT_TRUE(aliveAfterClose);
-        EXPECT_TRUE(pumpUntil([&] { return window.isNull(); }));
-        delete window.data();
+    };
+    // The window closed meanwhile; the handler's own is it or a child window of it.
+    QPointer<Window> window = new Window;
+    window->unload = end.closing == Closing::Unload;
+    window->setAttribute(Qt::WA_DeleteOnClose, end.closing == Closing::DeleteOnClose);
+    QWidget *own = window;
+    if (way.entry == Entry::ChildWindow)
+        own = new QWidget(window, Qt::Window);
+    auto *button = new QPushButton(QStringLiteral("Go"), own);
+    auto *timer = new QTimer(window);
+    timer->setSingleShot(true);
+    auto *bar = new QMenuBar(window);
+    QMenu *menu = bar->addMenu(QStringLiteral("Menu"));
+    QAction *item = menu->addAction(QStringLiteral("Go"));
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    window->show();
+    own->show();
+
+    bool waitingSeen = false, aliveAfterClose = false, handlerReturned = false;
+    const auto handler = [&] {
+        bool closed = false;
+        QTimer::singleShot(20, qApp, [&] {
+            waitingSeen = isWaiting(window);
+            switch (end.closing) {
+            case Closing::Unload:
+            case Closing::DeleteOnClose:
+                window->close();
+                break;
+            case Closing::DeleteLater:
+                window->hide();
+                window->deleteLater();
+                break;
+            case Closing::ByOwner:
+                destroyWindow(window);
+                break;
+            }
+            closed = true;
+        });
+        // The handler's own wait, as a wait loop of the program runs it.
+        pumpUntil([&] { return closed; });
+        for (int i = 0; i < 5; ++i)
+            pumpEvents(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aliveAfterClose = !window.isNull() && !window->isVisible();
+        // The handler goes on using its window, as handlers do.
+        button->setText(QStringLiteral("Done"));
+        handlerReturned = true;
+    };
+    QObject::connect(button, &QPushButton::clicked, handler);
+    QObject::connect(timer, &QTimer::timeout, handler);
+    QObject::connect(item, &QAction::triggered, handler);
+    switch (way.entry) {
+    case Entry::Click:
+    case Entry::ChildWindow:
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    case Entry::WindowTimer:
+        timer->start(0);
+        break;
+    case Entry::MenuItem:
+        menu->popup(window->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        break;
+    case Entry::MenuShortcut:
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
+        break;
+    case Entry::SingleShot:
+        QTimer::singleShot(1, window.data(), handler);
+        break;
     }
+    ASSERT_TRUE(pumpUntil([&] { return handlerReturned; }));
+    // Qt's timer object belongs to no window: nothing tells whose handler it runs.
+    if (way.entry != Entry::SingleShot)
+        EXPECT_TRUE(waitingSeen);
+    EXPECT_TRUE(aliveAfterClose);
+    EXPECT_TRUE(pumpUntil([&] { return window.isNull(); }));
+    delete window.data();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HandlerWithoutAWait,
+    ::testing::Combine(::testing::ValuesIn(kEntries), ::testing::ValuesIn(kClosings)),
+    [](const auto &info) {
+        std::string name;
+        for (const char *text : {std::get<0>(info.param).what, "_", std::get<1>(info.param).what})
+            for (const char *p = text; *p; ++p)
+                if (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_')
+                    name += *p;
+        return name;
+    });
 
 // Closed from its own handler without any wait beneath: closing and destroying happen as
 // before, the close at once and the destruction through the event loop.
