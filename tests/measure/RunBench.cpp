@@ -159,6 +159,12 @@ simbench::SimController &RunBench::stage(int device) {
     return device == kStageA ? stageA_.controller() : stageB_.controller();
 }
 
+simbench::PtyDevice &RunBench::stageLine(int device) {
+    if (device == kStageA)
+        return stageA_;
+    return stageB_;
+}
+
 std::shared_ptr<comm::RS232CClass> RunBench::port(int device) {
     return comm::RSobj(model::DeviceList().Dev_No(device));
 }
