@@ -106,9 +106,18 @@ QString PortBusyText() {
                          "The port is in use by another exchange. Nothing was sent.");
 }
 
-Exchange::Exchange(CommObject &io) : owner_(io.engine().session_) {
+Exchange::Exchange(CommObject &io) : io_(io), owner_(io.engine().session_) {
     if (!owner_)
         io.setIO_Error(kPortBusy);
+}
+
+bool Exchange::stopped() const {
+    return owner_ && io_.engine().session_.stopped();
+}
+
+void Exchange::noReply() {
+    if (owner_)
+        io_.engine().endExchange();
 }
 
 } // namespace quenlo::comm

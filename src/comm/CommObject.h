@@ -99,7 +99,20 @@ public:
     // then kPortBusy): the caller must not write or read.
     explicit operator bool() const { return static_cast<bool>(owner_); }
 
+    // Gives the exchange up: its write or read under way ends at its next turn (a held write
+    // fails, its bytes dropped; a read returns what it has), and so does every write and read
+    // it starts later. The stop belongs to the exchange: it ends with the outermost Exchange
+    // of the caller, and the port's next user does not find it.
+    void stop() { owner_.stop(); }
+    // Whether the exchange was stopped.
+    bool stopped() const;
+    // The command just written is answered by nothing: no reply is looked for before the port's
+    // next command. Not for an exchange given up while its reply may still come: that one is
+    // left, and the reply is drained before the next command.
+    void noReply();
+
 private:
+    CommObject &io_;
     PortSession::Owner owner_;
 };
 

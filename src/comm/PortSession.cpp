@@ -11,6 +11,7 @@ bool PortSession::heldByOuter() const {
 
 void PortSession::take() {
     held_ = true;
+    stop_ = false;
     depth_ = platform::eventDepth();
 }
 
@@ -48,6 +49,11 @@ PortSession::Owner::Owner(PortSession &session)
         session_.owners_ = 0;
     }
     ++session_.owners_;
+}
+
+void PortSession::Owner::stop() {
+    if (taken_ && session_.held_)
+        session_.stop_ = true;
 }
 
 PortSession::Owner::~Owner() {

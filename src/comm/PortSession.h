@@ -18,6 +18,9 @@ class PortSession {
 public:
     // Whether the port is held by an exchange that the code running now is nested in.
     bool heldByOuter() const;
+    // Whether the exchange holding the port was stopped: its write or read under way ends at its
+    // next turn, and so does every one it starts, until the exchange ends.
+    bool stopped() const { return held_ && stop_; }
 
     // A command is about to be written: outside an owned exchange it starts one that lasts
     // until its reply has been read (or end()). False, taking nothing, while an outer exchange
@@ -52,6 +55,8 @@ public:
         Owner &operator=(const Owner &) = delete;
         // False when an outer exchange holds the port: the caller must leave it alone.
         explicit operator bool() const { return taken_; }
+        // Stops the exchange held: the stop lasts until the outermost owner ends.
+        void stop();
 
     private:
         PortSession &session_;
@@ -63,8 +68,9 @@ private:
     bool owned() const { return owners_ > 0; }
 
     bool held_ = false;
-    int depth_ = 0;  // the event depth of the holder
-    int owners_ = 0; // live Owner scopes of the holder
+    int depth_ = 0;     // the event depth of the holder
+    int owners_ = 0;    // live Owner scopes of the holder
+    bool stop_ = false; // the exchange held was stopped
 };
 
 } // namespace quenlo::comm

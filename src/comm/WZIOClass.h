@@ -109,6 +109,8 @@ private:
     bool writeUsbWhole(const USBClass &owner, const QByteArray &bytes);
     void drainUsb(int32_t id);
     void waitWriteTurn();
+    // A stop request on the port (IO_Read_Stop) or a stop of the exchange holding it.
+    bool stopRequested() const { return readStop_ || session_.stopped(); }
 
     void waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStart &started, int timeOut);
     Turn fetch(GatheredReply &gathered);

@@ -228,11 +228,11 @@ MarkOutcome MeasuringStep::CmdMark_Click() {
 bool MeasuringStep::sendMark(const model::PlanRecord &plan) {
     if (!SetIOTmMsg(MarkIO_))
         return false;
-    const comm::Exchange exchange(*MarkIO_);
+    comm::Exchange exchange(*MarkIO_);
     if (!RunWrite(MarkIO_, plan.MarkString))
         return false;
     if (!plan.MarkRead) {
-        MarkIO_->endExchange();
+        exchange.noReply();
         return true;
     }
     QString reply;

@@ -556,6 +556,55 @@ TEST_F(SerialIO, WriteThatCannotLeaveFailsAndIsDropped) {
     EXPECT_EQ(device_->received(), "B?\r\n");
 }
 
+// A stop belongs to the exchange: it ends the write the handshake holds at once, and every
+// write or read the exchange starts after it (its nested parts included), until the outermost
+// part ends; the port's next exchange does not find it, and the port's own stop request is
+// left alone.
+TEST_F(SerialIO, StopOfAnExchangeEndsItsWaitsAndNoOtherExchanges) {
+    constexpr char kXon = 0x11;
+    constexpr char kXoff = 0x13;
+    const std::shared_ptr<platform::CommControl> control = obj_->RSCommOBJ();
+    control->setHandshaking(1);
+    obj_->setTimeOut(3);
+    obj_->setIO_TmMsg(false);
+    sendNow(QByteArray(1, kXoff) + "M");
+    while (control->InBufferCount() == 0)
+        ASSERT_TRUE(control->waitForInput(5000));
+    ASSERT_EQ(control->Input(), "M");
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        Exchange exchange(*obj_);
+        ASSERT_TRUE(exchange);
+        EXPECT_FALSE(exchange.stopped());
+        QObject timers;
+        QTimer::singleShot(100, &timers, [&] { exchange.stop(); });
+        EXPECT_FALSE(obj_->WZIOWrite(QString(64, u'x')));
+        EXPECT_EQ(control->OutBufferCount(), 0);
+        EXPECT_TRUE(exchange.stopped());
+        {
+            const Exchange part(*obj_);
+            QString data = QStringLiteral("unchanged");
+            EXPECT_TRUE(obj_->WZIORead(data));
+            EXPECT_EQ(data, "unchanged");
+        }
+        EXPECT_TRUE(exchange.stopped());
+    }
+    // Well short of the write's and the read's time-outs.
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(obj_->IO_Read_Stop());
+
+    sendNow(QByteArray(1, kXon));
+    device_->on("B?", Response::answer("b", 100));
+    const Exchange next(*obj_);
+    EXPECT_FALSE(next.stopped());
+    ASSERT_TRUE(obj_->WZIOWrite("B?"));
+    QString reply;
+    EXPECT_TRUE(obj_->WZIORead(reply));
+    EXPECT_EQ(reply, "b\r\n");
+}
+
 TEST_F(SerialIO, HangUpEndsTheReadAsAnErrorNotATimeOut) {
     device_->hangUp(100);
     obj_->setTimeOut(5);
