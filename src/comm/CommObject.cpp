@@ -94,9 +94,6 @@ bool CommObject::WZIOWrite(const QString &Data) {
 bool CommObject::WZIORead(QString &Data, int ReadLen) {
     return engine_->WZIORead(Data, ReadLen);
 }
-void CommObject::endExchange() {
-    engine_->endExchange();
-}
 bool CommObject::exchangeBusy() const {
     return engine_->exchangeBusy();
 }
@@ -117,7 +114,7 @@ bool Exchange::stopped() const {
 
 void Exchange::noReply() {
     if (owner_)
-        io_.engine().endExchange();
+        io_.engine().noReply();
 }
 
 } // namespace quenlo::comm

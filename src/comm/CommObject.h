@@ -60,16 +60,12 @@ public:
     // Why the last open of a serial port failed ("" after one that worked).
     QString IO_OpenFailure() const;
     bool WZIOClose();
+    // A write or read is part of the caller's Exchange, or holds the port for its own length
+    // only. A handler running inside an exchange (during the caller's waits) finds the port
+    // busy and its write and read fail at once, with IO_Error kPortBusy.
     bool WZIOWrite(const QString &Data);
     // ReadLen 0: no length condition.
     bool WZIORead(QString &Data, int ReadLen = 0);
-    // A write starts an exchange that the read after it ends; a handler running inside it
-    // (during the caller's waits) finds the port busy and its write and read fail at once,
-    // with IO_Error kPortBusy. A command that no reply answers ends its exchange here: no
-    // reply is looked for before the port's next command. A caller that gives up an exchange
-    // whose reply may still come (a stop in the wait before its read) must not: it leaves its
-    // Exchange, and the reply is drained before the next command.
-    void endExchange();
     // True while an exchange that the code running now is nested in holds the port.
     bool exchangeBusy() const;
 

@@ -211,7 +211,9 @@ bool WZIOClass::WZIOClose() {
 }
 
 bool WZIOClass::WZIOWrite(const QString &Data) {
-    if (!session_.beginWrite()) {
+    // Part of the caller's exchange, or one of its own for the length of the write.
+    const PortSession::Owner exchange(session_);
+    if (!exchange) {
         error_ = kPortBusy;
         return false;
     }
@@ -220,13 +222,10 @@ bool WZIOClass::WZIOWrite(const QString &Data) {
                               [&] { return writeUsb(text); });
     if (sent)
         replyOutstanding_ = true;
-    else
-        session_.end();
     return sent;
 }
 
-void WZIOClass::endExchange() {
-    session_.end();
+void WZIOClass::noReply() {
     replyOutstanding_ = false;
 }
 
@@ -469,8 +468,9 @@ void WZIOClass::drainUsb(int32_t id) {
 // ---- read ------------------------------------------------------------------------------------
 
 bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
-    // The reply on the line belongs to the exchange of the code that holds the port.
-    const PortSession::Read exchange(session_);
+    // The reply on the line belongs to the exchange of the code that holds the port; outside
+    // one, the read holds the port for its own length.
+    const PortSession::Owner exchange(session_);
     if (!exchange) {
         error_ = kPortBusy;
         return false;

@@ -350,8 +350,7 @@ TEST_F(SerialIO, HandlerInsideAnExchangeIsKeptOffThePort) {
         bool owned;      // the caller holds an Exchange for the whole of it
     };
     const Case cases[] = {
-        {"inside the read's wait", true, false},
-        {"inside a wait between the write and the read", false, false},
+        {"inside a read of its own", true, false},
         {"inside an owned exchange's read", true, true},
         {"inside a wait of an owned exchange", false, true},
     };
@@ -478,12 +477,12 @@ TEST_F(SerialIO, OwnedExchangeEndsWithItsOwner) {
     }
 }
 
-// A command that reads no reply ends its exchange: a handler that runs afterwards (in the
-// waits of the code that sent it) is served.
-TEST_F(SerialIO, ExchangeEndedWithoutAReplyLeavesThePortFree) {
+// A write outside an exchange holds the port for its own length only: a handler that runs
+// afterwards (in the waits of the code that sent it) is served.
+TEST_F(SerialIO, WriteOutsideAnExchangeLeavesThePortFree) {
     device_->on("B?", Response::answer("b"));
     ASSERT_TRUE(obj_->WZIOWrite("GO"));
-    obj_->endExchange();
+    EXPECT_FALSE(obj_->exchangeBusy());
     QString inner;
     bool innerRead = false;
     QObject timers;
