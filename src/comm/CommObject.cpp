@@ -94,9 +94,6 @@ bool CommObject::WZIOWrite(const QString &Data) {
 bool CommObject::WZIORead(QString &Data, int ReadLen) {
     return engine_->WZIORead(Data, ReadLen);
 }
-void CommObject::endExchange() {
-    engine_->endExchange();
-}
 bool CommObject::exchangeBusy() const {
     return engine_->exchangeBusy();
 }
@@ -106,9 +103,18 @@ QString PortBusyText() {
                          "The port is in use by another exchange. Nothing was sent.");
 }
 
-Exchange::Exchange(CommObject &io) : owner_(io.engine().session_) {
+Exchange::Exchange(CommObject &io) : io_(io), owner_(io.engine().session_) {
     if (!owner_)
         io.setIO_Error(kPortBusy);
+}
+
+bool Exchange::stopped() const {
+    return owner_ && io_.engine().session_.stopped();
+}
+
+void Exchange::noReply() {
+    if (owner_)
+        io_.engine().noReply();
 }
 
 } // namespace quenlo::comm

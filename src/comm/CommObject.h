@@ -60,16 +60,12 @@ public:
     // Why the last open of a serial port failed ("" after one that worked).
     QString IO_OpenFailure() const;
     bool WZIOClose();
+    // A write or read is part of the caller's Exchange, or holds the port for its own length
+    // only. A handler running inside an exchange (during the caller's waits) finds the port
+    // busy and its write and read fail at once, with IO_Error kPortBusy.
     bool WZIOWrite(const QString &Data);
     // ReadLen 0: no length condition.
     bool WZIORead(QString &Data, int ReadLen = 0);
-    // A write starts an exchange that the read after it ends; a handler running inside it
-    // (during the caller's waits) finds the port busy and its write and read fail at once,
-    // with IO_Error kPortBusy. A command that no reply answers ends its exchange here: no
-    // reply is looked for before the port's next command. A caller that gives up an exchange
-    // whose reply may still come (a stop in the wait before its read) must not: it leaves its
-    // Exchange, and the reply is drained before the next command.
-    void endExchange();
     // True while an exchange that the code running now is nested in holds the port.
     bool exchangeBusy() const;
 
@@ -99,7 +95,20 @@ public:
     // then kPortBusy): the caller must not write or read.
     explicit operator bool() const { return static_cast<bool>(owner_); }
 
+    // Gives the exchange up: its write or read under way ends at its next turn (a held write
+    // fails, its bytes dropped; a read returns what it has), and so does every write and read
+    // it starts later. The stop belongs to the exchange: it ends with the outermost Exchange
+    // of the caller, and the port's next user does not find it.
+    void stop() { owner_.stop(); }
+    // Whether the exchange was stopped.
+    bool stopped() const;
+    // The command just written is answered by nothing: no reply is looked for before the port's
+    // next command. Not for an exchange given up while its reply may still come: that one is
+    // left, and the reply is drained before the next command.
+    void noReply();
+
 private:
+    CommObject &io_;
     PortSession::Owner owner_;
 };
 

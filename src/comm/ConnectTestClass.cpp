@@ -39,7 +39,7 @@ bool ConnectTestClass::Connect_Test(CommObject *io, const QString &testStr, cons
     } busy(busy_);
     // A port in the middle of another exchange is left alone, as a re-entered test is: the
     // failure path would close it under that exchange. The object's error says why.
-    const Exchange exchange(*io);
+    Exchange exchange(*io);
     if (!exchange)
         return false;
     try {
@@ -52,7 +52,7 @@ bool ConnectTestClass::Connect_Test(CommObject *io, const QString &testStr, cons
             return fail(io);
         if (checkMode_ == 0) {
             // No reply is expected: none is looked for before the port's next command.
-            io->endExchange();
+            exchange.noReply();
             return true;
         }
         if (waitSeconds != 0) {

@@ -211,7 +211,9 @@ bool WZIOClass::WZIOClose() {
 }
 
 bool WZIOClass::WZIOWrite(const QString &Data) {
-    if (!session_.beginWrite()) {
+    // Part of the caller's exchange, or one of its own for the length of the write.
+    const PortSession::Owner exchange(session_);
+    if (!exchange) {
         error_ = kPortBusy;
         return false;
     }
@@ -220,13 +222,10 @@ bool WZIOClass::WZIOWrite(const QString &Data) {
                               [&] { return writeUsb(text); });
     if (sent)
         replyOutstanding_ = true;
-    else
-        session_.end();
     return sent;
 }
 
-void WZIOClass::endExchange() {
-    session_.end();
+void WZIOClass::noReply() {
     replyOutstanding_ = false;
 }
 
@@ -274,7 +273,7 @@ bool WZIOClass::drainSerial() {
         platform::CommControl &control = serialControl(obj_);
         if (control.OutBufferCount() == 0)
             return true;
-        if (readStop_ || (timeOut != 0 && model::IsTimeUp(started, timeOut))) {
+        if (stopRequested() || (timeOut != 0 && model::IsTimeUp(started, timeOut))) {
             control.setOutBufferCount(0);
             return false;
         }
@@ -334,7 +333,7 @@ bool WZIOClass::writeGpib(const QString &text) {
         const qsizetype moved =
             turnEnded ? std::clamp<qsizetype>(gpib::lastCount(), 0, bytes.size() - sent) : 0;
         sent += moved;
-        if (!turnEnded || turns.timedOut(status, moved > 0) || readStop_) {
+        if (!turnEnded || turns.timedOut(status, moved > 0) || stopRequested()) {
             error_ = statusWord(status);
             return false;
         }
@@ -433,7 +432,7 @@ bool WZIOClass::writeUsb(const QString &text) {
         sent += *taken;
         if (sent >= bytes.size())
             return true;
-        if (readStop_) {
+        if (stopRequested()) {
             error_ = WZ_EVENT_WRITE_ABORTED;
             return false;
         }
@@ -469,8 +468,9 @@ void WZIOClass::drainUsb(int32_t id) {
 // ---- read ------------------------------------------------------------------------------------
 
 bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
-    // The reply on the line belongs to the exchange of the code that holds the port.
-    const PortSession::Read exchange(session_);
+    // The reply on the line belongs to the exchange of the code that holds the port; outside
+    // one, the read holds the port for its own length.
+    const PortSession::Owner exchange(session_);
     if (!exchange) {
         error_ = kPortBusy;
         return false;
@@ -514,7 +514,7 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
                 return false;
             lastTurnBroughtData = turn.outcome == Turn::Data;
 
-            if (!lastTurnBroughtData && readStop_)
+            if (!lastTurnBroughtData && stopRequested())
                 return true;
             // What follows the first delimiter is dropped, not kept for the next read.
             if (gathered.delimitedLength() >= 0)
@@ -544,7 +544,7 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
 bool WZIOClass::endWith(QString &Data, const QString &text) {
     Data = text;
     replyOutstanding_ = false;
-    return !readStop_;
+    return !stopRequested();
 }
 
 void WZIOClass::waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStart &started,
@@ -557,7 +557,7 @@ void WZIOClass::waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStar
         tick = static_cast<int>(std::clamp<qint64>(left, 1, tick));
     }
     if (readDoEvents_) {
-        bool mayWait = !lastTurnBroughtData && !readStop_;
+        bool mayWait = !lastTurnBroughtData && !stopRequested();
         // Input already taken off the port produces no further wake-up: look before sleeping.
         // What is still on the port wakes the wait itself, so the port is not polled again.
         if (mayWait && kind == kRS232C)

@@ -62,8 +62,9 @@ public:
     // Why the last open of a serial port failed, naming the device path tried and the
     // system's reason; "" after an open that worked.
     const QString &IO_OpenFailure() const { return openFailure_; }
-    // Sends Data, followed by the delimiter when IO_WrtAddDelimiter is set, and starts an
-    // exchange that the next read at the caller's level ends. A reply that came after its read
+    // Sends Data, followed by the delimiter when IO_WrtAddDelimiter is set, as part of the
+    // caller's exchange (outside one, the write holds the port for its own length). A reply
+    // that came after its read
     // gave up is dropped first, so it is never taken as this command's reply: serial input
     // nobody read always, and on GPIB and USB what the device still holds after a read that
     // did not get its reply. A write the device or the handshake holds back waits in short
@@ -78,10 +79,9 @@ public:
     // another exchange.
     bool WZIORead(QString &Data, int ReadLen = 0);
 
-    // The caller's exchange ends with its write: the command is answered by nothing, so no
-    // reply is looked for before the next command. Not for an exchange given up while its
-    // reply may still come.
-    void endExchange();
+    // The command just written is answered by nothing, so no reply is looked for before the
+    // next command. Not for an exchange given up while its reply may still come.
+    void noReply();
     // Whether a write or read from the code running now would be refused: an exchange this
     // code runs nested in holds the port.
     bool exchangeBusy() const { return session_.heldByOuter(); }
@@ -109,6 +109,8 @@ private:
     bool writeUsbWhole(const USBClass &owner, const QByteArray &bytes);
     void drainUsb(int32_t id);
     void waitWriteTurn();
+    // A stop request on the port (IO_Read_Stop) or a stop of the exchange holding it.
+    bool stopRequested() const { return readStop_ || session_.stopped(); }
 
     void waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStart &started, int timeOut);
     Turn fetch(GatheredReply &gathered);

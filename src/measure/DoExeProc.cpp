@@ -68,6 +68,9 @@ bool DoExeProc(int Pos) {
             const int r =
                 EnvController().Hokan(env) ? MoveStartPosAll(devNo, env) : MoveStartPos(devNo, env);
             if (r == kFailed) {
+                // A command STOP cut off is the stop, not a failed controller.
+                if (Mes_Stop)
+                    return true;
                 ControllerCommError();
                 return false;
             }
@@ -147,7 +150,7 @@ bool ReadyMeasDevice() {
         for (int a = 1; a <= e.AxisNum(env); ++a) {
             if (!AxisOp(RunAxis(env, a - 1),
                         [](stage::AxisCtlClass &axis) { return axis.Wait_Ready(); }))
-                return false;
+                return Mes_Stop;
             e.setExeIniPos(env, a, readPosition(env, a - 1));
             e.setExeCPos(env, a, 0);
         }
@@ -170,7 +173,7 @@ bool ReturnIniPos() {
                     .toDouble();
             if (!AxisOp(RunAxis(env, a - 1),
                         [back](stage::AxisCtlClass &axis) { return axis.Move(back); }))
-                return false;
+                return Mes_Stop;
             e.setExeCPos(env, a, 0);
         }
     }

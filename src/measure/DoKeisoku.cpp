@@ -82,12 +82,13 @@ bool DoSeigyo(const std::shared_ptr<comm::CommObject> &Obj, int Env) {
     const QString command = s.Wrt_Str(Env);
     if (command.isEmpty())
         return true;
+    comm::Exchange exchange(*Obj);
     // A write that STOP cut off is the stop, not a failure.
     if (!RunWrite(Obj, command))
         return Mes_Stop;
     const QString expected = s.Red_Str(Env);
     if (expected.isEmpty()) {
-        Obj->endExchange();
+        exchange.noReply();
         return true;
     }
     QString buffer;

@@ -100,15 +100,15 @@ bool ReadMeasData(const std::shared_ptr<comm::CommObject> &Obj, short Env, QStri
         bool readOK = false;
         for (int d = 0; d <= k.Dummy_Num(Env) && !run.ExcelMeasAbort; ++d) {
             for (int r = 0; r <= k.Retry_Num(Env) && !run.ExcelMeasAbort; ++r) {
-                if (RunWrite(Obj, command)) {
+                readOK = false;
+                // The command and its reply, as one exchange.
+                if (const comm::Exchange exchange(*Obj); RunWrite(Obj, command)) {
                     ExcelRunWait(k.Read_Wait(Env), false);
                     QString s;
                     // The abort of the run ends a read that waits for data.
                     readOK = RunRead(Obj, s);
                     if (cutAtDelimiter(s, Obj->Delimiter()))
                         k.setRed_Str(Env, s);
-                } else {
-                    readOK = false;
                 }
                 if (!readOK && k.Retry_Num(Env) > 0 && k.Retry_Interval(Env) > 0)
                     ExcelRunWait(k.Retry_Interval(Env), true);
@@ -145,6 +145,7 @@ bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const Q
             return true;
         if (!SetIOTmMsg(Obj))
             return false;
+        comm::Exchange exchange(*Obj);
         if (!RunWrite(Obj, Text))
             return false;
         const model::EnvSeigyoClass &s = model::EnvSeigyo();
@@ -159,7 +160,7 @@ bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const Q
             if (reply != expected)
                 return false;
         } else {
-            Obj->endExchange();
+            exchange.noReply();
         }
         const float wait = static_cast<float>(s.Wait_Time(Env)) * 0.1f;
         if (wait > 0)

@@ -222,6 +222,9 @@ Cycle::Ending Cycle::controllerEntry(int i, short devNo, short env) {
     stepped_ = true;
     r_ = model::EnvController().Hokan(env) ? CtlStepAll(devNo, env) : CtlStep(devNo, env);
     if (r_ == -2) {
+        // A command STOP cut off is the stop, not a failed controller.
+        if (Mes_Stop)
+            return true;
         ControllerCommError();
         return false;
     }

@@ -195,6 +195,9 @@ void MeasuringStep::CmdOrigin_Click() {
             moved = false;
         }
         if (!moved) {
+            // A move the window's close cut off is no failure.
+            if (RunState().ExcelMeasAbort)
+                return;
             DispMeasErrMsg(E + QStringLiteral("\r\n(") +
                            model::DeviceList().Dev_Name(column.DevIx) + QLatin1Char(')'));
             return;
@@ -225,11 +228,11 @@ MarkOutcome MeasuringStep::CmdMark_Click() {
 bool MeasuringStep::sendMark(const model::PlanRecord &plan) {
     if (!SetIOTmMsg(MarkIO_))
         return false;
-    const comm::Exchange exchange(*MarkIO_);
+    comm::Exchange exchange(*MarkIO_);
     if (!RunWrite(MarkIO_, plan.MarkString))
         return false;
     if (!plan.MarkRead) {
-        MarkIO_->endExchange();
+        exchange.noReply();
         return true;
     }
     QString reply;
@@ -298,9 +301,11 @@ bool MeasMainStep() {
             return giveUp(nullptr, 1030);
 
         form->showSetUp();
-        if (!SetPlanSpeed())
+        // A command the window's close cut off ends the run as the close does, not as a
+        // failed set-up.
+        if (!SetPlanSpeed() && !run.ExcelMeasAbort)
             return giveUp("コントローラ速度設定でエラーが発生しました。", 1030);
-        if (!GetAllPosition())
+        if (!GetAllPosition() && !run.ExcelMeasAbort)
             return giveUp("コントローラ通信処理でエラーが発生しました。", 1030);
         form->endSetUp();
         form->endAction(true);

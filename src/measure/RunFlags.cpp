@@ -36,8 +36,7 @@ constexpr qint64 kNsPerMs = 1000000;
 struct Active {
     std::shared_ptr<stage::AxisCtlClass> axis;
     bool axisStopped = false;
-    std::shared_ptr<comm::CommObject> read;
-    bool readStopped = false;
+    comm::Exchange *port = nullptr;
 };
 
 Active &active() {
@@ -45,26 +44,22 @@ Active &active() {
     return a;
 }
 
-// The port a write or read uses, for the length of the call, for STOP to reach.
+// The exchange of a write or read, for the length of the call, for STOP to reach. Inside the
+// caller's own exchange it is part of that one, and a stop lasts until the caller's ends.
 class ActivePort {
 public:
-    explicit ActivePort(const std::shared_ptr<comm::CommObject> &obj) : saved_(active()) {
-        active().read = obj;
-        active().readStopped = false;
+    explicit ActivePort(comm::CommObject &obj) : exchange_(obj), saved_(active().port) {
+        active().port = &exchange_;
         if (Mes_Stop)
             StopActiveOperation();
     }
-    ~ActivePort() {
-        if (active().readStopped && active().read)
-            active().read->setIO_Read_Stop(false);
-        active().read = saved_.read;
-        active().readStopped = saved_.readStopped;
-    }
+    ~ActivePort() { active().port = saved_; }
     ActivePort(const ActivePort &) = delete;
     ActivePort &operator=(const ActivePort &) = delete;
 
 private:
-    Active saved_;
+    comm::Exchange exchange_;
+    comm::Exchange *saved_;
 };
 
 } // namespace
@@ -158,8 +153,10 @@ bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
     if (Mes_Stop)
         return true;
     struct Scope {
-        Active saved;
-        explicit Scope(const std::shared_ptr<stage::AxisCtlClass> &obj) : saved(active()) {
+        std::shared_ptr<stage::AxisCtlClass> savedAxis;
+        bool savedStopped;
+        explicit Scope(const std::shared_ptr<stage::AxisCtlClass> &obj)
+            : savedAxis(active().axis), savedStopped(active().axisStopped) {
             active().axis = obj;
             active().axisStopped = false;
         }
@@ -168,20 +165,20 @@ bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
             // its next operation.
             if (active().axisStopped && active().axis)
                 active().axis->StopFlg = false;
-            active().axis = saved.axis;
-            active().axisStopped = saved.axisStopped;
+            active().axis = savedAxis;
+            active().axisStopped = savedStopped;
         }
     } scope(obj);
     return op(*obj);
 }
 
 bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer) {
-    const ActivePort port(obj);
+    const ActivePort port(*obj);
     return obj->WZIORead(buffer);
 }
 
 bool RunWrite(const std::shared_ptr<comm::CommObject> &obj, const QString &text) {
-    const ActivePort port(obj);
+    const ActivePort port(*obj);
     return obj->WZIOWrite(text);
 }
 
@@ -191,10 +188,8 @@ void StopActiveOperation() {
         a.axis->requestStop();
         a.axisStopped = true;
     }
-    if (a.read) {
-        a.read->setIO_Read_Stop(true);
-        a.readStopped = true;
-    }
+    if (a.port)
+        a.port->stop();
 }
 
 QString RunText(const QString &japanese, model::TextId id) {

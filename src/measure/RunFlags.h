@@ -52,10 +52,12 @@ bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
 // Reads one reply so that STOP ends a read that waits for data.
 bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer);
 // Writes one command so that STOP ends a write that the device or the handshake holds back.
+// A command and the read of its reply are one exchange: the caller holds a comm::Exchange
+// around both, which a STOP in either gives up as a whole.
 bool RunWrite(const std::shared_ptr<comm::CommObject> &obj, const QString &text);
 
 // STOP's reach into the operation under way: the stage of the axis object in AxisOp is
-// stopped, and the write in RunWrite or the read in RunRead ends.
+// stopped, and the exchange of the write in RunWrite or the read in RunRead is stopped.
 void StopActiveOperation();
 
 // The message of a run in the program's language: the Japanese text, or English text id.

@@ -200,15 +200,22 @@ bool AxisCtlClass::exchange(const QString &command, bool checkAnswer) {
         return false;
     // The port stays this exchange's even if the object is bound elsewhere meanwhile.
     const std::shared_ptr<comm::CommObject> io = io_;
+    std::optional<comm::Exchange> exchange(std::in_place, *io);
     // A stop request ends a write the handshake holds back; a command that has gone out has its
     // reply read in full, since the stage may already be moving on it.
     bool written = false;
-    stoppable(*io, [&] { written = io->WZIOWrite(command); });
+    const bool stopped = stoppable(*exchange, [&] { written = io->WZIOWrite(command); });
     if (!written)
         return false;
     if (!ansMode_) {
-        io->endExchange();
+        exchange->noReply();
         return true;
+    }
+    // A stop that came as the command left ended the exchange of the write; the reply is read
+    // in one of its own.
+    if (stopped) {
+        exchange.reset();
+        exchange.emplace(*io);
     }
     QString reply;
     if (!io->WZIORead(reply))
@@ -221,9 +228,10 @@ bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
     if (command.isEmpty() || !io_)
         return false;
     const std::shared_ptr<comm::CommObject> io = io_;
+    comm::Exchange exchange(*io);
     bool written = false;
     bool read = false;
-    const bool cut = stoppable(*io, [&] {
+    const bool cut = stoppable(exchange, [&] {
         written = io->WZIOWrite(command);
         read = written && io->WZIORead(reply);
     });
@@ -235,32 +243,22 @@ bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
     return read;
 }
 
-bool AxisCtlClass::stoppable(comm::CommObject &io, const std::function<void()> &step) {
-    comm::CommObject *const outer = std::exchange(stopIo_, &io);
-    // However the step ends: an error it raises must leave neither the stop request pointing
-    // at this port nor the port stopped for its next user.
-    const auto restore = [&] {
-        stopIo_ = outer;
-        const bool cut = std::exchange(ioCut_, false);
-        if (cut)
-            io.setIO_Read_Stop(false);
-        return cut;
-    };
-    try {
-        step();
-    } catch (...) {
-        restore();
-        throw;
-    }
-    return restore();
+bool AxisCtlClass::stoppable(comm::Exchange &exchange, const std::function<void()> &step) {
+    comm::Exchange *const outer = std::exchange(stopExchange_, &exchange);
+    // However the step ends, the stop request no longer points at its exchange.
+    struct Restore {
+        comm::Exchange *&current;
+        comm::Exchange *outer;
+        ~Restore() { current = outer; }
+    } restore{stopExchange_, outer};
+    step();
+    return exchange.stopped();
 }
 
 void AxisCtlClass::requestStop() {
     StopFlg = true;
-    if (stopIo_ && !stopIo_->IO_Read_Stop()) {
-        stopIo_->setIO_Read_Stop(true);
-        ioCut_ = true;
-    }
+    if (stopExchange_)
+        stopExchange_->stop();
 }
 
 QString AxisCtlClass::statusCommand(short group) const {

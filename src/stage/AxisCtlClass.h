@@ -12,7 +12,8 @@
 
 namespace quenlo::comm {
 class CommObject;
-}
+class Exchange;
+} // namespace quenlo::comm
 
 namespace quenlo::stage {
 
@@ -123,10 +124,10 @@ private:
 
     bool exchange(const QString &command, bool checkAnswer = true);
     bool writeAndRead(const QString &command, QString &reply);
-    // Runs step (a write, or a write and its status read) on io with the stop request reaching
-    // the port, so that a held write or the read under way ends at once. True when the request
-    // ended it; the port's stop is then cleared for what comes next.
-    bool stoppable(comm::CommObject &io, const std::function<void()> &step);
+    // Runs step (a write, or a write and its status read) in exchange with the stop request
+    // reaching it, so that a held write or the read under way ends at once. True when the
+    // request stopped the exchange.
+    bool stoppable(comm::Exchange &exchange, const std::function<void()> &step);
     QString statusCommand(short group) const;
     bool isReady(const QString &reply) const;
     bool isStopped(const QString &reply) const;
@@ -161,9 +162,8 @@ private:
     std::array<std::shared_ptr<AxisCtlClass>, 4> axisTable_{};
     bool lockCommand_ = false;
     bool lockWait_ = false;
-    bool stopSeen_ = false;              // a wait acted on a stop request
-    comm::CommObject *stopIo_ = nullptr; // the port of the write or status read under way
-    bool ioCut_ = false;                 // the stop request ended it
+    bool stopSeen_ = false;                  // a wait acted on a stop request
+    comm::Exchange *stopExchange_ = nullptr; // the exchange of the stoppable step under way
     // The event depth of the stop a wait is sending, -1 while none is sent.
     int ownStopDepth_ = -1;
 };

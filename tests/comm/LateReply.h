@@ -27,16 +27,15 @@ inline constexpr LateReplyCase kLateReplyCases[] = {
 // `answer`. The object's time-out message is off.
 inline void firstExchange(CommObject &obj, FirstRead first, const QString &answer) {
     QString reply;
-    struct StopTakenBack {
-        CommObject &obj;
-        ~StopTakenBack() { obj.setIO_Read_Stop(false); }
-    } takenBack{obj};
     switch (first) {
-    case FirstRead::Stopped:
+    case FirstRead::Stopped: {
+        Exchange exchange(obj);
         ASSERT_TRUE(obj.WZIOWrite("A?"));
-        obj.setIO_Read_Stop(true);
+        exchange.stop();
         EXPECT_TRUE(obj.WZIORead(reply));
+        EXPECT_TRUE(exchange.stopped());
         break;
+    }
     case FirstRead::TimedOut:
         ASSERT_TRUE(obj.WZIOWrite("A?"));
         EXPECT_FALSE(obj.WZIORead(reply));
@@ -47,10 +46,11 @@ inline void firstExchange(CommObject &obj, FirstRead first, const QString &answe
         break;
     }
     case FirstRead::StoppedBeforeRead: {
-        const Exchange exchange(obj);
+        Exchange exchange(obj);
         ASSERT_TRUE(obj.WZIOWrite("A?"));
-        // The stop reaches the port while the caller waits; the caller leaves without reading.
-        obj.setIO_Read_Stop(true);
+        // The stop reaches the exchange while the caller waits; the caller leaves without
+        // reading.
+        exchange.stop();
         break;
     }
     case FirstRead::Answered:

@@ -350,8 +350,7 @@ TEST_F(SerialIO, HandlerInsideAnExchangeIsKeptOffThePort) {
         bool owned;      // the caller holds an Exchange for the whole of it
     };
     const Case cases[] = {
-        {"inside the read's wait", true, false},
-        {"inside a wait between the write and the read", false, false},
+        {"inside a read of its own", true, false},
         {"inside an owned exchange's read", true, true},
         {"inside a wait of an owned exchange", false, true},
     };
@@ -478,12 +477,12 @@ TEST_F(SerialIO, OwnedExchangeEndsWithItsOwner) {
     }
 }
 
-// A command that reads no reply ends its exchange: a handler that runs afterwards (in the
-// waits of the code that sent it) is served.
-TEST_F(SerialIO, ExchangeEndedWithoutAReplyLeavesThePortFree) {
+// A write outside an exchange holds the port for its own length only: a handler that runs
+// afterwards (in the waits of the code that sent it) is served.
+TEST_F(SerialIO, WriteOutsideAnExchangeLeavesThePortFree) {
     device_->on("B?", Response::answer("b"));
     ASSERT_TRUE(obj_->WZIOWrite("GO"));
-    obj_->endExchange();
+    EXPECT_FALSE(obj_->exchangeBusy());
     QString inner;
     bool innerRead = false;
     QObject timers;
@@ -554,6 +553,55 @@ TEST_F(SerialIO, WriteThatCannotLeaveFailsAndIsDropped) {
     EXPECT_TRUE(obj_->WZIORead(reply));
     EXPECT_EQ(reply, "b\r\n");
     EXPECT_EQ(device_->received(), "B?\r\n");
+}
+
+// A stop belongs to the exchange: it ends the write the handshake holds at once, and every
+// write or read the exchange starts after it (its nested parts included), until the outermost
+// part ends; the port's next exchange does not find it, and the port's own stop request is
+// left alone.
+TEST_F(SerialIO, StopOfAnExchangeEndsItsWaitsAndNoOtherExchanges) {
+    constexpr char kXon = 0x11;
+    constexpr char kXoff = 0x13;
+    const std::shared_ptr<platform::CommControl> control = obj_->RSCommOBJ();
+    control->setHandshaking(1);
+    obj_->setTimeOut(3);
+    obj_->setIO_TmMsg(false);
+    sendNow(QByteArray(1, kXoff) + "M");
+    while (control->InBufferCount() == 0)
+        ASSERT_TRUE(control->waitForInput(5000));
+    ASSERT_EQ(control->Input(), "M");
+
+    QElapsedTimer clock;
+    clock.start();
+    {
+        Exchange exchange(*obj_);
+        ASSERT_TRUE(exchange);
+        EXPECT_FALSE(exchange.stopped());
+        QObject timers;
+        QTimer::singleShot(100, &timers, [&] { exchange.stop(); });
+        EXPECT_FALSE(obj_->WZIOWrite(QString(64, u'x')));
+        EXPECT_EQ(control->OutBufferCount(), 0);
+        EXPECT_TRUE(exchange.stopped());
+        {
+            const Exchange part(*obj_);
+            QString data = QStringLiteral("unchanged");
+            EXPECT_TRUE(obj_->WZIORead(data));
+            EXPECT_EQ(data, "unchanged");
+        }
+        EXPECT_TRUE(exchange.stopped());
+    }
+    // Well short of the write's and the read's time-outs.
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(obj_->IO_Read_Stop());
+
+    sendNow(QByteArray(1, kXon));
+    device_->on("B?", Response::answer("b", 100));
+    const Exchange next(*obj_);
+    EXPECT_FALSE(next.stopped());
+    ASSERT_TRUE(obj_->WZIOWrite("B?"));
+    QString reply;
+    EXPECT_TRUE(obj_->WZIORead(reply));
+    EXPECT_EQ(reply, "b\r\n");
 }
 
 TEST_F(SerialIO, HangUpEndsTheReadAsAnErrorNotATimeOut) {

@@ -357,6 +357,39 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
     EXPECT_EQ(Progress(), nullptr);
 }
 
+// The controller has sent XOFF, so the second row's first command to it cannot leave: Stop
+// ends the held write, and the cut command is the stop, not a failed row. The line is freed
+// after the click, so that the stop and the end steps' return reach the stage.
+TEST_F(ExcelRunTest, StopOnAControllersHeldCommandIsNoFailure) {
+    constexpr char kXon = 0x11;
+    book(
+        QStringLiteral(R"([["Instruction", [%1, [10, 20, "OPEN", "#1"], [30, 20, "OPEN", "#1"]]]])")
+            .arg(QLatin1String(kHeader)));
+    const auto port = bench.port(kStageA);
+    const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
+    port->setTimeOut(3);
+    control->setHandshaking(1);
+    // Time to hold the line while the first row's reading waits.
+    model::EnvKeisoku().setRead_Wait(1, 1);
+    bool held = false;
+    When hold([&] { return bench.dmm().lines().size() == 1; },
+              [&] { held = holdLineWithXoff(bench.stageLine(kStageA), *control); });
+    When stop([&] { return held && control->OutBufferCount() > 0; },
+              [&] {
+                  AbortRun();
+                  bench.stageLine(kStageA).send(QByteArray(1, kXon));
+              });
+
+    StartMeas();
+
+    ASSERT_TRUE(stop.done());
+    EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
+    EXPECT_EQ(bench.dmm().lines().size(), 1) << "the second row was not measured";
+    EXPECT_TRUE(maskedText().endsWith("Lapsed time,<T>\r\n"));
+    EXPECT_EQ(Progress(), nullptr);
+    control->setHandshaking(0);
+}
+
 TEST_F(ExcelRunTest, AbortInTheErrorChoiceEndsWithoutTheEndSteps) {
     book(QStringLiteral(
              R"([["Instruction", [%1, [100, 20, "OPEN", "#1"], [200, 20, "OPEN", "#1"]]]])")

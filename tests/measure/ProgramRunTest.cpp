@@ -204,8 +204,9 @@ TEST(ProgramRun, ManualStartAfterAnAutomaticRunOpensItsOwnOutput) {
     EXPECT_EQ(lines.size(), 1 + 1 + 4 + 1) << "the last START's file: its header, one row, the end";
 }
 
-// STOP in each kind of wait: the run ends long before the wait would have, the stage stands
-// still, the result file is closed with its closing lines, and nothing reports a failure.
+// STOP in each kind of wait, and in a controller's write the handshake holds back: the run
+// ends long before the wait would have, the stage stands still, the result file is closed with
+// its closing lines, and nothing reports a failure.
 TEST(ProgramRun, StopEndsTheRunInAnyWait) {
     struct Case {
         const char *what;
@@ -234,6 +235,28 @@ TEST(ProgramRun, StopEndsTheRunInAnyWait) {
              b.position(2, {{kStageA, 0}, {kDmm, 600}});
          },
          [](RunBench &b) { return b.dmm().lines().size() == 1; }},
+        // A command STOP cut off is the stop, not a failed controller.
+        {"a controller's first write, held by the handshake",
+         [](RunBench &b) {
+             const auto control = b.port(kStageA)->RSCommOBJ();
+             b.port(kStageA)->setTimeOut(60);
+             control->setHandshaking(1);
+             ASSERT_TRUE(holdLineWithXoff(b.stageLine(kStageA), *control));
+         },
+         [](RunBench &b) { return b.port(kStageA)->RSCommOBJ()->OutBufferCount() > 0; }},
+        {"a controller's step, held by the handshake",
+         [](RunBench &b) {
+             b.port(kStageA)->setTimeOut(60);
+             b.port(kStageA)->RSCommOBJ()->setHandshaking(1);
+             // Time to hold the line once the first reading is asked for.
+             model::EnvKeisoku().setRead_Wait(1, 1);
+         },
+         [held = false](RunBench &b) mutable {
+             const auto control = b.port(kStageA)->RSCommOBJ();
+             if (!held && b.dmm().lines().size() == 1)
+                 held = holdLineWithXoff(b.stageLine(kStageA), *control);
+             return held && control->OutBufferCount() > 0;
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -175,6 +175,12 @@ simbench::SimController &RunBench::stage(int device) {
     return device == kStageA ? stageA_.controller() : stageB_.controller();
 }
 
+simbench::PtyDevice &RunBench::stageLine(int device) {
+    if (device == kStageC && stageC_)
+        return *stageC_;
+    return device == kStageA ? stageA_ : stageB_;
+}
+
 std::shared_ptr<comm::RS232CClass> RunBench::port(int device) {
     return comm::RSobj(model::DeviceList().Dev_No(device));
 }

@@ -70,6 +70,8 @@ public:
     RunBench &operator=(const RunBench &) = delete;
 
     simbench::SimController &stage(int device); // kStageA, kStageB or kStageC
+    // The line of controller `device`, for what the controller sends of its own (an XOFF).
+    simbench::PtyDevice &stageLine(int device);
     simbench::SimInstrument &dmm() { return dmm_; }
     simbench::SimInstrument &shutter() { return shutter_; }
     // Registers the second measuring instrument (command "MEAS?") and opens its port.

@@ -257,13 +257,13 @@ bool TerminalForm::MultiSend(QString &Data) {
     const std::shared_ptr<comm::CommObject> obj = obj_; // outlives a close during the send
     // The line and its reply are one exchange of this window's: it ends with this send,
     // however the send ends.
-    const comm::Exchange exchange(*obj);
+    comm::Exchange exchange(*obj);
     if (!exchange) {
         platform::Dialogs::MsgBox(comm::PortBusyText(), platform::MsgIcon::Exclamation,
                                   platform::MsgButtons::OK, {}, this);
         return false;
     }
-    const OwnExchange own(*this);
+    const OwnExchange own(*this, exchange);
     try {
         appendLog(Data + QStringLiteral("\r\n"));
         SendText->clear();
@@ -284,10 +284,10 @@ bool TerminalForm::MultiRecive() {
     const std::shared_ptr<comm::CommObject> obj = obj_; // outlives a close during the wait
     if (!obj)
         return true;
-    const comm::Exchange exchange(*obj);
+    comm::Exchange exchange(*obj);
     if (!exchange)
         return true;
-    const OwnExchange own(*this);
+    const OwnExchange own(*this, exchange);
     waiting_ = true;
     bool result = true;
     try {
@@ -316,20 +316,11 @@ bool TerminalForm::MultiRecive() {
     return result;
 }
 
-TerminalForm::OwnExchange::OwnExchange(TerminalForm &form)
-    : form_(form), obj_(form.obj_), outer_(form.ownExchange_) {
-    form_.ownExchange_ = true;
-}
+TerminalForm::OwnExchange::OwnExchange(TerminalForm &form, comm::Exchange &exchange)
+    : form_(form), outer_(std::exchange(form.ownExchange_, &exchange)) {}
 
 TerminalForm::OwnExchange::~OwnExchange() {
     form_.ownExchange_ = outer_;
-    if (outer_ || !form_.stopSetHere_)
-        return;
-    // The stop was meant for this window's exchange only: the port's next user must not find
-    // it.
-    form_.stopSetHere_ = false;
-    if (obj_)
-        obj_->setIO_Read_Stop(false);
 }
 
 QString TerminalForm::NormalizeReply(short interfaceKind, const QString &reply) {
@@ -362,10 +353,8 @@ void TerminalForm::Command1_Click() {
 // window holds the port no other part of the program can write or read on it, and while it
 // does not, a read on the port belongs to someone else and is left alone.
 void TerminalForm::stopOwnExchange() {
-    if (!obj_ || !ownExchange_)
-        return;
-    obj_->setIO_Read_Stop(true);
-    stopSetHere_ = true;
+    if (ownExchange_)
+        ownExchange_->stop();
 }
 
 void TerminalForm::closeEvent(QCloseEvent *event) {

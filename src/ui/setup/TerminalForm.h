@@ -73,27 +73,25 @@ private:
     void stopOwnExchange();
     void ClearTermBusy();
 
-    // Marks the window's send or reply wait, which holds the port, for its length; the
-    // outermost one takes back a stop the close set on the port.
+    // Marks the window's send or reply wait, which holds the port, for its length: the close
+    // stops that exchange.
     class OwnExchange {
     public:
-        explicit OwnExchange(TerminalForm &form);
+        OwnExchange(TerminalForm &form, comm::Exchange &exchange);
         ~OwnExchange();
         OwnExchange(const OwnExchange &) = delete;
         OwnExchange &operator=(const OwnExchange &) = delete;
 
     private:
         TerminalForm &form_;
-        std::shared_ptr<comm::CommObject> obj_;
-        bool outer_;
+        comm::Exchange *outer_;
     };
 
     std::shared_ptr<comm::CommObject> obj_;
     bool closing_ = false;
     bool waiting_ = false;
-    // This window holds the port for its send or its reply wait.
-    bool ownExchange_ = false;
-    bool stopSetHere_ = false;
+    // The exchange of this window's send or reply wait, while it holds the port.
+    comm::Exchange *ownExchange_ = nullptr;
 };
 
 } // namespace quenlo::ui

@@ -250,34 +250,42 @@ TEST(StepWindow, EveryWayOfClosingEndsTheRunOnce) {
     }
 }
 
-// The shutter has sent XOFF, so what the window's action writes to it cannot leave. In step
+// The device has sent XOFF, so what the window's action writes to it cannot leave. In step
 // mode the close is the only stop: it ends the held write at once, the mark's included,
 // whatever the port's time-out (with none the write would wait for XON for ever), and the cut
-// write is reported as no failure.
+// write is reported as no failure. A controller is then sent its stop command, to make sure
+// the stage stands; on the held line that one waits up to the port's time-out.
 TEST(StepWindow, CloseEndsTheActionsHeldWrite) {
     constexpr char kXon = 0x11;
     struct Case {
         const char *what;
         QPushButton *FrmMeasuringStep::*button;
         int timeOut;
+        int device = kShutter;
+        qint64 withinMs = 1500; // well short of the 3-s time-out, with room for a slow machine
     };
     const Case cases[] = {
         {"the row's control-device command, time-out 3 s", &FrmMeasuringStep::CmdNext, 3},
         {"the row's control-device command, no time-out", &FrmMeasuringStep::CmdNext, 0},
         {"the mark, time-out 3 s", &FrmMeasuringStep::CmdMark, 3},
         {"the mark, no time-out", &FrmMeasuringStep::CmdMark, 0},
+        {"the row's move, time-out 3 s", &FrmMeasuringStep::CmdNext, 3, kStageA, 4500},
+        {"the return to the start, time-out 3 s", &FrmMeasuringStep::CmdOrigin, 3, kStageA, 4500},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         StepRun step;
-        const auto port = step.bench.port(kShutter);
+        const auto port = step.bench.port(c.device);
         const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
         qint64 closeToEnd = -1;
         const bool ran = step.run([&](FrmMeasuringStep &form) {
             press(form.CmdNext); // row 1 sends OPEN; row 2 would send CLOSE
             port->setTimeOut(c.timeOut);
             control->setHandshaking(1);
-            ASSERT_TRUE(holdLineWithXoff(step.bench.shutter(), *control));
+            simbench::PtyDevice &line =
+                c.device == kShutter ? static_cast<simbench::PtyDevice &>(step.bench.shutter())
+                                     : step.bench.stageLine(c.device);
+            ASSERT_TRUE(holdLineWithXoff(line, *control));
             QElapsedTimer sinceClose;
             ::quenlo::testing::When close([&] { return control->OutBufferCount() > 0; },
                                           [&] {
@@ -287,16 +295,14 @@ TEST(StepWindow, CloseEndsTheActionsHeldWrite) {
             // Should the close not end the write, the device frees the line in the end, so
             // that the test fails instead of hanging.
             QObject guard;
-            QTimer::singleShot(20000, &guard,
-                               [&] { step.bench.shutter().send(QByteArray(1, kXon)); });
+            QTimer::singleShot(20000, &guard, [&] { line.send(QByteArray(1, kXon)); });
             QTest::mouseClick(form.*c.button, Qt::LeftButton);
             closeToEnd = sinceClose.isValid() ? sinceClose.elapsed() : -1;
             EXPECT_TRUE(form.step().unloaded());
         });
         ASSERT_TRUE(ran);
         ASSERT_GE(closeToEnd, 0) << "the write was never held";
-        // Well short of the 3-s time-out, with room for a slow machine.
-        EXPECT_LT(closeToEnd, 1500);
+        EXPECT_LT(closeToEnd, c.withinMs);
         EXPECT_EQ(control->OutBufferCount(), 0);
         EXPECT_EQ(step.bench.shutter().lines(), QList<QByteArray>{"OPEN"});
         EXPECT_TRUE(step.bench.responder.messages().empty());

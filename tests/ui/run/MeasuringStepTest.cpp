@@ -114,5 +114,38 @@ TEST(MeasuringStep, ClosingDuringTheSetUpEndsTheRunOnceTheSetUpIsDone) {
     EXPECT_TRUE(step.bench.responder.messages().empty());
 }
 
+// The controller has sent XOFF, so the set-up's speed command cannot leave: the window's close
+// ends that write, and the cut command is no failed set-up. The rest of the set-up runs (its
+// position read fails quietly on the held line), then the run's end.
+TEST(MeasuringStep, ClosingDuringAHeldSetUpCommandIsNoFailure) {
+    StepRun step;
+    const auto port = step.bench.port(kStageA);
+    const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
+    port->setTimeOut(1);
+    control->setHandshaking(1);
+    ASSERT_TRUE(holdLineWithXoff(step.bench.stageLine(kStageA), *control));
+    bool closedOnHeldWrite = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<FrmMeasuringStep *>(w); form && form->isVisible() &&
+                                                                  !form->CmdExit->isEnabled() &&
+                                                                  control->OutBufferCount() > 0) {
+                poll.stop();
+                closedOnHeldWrite = true;
+                form->close();
+            }
+    });
+    poll.start(2);
+    StartMeas();
+    poll.stop();
+    EXPECT_TRUE(closedOnHeldWrite);
+    EXPECT_TRUE(RunState().ExcelMeasAbort);
+    EXPECT_FALSE(StepFailed);
+    EXPECT_EQ(step.result().value("Title!B5"), step.instPath()) << "the run's end ran";
+    EXPECT_TRUE(step.bench.responder.messages().empty());
+    control->setHandshaking(0);
+}
+
 } // namespace
 } // namespace quenlo::measure::testing
