@@ -76,6 +76,20 @@ protected:
         ASSERT_TRUE(device_->waitUntilSent());
     }
 
+    static constexpr char kXon = 0x11;
+    static constexpr char kXoff = 0x13;
+
+    // XON/XOFF on, and the device says XOFF: the marker behind it arrives only once XOFF holds
+    // the line.
+    void holdLineWithXoff() {
+        const std::shared_ptr<platform::CommControl> control = obj_->RSCommOBJ();
+        control->setHandshaking(1);
+        sendNow(QByteArray(1, kXoff) + "M");
+        while (control->InBufferCount() == 0)
+            ASSERT_TRUE(control->waitForInput(5000));
+        ASSERT_EQ(control->Input(), "M");
+    }
+
     std::unique_ptr<SimInstrument> device_;
     std::shared_ptr<RS232CClass> obj_;
     ScriptedResponder responder_;
@@ -528,16 +542,9 @@ TEST_F(SerialIO, SecondReplyIsNotTheNextCommandsAnswer) {
 // fails, and its bytes are dropped: once the line is free again they do not go out in the
 // middle of the next exchange.
 TEST_F(SerialIO, WriteThatCannotLeaveFailsAndIsDropped) {
-    constexpr char kXon = 0x11;
-    constexpr char kXoff = 0x13;
     const std::shared_ptr<platform::CommControl> control = obj_->RSCommOBJ();
-    control->setHandshaking(1);
     obj_->setTimeOut(1);
-    // The marker behind XOFF arrives only after XOFF has held the line.
-    sendNow(QByteArray(1, kXoff) + "M");
-    while (control->InBufferCount() == 0)
-        ASSERT_TRUE(control->waitForInput(5000));
-    ASSERT_EQ(control->Input(), "M");
+    holdLineWithXoff();
 
     QElapsedTimer clock;
     clock.start();
@@ -560,16 +567,10 @@ TEST_F(SerialIO, WriteThatCannotLeaveFailsAndIsDropped) {
 // part ends; the port's next exchange does not find it, and the port's own stop request is
 // left alone.
 TEST_F(SerialIO, StopOfAnExchangeEndsItsWaitsAndNoOtherExchanges) {
-    constexpr char kXon = 0x11;
-    constexpr char kXoff = 0x13;
     const std::shared_ptr<platform::CommControl> control = obj_->RSCommOBJ();
-    control->setHandshaking(1);
     obj_->setTimeOut(3);
     obj_->setIO_TmMsg(false);
-    sendNow(QByteArray(1, kXoff) + "M");
-    while (control->InBufferCount() == 0)
-        ASSERT_TRUE(control->waitForInput(5000));
-    ASSERT_EQ(control->Input(), "M");
+    holdLineWithXoff();
 
     QElapsedTimer clock;
     clock.start();
