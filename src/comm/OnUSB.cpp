@@ -192,7 +192,7 @@ bool ClaimUSBPosition(int position) {
     return true;
 }
 
-QString USBControllerChangedText() {
+QString USBPositionRefusalText() {
     return usb().refusal;
 }
 

@@ -40,7 +40,7 @@ void ForgetUSBPositions();
 bool ClaimUSBPosition(int position);
 // Why the last open ClaimUSBPosition refused was refused, in the program's language: another
 // controller is there (its model or serial number differs), or the program cannot tell.
-QString USBControllerChangedText();
+QString USBPositionRefusalText();
 
 // The state word the last enumeration reported for the library's device `id`; none when it
 // did not report that device. Devices past the eighth position count as well.

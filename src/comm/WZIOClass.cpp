@@ -368,7 +368,7 @@ bool WZIOClass::openUsb() {
     error_ = 0;
     if (!ClaimUSBPosition(owner.ID())) {
         openState_ = false;
-        openFailure_ = USBControllerChangedText();
+        openFailure_ = USBPositionRefusalText();
         error_ = static_cast<short>(LastUSBEvent());
         return false;
     }
