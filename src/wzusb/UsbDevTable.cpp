@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace quenlo::wzusb {
@@ -76,6 +77,7 @@ void UsbDevTable::fillSlot(UsbDevSlot &slot, const std::string &path) {
     slot.state = WZ_STATE_CLOSED;
     slot.handle.reset();
     slot.identity.clear();
+    slot.asleep = false;
 }
 
 void UsbDevTable::notify(int32_t event, int32_t id, int32_t param) {
@@ -291,7 +293,8 @@ int32_t UsbDevTable::deviceIdentity(int32_t id, char *buffer, int32_t length) {
     UsbDevSlot *slot = findSlot(id);
     if (!slot)
         return 0;
-    // Asked once per slot: the device is the same for as long as it keeps its ID.
+    // Asked once per slot: the device is the same for as long as it keeps its ID, which a
+    // sleep leaves it only when it shows the same serial number after the wake.
     if (slot->identity.empty())
         slot->identity = backend().identity(slot->path);
     const std::string &text = slot->identity;
@@ -365,6 +368,7 @@ void UsbDevTable::deviceRemoval(const std::string &fullPath) {
         slot.handle.reset();
         slot.path.clear();
         slot.identity.clear();
+        slot.asleep = false;
         notify(WZ_EVENT_REMOVAL, static_cast<int32_t>(id), 0);
     }
 }
@@ -373,30 +377,63 @@ void UsbDevTable::powerBroadcast(int32_t event) {
     switch (event) {
     case kPowerQuerySuspend:
         for (int i = 0; i < slotCount_; ++i) {
-            slots_[i].handle.reset();
-            slots_[i].state |= kSuspendBits;
+            UsbDevSlot &slot = slots_[i];
+            slot.handle.reset();
+            slot.state |= kSuspendBits;
+            if (slot.path.empty())
+                continue;
+            // What the controller is now decides at the wake whether the one then in its
+            // socket is still this one.
+            if (slot.identity.empty())
+                slot.identity = backend().identity(slot.path);
+            slot.asleep = true;
         }
         break;
     case kPowerSuspend:
         suspended_ = true;
         break;
     case kPowerResumeSuspend:
-        for (int i = 0; i < slotCount_; ++i) {
-            UsbDevSlot &slot = slots_[i];
-            // Open before the sleep and reported again since: open it anew.
-            if (slot.state == WZ_STATE_OPEN) {
-                slot.handle.reset();
-                slot.handle = backend().open(slot.path);
-            }
-            // Not reported again: gone while the system slept.
-            if ((slot.state & kSuspendBits) == kSuspendBits && !slot.path.empty())
-                deviceRemoval(std::string(slot.path));
-        }
+        resumeSlots();
         suspended_ = false;
         break;
     default:
         break;
     }
+}
+
+// A controller found again in its socket after a sleep keeps its ID, and is opened again if it
+// was open, only when it shows the serial number the one there before the sleep had: any
+// controller may have been put in any socket meanwhile, and two of one model without serial
+// numbers look alike. Any other is taken out and in again, with a new ID, as a replug is.
+void UsbDevTable::resumeSlots() {
+    for (int i = 0; i < slotCount_; ++i) {
+        UsbDevSlot &slot = slots_[i];
+        if (slot.path.empty())
+            continue;
+        const std::string path = slot.path;
+        // Not reported again: gone while the system slept.
+        if ((slot.state & kSuspendBits) == kSuspendBits) {
+            deviceRemoval(path);
+            continue;
+        }
+        // Arrived while the system slept: it is new already.
+        if (!std::exchange(slot.asleep, false))
+            continue;
+        if (!sameControllerAfterSleep(slot)) {
+            // The freed slot, or one freed before it, takes the arrival: none is met again.
+            deviceRemoval(path);
+            deviceArrival(path);
+            continue;
+        }
+        if (slot.state == WZ_STATE_OPEN)
+            slot.handle = backend().open(path);
+    }
+}
+
+bool UsbDevTable::sameControllerAfterSleep(const UsbDevSlot &slot) {
+    static const std::string kSerial = " serial ";
+    return slot.identity.find(kSerial) != std::string::npos &&
+           backend().identity(slot.path) == slot.identity;
 }
 
 void UsbDevTable::prepareForSleep(bool sleeping) {
@@ -407,8 +444,8 @@ void UsbDevTable::prepareForSleep(bool sleeping) {
         powerBroadcast(kPowerSuspend);
         return;
     }
-    // Controllers that stayed plugged in through the sleep announce nothing; finding them
-    // again here keeps their slots and IDs instead of removing them at resume.
+    // Controllers present after the sleep announce nothing; finding them here lets the resume
+    // ask each whether it is the one that slept in its socket, instead of removing it outright.
     for (const std::string &path : backend().presentDevices())
         deviceArrival(path);
     powerBroadcast(kPowerResumeSuspend);

@@ -57,6 +57,7 @@ struct UsbDevSlot {
     uint32_t state = 0;
     std::string path;
     std::string identity; // what the device reported of itself; empty until asked
+    bool asleep = false;  // in the table when the system began to sleep, not yet woken
 };
 
 class UsbDevTable {
@@ -107,6 +108,8 @@ private:
     void deviceArrival(const std::string &path);
     void deviceRemoval(const std::string &path);
     void powerBroadcast(int32_t event);
+    void resumeSlots();
+    bool sameControllerAfterSleep(const UsbDevSlot &slot);
     // Hot-plug reports to the hidden object, or the periodic scan where there are none.
     void watchDevices();
     void stopNotifications();

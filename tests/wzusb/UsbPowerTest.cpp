@@ -1,5 +1,6 @@
 // Sleep and wake: controllers that stay keep their IDs, those that leave are removed at resume,
-// and those that come back later arrive anew.
+// those replaced or that cannot be shown to be the same arrive anew, and those that come back
+// later arrive anew.
 #include "WzusbFixture.h"
 
 namespace quenlo::wzusb::test {
@@ -51,6 +52,98 @@ TEST_F(UsbPowerTest, ControllersGoneAtResumeAreRemovedAndComeBackAsNew) {
     WZSim_Plug("sim:a");
     EXPECT_EQ(deliver(), (std::vector<Event>{{4, 2003, 0}}));
     EXPECT_EQ(enumerate(), (Devices{{2003, 0}, {2001, 0}, {2002, 0}}));
+}
+
+// What a controller reports of itself: a vendor (negative: it cannot be asked) and a serial
+// number (nullptr: none).
+struct Identity {
+    int32_t vendor;
+    const char *serial;
+};
+constexpr Identity kX{0x0a1b, "X"};
+constexpr Identity kY{0x0a1b, "Y"};
+constexpr Identity kNoSerial{0x0a1b, nullptr};
+constexpr Identity kCannotBeAsked{-1, nullptr};
+
+void setIdentity(const char *path, Identity identity) {
+    WZSim_SetIdentity(path, identity.vendor, 0x2c3d, identity.serial);
+}
+
+// While the system sleeps, the controllers in sim:a (open) and sim:b (closed) stay, swap sockets
+// or are replaced. At the wake a controller keeps its ID, and is open again, only when it shows
+// the serial number the one that slept in its socket had; any other is removed and arrives anew,
+// as when unplugged and plugged in, so that a transfer to the old ID reaches nobody.
+TEST_F(UsbPowerTest, AtTheWakeOnlyTheControllerThatSleptInASocketKeepsItsId) {
+    struct Case {
+        const char *what;
+        Identity before[2]; // sim:a and sim:b while the system goes to sleep
+        Identity after[2];  // and when it wakes
+        bool broadcasts;    // the system's power broadcasts, the controllers reported again
+        std::vector<Event> events;
+        Devices devices;
+    };
+    const std::vector<Event> bothAnew{{5, 2000, 0}, {4, 2002, 0}, {5, 2001, 0}, {4, 2003, 0}};
+    const Case cases[] = {
+        {"both stay", {kX, kY}, {kX, kY}, false, {}, {{2000, kOpen}, {2001, 0}}},
+        {"both stay, broadcasts", {kX, kY}, {kX, kY}, true, {}, {{2000, kOpen}, {2001, 0}}},
+        {"swapped", {kX, kY}, {kY, kX}, false, bothAnew, {{2002, 0}, {2003, 0}}},
+        {"swapped, broadcasts", {kX, kY}, {kY, kX}, true, bothAnew, {{2002, 0}, {2003, 0}}},
+        {"without serial numbers, staying",
+         {kNoSerial, kNoSerial},
+         {kNoSerial, kNoSerial},
+         false,
+         bothAnew,
+         {{2002, 0}, {2003, 0}}},
+        {"the open one replaced by one of its model without a serial number",
+         {kX, kY},
+         {kNoSerial, kY},
+         false,
+         {{5, 2000, 0}, {4, 2002, 0}},
+         {{2002, 0}, {2001, 0}}},
+        {"the open one cannot be asked any more",
+         {kX, kY},
+         {kCannotBeAsked, kY},
+         false,
+         {{5, 2000, 0}, {4, 2002, 0}},
+         {{2002, 0}, {2001, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WzusbTest::SetUp(); // a fresh library, without the fixture's controllers
+        const char *paths[] = {"sim:a", "sim:b"};
+        for (int i = 0; i < 2; ++i) {
+            setIdentity(paths[i], c.before[i]);
+            WZSim_AddDevice(paths[i]);
+        }
+        connect();
+        ASSERT_EQ(WZ_Open(2000), 1);
+
+        if (c.broadcasts) {
+            WZSim_PowerBroadcast(0);
+            WZSim_PowerBroadcast(4);
+        } else {
+            WZSim_PrepareForSleep(1);
+        }
+        for (int i = 0; i < 2; ++i)
+            setIdentity(paths[i], c.after[i]);
+        if (c.broadcasts) {
+            for (const char *path : paths)
+                WZSim_Plug(path);
+            EXPECT_TRUE(deliver().empty()) << "back while the system sleeps: no event yet";
+            WZSim_PowerBroadcast(7);
+        } else {
+            WZSim_PrepareForSleep(0);
+        }
+        EXPECT_EQ(take(), c.events);
+        EXPECT_EQ(enumerate(), c.devices);
+
+        const bool kept = c.devices.front().first == 2000;
+        EXPECT_EQ(WZSim_OpenCount("sim:a"), kept ? 1 : 0);
+        EXPECT_EQ(WZ_Output(2000, "M:1+P333\r", 9, 500), kept ? 1 : 0);
+        EXPECT_EQ(received("sim:a"), kept ? "M:1+P333\r" : "");
+        EXPECT_EQ(received("sim:b"), "");
+        deliver();
+    }
 }
 
 TEST_F(UsbPowerTest, TheBroadcastSequenceAsTheStateMachineSeesIt) {
