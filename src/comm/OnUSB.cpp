@@ -88,11 +88,30 @@ bool reported(const UsbState &s, int32_t id) {
                        [id](const Reported &r) { return r.id == id; });
 }
 
+// The free position a device takes that has none of its own: the first, in the library's
+// order. A controller without a serial number first takes one last held by a controller of its
+// model without one, which it may be: a position it took from a controller with a serial number
+// would send that one, when it comes back, to another row's position.
+std::optional<size_t> freePosition(const UsbState &s, const USBDeviceIdentity &identity) {
+    std::optional<size_t> first;
+    for (size_t i = 0; i < s.positions.size(); ++i) {
+        if (s.positions[i] != 0)
+            continue;
+        const USBDeviceIdentity &held = s.held[i];
+        if (identity.known() && !identity.unique() && !held.unique() &&
+            held.model == identity.model)
+            return i;
+        if (!first)
+            first = i;
+    }
+    return first;
+}
+
 // Positions of devices no longer reported become free. A device new to the enumeration takes
 // back the free position it held before, known by its serial number, so that controllers
-// plugged in again in another order do not take each other's positions; any other, a
-// controller without a serial number included, takes the first free position, in the library's
-// order. The first enumeration thus fills positions 1 to k in that order.
+// plugged in again in another order do not take each other's positions; any other takes a free
+// position (freePosition). The first enumeration thus fills positions 1 to k in the library's
+// order.
 void placeReportedDevices(UsbState &s) {
     for (int32_t &id : s.positions)
         if (id != 0 && !reported(s, id))
@@ -113,13 +132,12 @@ void placeReportedDevices(UsbState &s) {
     for (const Device &d : newcomers) {
         if (d.id == 0)
             continue;
-        const auto free = std::find(s.positions.begin(), s.positions.end(), 0);
         // The objects have room for eight devices; a further one can be reached by no
         // position.
-        if (free == s.positions.end())
-            continue;
-        *free = d.id;
-        s.held[static_cast<size_t>(free - s.positions.begin())] = d.identity;
+        if (const std::optional<size_t> free = freePosition(s, d.identity)) {
+            s.positions[*free] = d.id;
+            s.held[*free] = d.identity;
+        }
     }
     s.count = 0;
     for (int p = 1; p <= 8; ++p) {

@@ -19,8 +19,9 @@ void ResetUSBObj();
 
 // Re-enumerates the library's devices into the USB objects: a device keeps its position while
 // it is reported; a device new to the enumeration takes back the free position it held before
-// (known by its serial number), else the first free position in the library's order
-// (the first enumeration fills positions 1 to k). Returns the state of the
+// (known by its serial number), else the first free position in the library's order, where one
+// without a serial number prefers a position last held by one of its model without one (the
+// first enumeration fills positions 1 to k). Returns the state of the
 // device at `position` (0 closed or absent, 1 open). The position's IO_Error becomes the last event
 // code. A position outside 1-8 raises the subscript error after the enumeration.
 int32_t RefreshUSBState(int position);

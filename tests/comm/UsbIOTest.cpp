@@ -37,6 +37,12 @@ struct Sim {
     static void plug(const char *path) { fn<void (*)(const char *)>("WZSim_Plug")(path); }
     static void unplug(const char *path) { fn<void (*)(const char *)>("WZSim_Unplug")(path); }
     static void hotplug(bool on) { fn<void (*)(int32_t)>("WZSim_SetHotplug")(on ? 1 : 0); }
+    // Gone, or present, without announcing it, as while the system sleeps.
+    static void remove(const char *path) { fn<void (*)(const char *)>("WZSim_RemoveDevice")(path); }
+    // The system goes to sleep (true) or wakes (false).
+    static void sleep(bool sleeping) {
+        fn<void (*)(int32_t)>("WZSim_PrepareForSleep")(sleeping ? 1 : 0);
+    }
     static void input(const char *path, const QByteArray &bytes) {
         fn<void (*)(const char *, const void *, int32_t)>("WZSim_QueueInput")(
             path, bytes.constData(), static_cast<int32_t>(bytes.size()));
@@ -54,6 +60,9 @@ struct Sim {
     }
     static void openFails(const char *path, bool fails) {
         fn<void (*)(const char *, int32_t)>("WZSim_SetOpenFails")(path, fails ? 1 : 0);
+    }
+    static void clearReceived(const char *path) {
+        fn<void (*)(const char *)>("WZSim_ClearReceived")(path);
     }
     static QByteArray received(const char *path) {
         auto get = fn<int32_t (*)(const char *, void *, int32_t)>("WZSim_Received");
@@ -425,16 +434,51 @@ void makeController(const std::string &socket, char controller) {
     }
 }
 
+// Where a row's text went: to the controller in `expected` alone, or (nullptr) to none.
+void reachesOnly(const QString &text, const char *expected) {
+    for (const char *path : {"sim:a", "sim:b", "sim:c"}) {
+        SCOPED_TRACE(path);
+        const bool got = Sim::received(path).contains(text.toLatin1());
+        EXPECT_EQ(got, expected && std::string(expected) == path);
+    }
+}
+
+QString refusalText(const Refusal *why, bool japanese) {
+    return QString::fromUtf8(!why ? "" : japanese ? why->japanese : why->english);
+}
+
+// Where a row writes, and why it is not connected where it writes nowhere.
+struct Row {
+    const char *reaches; // where the row writes after the steps; nullptr: not connected
+    const Refusal *why;  // the tooltip's reason then
+    const char *then;    // where it writes once the operator connects it again
+};
+const Row toA{"sim:a", nullptr, nullptr};
+const Row toB{"sim:b", nullptr, nullptr};
+const Row toC{"sim:c", nullptr, nullptr};
+
+// Connects the library with the controllers in sockets sim:a and sim:b (see makeController)
+// and opens positions 1 and 2 on them.
+void connectRowsTo(const char *controllers) {
+    Sim::reset();
+    Sim::hotplug(true);
+    makeController("sim:a", controllers[0]);
+    makeController("sim:b", controllers[1]);
+    Sim::add("sim:a");
+    Sim::add("sim:b");
+    WZ_DriverConnect(nullptr, countEvent);
+    for (int p = 1; p <= 8; ++p)
+        USBobj(p)->Class_Initialize();
+    InitCommObj();
+    ASSERT_TRUE(USBobj(1)->WZIOOpen());
+    ASSERT_TRUE(USBobj(2)->WZIOOpen());
+}
+
 // Two controllers opened at positions 1 and 2 are unplugged and plugged in again, moved,
 // swapped or replaced; both positions are opened again. A position reaches the controller it
 // was opened on, or none and says truly why: another controller is there, or the program
 // cannot tell. The operator's next open then connects the one now there.
 TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
-    struct Row {
-        const char *reaches; // where the row writes after the steps; nullptr: not connected
-        const Refusal *why;  // the tooltip's reason then
-        const char *then;    // where it writes once the operator connects it again
-    };
     struct Case {
         const char *what;
         const char *start; // the controllers in sockets sim:a and sim:b (see makeController)
@@ -445,9 +489,6 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
         Row second;
         bool japanese = false; // the program's language
     };
-    const Row toA{"sim:a", nullptr, nullptr};
-    const Row toB{"sim:b", nullptr, nullptr};
-    const Row toC{"sim:c", nullptr, nullptr};
     const Case cases[] = {
         // Controllers with serial numbers.
         {"same order", "AB", {"-a", "-b", "+a", "+b", "1", "2"}, toA, toB},
@@ -502,6 +543,12 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
          {"-a", "+a", "1", "2"},
          {nullptr, &kCannotTell, "sim:a"},
          toB},
+        // Opened as they come back: one without a serial number first, then the one with.
+        {"one without a serial number back before one with",
+         "An",
+         {"-a", "-b", "+b", "2", "+a", "1"},
+         toA,
+         {nullptr, &kCannotTell, "sim:b"}},
     };
     // However the cases end, the next test finds the program in English.
     const struct English {
@@ -510,20 +557,9 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         model::setJapaneseMode(c.japanese);
-        Sim::reset();
-        Sim::hotplug(true);
-        makeController("sim:a", c.start[0]);
-        makeController("sim:b", c.start[1]);
-        Sim::add("sim:a");
-        Sim::add("sim:b");
-        WZ_DriverConnect(nullptr, countEvent);
-        for (int p = 1; p <= 8; ++p)
-            USBobj(p)->Class_Initialize();
-        InitCommObj();
+        ASSERT_NO_FATAL_FAILURE(connectRowsTo(c.start));
         const auto first = USBobj(1);
         const auto second = USBobj(2);
-        ASSERT_TRUE(first->WZIOOpen());
-        ASSERT_TRUE(second->WZIOOpen());
 
         std::map<int, bool> opened;
         for (const std::string step : c.steps) {
@@ -544,22 +580,12 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
         }
         const std::pair<std::shared_ptr<USBClass>, Row> rows[] = {{first, c.first},
                                                                   {second, c.second}};
-        const auto reachesOnly = [](const QString &text, const char *expected) {
-            for (const char *path : {"sim:a", "sim:b", "sim:c"}) {
-                SCOPED_TRACE(path);
-                const bool got = Sim::received(path).contains(text.toLatin1());
-                EXPECT_EQ(got, expected && std::string(expected) == path);
-            }
-        };
         for (int p = 1; p <= 2; ++p) {
             SCOPED_TRACE(p);
             const auto &[row, expected] = rows[p - 1];
             EXPECT_EQ(opened[p], expected.reaches != nullptr);
             EXPECT_EQ(row->IO_Open_State(), expected.reaches != nullptr);
-            const char *why = !expected.why ? ""
-                              : c.japanese  ? expected.why->japanese
-                                            : expected.why->english;
-            EXPECT_EQ(row->IO_OpenFailure(), QString::fromUtf8(why));
+            EXPECT_EQ(row->IO_OpenFailure(), refusalText(expected.why, c.japanese));
             const QString text = QStringLiteral("row %1").arg(p);
             EXPECT_EQ(row->WZIOWrite(text), expected.reaches != nullptr);
             reachesOnly(text, expected.reaches);
@@ -579,6 +605,101 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
         }
         first->WZIOClose();
         second->WZIOClose();
+        WZ_DriverDisconnect();
+    }
+}
+
+// Two rows connected to the controllers in sim:a and sim:b, each moved once; the system sleeps,
+// and meanwhile the controllers stay, swap sockets or are replaced. After the wake each row,
+// going on at once or closed and opened again, moves the controller it was connected to or
+// none; a row that cannot be shown to have its own says why (when it is opened), and the
+// operator's next connect opens the one now there.
+TEST_F(UsbIO, AfterASleepNoRowMovesAnotherRowsController) {
+    struct Case {
+        const char *what;
+        const char *before; // the controllers in sockets sim:a and sim:b (see makeController)
+        const char *after;  // and when the system wakes
+        bool reopened;      // each row is closed and opened again after the wake
+        Row first;          // where the row's move after the wake goes, and so on
+        Row second;
+    };
+    const Row cannotTellThenA{nullptr, &kCannotTell, "sim:a"};
+    const Row cannotTellThenB{nullptr, &kCannotTell, "sim:b"};
+    const Case cases[] = {
+        {"with serial numbers, staying", "AB", "AB", false, toA, toB},
+        {"with serial numbers, staying, opened again", "AB", "AB", true, toA, toB},
+        {"with serial numbers, swapped",
+         "AB",
+         "BA",
+         false,
+         {nullptr, nullptr, "sim:b"},
+         {nullptr, nullptr, "sim:a"}},
+        {"with serial numbers, swapped, opened again", "AB", "BA", true, toB, toA},
+        {"without serial numbers, staying", "no", "no", false, cannotTellThenA, cannotTellThenB},
+        {"without serial numbers, swapped", "no", "on", false, cannotTellThenA, cannotTellThenB},
+        {"without serial numbers, swapped, opened again", "no", "on", true, cannotTellThenA,
+         cannotTellThenB},
+        {"one with a serial number and one without, swapped, opened again", "An", "nA", true, toB,
+         cannotTellThenA},
+        {"one replaced by another model",
+         "AB",
+         "mB",
+         false,
+         {nullptr, &kAnotherController, "sim:a"},
+         toB},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(connectRowsTo(c.before));
+        const std::shared_ptr<USBClass> rows[] = {USBobj(1), USBobj(2)};
+        ASSERT_TRUE(rows[0]->WZIOWrite("M:1+P10"));
+        ASSERT_TRUE(rows[1]->WZIOWrite("M:1+P20"));
+
+        Sim::sleep(true);
+        for (const char *path : {"sim:a", "sim:b"})
+            Sim::remove(path);
+        makeController("sim:a", c.after[0]);
+        makeController("sim:b", c.after[1]);
+        for (const char *path : {"sim:a", "sim:b"}) {
+            Sim::add(path);
+            Sim::clearReceived(path);
+        }
+        Sim::sleep(false);
+
+        const Row expected[] = {c.first, c.second};
+        const char *moves[] = {"M:1+P333", "M:1+P444"};
+        for (int p = 1; p <= 2; ++p) {
+            SCOPED_TRACE(p);
+            const auto &row = rows[p - 1];
+            const Row &e = expected[p - 1];
+            if (c.reopened) {
+                row->WZIOClose();
+                EXPECT_EQ(row->WZIOOpen(), e.reaches != nullptr);
+                EXPECT_EQ(row->IO_OpenFailure(), refusalText(e.reaches ? nullptr : e.why, false));
+            }
+            EXPECT_EQ(row->WZIOWrite(moves[p - 1]), e.reaches != nullptr);
+            reachesOnly(moves[p - 1], e.reaches);
+        }
+        // The operator connects a row that moved nothing again: one not yet opened says why
+        // first; then it reaches the controller that is there.
+        for (int p = 1; p <= 2; ++p) {
+            const auto &row = rows[p - 1];
+            const Row &e = expected[p - 1];
+            if (e.reaches)
+                continue;
+            SCOPED_TRACE(p);
+            if (!c.reopened && e.why) {
+                EXPECT_FALSE(row->WZIOOpen());
+                EXPECT_EQ(row->IO_OpenFailure(), refusalText(e.why, false));
+            }
+            ASSERT_TRUE(row->WZIOOpen());
+            EXPECT_TRUE(row->IO_OpenFailure().isEmpty());
+            const QString text = QStringLiteral("again %1").arg(p);
+            ASSERT_TRUE(row->WZIOWrite(text));
+            reachesOnly(text, e.then);
+        }
+        for (const auto &row : rows)
+            row->WZIOClose();
         WZ_DriverDisconnect();
     }
 }

@@ -58,8 +58,10 @@ bool eventsUntil(const std::function<bool()> &done) {
 }
 
 // Two controllers with serial numbers opened at positions 1 and 2; some are unplugged and
-// plugged in again, and both positions are opened again. A position whose controller came back
-// cannot tell that it is its own and says so; the operator's next open connects the one there.
+// plugged in again, or swapped while the system sleeps. A row whose controller came back
+// writes to nothing until it is opened again, cannot tell then that it is its own and says so;
+// the operator's next open connects the one there. The library still tells them apart itself:
+// one that slept in its socket goes on.
 TEST(UsbWithoutIdentity, AControllerPluggedInAgainCannotBeToldToBeTheRowsOwn) {
     ASSERT_TRUE(WZUSBLoaded()) << WZUSBDescription().toStdString();
     ASSERT_EQ(WZUSBSymbol("WZ_DeviceIdentity"), nullptr) << "the library has the export";
@@ -68,7 +70,9 @@ TEST(UsbWithoutIdentity, AControllerPluggedInAgainCannotBeToldToBeTheRowsOwn) {
                        "the one this row was connected to. Connect it again.");
     struct Case {
         const char *what;
-        std::vector<const char *> steps; // "-x" unplugs sim:x, "+x" plugs it in again
+        // "-x" unplugs sim:x, "+x" plugs it in again; "sleep" and "wake" the system; "swap"
+        // exchanges the controllers in sim:a and sim:b while it sleeps.
+        std::vector<const char *> steps;
         // Where each position writes once the operator connects it again (the refused ones) or
         // at once (nullptr: it was never refused, and still reaches its own).
         const char *firstThen;
@@ -77,6 +81,8 @@ TEST(UsbWithoutIdentity, AControllerPluggedInAgainCannotBeToldToBeTheRowsOwn) {
     const Case cases[] = {
         {"the first plugged in again", {"-a", "+a"}, "sim:a", nullptr},
         {"both plugged in again in the other order", {"-a", "-b", "+b", "+a"}, "sim:b", "sim:a"},
+        {"both staying while the system sleeps", {"sleep", "wake"}, nullptr, nullptr},
+        {"both swapped while the system sleeps", {"sleep", "swap", "wake"}, "sim:a", "sim:b"},
     };
     platform::ScriptedResponder responder;
     for (const Case &c : cases) {
@@ -93,6 +99,17 @@ TEST(UsbWithoutIdentity, AControllerPluggedInAgainCannotBeToldToBeTheRowsOwn) {
         for (const auto &row : rows)
             ASSERT_TRUE(row->WZIOOpen());
         for (const std::string step : c.steps) {
+            if (step == "sleep" || step == "wake") {
+                sim<void (*)(int32_t)>("WZSim_PrepareForSleep")(step == "sleep" ? 1 : 0);
+                continue;
+            }
+            if (step == "swap") {
+                const auto identity = sim<void (*)(const char *, int32_t, int32_t, const char *)>(
+                    "WZSim_SetIdentity");
+                identity("sim:a", WZSIM_DEFAULT_VENDOR, WZSIM_DEFAULT_PRODUCT, "sim:b");
+                identity("sim:b", WZSIM_DEFAULT_VENDOR, WZSIM_DEFAULT_PRODUCT, "sim:a");
+                continue;
+            }
             const int before = deliveredEvents;
             simDevice(step[0] == '-' ? "WZSim_Unplug" : "WZSim_Plug", "sim:" + step.substr(1));
             ASSERT_TRUE(eventsUntil([before] { return deliveredEvents > before; }));
@@ -103,6 +120,13 @@ TEST(UsbWithoutIdentity, AControllerPluggedInAgainCannotBeToldToBeTheRowsOwn) {
             SCOPED_TRACE(p);
             const auto &row = rows[p - 1];
             const QString text = QStringLiteral("row %1").arg(p);
+            // At once, before any open: its own controller, or none.
+            const QString atOnce = QStringLiteral("at once %1").arg(p);
+            EXPECT_EQ(row->WZIOWrite(atOnce), then[p - 1] == nullptr);
+            for (const char *path : own)
+                EXPECT_EQ(received(path).contains(atOnce.toLatin1()),
+                          !then[p - 1] && std::string(own[p - 1]) == path)
+                    << path;
             if (then[p - 1]) {
                 EXPECT_FALSE(row->WZIOOpen());
                 EXPECT_EQ(row->IO_OpenFailure(), cannotTell);
