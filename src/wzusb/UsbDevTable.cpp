@@ -420,7 +420,7 @@ void UsbDevTable::resumeSlots() {
         if (!std::exchange(slot.asleep, false))
             continue;
         if (!sameControllerAfterSleep(slot)) {
-            // The freed slot, or one freed before it, takes the arrival: none is met again.
+            // The arrival takes this slot or one freed before it: the loop never meets it.
             deviceRemoval(path);
             deviceArrival(path);
             continue;

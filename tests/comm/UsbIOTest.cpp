@@ -675,7 +675,7 @@ TEST_F(UsbIO, AfterASleepNoRowMovesAnotherRowsController) {
             if (c.reopened) {
                 row->WZIOClose();
                 EXPECT_EQ(row->WZIOOpen(), e.reaches != nullptr);
-                EXPECT_EQ(row->IO_OpenFailure(), refusalText(e.reaches ? nullptr : e.why, false));
+                EXPECT_EQ(row->IO_OpenFailure(), refusalText(e.why, false));
             }
             EXPECT_EQ(row->WZIOWrite(moves[p - 1]), e.reaches != nullptr);
             reachesOnly(moves[p - 1], e.reaches);
