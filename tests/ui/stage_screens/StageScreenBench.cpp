@@ -99,6 +99,24 @@ void StageScreenBench::useRangeSpeeds() {
     env().setSpeed4(1, 0, QStringLiteral("2S1000F10000R150S1000F10000R150"));
 }
 
+bool StageScreenBench::holdLine() {
+    constexpr char kXoff = 0x13;
+    control_->setHandshaking(1);
+    // The marker behind the XOFF tells that the port has seen it.
+    device_.send(QByteArray(1, kXoff) + "M");
+    if (!device_.waitUntilSent())
+        return false;
+    while (control_->InBufferCount() == 0)
+        if (!control_->waitForInput(5000))
+            return false;
+    return control_->Input() == "M";
+}
+
+void StageScreenBench::freeLine() {
+    constexpr char kXon = 0x11;
+    device_.send(QByteArray(1, kXon));
+}
+
 QStringList StageScreenBench::commands() const {
     static const QRegularExpression status(QStringLiteral(R"(^(Q:|Q[12]|[12]Q)$)"));
     QStringList out;

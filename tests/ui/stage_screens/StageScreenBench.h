@@ -55,6 +55,11 @@ public:
     // The range-form speed strings a TARN/VELL-C1 holds once set up for the DWEL-J5 protocol.
     void useRangeSpeeds();
 
+    // The controller holds the line with XOFF: what the port writes now cannot leave. False
+    // when the XOFF did not arrive. freeLine() lets the held bytes go.
+    bool holdLine();
+    void freeLine();
+
     // The commands the controller received, status polls left out.
     QStringList commands() const;
     void clearLog() { device_.controller().clearLog(); }
