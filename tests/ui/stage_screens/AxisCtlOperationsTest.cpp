@@ -80,12 +80,7 @@ TEST_P(StepMoveTest, MovesByTheDistanceBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialect, StepMoveTest, ::testing::ValuesIn(kStepCases),
-                         [](const auto &info) {
-                             QString name = QString::fromLatin1(info.param.dialect);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
-                                          QStringLiteral("_"));
-                             return name.toStdString();
-                         });
+                         [](const auto &info) { return testName(info.param.dialect); });
 
 // ---- Press and hold -------------------------------------------------------------------------
 
@@ -145,12 +140,7 @@ TEST_P(HoldMoveTest, ReleaseStopsTheMoveWithoutAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, HoldMoveTest, ::testing::ValuesIn(kHoldCases),
-                         [](const auto &info) {
-                             QString name = QString::fromLatin1(info.param.dialect);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
-                                          QStringLiteral("_"));
-                             return name.toStdString();
-                         });
+                         [](const auto &info) { return testName(info.param.dialect); });
 
 // A hold that outlasts the command time-out: the stage is stopped before the failure is
 // reported, and the failure's message box lets the button go.

@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -438,12 +437,7 @@ TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GraphicStopTest, ::testing::ValuesIn(kStopCases),
-                         [](const auto &info) {
-                             QString name = QString::fromLatin1(info.param.what);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
-                                          QStringLiteral("_"));
-                             return name.toStdString();
-                         });
+                         [](const auto &info) { return testName(info.param.what); });
 
 TEST(GraphicReset, ARefusalRestoresThePreviousPosition) {
     GraphicBench g(24, {1, 2, 0});

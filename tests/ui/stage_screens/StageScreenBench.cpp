@@ -32,6 +32,12 @@ void later(int delayMs, std::function<void()> action) {
     QTimer::singleShot(delayMs, qApp, std::move(action));
 }
 
+std::string testName(const char *what) {
+    QString name = QString::fromLatin1(what);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
 StageScreenBench::StageScreenBench(int type, std::optional<bool> ans) : device_(type) {
     stage::ClearDeviceObjects();
     model::DeviceList().Class_Initialize();
