@@ -139,6 +139,9 @@ private:
     void storeDefaultPulse();
     void clearStageFlag();
     int controllerAxis(int i) const { return i + 1; }
+    bool readPosition(int i);
+    bool positionKnown(int i);
+    void settle(int i, bool ok);
     bool isPiezo() const;
 
     short listNum_ = 0;
@@ -152,6 +155,8 @@ private:
     std::array<double, 4> pulseVal_{};
     std::array<bool, 4> jogDir_{true, true, true, true};
     std::array<double, 4> maxMoveTbl_{};
+    // A stop or a failed wait left an axis's position unconfirmed by a read of the controller.
+    std::array<bool, 4> positionStale_{};
     bool loadFlag_ = false;
     bool errState_ = false;
     int stepNum_ = 10;

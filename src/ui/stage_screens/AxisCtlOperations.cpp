@@ -110,7 +110,9 @@ void AxisCtlForm::JOGButton_Click(int i) {
         return;
     Operation op(*this, *lock_, true);
     stage::AxisCtlClass &axis = *axisObj_[i];
-    if (!lock_->onAxis(axis, [&] { return axis.JogDrive(jogDir_[i]); }))
+    const bool ok = lock_->onAxis(axis, [&] { return axis.JogDrive(jogDir_[i]); });
+    settle(i, ok);
+    if (!ok)
         showFailure("JOGエラー", 1018);
 }
 
@@ -124,6 +126,10 @@ void AxisCtlForm::mButton_MouseDown(int i, bool plus) {
     const double m = maxMoveTbl_[i];
     double d = m;
     if (model::IsUbexType(vellType_)) {
+        if (!positionKnown(i)) {
+            showFailure("相対移動エラー", 1019);
+            return;
+        }
         const double p = axis.CurrentPosition();
         if (plus)
             d = p >= 0 ? m - p : m;
@@ -131,7 +137,9 @@ void AxisCtlForm::mButton_MouseDown(int i, bool plus) {
             d = p <= 0 ? m - std::abs(p) : m;
     }
     axis.StopFlg = false;
-    if (!lock_->onAxis(axis, [&] { return axis.Move(plus ? d : -d, 0, 0, 0, false); }))
+    const bool ok = lock_->onAxis(axis, [&] { return axis.Move(plus ? d : -d, 0, 0, 0, false); });
+    settle(i, ok);
+    if (!ok)
         showFailure("相対移動エラー", 1019);
 }
 
@@ -177,6 +185,7 @@ void AxisCtlForm::pButton_Click(int i, bool plus) {
         const double d = plus ? pulseVal_[i] : -pulseVal_[i];
         return axis.Move(d, 0, 0, 0, true) ? Failed::Nothing : Failed::Move;
     });
+    settle(i, failed == Failed::Nothing);
     if (failed == Failed::Speed)
         showFailure("速度設定エラー", 1015);
     else if (failed == Failed::Move)
@@ -196,9 +205,15 @@ void AxisCtlForm::ZeroButton_Click(int i) {
     if (i < 0 || i >= axisNum_ || !Lock_Operation())
         return;
     Operation op(*this, *lock_, true);
+    if (!positionKnown(i)) {
+        showFailure("相対移動エラー", 1019);
+        return;
+    }
     stage::AxisCtlClass &axis = *axisObj_[i];
     const double p = axis.CurrentPosition();
-    if (!lock_->onAxis(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); }))
+    const bool ok = lock_->onAxis(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); });
+    settle(i, ok);
+    if (!ok)
         showFailure("相対移動エラー", 1019);
 }
 
@@ -217,8 +232,34 @@ void AxisCtlForm::ReturnOriginButton_Click(int i) {
     Operation op(*this, *lock_, true);
     stage::AxisCtlClass &axis = *axisObj_[i];
     bool dir = false;
-    if (!lock_->onAxis(axis, [&] { return axis.ReturnOrigin(dir); }))
+    const bool ok = lock_->onAxis(axis, [&] { return axis.ReturnOrigin(dir); });
+    settle(i, ok);
+    if (!ok)
         showFailure("機械原点復帰エラー", 1022);
+}
+
+// ---- Positions after a stop ---------------------------------------------------------------
+
+// The axis object shows the positions of the status replies its waits read. After a stop or a
+// failed wait the stage may have gone on where no reply saw it (a line held by the
+// controller), so the position is read again; it stays in doubt until a read has succeeded.
+bool AxisCtlForm::readPosition(int i) {
+    stage::AxisCtlClass &axis = *axisObj_[i];
+    const bool read = lock_->readPosition(axis);
+    if (read)
+        panels[i].TextCurrentPos->setText(model::NumberToText(axis.CurrentPosition()));
+    positionStale_[i] = !read;
+    return read;
+}
+
+// Whether a move may be computed from the position shown: a doubtful position is read first.
+bool AxisCtlForm::positionKnown(int i) {
+    return !positionStale_[i] || readPosition(i);
+}
+
+void AxisCtlForm::settle(int i, bool ok) {
+    if (!ok || lock_->stopped())
+        readPosition(i);
 }
 
 // ---- Input checks -----------------------------------------------------------------------

@@ -171,6 +171,10 @@ private:
     short settingAxis(int i) const;
     bool moveAll(const std::array<double, 4> &amount);
     bool moveOne(int i, double amount);
+    void moveToSlot(const std::array<double, 3> &target);
+    bool readPositions();
+    bool positionsKnown();
+    void settle(bool ok);
     void clearStageFlag();
 
     short listNum_ = 0;
@@ -186,6 +190,9 @@ private:
     bool loadFlag_ = false;
     bool errState_ = false;
     bool flagCleared_ = false;
+    // A stop or a failed wait left positions that a read of the controller has not yet
+    // confirmed.
+    bool positionsStale_ = false;
     // Target circles on the pictures, by world position, while a click-to-move runs.
     std::optional<std::array<double, 2>> targetXY_;
     std::optional<double> targetZ_;

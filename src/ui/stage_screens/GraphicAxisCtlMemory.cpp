@@ -169,56 +169,69 @@ void GraphicAxisCtlForm::CmdMove_Click() {
                                    cellText(FGrid1, 3, c)};
     if (slot.empty() || !Lock_Operation())
         return;
-    const std::array<double, 3> target{TextValue(slot.x), TextValue(slot.y), TextValue(slot.z)};
+    {
+        platform::WindowWait wait(this);
+        if (positionsKnown())
+            moveToSlot({TextValue(slot.x), TextValue(slot.y), TextValue(slot.z)});
+        else
+            showFailure("相対移動エラー", 1019);
+        lock_->Unlock();
+    }
+}
+
+void GraphicAxisCtlForm::moveToSlot(const std::array<double, 3> &target) {
     std::array<double, 3> delta{};
     for (int i = 0; i < 3; ++i)
         delta[i] = target[i] - curPos_[i];
-    {
-        platform::WindowWait wait(this);
-        targetXY_ = std::array<double, 2>{assigned(0) ? target[0] : curPos_[0],
-                                          assigned(1) ? target[1] : curPos_[1]};
-        if (assigned(2))
-            targetZ_ = target[2];
-        drawTargets(PctArea);
-        drawTargets(PctAreaZ);
-        const auto axisNo = [this](int i) { return assigned(i) ? int(axisObj_[i]->AxisNo()) : 0; };
-        if (!model::isGroupedType(vellType_)) {
-            std::array<double, 4> amount{0, 0, 0, 0};
-            for (int i = 0; i < 3; ++i)
-                if (const int n = axisNo(i); n >= 1 && n <= 4)
-                    amount[n - 1] = delta[i];
-            if (!moveAll(amount))
-                showFailure("相対移動エラー", 1019);
-        } else {
-            std::array<std::array<double, 2>, 2> group{};
-            for (int i = 0; i < 3; ++i) {
-                const int n = axisNo(i);
-                const int g = assigned(i) ? axisObj_[i]->GrpNo() : 0;
-                if (n >= 1 && n <= 2 && g >= 1 && g <= 2)
-                    group[g - 1][n - 1] = delta[i];
-            }
-            if (ubexGroup_ == 1 || ubexGroup_ == 2) {
-                const auto &common = group[ubexGroup_ - 1];
-                if (!moveAll({common[0], common[1], 0, 0}))
-                    showFailure("相対移動エラー", 1019);
-            }
-            for (int i = 0; i < 3; ++i) {
-                const int n = axisNo(i);
-                if (n == 0 || axisObj_[i]->GrpNo() == ubexGroup_)
-                    continue;
-                const int g = axisObj_[i]->GrpNo();
-                const double amount =
-                    (g >= 1 && g <= 2 && n >= 1 && n <= 2) ? group[g - 1][n - 1] : delta[i];
-                if (!moveOne(i, amount))
-                    showFailure("相対移動エラー", 1019);
-            }
+    targetXY_ = std::array<double, 2>{assigned(0) ? target[0] : curPos_[0],
+                                      assigned(1) ? target[1] : curPos_[1]};
+    if (assigned(2))
+        targetZ_ = target[2];
+    drawTargets(PctArea);
+    drawTargets(PctAreaZ);
+    bool ok = true;
+    const auto failed = [&] {
+        ok = false;
+        showFailure("相対移動エラー", 1019);
+    };
+    const auto axisNo = [this](int i) { return assigned(i) ? int(axisObj_[i]->AxisNo()) : 0; };
+    if (!model::isGroupedType(vellType_)) {
+        std::array<double, 4> amount{0, 0, 0, 0};
+        for (int i = 0; i < 3; ++i)
+            if (const int n = axisNo(i); n >= 1 && n <= 4)
+                amount[n - 1] = delta[i];
+        if (!moveAll(amount))
+            failed();
+    } else {
+        std::array<std::array<double, 2>, 2> group{};
+        for (int i = 0; i < 3; ++i) {
+            const int n = axisNo(i);
+            const int g = assigned(i) ? axisObj_[i]->GrpNo() : 0;
+            if (n >= 1 && n <= 2 && g >= 1 && g <= 2)
+                group[g - 1][n - 1] = delta[i];
         }
-        drawTargets(PctArea);
-        drawTargets(PctAreaZ);
-        targetXY_.reset();
-        targetZ_.reset();
-        lock_->Unlock();
+        if (ubexGroup_ == 1 || ubexGroup_ == 2) {
+            const auto &common = group[ubexGroup_ - 1];
+            if (!moveAll({common[0], common[1], 0, 0}))
+                failed();
+        }
+        // The axes outside the common group one at a time; a stop ends the whole move.
+        for (int i = 0; i < 3 && !lock_->stopped(); ++i) {
+            const int n = axisNo(i);
+            if (n == 0 || axisObj_[i]->GrpNo() == ubexGroup_)
+                continue;
+            const int g = axisObj_[i]->GrpNo();
+            const double amount =
+                (g >= 1 && g <= 2 && n >= 1 && n <= 2) ? group[g - 1][n - 1] : delta[i];
+            if (!moveOne(i, amount))
+                failed();
+        }
     }
+    settle(ok);
+    drawTargets(PctArea);
+    drawTargets(PctAreaZ);
+    targetXY_.reset();
+    targetZ_.reset();
 }
 
 void GraphicAxisCtlForm::Enable_PictArea(bool flag) {

@@ -5,6 +5,7 @@
 
 #include "model/ControllerTypes.h"
 #include "model/GraphicAxisCtlClass.h"
+#include "model/NumberText.h"
 #include "platform/forms/WindowWait.h"
 #include "ui/stage_screens/PlanePicture.h"
 #include "ui/stage_screens/StageLock.h"
@@ -184,10 +185,17 @@ void GraphicAxisCtlForm::CmdMove_MouseDown(int a, int side) {
     if (!assigned(a) || !Lock_Operation())
         return;
     Operation op(*this, *lock_);
+    // On UBEX the distance is counted from the position.
+    if (model::IsUbexType(vellType_) && !positionsKnown()) {
+        showFailure("相対移動エラー", 1019);
+        return;
+    }
     stage::AxisCtlClass &axis = *axisObj_[a];
     const double d = Get_ManualDistance(a, side);
     axis.StopFlg = false;
-    if (!lock_->onAxis(axis, [&] { return axis.Move(d, 0, 0, 0, false); }))
+    const bool ok = lock_->onAxis(axis, [&] { return axis.Move(d, 0, 0, 0, false); });
+    settle(ok);
+    if (!ok)
         showFailure("相対移動エラー", 1019);
 }
 
@@ -203,14 +211,17 @@ void GraphicAxisCtlForm::CmdJOG_Click(int a, int index) {
     const int side = a == 2 ? (index != 0 ? 1 : 0) : (index > 1 ? 1 : 0);
     stage::AxisCtlClass &axis = *axisObj_[a];
     const bool dir = Get_AxisDir(a, side);
-    if (!lock_->onAxis(axis, [&] { return axis.JogDrive(dir); }))
+    const bool ok = lock_->onAxis(axis, [&] { return axis.JogDrive(dir); });
+    settle(ok);
+    if (!ok)
         showFailureText(QStringLiteral("JOGエラー"), QStringLiteral("JOG error."));
 }
 
 // ---- Stop ---------------------------------------------------------------------------------
 
 // A move through the all-axis object (a clicked point) stops as well: its wait polls the
-// all-axis object's own request.
+// all-axis object's own request. The stops of axes without a running wait follow once the
+// running waits have ended (StageLock), so the moving axes stop first.
 void GraphicAxisCtlForm::CmdStop_Click() {
     if (allAxisObj_ && lock_->isWaiting(*allAxisObj_))
         lock_->RequestStop(*allAxisObj_);
@@ -253,9 +264,15 @@ void GraphicAxisCtlForm::CmdROrg_Click(int i) {
     if (!assigned(i) || !Lock_Operation())
         return;
     Operation op(*this, *lock_);
+    if (!positionsKnown()) {
+        showFailure("相対移動エラー", 1019);
+        return;
+    }
     stage::AxisCtlClass &axis = *axisObj_[i];
     const double p = axis.CurrentPosition();
-    if (!lock_->onAxis(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); }))
+    const bool ok = lock_->onAxis(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); });
+    settle(ok);
+    if (!ok)
         showFailure("相対移動エラー", 1019);
 }
 
@@ -265,7 +282,9 @@ void GraphicAxisCtlForm::CmdReturnOrg_Click(int i) {
     Operation op(*this, *lock_);
     stage::AxisCtlClass &axis = *axisObj_[i];
     bool dir = false;
-    if (!lock_->onAxis(axis, [&] { return axis.ReturnOrigin(dir); }))
+    const bool ok = lock_->onAxis(axis, [&] { return axis.ReturnOrigin(dir); });
+    settle(ok);
+    if (!ok)
         showFailure("機械原点復帰エラー", 1022);
 }
 
@@ -300,44 +319,53 @@ bool GraphicAxisCtlForm::moveOne(int i, double amount) {
 void GraphicAxisCtlForm::PctArea_MouseUp(double x, double y) {
     if (!Lock_Operation())
         return;
-    const model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
-    const bool snap = g.Snap(envNum_);
-    const double interval = g.GridInterval(envNum_);
-    std::array<double, 2> target{curPos_[0], curPos_[1]};
-    std::array<bool, 2> moving{false, false};
-    std::array<double, 2> delta{0, 0};
-    std::array<double, 4> amount{0, 0, 0, 0};
-    const std::array<double, 2> pict{x, y};
-    for (int i = 0; i < 2; ++i) {
-        if (!assigned(i))
-            continue;
-        double t = plane_.Conv_PictToPos(i, pict[i]);
-        if (snap)
-            t = GraphicPlane::Snap_ToGrid(t, interval);
-        target[i] = t;
-        moving[i] = true;
-        delta[i] = t - curPos_[i];
-        const int n = axisObj_[i]->AxisNo();
-        if (n >= 1 && n <= 4)
-            amount[n - 1] = delta[i];
-    }
     {
         Operation op(*this, *lock_);
+        if (!positionsKnown()) {
+            showFailure("相対移動エラー", 1019);
+            return;
+        }
+        const model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
+        const bool snap = g.Snap(envNum_);
+        const double interval = g.GridInterval(envNum_);
+        std::array<double, 2> target{curPos_[0], curPos_[1]};
+        std::array<bool, 2> moving{false, false};
+        std::array<double, 2> delta{0, 0};
+        std::array<double, 4> amount{0, 0, 0, 0};
+        const std::array<double, 2> pict{x, y};
+        for (int i = 0; i < 2; ++i) {
+            if (!assigned(i))
+                continue;
+            double t = plane_.Conv_PictToPos(i, pict[i]);
+            if (snap)
+                t = GraphicPlane::Snap_ToGrid(t, interval);
+            target[i] = t;
+            moving[i] = true;
+            delta[i] = t - curPos_[i];
+            const int n = axisObj_[i]->AxisNo();
+            if (n >= 1 && n <= 4)
+                amount[n - 1] = delta[i];
+        }
         targetXY_ = target;
         drawTargets(PctArea);
-        const bool grouped = model::isGroupedType(vellType_);
-        if (!grouped) {
+        bool ok = true;
+        const auto failed = [&] {
+            ok = false;
+            showFailure("相対移動エラー", 1019);
+        };
+        if (!model::isGroupedType(vellType_)) {
             if (!moveAll(amount))
-                showFailure("相対移動エラー", 1019);
+                failed();
         } else if (moving[0] && moving[1] && axisObj_[0]->GrpNo() == axisObj_[1]->GrpNo()) {
             if (!moveAll({amount[0], amount[1], 0, 0}))
-                showFailure("相対移動エラー", 1019);
+                failed();
         } else {
-            // One group at a time; a failure of X still lets Y run.
-            for (int i = 0; i < 2; ++i)
+            // One group at a time; a failure of X still lets Y run, a stop ends the whole move.
+            for (int i = 0; i < 2 && !lock_->stopped(); ++i)
                 if (moving[i] && !moveOne(i, delta[i]))
-                    showFailure("相対移動エラー", 1019);
+                    failed();
         }
+        settle(ok);
     }
     drawTargets(PctArea);
     targetXY_.reset();
@@ -346,19 +374,56 @@ void GraphicAxisCtlForm::PctArea_MouseUp(double x, double y) {
 void GraphicAxisCtlForm::PctAreaZ_MouseUp(double y) {
     if (!assigned(2) || !Lock_Operation())
         return;
-    const model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
-    double t = plane_.Conv_PictToPos(2, y);
-    if (g.Snap(envNum_))
-        t = GraphicPlane::Snap_ToGrid(t, g.GridInterval(envNum_));
     {
         Operation op(*this, *lock_);
+        if (!positionsKnown()) {
+            showFailure("相対移動エラー", 1019);
+            return;
+        }
+        const model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
+        double t = plane_.Conv_PictToPos(2, y);
+        if (g.Snap(envNum_))
+            t = GraphicPlane::Snap_ToGrid(t, g.GridInterval(envNum_));
         targetZ_ = t;
         drawTargets(PctAreaZ);
-        if (!moveOne(2, t - curPos_[2]))
+        const bool ok = moveOne(2, t - curPos_[2]);
+        settle(ok);
+        if (!ok)
             showFailure("相対移動エラー", 1019);
     }
     drawTargets(PctAreaZ);
     targetZ_.reset();
+}
+
+// ---- Positions after a stop ---------------------------------------------------------------
+
+// The axis objects show the positions of the status replies their waits read. After a stop or
+// a failed wait the stage may have gone on where no reply saw it (a line held by the
+// controller), so every assigned axis's position is read again; the positions stay in doubt
+// until every read has succeeded.
+bool GraphicAxisCtlForm::readPositions() {
+    bool all = true;
+    for (int i = 0; i < 3; ++i) {
+        if (!assigned(i))
+            continue;
+        stage::AxisCtlClass &axis = *axisObj_[i];
+        if (lock_->readPosition(axis))
+            setTextCurrentPos(i, model::NumberToText(axis.CurrentPosition()));
+        else
+            all = false;
+    }
+    positionsStale_ = !all;
+    return all;
+}
+
+// Whether a move may be computed from the positions shown: a doubtful position is read first.
+bool GraphicAxisCtlForm::positionsKnown() {
+    return !positionsStale_ || readPositions();
+}
+
+void GraphicAxisCtlForm::settle(bool ok) {
+    if (!ok || lock_->stopped())
+        readPositions();
 }
 
 } // namespace quenlo::ui

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace quenlo::ui {
@@ -19,6 +21,7 @@ bool StageLock::Lock_Operation() {
     if (busy_)
         return false;
     busy_ = true;
+    stopped_ = false;
     return true;
 }
 
@@ -45,6 +48,11 @@ bool StageLock::stopAsked(const stage::AxisCtlClass &axis) const {
 }
 
 void StageLock::RequestStop(stage::AxisCtlClass &axis) {
+    stopped_ = true;
+    route(axis);
+}
+
+void StageLock::route(stage::AxisCtlClass &axis) {
     if (isWaiting(axis)) {
         axis.requestStop();
         if (!stopAsked(axis))
@@ -55,33 +63,26 @@ void StageLock::RequestStop(stage::AxisCtlClass &axis) {
 }
 
 void StageLock::StopAllWaiting() {
+    stopped_ = true;
     for (stage::AxisCtlClass *axis : waiting_)
         axis->requestStop();
 }
 
-// No wait runs on the axis: the stop goes out now. Another axis of the controller may be in
-// the middle of a read on the shared port; the stop then follows as soon as that read is done.
+// No wait runs on the axis: the stop goes to the controller from here. While another wait of
+// the screen runs, it is held back until that wait has ended: on the controllers whose stop
+// waits for the whole controller (or its axis group) to stand still, a stop sent from inside
+// that wait would wait for the moving axis, whose own wait could not act on its stop request
+// meanwhile. Another axis of the controller may be in the middle of a read on the shared port;
+// the stop then follows as soon as that read is done.
 void StageLock::sendStop(stage::AxisCtlClass &axis) {
     const auto io = axis.IOobj();
     if (!io)
         return;
-    if (io->exchangeBusy()) {
-        if (std::find(deferred_.begin(), deferred_.end(), &axis) != deferred_.end())
-            return;
-        deferred_.push_back(&axis);
-        // A timer of the screen's own: the retry runs as a handler of the screen's window, so
-        // the window outlives the wait the stop may take.
-        if (!retry_) {
-            retry_ = new QTimer(this);
-            retry_->setSingleShot(true);
-            retry_->setInterval(kPortRetryMs);
-            connect(retry_, &QTimer::timeout, this, [this] {
-                for (stage::AxisCtlClass *a : std::exchange(deferred_, {}))
-                    RequestStop(*a);
-            });
-        }
-        if (!retry_->isActive())
-            retry_->start();
+    if (!waiting_.empty() || io->exchangeBusy()) {
+        if (std::find(deferred_.begin(), deferred_.end(), &axis) == deferred_.end())
+            deferred_.push_back(&axis);
+        if (waiting_.empty())
+            retryDeferred();
         return;
     }
     // Some stops wait for the stage to stand still; no other operation may start on the port
@@ -90,6 +91,37 @@ void StageLock::sendStop(stage::AxisCtlClass &axis) {
     onAxis(axis, [&] { return piezo_ ? axis.StopStage() : axis.StopStageEmergency(); });
     if (took)
         Unlock();
+}
+
+void StageLock::retryDeferred() {
+    // A timer of the screen's own: the retry runs as a handler of the screen's window, so
+    // the window outlives the wait the stop may take.
+    if (!retry_) {
+        retry_ = new QTimer(this);
+        retry_->setSingleShot(true);
+        retry_->setInterval(kPortRetryMs);
+        connect(retry_, &QTimer::timeout, this, [this] { sendDeferred(); });
+    }
+    if (!retry_->isActive())
+        retry_->start();
+}
+
+void StageLock::sendDeferred() {
+    if (waiting_.empty())
+        for (stage::AxisCtlClass *a : std::exchange(deferred_, {}))
+            route(*a);
+}
+
+bool StageLock::readPosition(stage::AxisCtlClass &axis) {
+    const double before = axis.CurrentPosition();
+    // GetPosition leaves the position as it was when the read fails, and no reply gives this
+    // one, so it tells a failed read from a position of 0.
+    axis.setCurrentPosition(std::numeric_limits<double>::quiet_NaN());
+    axis.GetPosition();
+    if (!std::isnan(axis.CurrentPosition()))
+        return true;
+    axis.setCurrentPosition(before);
+    return false;
 }
 
 } // namespace quenlo::ui

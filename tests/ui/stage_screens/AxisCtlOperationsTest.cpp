@@ -80,12 +80,7 @@ TEST_P(StepMoveTest, MovesByTheDistanceBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialect, StepMoveTest, ::testing::ValuesIn(kStepCases),
-                         [](const auto &info) {
-                             QString name = QString::fromLatin1(info.param.dialect);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
-                                          QStringLiteral("_"));
-                             return name.toStdString();
-                         });
+                         [](const auto &info) { return testName(info.param.dialect); });
 
 // ---- Press and hold -------------------------------------------------------------------------
 
@@ -145,12 +140,7 @@ TEST_P(HoldMoveTest, ReleaseStopsTheMoveWithoutAMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, HoldMoveTest, ::testing::ValuesIn(kHoldCases),
-                         [](const auto &info) {
-                             QString name = QString::fromLatin1(info.param.dialect);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")),
-                                          QStringLiteral("_"));
-                             return name.toStdString();
-                         });
+                         [](const auto &info) { return testName(info.param.dialect); });
 
 // A hold that outlasts the command time-out: the stage is stopped before the failure is
 // reported, and the failure's message box lets the button go.
@@ -334,6 +324,109 @@ TEST(Stop, DuringTheSpeedSettingOfAStepMoveCancelsTheMove) {
     // The next step move runs in full.
     QTest::mouseClick(form->panels[0].pFFButton, Qt::LeftButton);
     EXPECT_DOUBLE_EQ(bench.sim().position(1), 1000);
+}
+
+// A stop, a release or the close box during a move on axis 1: the stage stops at once, even
+// when an idle axis of its group was asked to stop first, and the panel shows where the stage
+// is, read from the controller after a stop on a line the controller held. A return to the
+// logical origin afterwards goes to 0.
+TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
+    enum class Op { Hold, Jog, Zero };
+    enum class Stopper { StopButton, Release, CloseBox, IdleAxisFirst };
+    struct Case {
+        const char *what;
+        int type;
+        Op op;
+        Stopper stopper;
+        bool held; // the controller holds the line when the stop comes, and frees it later
+    };
+    const Case cases[] = {
+        {"back to the logical origin, STOP", 24, Op::Zero, Stopper::StopButton, false},
+        // Axis 2's stop waits for its group, which axis 1 keeps busy: it goes out after axis
+        // 1 has stopped.
+        {"UBEX group, idle axis stopped, then the release", 52, Op::Hold, Stopper::IdleAxisFirst,
+         false},
+        {"hold, STOP on a held line", 24, Op::Hold, Stopper::StopButton, true},
+        {"back to the logical origin, STOP on a held line", 24, Op::Zero, Stopper::StopButton,
+         true},
+        {"jog, close box on a held line", 24, Op::Jog, Stopper::CloseBox, true},
+        {"UBEX group, hold, release on a held line", 52, Op::Hold, Stopper::Release, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StageScreenBench bench(c.type);
+        const double start = c.op == Op::Zero ? 4000 : 0;
+        bench.sim().setPosition(1, start);
+        AxisCtlForm *form = bench.open();
+        ASSERT_TRUE(form);
+        ASSERT_FALSE(form->ErrState()) << bench.messages().join(u'|').toStdString();
+        bench.sim().setSpeed(1, 2000);
+        const auto underWay = [&] { return std::abs(bench.sim().position(1) - start) > 300; };
+        bool held = !c.held;
+        ::quenlo::testing::When hold(
+            [&] { return !held && underWay() && !bench.port()->exchangeBusy(); },
+            [&] { held = bench.holdLine(); });
+        double atStop = 0;
+        ::quenlo::testing::When stop(
+            [&] {
+                // On a free line the stop comes between two polls, where an idle axis's stop
+                // goes out at once unless it is held back.
+                return c.held ? held && bench.port()->RSCommOBJ()->OutBufferCount() > 0
+                              : underWay() && !bench.port()->exchangeBusy();
+            },
+            [&] {
+                atStop = bench.sim().position(1);
+                switch (c.stopper) {
+                case Stopper::StopButton:
+                    QTest::mouseClick(form->panels[0].StopButton, Qt::LeftButton);
+                    break;
+                case Stopper::IdleAxisFirst:
+                    form->StopButton_Click(1);
+                    [[fallthrough]];
+                case Stopper::Release:
+                    form->mButton_MouseUp(0);
+                    break;
+                case Stopper::CloseBox:
+                    form->close();
+                    break;
+                }
+                if (c.held)
+                    later(300, [&] { bench.freeLine(); });
+            });
+        switch (c.op) {
+        case Op::Hold:
+            form->mButton_MouseDown(0, true);
+            break;
+        case Op::Jog:
+            form->JOGButton_Click(0);
+            break;
+        case Op::Zero:
+            form->ZeroButton_Click(0);
+            break;
+        }
+
+        ASSERT_TRUE(stop.done()) << "the operation ended before the stop";
+        EXPECT_TRUE(waitUntil([&] { return !bench.sim().anyMoving(); }));
+        EXPECT_LT(std::abs(bench.sim().position(1) - atStop), 1000) << "the stage went on";
+        if (c.stopper == Stopper::CloseBox) {
+            bench.closeForm();
+            continue;
+        }
+        EXPECT_FALSE(form->BusyFlag());
+        // The controller reports whole counts of where the stage is.
+        EXPECT_EQ(form->panels[0].TextCurrentPos->text().toDouble(),
+                  std::round(bench.sim().position(1)));
+        if (!c.held) {
+            EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
+            continue;
+        }
+        bench.responder().clear();
+        bench.instant();
+        form->ZeroButton_Click(0);
+        EXPECT_EQ(std::round(bench.sim().position(1)), 0);
+        EXPECT_EQ(form->panels[0].TextCurrentPos->text(), "0");
+        EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
+    }
 }
 
 // ---- Origins ----------------------------------------------------------------------------

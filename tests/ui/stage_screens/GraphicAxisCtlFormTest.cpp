@@ -8,6 +8,7 @@
 #include "model/GraphicAxisCtlClass.h"
 #include "model/TextTable.h"
 #include "stage/AxisCtlClass.h"
+#include "support/When.h"
 #include "ui/stage_screens/GraphicAxisCtlForm.h"
 #include "ui/stage_screens/HoldButton.h"
 #include "ui/stage_screens/PlanePicture.h"
@@ -264,6 +265,179 @@ TEST(GraphicHold, JogRunsUntilTheZStop) {
     EXPECT_FALSE(form->BusyFlag());
     EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
 }
+
+// ---- Stops ----------------------------------------------------------------------------------
+
+namespace {
+
+enum class Op { Hold, Jog, Click, ReturnOrigin };
+enum class Stopper { StopButton, Release, CloseBox };
+enum class Line { Free, Held };
+
+struct StopCase {
+    const char *what;
+    int type;
+    std::array<short, 3> axes; // controller axes on screen X, Y, Z
+    Op op;
+    Stopper stopper;
+    Line line;
+};
+
+// Grouped types: controller axes 1 and 2 are group 1, 3 and 4 group 2. They have no jog.
+const StopCase kStopCases[] = {
+    // The idle Y's stop waits for its group, which X keeps busy: it must not hold up X's stop.
+    {"one group, hold, STOP", 52, {1, 2, 0}, Op::Hold, Stopper::StopButton, Line::Free},
+    {"one group, hold, release", 52, {1, 2, 0}, Op::Hold, Stopper::Release, Line::Free},
+    {"type 24, jog, STOP", 24, {1, 2, 0}, Op::Jog, Stopper::StopButton, Line::Free},
+    {"one group, return to origin, STOP",
+     52,
+     {1, 2, 0},
+     Op::ReturnOrigin,
+     Stopper::StopButton,
+     Line::Free},
+    {"one group, click-to-move, STOP", 52, {1, 2, 0}, Op::Click, Stopper::StopButton, Line::Free},
+    // A stop during X's leg ends the move: Y's leg never starts.
+    {"two groups, click-to-move, STOP", 52, {1, 3, 0}, Op::Click, Stopper::StopButton, Line::Free},
+    {"two groups, click-to-move, close box",
+     52,
+     {1, 3, 0},
+     Op::Click,
+     Stopper::CloseBox,
+     Line::Free},
+    {"type 24, click-to-move, STOP", 24, {1, 2, 0}, Op::Click, Stopper::StopButton, Line::Free},
+    {"type 24, hold, close box", 24, {1, 2, 0}, Op::Hold, Stopper::CloseBox, Line::Free},
+    // The controller holds the line when the stop comes: the polls that would have shown
+    // where the stage went never ran, so the screen reads the position again.
+    {"type 24, hold, STOP on a held line",
+     24,
+     {1, 2, 0},
+     Op::Hold,
+     Stopper::StopButton,
+     Line::Held},
+    {"type 24, return to origin, STOP on a held line",
+     24,
+     {1, 2, 0},
+     Op::ReturnOrigin,
+     Stopper::StopButton,
+     Line::Held},
+    {"one group, hold, release on a held line",
+     52,
+     {1, 2, 0},
+     Op::Hold,
+     Stopper::Release,
+     Line::Held},
+    {"two groups, click-to-move, STOP on a held line",
+     52,
+     {1, 3, 0},
+     Op::Click,
+     Stopper::StopButton,
+     Line::Held},
+};
+
+class GraphicStopTest : public ::testing::TestWithParam<StopCase> {};
+
+} // namespace
+
+// Every moving axis stops when it is asked to, whatever the other axes' state; nothing moves
+// after the stop; and the screen shows where the stage is, read from the controller.
+TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
+    const StopCase &c = GetParam();
+    GraphicBench g(c.type, c.axes);
+    simbench::SimController &sim = g.bench.sim();
+    const double start = c.op == Op::ReturnOrigin ? 4000 : 0;
+    sim.setPosition(c.axes[0], start);
+    GraphicAxisCtlForm *form = g.open();
+    ASSERT_TRUE(form);
+    ASSERT_FALSE(form->ErrState()) << joined(g.bench.messages()).toStdString();
+    for (int a = 1; a <= simbench::SimController::kMaxAxes; ++a)
+        sim.setSpeed(a, 2000);
+    const int x = c.axes[0];
+    const int y = c.axes[1];
+    const auto underWay = [&] { return std::abs(sim.position(x) - start) > 300; };
+
+    double atStop = 0;
+    const auto stop = [&] {
+        atStop = sim.position(x);
+        switch (c.stopper) {
+        case Stopper::StopButton:
+            QTest::mouseClick(form->CmdStop[1], Qt::LeftButton);
+            break;
+        case Stopper::Release:
+            form->CmdMove_MouseUp(0);
+            break;
+        case Stopper::CloseBox:
+            form->close();
+            break;
+        }
+    };
+    bool held = c.line == Line::Free;
+    ::quenlo::testing::When hold(
+        [&] { return !held && underWay() && !g.bench.port()->exchangeBusy(); },
+        [&] { held = g.bench.holdLine(); });
+    ::quenlo::testing::When stopIt(
+        [&] {
+            // On a free line the stop comes between two polls, where an idle axis's stop goes
+            // out at once unless it is held back.
+            if (c.line == Line::Free)
+                return underWay() && !g.bench.port()->exchangeBusy();
+            return held && g.bench.port()->RSCommOBJ()->OutBufferCount() > 0;
+        },
+        [&] {
+            stop();
+            if (c.line == Line::Held)
+                later(300, [&] { g.bench.freeLine(); });
+        });
+
+    switch (c.op) {
+    case Op::Hold:
+        form->CmdMove_MouseDown(0, 0);
+        break;
+    case Op::Jog:
+        form->CmdJOG_Click(0, 0);
+        break;
+    case Op::Click:
+        form->PctArea_MouseUp(form->plane().Conv_PosToPict(0, 6000),
+                              form->plane().Conv_PosToPict(1, 6000));
+        break;
+    case Op::ReturnOrigin:
+        form->CmdROrg_Click(0);
+        break;
+    }
+
+    ASSERT_TRUE(stopIt.done()) << "the operation ended before the stop";
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(waitUntil([&] { return !sim.anyMoving(); }));
+    EXPECT_LT(std::abs(sim.position(x) - atStop), 1000) << "X went on after its stop";
+    EXPECT_GT(std::abs(sim.position(x) - start), 0);
+    if (c.op == Op::Click && c.axes[1] == 3)
+        EXPECT_EQ(sim.position(y), 0) << "Y's leg started after the stop";
+    else
+        EXPECT_LT(std::abs(sim.position(y)), 1000) << "Y went on after its stop";
+    if (c.stopper == Stopper::CloseBox) {
+        g.close();
+        EXPECT_TRUE(waitUntil([&] { return g.form.isNull(); }));
+        return;
+    }
+    EXPECT_FALSE(form->BusyFlag());
+    // The controller reports whole counts of where the stage is.
+    EXPECT_EQ(form->CurPos(0), std::round(sim.position(x)));
+    EXPECT_EQ(form->CurPos(1), std::round(sim.position(y)));
+    EXPECT_EQ(form->PctArea->image(), g.freshImage());
+    if (c.line == Line::Free) {
+        EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+        return;
+    }
+    // A return to the logical origin is computed from the position read after the stop.
+    g.bench.responder().clear();
+    g.bench.instant();
+    form->CmdROrg_Click(0);
+    EXPECT_EQ(std::round(sim.position(x)), 0);
+    EXPECT_EQ(form->CurPos(0), 0);
+    EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GraphicStopTest, ::testing::ValuesIn(kStopCases),
+                         [](const auto &info) { return testName(info.param.what); });
 
 TEST(GraphicReset, ARefusalRestoresThePreviousPosition) {
     GraphicBench g(24, {1, 2, 0});

@@ -28,7 +28,7 @@ namespace {
 
 class MemoryBench {
 public:
-    explicit MemoryBench(std::array<short, 3> axes) : bench(6) {
+    explicit MemoryBench(std::array<short, 3> axes, int type = 6) : bench(type) {
         // The pause after a position-file dialog only keeps a double click off the pictures;
         // these tests click nothing there.
         GraphicAxisCtlForm::setPictAreaPauseMs(0);
@@ -161,6 +161,47 @@ TEST(GraphicMemory, TheLastSlotIsReachedBesideTheFixedLabels) {
         EXPECT_TRUE(waitUntil([&] { return !m.form->BusyFlag(); }));
         EXPECT_EQ(m.bench.sim().position(1), 900);
         EXPECT_EQ(m.bench.sim().position(2), -40);
+    }
+}
+
+// X and Y in two groups of a grouped controller move one after the other; a stop during X's
+// move, or the close box, ends the move to the slot: Y does not start. The screen shows where
+// the stage is.
+TEST(GraphicMemory, AStopEndsTheMoveToASlot) {
+    struct Case {
+        const char *what;
+        bool close;
+    };
+    const Case cases[] = {{"STOP", false}, {"close box", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryBench m({1, 3, 0}, 52);
+        m.form = GraphicAxisCtlForm::Open(1);
+        ASSERT_TRUE(m.form);
+        m.type(1, 1, QStringLiteral("3000"));
+        m.type(2, 1, QStringLiteral("3000"));
+        m.showSlot(1);
+        simbench::SimController &sim = m.bench.sim();
+        sim.setSpeed(1, 2000);
+        sim.setSpeed(3, 2000);
+        ::quenlo::testing::When stop([&] { return sim.position(1) > 300; },
+                                     [&] {
+                                         if (c.close)
+                                             m.form->close();
+                                         else
+                                             QTest::mouseClick(m.form->CmdStop[0], Qt::LeftButton);
+                                     });
+        m.form->CmdMove_Click();
+        ASSERT_TRUE(stop.done());
+        EXPECT_TRUE(waitUntil([&] { return !sim.anyMoving(); }));
+        EXPECT_LT(sim.position(1), 2000);
+        EXPECT_EQ(sim.position(3), 0) << "Y's move started after the stop";
+        EXPECT_TRUE(m.bench.messages().isEmpty()) << m.bench.messages().join(u'|').toStdString();
+        if (c.close)
+            continue;
+        EXPECT_FALSE(m.form->BusyFlag());
+        EXPECT_EQ(m.form->CurPos(0), std::round(sim.position(1)));
+        EXPECT_EQ(m.form->CurPos(1), 0);
     }
 }
 

@@ -71,6 +71,60 @@ TEST(StageLock, WithoutAWaitTheStopGoesOutAtOnce) {
     }
 }
 
+// A stop for an idle axis while another axis's wait runs is held back until that wait has
+// ended, and goes out inside the same handler. Every stop marks the running operation as
+// stopped, until the next operation takes the busy flag.
+TEST(StageLock, AnIdleAxisStopWaitsForTheRunningWait) {
+    StageScreenBench bench(24);
+    auto moving = axisFor(bench, 1);
+    auto idle = axisFor(bench, 2);
+    StageLock lock;
+    ASSERT_TRUE(lock.Lock_Operation());
+    EXPECT_FALSE(lock.stopped());
+    bench.clearLog();
+    bool sentInside = true;
+    lock.onAxis(*moving, [&] {
+        lock.RequestStop(*idle);
+        sentInside = !bench.commands().isEmpty();
+        return true;
+    });
+    EXPECT_FALSE(sentInside);
+    EXPECT_EQ(bench.commands(), QStringList{QStringLiteral("L:E")});
+    EXPECT_TRUE(lock.stopped());
+    lock.Unlock();
+    ASSERT_TRUE(lock.Lock_Operation());
+    EXPECT_FALSE(lock.stopped());
+}
+
+// The position is read from the controller; a read that fails keeps the last one.
+TEST(StageLock, ReadPositionTellsAFailedReadFromZero) {
+    struct Case {
+        const char *what;
+        double at;
+        bool silent;
+        bool read;
+        double position;
+    };
+    const Case cases[] = {
+        {"at 1234", 1234, false, true, 1234},
+        {"at 0", 0, false, true, 0},
+        {"silent controller", 0, true, false, 77},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StageScreenBench bench(24);
+        bench.port()->setTimeOut(1);
+        auto axis = axisFor(bench, 1);
+        axis->setCurrentPosition(77);
+        bench.sim().setPosition(1, c.at);
+        if (c.silent)
+            bench.sim().dropReplies(1);
+        StageLock lock;
+        EXPECT_EQ(lock.readPosition(*axis), c.read);
+        EXPECT_EQ(axis->CurrentPosition(), c.position);
+    }
+}
+
 // Another axis of the controller is reading on the shared port: the stop waits for the read
 // to end instead of cutting into it.
 TEST(StageLock, StopWaitsForAReadOnTheSharedPort) {

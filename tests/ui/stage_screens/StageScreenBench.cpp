@@ -32,6 +32,12 @@ void later(int delayMs, std::function<void()> action) {
     QTimer::singleShot(delayMs, qApp, std::move(action));
 }
 
+std::string testName(const char *what) {
+    QString name = QString::fromLatin1(what);
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+    return name.toStdString();
+}
+
 StageScreenBench::StageScreenBench(int type, std::optional<bool> ans) : device_(type) {
     stage::ClearDeviceObjects();
     model::DeviceList().Class_Initialize();
@@ -97,6 +103,24 @@ void StageScreenBench::useRangeSpeeds() {
     env().setSpeed2(1, 0, QStringLiteral("2S200F500R50S200F500R50"));
     env().setSpeed3(1, 0, QStringLiteral("2S1000F2500R100S1000F2500R100"));
     env().setSpeed4(1, 0, QStringLiteral("2S1000F10000R150S1000F10000R150"));
+}
+
+bool StageScreenBench::holdLine() {
+    constexpr char kXoff = 0x13;
+    control_->setHandshaking(1);
+    // The marker behind the XOFF tells that the port has seen it.
+    device_.send(QByteArray(1, kXoff) + "M");
+    if (!device_.waitUntilSent())
+        return false;
+    while (control_->InBufferCount() == 0)
+        if (!control_->waitForInput(5000))
+            return false;
+    return control_->Input() == "M";
+}
+
+void StageScreenBench::freeLine() {
+    constexpr char kXon = 0x11;
+    device_.send(QByteArray(1, kXon));
 }
 
 QStringList StageScreenBench::commands() const {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &text, std::ostream *os) {
@@ -31,6 +32,9 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 
 // Runs `action` from the event loop after delayMs, while the test is inside a handler.
 void later(int delayMs, std::function<void()> action);
+
+// A case's description as a test name: what is not a letter or a digit becomes "_".
+std::string testName(const char *what);
 
 class StageScreenBench {
 public:
@@ -54,6 +58,11 @@ public:
     void instant();
     // The range-form speed strings a TARN/VELL-C1 holds once set up for the DWEL-J5 protocol.
     void useRangeSpeeds();
+
+    // The controller holds the line with XOFF: what the port writes now cannot leave. False
+    // when the XOFF did not arrive. freeLine() lets the held bytes go.
+    bool holdLine();
+    void freeLine();
 
     // The commands the controller received, status polls left out.
     QStringList commands() const;
