@@ -7,6 +7,7 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRun.h"
 #include "measure/ExcelRunState.h"
+#include "model/EnvKeisokuClass.h"
 #include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
@@ -154,6 +155,49 @@ void BM_StopLatency(benchmark::State &state) {
     state.counters["worst_ms"] = worst;
 }
 BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Milliseconds from the end of an instrument's one-second Read_Wait to the end of the run,
+// when Stop came during the wait and the instrument stays silent (its port would wait 3 s).
+void BM_AbortInReadWait(benchmark::State &state) {
+    double worst = 0;
+    for (auto _ : state) {
+        RunSetup setup(2, "12.5", 1);
+        const QString instruction = setup.file(QStringLiteral("inst.xlsx"));
+        if (!makeInstructionBook(instruction, 3)) {
+            state.SkipWithError("no instruction workbook");
+            return;
+        }
+        planFor(instruction);
+        model::Plan().CsvFileName = setup.file(QStringLiteral("out.txt"));
+        model::Plan().ReturnToStartPosition = false;
+        model::EnvKeisoku().setRead_Wait(1, 1);
+        comm::RSobj(2)->setTimeOut(3);
+        setup.dmm().on("READ?", simbench::Response::silent());
+
+        // The wait starts as the command leaves; its end is one second after the command came.
+        QElapsedTimer sinceCommand;
+        QTimer poll;
+        bool paused = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            ui::run::FrmDuring *w = ui::run::FrmDuring::current();
+            if (!w || paused || setup.dmm().lines().isEmpty())
+                return;
+            paused = true;
+            sinceCommand.start();
+            QTimer::singleShot(5, w, [w] { w->CmdExit->click(); });
+            w->CmdStop->click();
+        });
+        poll.start(1);
+        measure::StartMeas();
+        poll.stop();
+        const double ms = sinceCommand.nsecsElapsed() / 1e6 - 1000;
+        closeSpreadsheets();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(std::max(ms, 0.0) / 1000);
+    }
+    state.counters["worst_ms_after_wait"] = worst;
+}
+BENCHMARK(BM_AbortInReadWait)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 
