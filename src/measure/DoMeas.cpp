@@ -234,17 +234,17 @@ RowRun::Ending RowRun::toolToken(const QString &token) {
     QStringList values;
     for (int k = 0; k < (d > 0 ? d : 1); ++k)
         values << QString();
-    const bool read = ReadMeasData(run_.ToolIOobj[size_t(t - 1)], tool.EnvIx, values);
-    if (!read && aborted()) {
+    if (!ReadMeasData(run_.ToolIOobj[size_t(t - 1)], tool.EnvIx, values)) {
         // A reading the abort cut short is no reading: the row is not measured by it.
-        run_.RowMeasured = measuredBefore;
-        return true;
-    }
-    if (!read)
+        if (aborted()) {
+            run_.RowMeasured = measuredBefore;
+            return true;
+        }
         if (const Ending ending = afterError(
                 withDevice(RunText(QStringLiteral("計測器通信処理でエラーが発生しました。"), 1069),
                            tool.DevIx)))
             return ending;
+    }
     qsizetype at = DataColStart[size_t(t - 1)];
     for (const QString &value : values) {
         if (at < 0 || at >= run_.DataValues.size())

@@ -138,8 +138,8 @@ bool MeasuringStep::MeasStep() {
         run.PrevAxisValues = run.AxisValues;
 
         // A row the window's close cut short counts only for the readings it took.
-        const bool cutEmpty = run.ExcelMeasAbort && !run.RowMeasured;
-        if (!plan.ExcelFileName.isEmpty() && !cutEmpty) {
+        const bool cutUnread = run.ExcelMeasAbort && !run.RowMeasured;
+        if (!plan.ExcelFileName.isEmpty() && !cutUnread) {
             run.OutAxisValues = run.AxisValues.mid(0, plan.AxesCount);
             long &given = RowResultMap_.at(size_t(CurSheetRow_));
             if (given == 0) {
