@@ -360,7 +360,7 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
 
 // The controller has sent XOFF, so the second row's first command to it cannot leave: Stop
 // ends the held write, and the cut command is the stop, not a failed row. The line is freed
-// after the click, so that the stop and the end steps' return reach the stage.
+// after the click, so that the stop reaches the stage.
 TEST_F(ExcelRunTest, StopOnAControllersHeldCommandIsNoFailure) {
     constexpr char kXon = 0x11;
     book(
