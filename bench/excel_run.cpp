@@ -1,12 +1,13 @@
 // What a continuous spreadsheet-instructed run costs: 1,000 instruction rows against devices
 // that answer at once, with results to a text file or a new workbook (what the program adds
 // per row beyond the device exchanges and the simulated motion), and how soon Stop in the
-// progress window ends a run that is moving a stage.
+// progress window ends a run that is moving a stage or waiting to read a silent instrument.
 #include "OffscreenMain.h"
 #include "RunSetup.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRun.h"
 #include "measure/ExcelRunState.h"
+#include "model/EnvKeisokuClass.h"
 #include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "platform/spreadsheet/SpreadsheetApp.h"
@@ -107,20 +108,28 @@ void BM_Rows1000(benchmark::State &state) {
 }
 BENCHMARK(BM_Rows1000)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
+// A run of three rows to a text file, without the return to the start at its end; false once
+// it has said why not.
+bool planThreeRows(RunSetup &setup, benchmark::State &state) {
+    const QString instruction = setup.file(QStringLiteral("inst.xlsx"));
+    if (!makeInstructionBook(instruction, 3)) {
+        state.SkipWithError("no instruction workbook");
+        return false;
+    }
+    planFor(instruction);
+    model::Plan().CsvFileName = setup.file(QStringLiteral("out.txt"));
+    model::Plan().ReturnToStartPosition = false;
+    return true;
+}
+
 // Milliseconds from the Stop click (after Pause) to the end of the run, while a long move of
 // the first row is under way; the stage is at rest by then.
 void BM_StopLatency(benchmark::State &state) {
     double worst = 0;
     for (auto _ : state) {
         RunSetup setup(2, "12.5", 1);
-        const QString instruction = setup.file(QStringLiteral("inst.xlsx"));
-        if (!makeInstructionBook(instruction, 3)) {
-            state.SkipWithError("no instruction workbook");
+        if (!planThreeRows(setup, state))
             return;
-        }
-        planFor(instruction);
-        model::Plan().CsvFileName = setup.file(QStringLiteral("out.txt"));
-        model::Plan().ReturnToStartPosition = false;
         model::EnvController().setMaxSpeed(1, 1, 100);
         model::EnvController().setMinSpeed(1, 1, 50);
         setup.sim().setSpeed(1, 100);
@@ -154,6 +163,44 @@ void BM_StopLatency(benchmark::State &state) {
     state.counters["worst_ms"] = worst;
 }
 BENCHMARK(BM_StopLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Milliseconds from an instrument's command to the end of the run, when Stop came during the
+// instrument's one-second Read_Wait and the instrument stays silent: the wait runs to its end,
+// and the read after it does not wait for the port's 3-s time-out. Measured from the moment
+// the instrument received the command, so it reads a few milliseconds short.
+void BM_AbortInReadWait(benchmark::State &state) {
+    double worst = 0;
+    for (auto _ : state) {
+        RunSetup setup(2, "12.5", 1);
+        if (!planThreeRows(setup, state))
+            return;
+        model::EnvKeisoku().setRead_Wait(1, 1);
+        comm::RSobj(2)->setTimeOut(3);
+        setup.dmm().on("READ?", simbench::Response::silent());
+
+        QElapsedTimer sinceCommand;
+        QTimer poll;
+        bool paused = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            ui::run::FrmDuring *w = ui::run::FrmDuring::current();
+            if (!w || paused || setup.dmm().lines().isEmpty())
+                return;
+            paused = true;
+            sinceCommand.start();
+            QTimer::singleShot(5, w, [w] { w->CmdExit->click(); });
+            w->CmdStop->click();
+        });
+        poll.start(1);
+        measure::StartMeas();
+        poll.stop();
+        const double ms = sinceCommand.nsecsElapsed() / 1e6;
+        closeSpreadsheets();
+        worst = std::max(worst, ms);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["worst_ms_command_to_end"] = worst;
+}
+BENCHMARK(BM_AbortInReadWait)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -25,7 +25,6 @@ void CommObject::configureEngine(InterfaceKind kind, short deviceNo, const QStri
     e.setIO_Error(0);
     e.setIO_TmMsg(true);
     e.setIO_Read_DoEvents(true);
-    e.setIO_Read_Stop(false);
     e.setIO_Busy(false);
     e.setIO_Cancel_Msg(true);
 }
@@ -59,12 +58,6 @@ bool CommObject::IO_Read_DoEvents() const {
 }
 void CommObject::setIO_Read_DoEvents(bool value) {
     engine_->setIO_Read_DoEvents(value);
-}
-bool CommObject::IO_Read_Stop() const {
-    return engine_->IO_Read_Stop();
-}
-void CommObject::setIO_Read_Stop(bool value) {
-    engine_->setIO_Read_Stop(value);
 }
 bool CommObject::IO_Busy() const {
     return engine_->IO_Busy();

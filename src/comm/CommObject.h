@@ -49,8 +49,6 @@ public:
     void setIO_TmMsg(bool value);
     bool IO_Read_DoEvents() const;
     void setIO_Read_DoEvents(bool value);
-    bool IO_Read_Stop() const;
-    void setIO_Read_Stop(bool value);
     bool IO_Busy() const;
     void setIO_Busy(bool value);
     bool IO_Cancel_Msg() const;

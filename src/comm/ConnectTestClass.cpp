@@ -43,7 +43,6 @@ bool ConnectTestClass::Connect_Test(CommObject *io, const QString &testStr, cons
     if (!exchange)
         return false;
     try {
-        io->setIO_Read_Stop(false);
         if (!io->IO_Open_State() && !io->WZIOOpen())
             return fail(io);
         if (testStr.isEmpty())

@@ -40,9 +40,6 @@ public:
     void setIO_TmMsg(bool value) { tmMsg_ = value; }
     bool IO_Read_DoEvents() const { return readDoEvents_; }
     void setIO_Read_DoEvents(bool value) { readDoEvents_ = value; }
-    // Polled by the read on every turn that brings no data; never cleared by the engine.
-    bool IO_Read_Stop() const { return readStop_; }
-    void setIO_Read_Stop(bool value) { readStop_ = value; }
     // The interface object that owns this engine; its port parameters are read at every use.
     CommObject *IO_Obj() const { return obj_; }
     void setIO_Obj(CommObject *owner) { obj_ = owner; }
@@ -109,8 +106,8 @@ private:
     bool writeUsbWhole(const USBClass &owner, const QByteArray &bytes);
     void drainUsb(int32_t id);
     void waitWriteTurn();
-    // A stop request on the port (IO_Read_Stop) or a stop of the exchange holding it.
-    bool stopRequested() const { return readStop_ || session_.stopped(); }
+    // A stop of the exchange holding the port.
+    bool stopRequested() const { return session_.stopped(); }
 
     void waitBeforeTurn(bool lastTurnBroughtData, const model::TimeUpStart &started, int timeOut);
     Turn fetch(GatheredReply &gathered);
@@ -127,7 +124,6 @@ private:
     short error_ = 0;
     QString openFailure_;
     bool readDoEvents_ = true;
-    bool readStop_ = false;
     CommObject *obj_ = nullptr;
     bool busy_ = false;
     bool cancelMsg_ = true;

@@ -228,16 +228,23 @@ RowRun::Ending RowRun::toolToken(const QString &token) {
         return std::nullopt;
     }
     const model::PlanTool &tool = plan_.MT[size_t(t - 1)];
+    const bool measuredBefore = run_.RowMeasured;
     run_.RowMeasured = true;
     const short d = model::EnvKeisoku().Data_Div(tool.EnvIx);
     QStringList values;
     for (int k = 0; k < (d > 0 ? d : 1); ++k)
         values << QString();
-    if (!ReadMeasData(run_.ToolIOobj[size_t(t - 1)], tool.EnvIx, values))
+    if (!ReadMeasData(run_.ToolIOobj[size_t(t - 1)], tool.EnvIx, values)) {
+        // A reading the abort cut short is no reading: the row is not measured by it.
+        if (aborted()) {
+            run_.RowMeasured = measuredBefore;
+            return true;
+        }
         if (const Ending ending = afterError(
                 withDevice(RunText(QStringLiteral("計測器通信処理でエラーが発生しました。"), 1069),
                            tool.DevIx)))
             return ending;
+    }
     qsizetype at = DataColStart[size_t(t - 1)];
     for (const QString &value : values) {
         if (at < 0 || at >= run_.DataValues.size())

@@ -98,17 +98,23 @@ bool ReadMeasData(const std::shared_ptr<comm::CommObject> &Obj, short Env, QStri
         k.setRed_Str(Env, QString());
         const ExcelRunState &run = RunState();
         bool readOK = false;
-        for (int d = 0; d <= k.Dummy_Num(Env) && !run.ExcelMeasAbort; ++d) {
+        int d = 0;
+        for (; d <= k.Dummy_Num(Env) && !run.ExcelMeasAbort; ++d) {
             for (int r = 0; r <= k.Retry_Num(Env) && !run.ExcelMeasAbort; ++r) {
                 readOK = false;
                 // The command and its reply, as one exchange.
                 if (const comm::Exchange exchange(*Obj); RunWrite(Obj, command)) {
                     ExcelRunWait(k.Read_Wait(Env), false);
                     QString s;
-                    // The abort of the run ends a read that waits for data.
+                    // The abort of the run ends a read that waits for data, and one that
+                    // starts after it does not wait at all.
                     readOK = RunRead(Obj, s);
-                    if (cutAtDelimiter(s, Obj->Delimiter()))
+                    const bool replied = cutAtDelimiter(s, Obj->Delimiter());
+                    if (replied)
                         k.setRed_Str(Env, s);
+                    // A read the abort cut short is no reading: only a whole reply counts.
+                    if (run.ExcelMeasAbort)
+                        readOK = replied;
                 }
                 if (!readOK && k.Retry_Num(Env) > 0 && k.Retry_Interval(Env) > 0)
                     ExcelRunWait(k.Retry_Interval(Env), true);
@@ -116,6 +122,9 @@ bool ReadMeasData(const std::shared_ptr<comm::CommObject> &Obj, short Env, QStri
                     break;
             }
         }
+        // An abort before the reading that counts leaves only a dummy one.
+        if (d <= k.Dummy_Num(Env))
+            readOK = false;
         const QString reading = readOK ? k.Red_Str(Env) : QString();
         QStringList fields;
         if (reading.isEmpty())
@@ -202,7 +211,8 @@ bool BeforeMeasMain() {
 bool SetPlanSpeed() {
     const model::PlanRecord &plan = model::Plan();
     std::array<bool, 33> done{};
-    for (int i = 0; i < plan.AxesCount; ++i) {
+    // After the abort no further controller is asked.
+    for (int i = 0; i < plan.AxesCount && !RunStopped(); ++i) {
         const model::PlanColumn &a = plan.Axis[size_t(i)];
         if (a.AxisIx == -1)
             continue;
@@ -223,7 +233,7 @@ bool SetPlanSpeed() {
 bool GetAllPosition() {
     const model::PlanRecord &plan = model::Plan();
     ExcelRunState &run = RunState();
-    for (int i = 0; i < plan.AxesCount; ++i) {
+    for (int i = 0; i < plan.AxesCount && !RunStopped(); ++i) {
         const model::PlanColumn &a = plan.Axis[size_t(i)];
         if (a.AxisIx == -1)
             continue;
@@ -261,7 +271,7 @@ bool AfterMeasMain() {
         if (plan.Type == 1 && plan.ReturnToStartPosition) {
             const QString error =
                 RunText(QStringLiteral("計測開始座標に復帰中にエラーが発生しました。"), 1097);
-            for (int i = 0; i < plan.AxesCount; ++i) {
+            for (int i = 0; i < plan.AxesCount && !RunStopped(); ++i) {
                 const model::PlanColumn &a = plan.Axis[size_t(i)];
                 if (a.AxisIx == -1)
                     continue;
@@ -275,7 +285,8 @@ bool AfterMeasMain() {
                 const bool moved = AxisOp(axis, [&](stage::AxisCtlClass &obj) {
                     return MoveAxisTo(obj, StartCoordinate(i));
                 });
-                if (!moved && ConfirmAbort(error))
+                // A move the abort cut is no error; no further axis starts back after it.
+                if (!moved && !RunStopped() && ConfirmAbort(error))
                     break;
             }
         }

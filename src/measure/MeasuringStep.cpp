@@ -137,7 +137,9 @@ bool MeasuringStep::MeasStep() {
             return false;
         run.PrevAxisValues = run.AxisValues;
 
-        if (!plan.ExcelFileName.isEmpty()) {
+        // A row the window's close cut short counts only for the readings it took.
+        const bool cutUnread = run.ExcelMeasAbort && !run.RowMeasured;
+        if (!plan.ExcelFileName.isEmpty() && !cutUnread) {
             run.OutAxisValues = run.AxisValues.mid(0, plan.AxesCount);
             long &given = RowResultMap_.at(size_t(CurSheetRow_));
             if (given == 0) {

@@ -4,6 +4,8 @@
 
 #include "comm/CommObject.h"
 #include "comm/StdCommModule.h"
+#include "measure/ExcelAutomation.h"
+#include "measure/ExcelRunState.h"
 #include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
@@ -50,7 +52,7 @@ class ActivePort {
 public:
     explicit ActivePort(comm::CommObject &obj) : exchange_(obj), saved_(active().port) {
         active().port = &exchange_;
-        if (Mes_Stop)
+        if (RunStopped())
             StopActiveOperation();
     }
     ~ActivePort() { active().port = saved_; }
@@ -64,10 +66,14 @@ private:
 
 } // namespace
 
+bool RunStopped() {
+    // The abort flag outlives its run: only the spreadsheet-instructed run under way heeds it.
+    return Mes_Stop || (ExcelMeasActive && RunState().ExcelMeasAbort);
+}
+
 bool SetIOFlag(const std::shared_ptr<comm::CommObject> &Obj) {
     if (!Obj)
         return false;
-    Obj->setIO_Read_Stop(false);
     Obj->setIO_TmMsg(Mes_TmMsg);
     Obj->setIO_Cancel_Msg(false);
     return true;
@@ -143,14 +149,14 @@ bool RunWaitUnless(double Seconds, const std::function<bool()> &stop) {
 }
 
 bool RunWait(double Seconds) {
-    return RunWaitUnless(Seconds, [] { return Mes_Stop; });
+    return RunWaitUnless(Seconds, RunStopped);
 }
 
 bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
             const std::function<bool(stage::AxisCtlClass &)> &op) {
     if (!obj)
         return false;
-    if (Mes_Stop)
+    if (RunStopped())
         return true;
     struct Scope {
         std::shared_ptr<stage::AxisCtlClass> savedAxis;

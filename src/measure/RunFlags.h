@@ -21,6 +21,10 @@ namespace quenlo::measure {
 
 // True once the operator pressed STOP; START clears it.
 extern bool Mes_Stop;
+// Whether the run under way was stopped: STOP of a program-instructed run, or the abort of a
+// spreadsheet-instructed one (the progress window's, the step window's close). Every wait,
+// exchange, axis operation and loop of a run that starts after it sees it.
+bool RunStopped();
 // Whether the interface objects of the next steps show the communication time-out message.
 extern bool Mes_TmMsg;
 
@@ -39,17 +43,18 @@ std::shared_ptr<comm::CommObject> DeviceCommObj(int DevNo);
 std::shared_ptr<stage::AxisCtlClass> RunAxis(int Env, int slot);
 
 // Waits Seconds on the monotonic clock with the events flowing; False as soon as `stop` says
-// so (RunWait: as soon as STOP is pressed).
+// so (RunWait: as soon as the run is stopped).
 bool RunWaitUnless(double Seconds, const std::function<bool()> &stop);
 bool RunWait(double Seconds);
 
 // Runs op on an axis object so that STOP reaches it: STOP makes the object's wait stop the
-// stage and end. An operation that would start after STOP is not started and counts as
-// done. A missing object fails.
+// stage and end. An operation that would start after the run was stopped is not started and
+// counts as done. A missing object fails.
 bool AxisOp(const std::shared_ptr<stage::AxisCtlClass> &obj,
             const std::function<bool(stage::AxisCtlClass &)> &op);
 
-// Reads one reply so that STOP ends a read that waits for data.
+// Reads one reply so that STOP ends a read that waits for data; once the run was stopped the
+// read takes what the device has sent and does not wait for more.
 bool RunRead(const std::shared_ptr<comm::CommObject> &obj, QString &buffer);
 // Writes one command so that STOP ends a write that the device or the handshake holds back.
 // A command and the read of its reply are one exchange: the caller holds a comm::Exchange

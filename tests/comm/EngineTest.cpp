@@ -18,7 +18,6 @@ TEST(Engine, NewEngineReadsBackItsDefaults) {
     EXPECT_TRUE(e.IO_WrtAddDelimiter());
     EXPECT_TRUE(e.IO_TmMsg());
     EXPECT_TRUE(e.IO_Read_DoEvents());
-    EXPECT_FALSE(e.IO_Read_Stop());
     EXPECT_FALSE(e.IO_Open_State());
     EXPECT_EQ(e.IO_Error(), 0);
     EXPECT_FALSE(e.IO_Busy());

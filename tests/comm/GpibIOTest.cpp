@@ -204,13 +204,12 @@ TEST_F(GpibIO, StopRequestEndsOnlyATurnWithoutData) {
         reopenOnFreshBus();
         if (!c.reply.isEmpty())
             sim_.queueReply(kPad, c.reply, true);
-        obj_->setIO_Read_Stop(true);
+        Exchange exchange(*obj_);
+        exchange.stop();
         QString data = "before";
         EXPECT_EQ(obj_->WZIORead(data), c.result);
         EXPECT_EQ(data, c.data);
         EXPECT_TRUE(responder_.messages().empty()); // a stop is no time-out
-        EXPECT_TRUE(obj_->IO_Read_Stop());          // and the engine never clears it
-        obj_->setIO_Read_Stop(false);
     }
 }
 

@@ -55,7 +55,6 @@ TEST(InterfaceObjects, NewObjectsHoldTheirDefaults) {
         EXPECT_EQ(o->IO_Error(), 0);
         EXPECT_TRUE(o->IO_TmMsg());
         EXPECT_TRUE(o->IO_Read_DoEvents());
-        EXPECT_FALSE(o->IO_Read_Stop());
         EXPECT_FALSE(o->IO_Busy());
         EXPECT_TRUE(o->IO_Cancel_Msg());
     }
@@ -215,13 +214,11 @@ TEST(InterfaceObjects, ClassInitializeRestoresDefaultsInPlace) {
     gp.setDelimiter("\n");
     gp.setTimeOut(13);
     gp.setIO_TmMsg(false);
-    gp.setIO_Read_Stop(true);
     gp.Class_Initialize();
     EXPECT_EQ(gp.Address(), 1);
     EXPECT_EQ(gp.Delimiter(), "\r\n");
     EXPECT_EQ(gp.TimeOut(), 11);
     EXPECT_TRUE(gp.IO_TmMsg());
-    EXPECT_FALSE(gp.IO_Read_Stop());
 }
 
 } // namespace

@@ -41,17 +41,17 @@ inline LiveRead untilStopped(CommObject &obj, const std::function<bool(QString &
     const int paintsAtStart = window.paints;
     LiveRead outcome;
     QElapsedTimer sinceStop;
+    Exchange exchange(obj);
     testing::When stop([&] { return window.paints >= paintsAtStart + kPaints; },
                        [&] {
                            outcome.paintsBeforeStop = window.paints - paintsAtStart;
                            sinceStop.start();
-                           obj.setIO_Read_Stop(true);
+                           exchange.stop();
                        });
     outcome.data = QStringLiteral("before");
     outcome.result = operation(outcome.data);
     if (sinceStop.isValid())
         outcome.stopToEndMs = sinceStop.elapsed();
-    obj.setIO_Read_Stop(false);
     return outcome;
 }
 

@@ -314,10 +314,11 @@ TEST_F(SerialIO, ChangesDuringAReadDoNotMoveItsDelimiterOrTimeOut) {
             if (!c.sent.isEmpty())
                 device_->send(c.sent);
         });
-        // Should the read follow the change, the stop request ends it instead of a hang.
+        // Should the read follow the change, a stop of its exchange ends it instead of a hang.
+        Exchange exchange(*obj_);
         QTimer guard;
         guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [this] { obj_->setIO_Read_Stop(true); });
+        QObject::connect(&guard, &QTimer::timeout, [&exchange] { exchange.stop(); });
         guard.start(4000);
         QString data = "before";
         EXPECT_EQ(obj_->WZIORead(data), c.result);
@@ -326,20 +327,21 @@ TEST_F(SerialIO, ChangesDuringAReadDoNotMoveItsDelimiterOrTimeOut) {
 }
 
 TEST_F(SerialIO, StopRequestEndsATurnWithoutData) {
-    obj_->setTimeOut(0); // only the stop request can end this read
+    obj_->setTimeOut(0); // only the stop can end this read
+    Exchange exchange(*obj_);
     QObject timers;
-    QTimer::singleShot(100, &timers, [this] { obj_->setIO_Read_Stop(true); });
+    QTimer::singleShot(100, &timers, [&exchange] { exchange.stop(); });
     QString data = "unchanged";
     EXPECT_TRUE(obj_->WZIORead(data));
     EXPECT_EQ(data, "unchanged");
-    // The engine never clears the request: the next read on a silent line ends at once.
-    EXPECT_TRUE(obj_->IO_Read_Stop());
+    // The stop lasts as long as the exchange: its next read on a silent line ends at once.
     EXPECT_TRUE(obj_->WZIORead(data));
 }
 
 TEST_F(SerialIO, StopRequestWithAFullReplyGivesTheReplyAndFalse) {
     sendNow("OK\r\n");
-    obj_->setIO_Read_Stop(true);
+    Exchange exchange(*obj_);
+    exchange.stop();
     QString data;
     EXPECT_FALSE(obj_->WZIORead(data));
     EXPECT_EQ(data, "OK\r\n");
@@ -593,7 +595,6 @@ TEST_F(SerialIO, StopOfAnExchangeEndsItsWaitsAndNoOtherExchanges) {
     }
     // Well short of the write's and the read's time-outs.
     EXPECT_LT(clock.elapsed(), 1500);
-    EXPECT_FALSE(obj_->IO_Read_Stop());
 
     sendNow(QByteArray(1, kXon));
     device_->on("B?", Response::answer("b", 100));

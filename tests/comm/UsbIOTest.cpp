@@ -255,12 +255,12 @@ TEST_F(UsbIO, StopRequestEndsOnlyATurnWithoutAPacket) {
         SCOPED_TRACE(c.what);
         if (!c.packet.isEmpty())
             Sim::input("sim:1", c.packet);
-        obj->setIO_Read_Stop(true);
+        Exchange exchange(*obj);
+        exchange.stop();
         QString data = "before";
         EXPECT_EQ(obj->WZIORead(data), c.result);
         EXPECT_EQ(data, c.data);
         EXPECT_TRUE(responder_.messages().empty());
-        obj->setIO_Read_Stop(false);
     }
 }
 

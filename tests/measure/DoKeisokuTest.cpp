@@ -283,7 +283,6 @@ TEST(DoKeisoku, StopEndsAWriteTheHandshakeHolds) {
         EXPECT_TRUE(bench.responder.messages().empty());
         EXPECT_EQ(model::EnvKeisoku().Red_Str(1), "");
         EXPECT_EQ(control->OutBufferCount(), 0);
-        EXPECT_FALSE(port->IO_Read_Stop());
         control->setHandshaking(0);
     }
 }

@@ -13,6 +13,7 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/Plan.h"
 #include "model/TextTable.h"
+#include "support/When.h"
 #include "view/PlanCommands.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ TEST(ReadMeasData, ReadsSplitsAndEditsTheReading) {
         bool result;
         QStringList expected;
         int writes;
+        bool abortOnFirstCommand = false;
     };
     const Case cases[] = {
         {"no command: nothing is sent",
@@ -115,6 +117,16 @@ TEST(ReadMeasData, ReadsSplitsAndEditsTheReading) {
          false,
          {"", "kept"},
          1},
+        {"an abort after a dummy read: no reading, the dummy is none",
+         [](RunBench &b, model::EnvKeisokuClass &k) {
+             k.setDummy_Num(1, 1);
+             b.dmm().on("READ?", simbench::Response::answer("1", 100));
+         },
+         1,
+         false,
+         {""},
+         1,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,7 +135,11 @@ TEST(ReadMeasData, ReadsSplitsAndEditsTheReading) {
         model::EnvKeisokuClass &k = model::EnvKeisoku();
         c.arrange(bench, k);
         QStringList values(c.values, QStringLiteral("kept"));
+        quenlo::testing::When abort(
+            [&] { return c.abortOnFirstCommand && bench.dmm().lines().size() == 1; },
+            [] { RunState().ExcelMeasAbort = true; });
         EXPECT_EQ(ReadMeasData(DeviceCommObj(kDmm), 1, values), c.result);
+        RunState().ExcelMeasAbort = false;
         EXPECT_EQ(values, c.expected);
         EXPECT_EQ(bench.dmm().lines().size(), c.writes);
         EXPECT_TRUE(bench.responder.messages().empty()) << "a time-out says nothing itself";

@@ -27,6 +27,7 @@
 #include "view/PlanCommands.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -343,10 +344,10 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
     EXPECT_FALSE(bench.stage(kStageB).anyMoving());
     const QStringList movesA = bench.moves(kStageA);
     EXPECT_TRUE(movesA.contains("L:E") || movesA.contains("L:1")) << movesA.join(' ').toStdString();
-    // The row so far is kept; the end steps ran: back to the start, footer written.
-    // A stage stopped between whole pulses returns to within one of its start.
-    EXPECT_NEAR(bench.at(kStageA, 1), 0, 1);
-    EXPECT_EQ(bench.at(kStageB, 2), 0);
+    // The row so far is kept; the end steps ran, footer written, but no stage started back to
+    // the start coordinates after the abort.
+    EXPECT_GT(bench.at(kStageA, 1), 10);
+    EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G"}));
     const QByteArray text = maskedText();
     EXPECT_TRUE(text.contains("X(Pulse),Y(Pulse),Shutter(Instruction),Data\r\n"
                               "10,20,OPEN,12.5,,\r\n\r\n"));
@@ -359,7 +360,7 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
 
 // The controller has sent XOFF, so the second row's first command to it cannot leave: Stop
 // ends the held write, and the cut command is the stop, not a failed row. The line is freed
-// after the click, so that the stop and the end steps' return reach the stage.
+// after the click, so that the stop reaches the stage.
 TEST_F(ExcelRunTest, StopOnAControllersHeldCommandIsNoFailure) {
     constexpr char kXon = 0x11;
     book(
@@ -389,6 +390,89 @@ TEST_F(ExcelRunTest, StopOnAControllersHeldCommandIsNoFailure) {
     EXPECT_EQ(Progress(), nullptr);
     control->setHandshaking(0);
 }
+
+// What starts after the abort sees it: the read after the instrument's wait does not wait for
+// the device, a reading the abort cut is no reading, and no stage starts a move, not even back
+// to the start coordinates. The instrument's port would wait 10 s for a reply.
+enum class AbortIn { ReadWait, Read, Return };
+struct AbortCase {
+    const char *what;
+    AbortIn in;
+};
+class ExcelRunAbortTest : public ExcelRunTest, public ::testing::WithParamInterface<AbortCase> {};
+
+TEST_P(ExcelRunAbortTest, NothingStartsAfterIt) {
+    const AbortCase &c = GetParam();
+    const auto dmmPort = bench.port(kDmm);
+    dmmPort->setTimeOut(10);
+    // Row 1 moves both stages and reads the DMM; a row 2 would move them on.
+    book(c.in == AbortIn::Return
+             ? QStringLiteral(R"([["Instruction", [%1, [2000, 20, "OPEN", "#1"]]]])")
+                   .arg(QLatin1String(kHeader))
+             : QStringLiteral(
+                   R"([["Instruction", [%1, [10, 20, "OPEN", "#1"], [30, 40, "OPEN", "#1"]]]])")
+                   .arg(QLatin1String(kHeader)));
+    std::function<bool()> underWay;
+    switch (c.in) {
+    case AbortIn::ReadWait:
+        model::EnvKeisoku().setRead_Wait(1, 1);
+        bench.dmm().on("READ?", simbench::Response::silent());
+        underWay = [&] { return bench.dmm().lines().size() == 1; };
+        break;
+    case AbortIn::Read:
+        bench.dmm().on("READ?", simbench::Response::answer("13.5", 600));
+        underWay = [&] { return dmmPort->IO_Busy(); };
+        break;
+    case AbortIn::Return:
+        bench.stage(kStageA).setSpeed(1, 2000); // a second each way
+        underWay = [&] {
+            return windows.window.rowText == model::TextTable(1096) &&
+                   bench.stage(kStageA).isMoving(1);
+        };
+        break;
+    }
+    // Two clicks: pause, then abort.
+    QElapsedTimer sinceAbort;
+    When pause(underWay, [] { PauseRun(Progress()); });
+    When abort([] { return RunPaused(); },
+               [&] {
+                   sinceAbort.start();
+                   AbortRun();
+               });
+
+    StartMeas();
+
+    ASSERT_TRUE(abort.done());
+    const qint64 abortToEnd = sinceAbort.elapsed();
+    EXPECT_TRUE(bench.responder.messageTexts().isEmpty());
+    EXPECT_FALSE(bench.stage(kStageA).anyMoving());
+    EXPECT_FALSE(bench.stage(kStageB).anyMoving());
+    EXPECT_EQ(bench.dmm().lines().size(), 1) << "the second row was not measured";
+    const QByteArray text = maskedText();
+    EXPECT_TRUE(text.endsWith("Lapsed time,<T>\r\n")) << "the end steps ran";
+    EXPECT_EQ(Progress(), nullptr);
+    if (c.in == AbortIn::Return) {
+        EXPECT_TRUE(text.contains("Data\r\n2000,20,OPEN,12.5,,\r\n\r\n"));
+        EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G"}))
+            << "Y did not start back after the abort stopped X's return";
+        return;
+    }
+    // The row's only reading was cut: no row, and the late reply is in no row either.
+    EXPECT_TRUE(text.contains("Data\r\n\r\n")) << text.toStdString();
+    EXPECT_FALSE(text.contains("13.5"));
+    // Far from the 10 s a read that waited for the instrument would take, Read_Wait included.
+    EXPECT_LT(abortToEnd, 4000);
+    EXPECT_EQ(bench.moves(kStageA), QStringList({"M:1+P10", "G:"}));
+    EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G"}));
+}
+
+const AbortCase kAbortCases[] = {
+    {"InTheInstrumentsReadWaitWithASilentInstrument", AbortIn::ReadWait},
+    {"DuringTheRead", AbortIn::Read},
+    {"DuringTheReturnToTheStart", AbortIn::Return},
+};
+INSTANTIATE_TEST_SUITE_P(Abort, ExcelRunAbortTest, ::testing::ValuesIn(kAbortCases),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 TEST_F(ExcelRunTest, AbortInTheErrorChoiceEndsWithoutTheEndSteps) {
     book(QStringLiteral(

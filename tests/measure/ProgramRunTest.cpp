@@ -278,7 +278,6 @@ TEST(ProgramRun, StopEndsTheRunInAnyWait) {
         EXPECT_TRUE(bench.maskedOutput().endsWith("Measurement end time:<DATE>\r\n"));
         EXPECT_EQ(bench.responder.messageTexts(), QStringList{model::TextTable(1053)});
         EXPECT_TRUE(bench.shutter().lines().isEmpty()) << "the After position does nothing";
-        EXPECT_EQ(bench.port(kDmm)->IO_Read_Stop(), false) << "no stop left on the port";
     }
 }
 

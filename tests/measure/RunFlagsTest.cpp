@@ -30,12 +30,10 @@ TEST(RunFlags, SetIOFlagPreparesAnObjectForAStep) {
 
     RunBench bench;
     const auto port = bench.port(kDmm);
-    port->setIO_Read_Stop(true);
     port->setIO_Cancel_Msg(true);
     for (bool tmMsg : {true, false}) {
         Mes_TmMsg = tmMsg;
         EXPECT_TRUE(SetIOFlag(port));
-        EXPECT_FALSE(port->IO_Read_Stop());
         EXPECT_FALSE(port->IO_Cancel_Msg());
         EXPECT_EQ(port->IO_TmMsg(), tmMsg);
     }
@@ -283,7 +281,6 @@ TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
         EXPECT_TRUE(responder.messages().empty());
         EXPECT_TRUE(stopped);
         EXPECT_FALSE(axis->StopFlg);
-        EXPECT_FALSE(io->IO_Read_Stop());
 
         stage::ClearDeviceObjects();
         io->WZIOClose();
@@ -296,7 +293,7 @@ TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
 
 // The controller has sent XOFF, so the axis's command cannot leave: a run's STOP ends the held
 // write at once (the port's time-out would take 4 s) as a failed write whose bytes are dropped,
-// and leaves no stop on the port or the axis.
+// and leaves no stop on the axis.
 TEST(RunFlags, StopEndsAnAxisWriteTheHandshakeHolds) {
     constexpr short kType = 2;
     constexpr int kPort = 1;
@@ -328,7 +325,6 @@ TEST(RunFlags, StopEndsAnAxisWriteTheHandshakeHolds) {
         EXPECT_LT(stopToEnd, kTimeOutSeconds * 1000 / 2);
         EXPECT_FALSE(done);
         EXPECT_EQ(control->OutBufferCount(), 0);
-        EXPECT_FALSE(port->IO_Read_Stop());
         EXPECT_FALSE(axis->StopFlg);
         EXPECT_TRUE(responder.messages().empty());
 

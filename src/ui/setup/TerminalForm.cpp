@@ -169,7 +169,6 @@ TerminalForm *TerminalForm::OpenForDevice(int n) {
 
 void TerminalForm::Form_Load() {
     if (obj_) {
-        obj_->setIO_Read_Stop(false);
         obj_->setIO_TmMsg(false);
         obj_->setIO_Cancel_Msg(false);
     }

@@ -197,7 +197,6 @@ void AxisCtlForm::Form_Load() {
         io_.reset(); // a port number no table holds: the ready check below fails
     }
     if (io_) {
-        io_->setIO_Read_Stop(false);
         io_->setIO_TmMsg(true);
         io_->setIO_Cancel_Msg(false);
     }

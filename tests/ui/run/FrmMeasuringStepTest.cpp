@@ -7,6 +7,7 @@
 #include "measure/ProgramState.h"
 #include "measure/ResultWorkbook.h"
 #include "model/EnvControllerClass.h"
+#include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/Worksheet.h"
@@ -242,8 +243,8 @@ TEST(StepWindow, EveryWayOfClosingEndsTheRunOnce) {
         EXPECT_EQ(cells.value("Title!A5"), model::TextTable(1094)) << "the run's end wrote it";
         EXPECT_EQ(cells.value("Title!B5"), "ended once");
         if (c.how == How::CloseDuringRow) {
-            EXPECT_EQ(step.resultRow(3), "200|50|CLOSE||-")
-                << "the row stopped in its wait, before its reading";
+            EXPECT_EQ(step.resultRow(3), "||||")
+                << "the row stopped in its wait, before its reading, is not written";
         }
         EXPECT_EQ(step.view.txtMark, "MARK");
         EXPECT_TRUE(step.bench.responder.messages().empty());
@@ -307,6 +308,75 @@ TEST(StepWindow, CloseEndsTheActionsHeldWrite) {
         EXPECT_EQ(step.bench.shutter().lines(), QList<QByteArray>{"OPEN"});
         EXPECT_TRUE(step.bench.responder.messages().empty());
         control->setHandshaking(0);
+    }
+}
+
+// What starts after the window's close sees it: the read after the instrument's wait does not
+// wait for the device, a reading the close cut is no reading (its row is not written), and no
+// further axis starts back to the start. The instrument's port would wait 10 s for a reply.
+TEST(StepWindow, CloseEndsWhatWouldStartAfterIt) {
+    enum class In { ReadWait, Read, Return };
+    struct Case {
+        const char *what;
+        In in;
+    };
+    const Case cases[] = {
+        {"the instrument's Read_Wait, the instrument silent", In::ReadWait},
+        {"the instrument's read", In::Read},
+        {"the return to the start", In::Return},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<InstRow> rows = StepRun::fiveRows();
+        if (c.in == In::Return)
+            rows[0].x = "2000";
+        StepRun step(rows);
+        const auto dmmPort = step.bench.port(kDmm);
+        dmmPort->setTimeOut(10);
+        std::function<bool()> underWay;
+        switch (c.in) {
+        case In::ReadWait:
+            model::EnvKeisoku().setRead_Wait(1, 1);
+            step.bench.dmm().on("READ?", simbench::Response::silent());
+            underWay = [&] { return step.bench.dmm().lines().size() == 1; };
+            break;
+        case In::Read:
+            step.bench.dmm().on("READ?", simbench::Response::answer("13.5", 600));
+            underWay = [&] { return dmmPort->IO_Busy(); };
+            break;
+        case In::Return:
+            step.bench.stage(kStageA).setSpeed(1, 4000); // half a second each way
+            underWay = [&] { return step.bench.stage(kStageA).isMoving(1); };
+            break;
+        }
+        QStringList movesY;
+        qint64 closeToEnd = -1;
+        const bool ran = step.run([&](FrmMeasuringStep &form) {
+            if (c.in == In::Return) {
+                press(form.CmdNext);
+                movesY = step.bench.moves(kStageB);
+            }
+            QElapsedTimer sinceClose;
+            ::quenlo::testing::When close(underWay, [&] {
+                sinceClose.start();
+                form.close();
+            });
+            QTest::mouseClick(c.in == In::Return ? form.CmdOrigin : form.CmdNext, Qt::LeftButton);
+            closeToEnd = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+            EXPECT_TRUE(form.step().unloaded());
+        });
+        ASSERT_TRUE(ran);
+        ASSERT_GE(closeToEnd, 0) << "the close came after the action";
+        EXPECT_TRUE(step.bench.responder.messages().empty());
+        EXPECT_FALSE(step.bench.stage(kStageA).anyMoving());
+        if (c.in == In::Return) {
+            EXPECT_EQ(step.bench.moves(kStageB), movesY) << "Y did not start back";
+            continue;
+        }
+        // Far from the 10 s a read that waited for the instrument would take.
+        EXPECT_LT(closeToEnd, 4000);
+        EXPECT_EQ(step.resultRow(2), "||||") << "no row with the reading the close cut";
+        EXPECT_FALSE(step.result().values().contains("13.5"));
     }
 }
 

@@ -109,14 +109,15 @@ TEST(MeasuringStep, ClosingDuringTheSetUpEndsTheRunOnceTheSetUpIsDone) {
     EXPECT_TRUE(closedInSetUp);
     EXPECT_TRUE(RunState().ExcelMeasAbort);
     EXPECT_FALSE(StepFailed);
-    EXPECT_EQ(RunState().StartPosValues.value(0).toDouble(), 10) << "the set-up ran to its end";
-    EXPECT_EQ(step.result().value("Title!B5"), step.instPath()) << "and the run's end after it";
+    // The close came during the first controller's speeds: no further controller is asked.
+    EXPECT_TRUE(step.bench.stage(kStageB).commandLog().isEmpty());
+    EXPECT_EQ(step.result().value("Title!B5"), step.instPath()) << "the run's end ran after it";
     EXPECT_TRUE(step.bench.responder.messages().empty());
 }
 
 // The controller has sent XOFF, so the set-up's speed command cannot leave: the window's close
-// ends that write, and the cut command is no failed set-up. The rest of the set-up runs (its
-// position read fails quietly on the held line), then the run's end.
+// ends that write, and the cut command is no failed set-up. No further controller is asked
+// (a position read would wait for the held line), then the run's end follows.
 TEST(MeasuringStep, ClosingDuringAHeldSetUpCommandIsNoFailure) {
     StepRun step;
     const auto port = step.bench.port(kStageA);
@@ -142,6 +143,7 @@ TEST(MeasuringStep, ClosingDuringAHeldSetUpCommandIsNoFailure) {
     EXPECT_TRUE(closedOnHeldWrite);
     EXPECT_TRUE(RunState().ExcelMeasAbort);
     EXPECT_FALSE(StepFailed);
+    EXPECT_TRUE(step.bench.stage(kStageB).commandLog().isEmpty());
     EXPECT_EQ(step.result().value("Title!B5"), step.instPath()) << "the run's end ran";
     EXPECT_TRUE(step.bench.responder.messages().empty());
     control->setHandshaking(0);

@@ -177,8 +177,6 @@ TEST_F(Terminal, ClosingDuringTheTerminalsReadEndsItAndFreesThePort) {
     EXPECT_FALSE(comm::RSTermBusy(kPort));
     EXPECT_TRUE(comm::RSobj(kPort)->IO_Open_State());
     EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
-    // The next user of the port is not stopped by the terminal's stop.
-    EXPECT_FALSE(comm::RSobj(kPort)->IO_Read_Stop());
 }
 
 TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
@@ -191,7 +189,6 @@ TEST_F(Terminal, ClosingLeavesAMeasurementReadOnTheSamePortAlone) {
 
     // The terminal is idle while the measurement reads.
     whenReady([&] { return obj->IO_Busy(); }, [&] { form_->close(); });
-    obj->setIO_Read_Stop(false);
     ASSERT_TRUE(obj->WZIOWrite(QStringLiteral("MEAS?")));
     QString reply;
     EXPECT_TRUE(obj->WZIORead(reply));
@@ -273,7 +270,6 @@ TEST_F(Terminal, ClosingDuringAHeldSendEndsItAndFreesThePort) {
         EXPECT_LT(sinceClose.elapsed(), 1000);
         EXPECT_TRUE(aliveHidden);
         EXPECT_FALSE(comm::RSTermBusy(kPort));
-        EXPECT_FALSE(obj->IO_Read_Stop());
         EXPECT_TRUE(eventsUntil([&] { return form_.isNull(); }));
 
         device.send(QByteArray(1, kXon));
