@@ -214,12 +214,27 @@ TEST_F(CommandLineLoad, ControllersThatCannotBeUsed) {
     }
 }
 
+// A refusal under /JP says why in Japanese, the serial control's own reason included (its
+// error number and the property's name and value stay as they are).
 TEST_F(CommandLineLoad, RefusedInJapanese) {
-    const QString path = exampleWith({{"[ControllerType]1\r\n", "[ControllerType]4\r\n"}});
-    start({QStringLiteral("/JP"), path});
-    ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_EQ(responder_.messages()[0].text,
-              QStringLiteral("使用できない機器があるため読み込めません。"));
+    struct Case {
+        const char *what;
+        QByteArray from, to;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a controller that cannot be used", "[ControllerType]1\r\n", "[ControllerType]4\r\n",
+         QStringLiteral("使用できない機器があるため読み込めません。")},
+        {"a handshake the serial control refuses", "[Handshaking]0\r\n", "[Handshaking]5\r\n",
+         QStringLiteral("設定ファイルの読み込みでエラーが発生しました。\r\n\r\n(SetMSComm 380 "
+                        "プロパティの値が正しくありません: Handshaking 5)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        responder_.clear();
+        start({QStringLiteral("/JP"), exampleWith({{c.from, c.to}})});
+        EXPECT_EQ(responder_.messageTexts(), QStringList{c.message});
+    }
 }
 
 TEST_F(CommandLineLoad, ADamagedControllerEntryIsReportedAndNothingKept) {
