@@ -14,7 +14,7 @@ bash "$repo/scripts/install-deps.sh"
 if [ ! -f "$repo/build/build.ninja" ]; then
     cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$repo/build" --parallel "$(nproc)" --target quenlo wzusb simbench
+cmake --build "$repo/build" --parallel "$(nproc)" --target quenlo wzusb simbench simgpib
 
 settings_file=""
 for arg in "$@"; do
@@ -44,4 +44,9 @@ while read -r line <&3; do
     esac
 done
 echo "Simulated bench running (pid $bench_pid): QUENLO_COM1..4 point at its devices."
+# GPIB without hardware: the simulated GPIB library with a meter at primary address 5 of
+# board 0, for a GPIB instrument registered by hand (the example itself uses none).
+export QUENLO_GPIB_LIBRARY="${QUENLO_GPIB_LIBRARY:-libsimgpib.so}"
+export SIMGPIB_METERS="${SIMGPIB_METERS:-5}"
+echo "Simulated GPIB library: meters at GPIB address(es) $SIMGPIB_METERS of board 0."
 build/bin/quenlo "$@" examples/bench.wzs

@@ -2,7 +2,9 @@
 #include "comm/CommObject.h"
 
 #include "comm/WZIOClass.h"
+#include "comm/WZUSBLoader.h"
 #include "model/TextTable.h"
+#include "platform/gpib/Gpib.h"
 
 namespace quenlo::comm {
 
@@ -76,7 +78,13 @@ bool CommObject::WZIOOpen() {
     return engine_->WZIOOpen();
 }
 QString CommObject::IO_OpenFailure() const {
-    return engine_->IO_OpenFailure();
+    // Without its library no GPIB or USB device opens, whatever its own settings.
+    QString library;
+    if (Interface() == kGPIB)
+        library = platform::gpib::libraryRefusal();
+    else if (Interface() == kUSB)
+        library = WZUSBRefusal();
+    return library.isEmpty() ? engine_->IO_OpenFailure() : library;
 }
 bool CommObject::WZIOClose() {
     return engine_->WZIOClose();

@@ -55,7 +55,9 @@ public:
     void setIO_Cancel_Msg(bool value);
 
     bool WZIOOpen();
-    // Why the last open of a serial port failed ("" after one that worked).
+    // Why the last open failed, for the operator ("" after one that worked, or when the
+    // interface gives no reason): a serial port's device path and the system's reason, a USB
+    // position's refusal, or a GPIB or USB library that could not be loaded.
     QString IO_OpenFailure() const;
     bool WZIOClose();
     // A write or read is part of the caller's Exchange, or holds the port for its own length

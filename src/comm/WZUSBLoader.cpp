@@ -2,6 +2,7 @@
 #include "comm/WZUSBLoader.h"
 
 #include "comm/OnUSB.h"
+#include "model/TextTable.h"
 #include "platform/system/SharedLibrary.h"
 
 #include <dlfcn.h>
@@ -15,6 +16,8 @@ constexpr const char *kLibraryName = "libwzusb.so";
 struct Binding {
     void *handle = nullptr;
     QString description;
+    // Why the library could not be loaded ("" when it loaded but lacks a function).
+    QString loaderReason;
     WZ_DriverConnect_t connect = nullptr;
     WZ_DriverDisconnect_t disconnect = nullptr;
     WZ_EnumDevices_t enumDevices = nullptr;
@@ -54,6 +57,8 @@ Binding load() {
         reason = QStringLiteral("a function is missing");
         dlclose(handle);
         b = Binding();
+    } else {
+        b.loaderReason = reason;
     }
     b.description = QStringLiteral("%1 not loaded: %2").arg(path, reason);
     return b;
@@ -153,6 +158,20 @@ bool WZUSBLoaded() {
 
 QString WZUSBDescription() {
     return binding().description;
+}
+
+QString WZUSBRefusal() {
+    const Binding &b = binding();
+    if (b.handle != nullptr)
+        return {};
+    const QString name = QString::fromLatin1(kLibraryName);
+    if (b.loaderReason.isEmpty())
+        return model::jpOrEn("USB ライブラリ %1 に必要な関数がありません。",
+                             "The USB library %1 lacks a function the program needs")
+            .arg(name);
+    return model::jpOrEn("USB ライブラリ %1 を読み込めません (%2)。",
+                         "The USB library %1 could not be loaded (%2)")
+        .arg(name, b.loaderReason);
 }
 
 void *WZUSBSymbol(const char *name) {

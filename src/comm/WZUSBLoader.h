@@ -39,6 +39,8 @@ USBDeviceIdentity WZDeviceIdentity(int32_t id);
 // Whether the library is bound (loading it on first use), and which file or why not.
 bool WZUSBLoaded();
 QString WZUSBDescription();
+// Why the library is not bound, in the program's language, for the operator; "" when it is.
+QString WZUSBRefusal();
 // Any further symbol of the bound library (the simulated backend's controls), or null.
 void *WZUSBSymbol(const char *name);
 

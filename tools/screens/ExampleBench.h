@@ -2,6 +2,7 @@
 // examples/bench.wzs, whose automatic connection test shows them connected.
 #pragma once
 
+#include "simbench/ExampleBench.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 
@@ -15,7 +16,8 @@ struct ExampleBench {
     const QString setup = QStringLiteral(QUENLO_SOURCE_DIR "/examples/bench.wzs");
 
     ExampleBench() {
-        meter.on("*IDN?", simbench::Response::answer("SIMBENCH METER"));
+        simbench::answerAsExampleMeter(meter);
+        simbench::answerAsExampleShutter(shutter);
         xy.attachAsComPort(1);
         z.attachAsComPort(2);
         meter.attachAsComPort(3);

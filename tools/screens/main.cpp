@@ -2,9 +2,10 @@
 // picker on the example bench in one language and saves each as a PNG:
 // quenlo_screens <en|jp> <folder>.
 #include "ExampleBench.h"
-#include "model/Plan.h"
 #include "model/RunSettings.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/spreadsheet/SpreadsheetApp.h"
+#include "platform/spreadsheet/SpreadsheetWindow.h"
 #include "platform/system/EndProgram.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
@@ -40,9 +41,11 @@ void save(QWidget *w, const QString &path) {
 }
 
 // The program tab during a run (photographed while its label blinks on, then stopped),
-// and the device-use dialog over the tab.
-void runShots(ui::MainForm &form, const QDir &out, const QString &suffix, const QString &result) {
+// and the device-use dialog over the tab. The run writes the example's result file, named
+// without a folder, into the folder it runs in.
+void runShots(ui::MainForm &form, const QDir &out, const QString &suffix) {
     platform::ScriptedResponder quiet; // the run's closing message answers itself
+    const QString result = QStringLiteral("WZdata.txt");
     model::RunSet().OutputFile = result;
     form.TextFile->setText(result);
     // Long enough for the label to blink on; STOP ends it after the photograph.
@@ -90,8 +93,8 @@ void settle() {
 // column's device list open, once in step mode; then the instrument picker over it.
 void excelShots(ui::MainForm &form, const QDir &out, const QString &suffix) {
     platform::ScriptedResponder quiet;
-    model::Plan().InstructionFileName =
-        QStringLiteral(QUENLO_SOURCE_DIR "/examples/instructions.xlsx");
+    // The example names its instruction workbook from the repository, where run.sh starts it.
+    QDir::setCurrent(QStringLiteral(QUENLO_SOURCE_DIR));
     form.SSTab1->setCurrentIndex(0);
     form.ComboFuncMain->setCurrentIndex(1);
     form.SSTab1->setCurrentIndex(2);
@@ -117,6 +120,28 @@ void excelShots(ui::MainForm &form, const QDir &out, const QString &suffix) {
     picker.CmdCancel->click();
 }
 
+// One cycle of the example's procedure into a new workbook: the "Workbooks" window with the
+// result rows, left open as a run leaves a new workbook.
+void workbookShot(ui::MainForm &form, const QDir &out, const QString &suffix) {
+    platform::ScriptedResponder quiet;
+    quiet.queueAnswer(platform::MsgResult::OK); // no file named: write into a new workbook
+    form.setOptionForm(2);
+    model::RunSet().Mes_Cnt = 1;
+    form.DspMesCnt();
+    form.StartMes->click();
+    // The run has let go of the application; the visible one keeps running with the workbook.
+    const auto app = platform::spreadsheet::SpreadsheetApp::GetObject();
+    QWidget *viewer = app ? app->viewer() : nullptr;
+    if (viewer == nullptr)
+        return;
+    viewer->resize(760, 420);
+    settle();
+    save(viewer, out.filePath(QStringLiteral("workbooks") + suffix));
+    app->setDisplayAlerts(false);
+    app->Quit();
+    form.setOptionForm(1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -126,7 +151,7 @@ int main(int argc, char *argv[]) {
         return 2;
     const bool japanese = args[1] == QStringLiteral("jp");
     const QString suffix = japanese ? QStringLiteral("-jp.png") : QStringLiteral("-en.png");
-    const QDir out(args[2]);
+    const QDir out(QDir(args[2]).absolutePath()); // the shots change the current folder
 
     // The example bench; its meter and shutter also answer the run's exchanges.
     screens::ExampleBench bench;
@@ -157,7 +182,9 @@ int main(int argc, char *argv[]) {
             QTimer::singleShot(300, [&] {
                 save(form.AboutBox(), out.filePath(QStringLiteral("about") + suffix));
                 form.AboutBox()->hide();
-                runShots(form, out, suffix, results.filePath(QStringLiteral("result.txt")));
+                QDir::setCurrent(results.path());
+                runShots(form, out, suffix);
+                workbookShot(form, out, suffix);
                 excelShots(form, out, suffix);
                 QApplication::quit();
             });

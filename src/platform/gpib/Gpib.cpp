@@ -2,6 +2,7 @@
 // library.
 #include "platform/gpib/Gpib.h"
 
+#include "model/TextTable.h"
 #include "platform/system/SharedLibrary.h"
 
 #include <cstdlib>
@@ -27,6 +28,10 @@ struct Binding {
     bool tried = false;
     void *handle = nullptr;
     QString description;
+    // The library tried, and why it could not be loaded ("" when it loaded but lacks the
+    // call set).
+    QString name;
+    QString loaderReason;
     IbdevFn ibdev = nullptr;
     IbonlFn ibonl = nullptr;
     IbwrtFn ibwrt = nullptr;
@@ -58,10 +63,11 @@ Binding &bound() {
     QString name = qEnvironmentVariable("QUENLO_GPIB_LIBRARY");
     if (name.isEmpty())
         name = QString::fromLatin1(kDefaultLibrary);
-    QString reason;
-    void *h = platform::openSharedLibrary(name, &reason);
+    binding.name = name;
+    void *h = platform::openSharedLibrary(name, &binding.loaderReason);
     if (h == nullptr) {
-        binding.description = QStringLiteral("GPIB library %1 not loaded: %2").arg(name, reason);
+        binding.description =
+            QStringLiteral("GPIB library %1 not loaded: %2").arg(name, binding.loaderReason);
         return binding;
     }
     Binding b;
@@ -177,6 +183,20 @@ bool libraryLoaded() {
 QString libraryDescription() {
     std::lock_guard lock(mutex);
     return bound().description;
+}
+
+QString libraryRefusal() {
+    std::lock_guard lock(mutex);
+    const Binding &b = bound();
+    if (b.handle != nullptr)
+        return {};
+    if (b.loaderReason.isEmpty())
+        return model::jpOrEn("GPIB ライブラリ %1 に GPIB の関数がそろっていません。",
+                             "The GPIB library %1 lacks the GPIB functions")
+            .arg(b.name);
+    return model::jpOrEn("GPIB ライブラリ %1 を読み込めません (%2)。",
+                         "The GPIB library %1 could not be loaded (%2)")
+        .arg(b.name, b.loaderReason);
 }
 
 void resetBinding() {

@@ -50,6 +50,8 @@ long lastCount();
 // Whether a library is bound (loading it on first use), and which file or why not.
 bool libraryLoaded();
 QString libraryDescription();
+// Why no library is bound, in the program's language, for the operator; "" when one is.
+QString libraryRefusal();
 
 // Forgets the binding, so the next call loads the library again as QUENLO_GPIB_LIBRARY says now.
 void resetBinding();

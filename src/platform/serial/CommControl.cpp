@@ -36,8 +36,10 @@ QString reason(const char *japanese, const char *english) {
     return model::jpOrEn(japanese, english);
 }
 
+// `what` names the property and the value refused, as set.
 [[noreturn]] void invalidValue(const QString &what) {
-    fail(380, QStringLiteral("Invalid property value: %1").arg(what));
+    fail(380,
+         reason("プロパティの値が正しくありません: %1", "Invalid property value: %1").arg(what));
 }
 
 } // namespace
@@ -150,9 +152,10 @@ CommControl::~CommControl() {
 
 void CommControl::setCommPort(int port) {
     if (PortOpen())
-        fail(8000, QStringLiteral("Operation not valid while the port is opened"));
+        fail(8000, reason("ポートが開いている間はこの操作はできません。",
+                          "Operation not valid while the port is opened"));
     if (port < 1 || port > 255)
-        fail(8002, QStringLiteral("Invalid port number: %1").arg(port));
+        fail(8002, reason("ポート番号が正しくありません: %1", "Invalid port number: %1").arg(port));
     commPort_ = port;
 }
 
@@ -428,11 +431,13 @@ void CommControl::takeIn(QByteArray raw) {
 
 void CommControl::throwIfClosed() const {
     if (!PortOpen())
-        fail(8018, QStringLiteral("Operation valid only when the port is open"));
+        fail(8018, reason("ポートが開いていないとこの操作はできません。",
+                          "Operation valid only when the port is open"));
 }
 
 void CommControl::throwHungUp() const {
-    fail(8020, QStringLiteral("Error reading comm device: COM%1 (%2) was disconnected")
+    fail(8020, reason("通信デバイスから読み取れません。COM%1 (%2) が切断されました。",
+                      "Error reading comm device: COM%1 (%2) was disconnected")
                    .arg(commPort_)
                    .arg(port_->portName()));
 }
@@ -499,7 +504,8 @@ void CommControl::send(const QString &text) {
         return;
     const QByteArray rest = bytes.mid(written);
     if (port_->write(rest) != rest.size())
-        fail(8020, QStringLiteral("Error writing comm device: %1").arg(port_->errorString()));
+        fail(8020, reason("通信デバイスに書き込めません: %1", "Error writing comm device: %1")
+                       .arg(port_->errorString()));
     // Without event processing Qt would never send: drain here, bounded by about twice the
     // line time, so a port held by its handshake does not hang the program.
     const qint64 rate = qMax<qint64>(port_->baudRate(), 1);
@@ -515,7 +521,8 @@ void CommControl::send(const QString &text) {
             if (e == QSerialPort::ResourceError || e == QSerialPort::WriteError) {
                 hangUp_ = true;
                 fail(8020,
-                     QStringLiteral("Error writing comm device: %1").arg(port_->errorString()));
+                     reason("通信デバイスに書き込めません: %1", "Error writing comm device: %1")
+                         .arg(port_->errorString()));
             }
             port_->clearError();
         }
@@ -536,7 +543,8 @@ qsizetype CommControl::writeNow(const QByteArray &bytes) {
         if (n == 0 || errno == EAGAIN)
             break;
         hangUp_ = true;
-        fail(8020, QStringLiteral("Error writing comm device: %1").arg(qt_error_string(errno)));
+        fail(8020, reason("通信デバイスに書き込めません: %1", "Error writing comm device: %1")
+                       .arg(qt_error_string(errno)));
     }
     return written;
 }

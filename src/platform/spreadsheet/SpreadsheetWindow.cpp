@@ -8,16 +8,19 @@
 #include "model/TextTable.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace quenlo::platform::spreadsheet {
@@ -428,6 +431,13 @@ void SpreadsheetWindow::addBook(const std::shared_ptr<Workbook> &book) {
     QMdiSubWindow *sub = area_->addSubWindow(view);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->installEventFilter(this);
+    // The File menu's Close closes the active workbook; the sub-window's own Close taking the
+    // same keys would leave a maximized workbook's key ambiguous, and nothing would close.
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction *action : sub->systemMenu()->actions())
+        if (std::ranges::any_of(action->shortcuts(),
+                                [&](const QKeySequence &k) { return closeKeys.contains(k); }))
+            action->setShortcuts({});
     view->setSubWindow(sub);
     view->titleChanged();
     subs_[book.get()] = sub;

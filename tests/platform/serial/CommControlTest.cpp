@@ -372,9 +372,25 @@ TEST_F(CommControlTest, TheRefusalsReasonIsInTheProgramsLanguage) {
          "Could not set comm state: 2 stop bits need 6 to 8 data bits (Settings \"9600,n,5,2\")",
          "通信状態を設定できません。ストップビット 2 にはデータビット 6～8 が必要です "
          "(通信設定「9600,n,5,2」)。"},
-        // A setter's refusal is the control's own property error, in every language.
+        // A setter's refusal names the property and the value as set, in either language.
         {"an invalid property value", [](CommControl &c) { c.setHandshaking(5); },
-         "Invalid property value: Handshaking 5", "Invalid property value: Handshaking 5"},
+         "Invalid property value: Handshaking 5",
+         "プロパティの値が正しくありません: Handshaking 5"},
+        {"malformed settings", [](CommControl &c) { c.setSettings("9600,n,8"); },
+         "Invalid property value: Settings \"9600,n,8\"",
+         "プロパティの値が正しくありません: Settings \"9600,n,8\""},
+        {"a port number out of range", [](CommControl &c) { c.setCommPort(300); },
+         "Invalid port number: 300", "ポート番号が正しくありません: 300"},
+        {"a port number changed on an open port",
+         [](CommControl &c) {
+             c.setPortOpen(true);
+             c.setCommPort(kPort);
+         },
+         "Operation not valid while the port is opened",
+         "ポートが開いている間はこの操作はできません。"},
+        {"a write to a closed port", [](CommControl &c) { c.Output("x"); },
+         "Operation valid only when the port is open",
+         "ポートが開いていないとこの操作はできません。"},
     };
     qputenv("QUENLO_COM8", QFile::encodeName(missingPath));
     for (const bool japanese : {false, true}) {

@@ -7,8 +7,10 @@
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/Units.h"
+#include "simbench/ExampleBench.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
+#include "support/FastTickClock.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -32,7 +34,8 @@ protected:
         z_.attachAsComPort(2);
         meter_.attachAsComPort(3);
         shutter_.attachAsComPort(4);
-        meter_.on("*IDN?", Response::answer("SIM METER"));
+        simbench::answerAsExampleMeter(meter_);
+        simbench::answerAsExampleShutter(shutter_);
     }
     void TearDown() override {
         for (int i = 1; i <= 4; ++i) {
@@ -107,6 +110,40 @@ TEST_F(CommandLineLoad, TheExampleConnectsEveryDeviceOfTheBench) {
                 << "controller " << env << " axis " << axis;
 }
 
+// Every device of the example is asked something at the start, so its "OK" means that it
+// answered: a port with nothing answering behind it, or another device on it, shows not
+// connected.
+TEST_F(CommandLineLoad, TheExamplesOkMeansTheDeviceAnswered) {
+    const quenlo::testing::FastTickClock fast(20);
+    simbench::SimInstrument other;
+    other.on("*IDN?", Response::answer("SIMBENCH METER"));
+    struct Case {
+        const char *what;
+        int port;
+        simbench::PtyDevice *device; // what is on the port instead
+        QStringList states;
+    };
+    simbench::SimInstrument silent;
+    simbench::PtyDevice *const example[] = {&xy_, &z_, &meter_, &shutter_};
+    const Case cases[] = {
+        {"nothing answers at the XY stage's port", 1, &silent, {"Disable", "OK", "OK", "OK"}},
+        {"nothing answers at the Z stage's port", 2, &silent, {"OK", "Disable", "OK", "OK"}},
+        {"nothing answers at the meter's port", 3, &silent, {"OK", "OK", "Disable", "OK"}},
+        {"nothing answers at the shutter's port", 4, &silent, {"OK", "OK", "OK", "Disable"}},
+        {"the meter where the shutter should be", 4, &other, {"OK", "OK", "OK", "Disable"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.device->attachAsComPort(c.port);
+        start({exampleWith({})});
+        EXPECT_EQ(stateColumn(), c.states);
+        for (int i = 1; i <= 4; ++i)
+            comm::RSobj(i)->WZIOClose();
+        model::DeviceList().Class_Initialize();
+        example[c.port - 1]->attachAsComPort(c.port);
+    }
+}
+
 TEST_F(CommandLineLoad, AFailingDeviceStaysDisconnectedAndArmsTheChecks) {
     meter_.on("*IDN?", Response::answer("")); // an empty reply fails mode 2
     MainForm &f = start({exampleWith({})});
@@ -177,12 +214,27 @@ TEST_F(CommandLineLoad, ControllersThatCannotBeUsed) {
     }
 }
 
+// A refusal under /JP says why in Japanese, the serial control's own reason included (its
+// error number and the property's name and value stay as they are).
 TEST_F(CommandLineLoad, RefusedInJapanese) {
-    const QString path = exampleWith({{"[ControllerType]1\r\n", "[ControllerType]4\r\n"}});
-    start({QStringLiteral("/JP"), path});
-    ASSERT_EQ(responder_.messages().size(), 1u);
-    EXPECT_EQ(responder_.messages()[0].text,
-              QStringLiteral("使用できない機器があるため読み込めません。"));
+    struct Case {
+        const char *what;
+        QByteArray from, to;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a controller that cannot be used", "[ControllerType]1\r\n", "[ControllerType]4\r\n",
+         QStringLiteral("使用できない機器があるため読み込めません。")},
+        {"a handshake the serial control refuses", "[Handshaking]0\r\n", "[Handshaking]5\r\n",
+         QStringLiteral("設定ファイルの読み込みでエラーが発生しました。\r\n\r\n(SetMSComm 380 "
+                        "プロパティの値が正しくありません: Handshaking 5)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        responder_.clear();
+        start({QStringLiteral("/JP"), exampleWith({{c.from, c.to}})});
+        EXPECT_EQ(responder_.messageTexts(), QStringList{c.message});
+    }
 }
 
 TEST_F(CommandLineLoad, ADamagedControllerEntryIsReportedAndNothingKept) {

@@ -4,6 +4,7 @@
 #include "ui/setup/CommTestDialog.h"
 #include "SetupFixture.h"
 #include "model/RuntimeError.h"
+#include "platform/gpib/Gpib.h"
 #include "simbench/SimInstrument.h"
 #include "support/When.h"
 #include "ui/ModalScript.h"
@@ -120,6 +121,42 @@ TEST_F(CommTest, APortThatWillNotOpenSaysWhyOnTheFailedLamp) {
     QTest::mouseClick(d->TestButton, Qt::LeftButton);
     EXPECT_EQ(shownLamp(d->PictureState), 1);
     EXPECT_EQ(d->PictureState[2]->toolTip(), QString());
+}
+
+// Without a GPIB library no GPIB device opens: the failed lamp names the library and the
+// loader's reason, in the program's language.
+TEST_F(CommTest, AGpibDeviceWithoutItsLibrarySaysWhyOnTheFailedLamp) {
+    const QByteArray before = qgetenv("QUENLO_GPIB_LIBRARY");
+    const QString library = QStringLiteral("/nonexistent/libgpib-for-quenlo.so");
+    qputenv("QUENLO_GPIB_LIBRARY", QFile::encodeName(library));
+    platform::gpib::resetBinding();
+    struct Case {
+        bool japanese;
+        QString words;
+    };
+    const Case cases[] = {
+        {false, "The GPIB library " + library + " could not be loaded ("},
+        {true, "GPIB ライブラリ " + library + " を読み込めません ("},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.japanese ? "Japanese" : "English");
+        model::setJapaneseMode(c.japanese);
+        auto d = dialogFor(QStringLiteral("*IDN?"), 2);
+        d->setInterface(2);
+        d->setCommNo(1);
+        QTest::mouseClick(d->TestButton, Qt::LeftButton);
+        EXPECT_EQ(shownLamp(d->PictureState), 2);
+        const QString tip = d->PictureState[2]->toolTip();
+        EXPECT_TRUE(tip.startsWith(c.words)) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(library + ": cannot open shared object file"))
+            << tip.toStdString();
+    }
+    model::setJapaneseMode(false);
+    if (before.isNull())
+        qunsetenv("QUENLO_GPIB_LIBRARY");
+    else
+        qputenv("QUENLO_GPIB_LIBRARY", before);
+    platform::gpib::resetBinding();
 }
 
 // A test started while another exchange on the port waits for its reply (a measurement's read

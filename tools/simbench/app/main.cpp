@@ -2,8 +2,9 @@
 // a bench without hardware. Each device is one argument:
 //   controller:PORT:TYPE   a stage controller of that type code on serial port PORT
 //   instrument:PORT        a measuring instrument ("*IDN?" names it, "READ?" gives a reading)
-//   device:PORT            a control device ("OPEN" and "CLOSE" answer "OK")
+//   device:PORT            a control device ("*IDN?" names it, "OPEN" and "CLOSE" answer "OK")
 // For each device it prints "QUENLO_COM<PORT>=<pty>", then "READY" once all are served.
+#include "simbench/ExampleBench.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 
@@ -39,13 +40,11 @@ int main(int argc, char *argv[]) {
             device = std::make_unique<simbench::SimControllerDevice>(parts[2].toInt());
         } else if (parts[0] == QStringLiteral("instrument")) {
             auto meter = std::make_unique<simbench::SimInstrument>();
-            meter->on("*IDN?", simbench::Response::answer("SIMBENCH METER"));
-            meter->on("READ?", simbench::Response::answer("+1.2345E-03", 20));
+            simbench::answerAsExampleMeter(*meter);
             device = std::move(meter);
         } else if (parts[0] == QStringLiteral("device")) {
             auto shutter = std::make_unique<simbench::SimInstrument>();
-            shutter->on("OPEN", simbench::Response::answer("OK"));
-            shutter->on("CLOSE", simbench::Response::answer("OK"));
+            simbench::answerAsExampleShutter(*shutter);
             device = std::move(shutter);
         } else {
             std::fprintf(stderr, "simbench: not a device: %s\n", qPrintable(arg));

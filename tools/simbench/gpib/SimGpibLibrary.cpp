@@ -2,9 +2,11 @@
 // time-outs that take (scaled) real time, injected errors, and a log of every call.
 #include "SimGpibApi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -132,12 +134,36 @@ std::string withoutLineEnd(std::string s) {
     return s;
 }
 
+// Meters for trying GPIB without hardware or a test to script them: SIMGPIB_METERS lists
+// primary addresses ("5" or "5,7"); each gets a meter that "*IDN?" names and "READ?" reads.
+// Added at the first ibdev, with the lock held.
+void addMetersFromEnvironment() {
+    static bool added = false;
+    const char *list = std::getenv("SIMGPIB_METERS");
+    if (added || list == nullptr)
+        return;
+    added = true;
+    const std::string text(list);
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const int pad = std::atoi(text.substr(at, comma - at).c_str());
+        at = comma + 1;
+        if (pad < 1 || pad > 30)
+            continue;
+        Instrument &meter = instruments[pad];
+        meter.responses["*IDN?"] = Reply{"SIMBENCH GPIB METER\r\n", true, 0};
+        meter.responses["READ?"] = Reply{"+2.5000E-03\r\n", true, 20};
+    }
+}
+
 } // namespace
 
 extern "C" {
 
 SIMGPIB_EXPORT int ibdev(int boardIndex, int pad, int sad, int tmo, int sendEoi, int eos) {
     std::lock_guard lock(mutex);
+    addMetersFromEnvironment();
     char call[96];
     std::snprintf(call, sizeof call, "ibdev(%d,%d,%d,%d,%d,%d)", boardIndex, pad, sad, tmo, sendEoi,
                   eos);
