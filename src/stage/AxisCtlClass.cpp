@@ -197,9 +197,11 @@ short AxisCtlClass::ubexGroup() const {
 // ---- Exchange -----------------------------------------------------------------------------
 
 // A command, or a query when `reply` is given. A stop request ends a write the handshake holds
-// back; a text that has gone out has its reply read in full, since the stage may already be
-// moving on a command, and a query's reply left on its way would be taken for the answer to the
-// stop command that follows.
+// back. A command that has gone out has its reply read in full, since the stage may already be
+// moving on it. So has a query to a controller that answers commands: a reply left on its way
+// would be taken for the answer to the stop command that follows. Of a controller that answers
+// none, the stop request ends the query's read at once, even when it is silent; a read ended so
+// has not failed, whatever it brought: the stop request decides what comes next.
 bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     if (command.isEmpty() || !io_)
         return false;
@@ -210,9 +212,14 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     const bool stopped = stoppable(*exchange, [&] { written = io->WZIOWrite(command); });
     if (!written)
         return false;
-    if (!reply && !ansMode_) {
-        exchange->noReply();
-        return true;
+    if (!ansMode_) {
+        if (!reply) {
+            exchange->noReply();
+            return true;
+        }
+        bool read = false;
+        const bool cut = stoppable(*exchange, [&] { read = io->WZIORead(*reply); });
+        return read || cut;
     }
     // A stop that came as the text left ended the exchange of the write; the reply is read in
     // one of its own.

@@ -34,7 +34,9 @@ public:
     // The stop request: set by a stage screen, polled by the waits, cleared by the stops.
     bool StopFlg = false;
     // Sets the stop request; a command or status query the handshake holds back on its port is
-    // dropped, so that the wait stops the stage as soon as the port lets the stop command out.
+    // dropped, and a status reply waited for from a controller that answers no command is no
+    // longer waited for, so that the wait stops the stage as soon as the port lets the stop
+    // command out.
     //
     // A stop request seen during an operation (by a wait, or cutting a status poll or a command)
     // leads to the stop command. That command is written whole and its reply read whatever is
@@ -139,8 +141,8 @@ private:
     QString decelerationStop() const;
     QString immediateStop() const;
     bool writeAndRead(const QString &command, QString &reply);
-    // Runs step (a write) in exchange with the stop request reaching it, so that a held write
-    // ends at once. True when the request stopped the exchange.
+    // Runs step (a write or a read) in exchange with the stop request reaching it, so that a
+    // held write or a read under way ends at once. True when the request stopped the exchange.
     bool stoppable(comm::Exchange &exchange, const std::function<void()> &step);
     QString statusCommand(short group) const;
     bool isReady(const QString &reply) const;

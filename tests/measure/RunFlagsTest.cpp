@@ -294,13 +294,14 @@ TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
     }
 }
 
-// The controller has sent XOFF, so the axis's command cannot leave: a run's STOP ends the held
-// write at once (the port's time-out would take 4 s) as a failed write whose bytes are dropped,
-// and leaves no stop on the port or the axis.
-TEST(RunFlags, StopEndsAnAxisWriteTheHandshakeHolds) {
+// The controller has sent XOFF, so the axis's command cannot leave: a run's STOP drops the held
+// write and sends the stop command in its place, which no STOP cuts: the line holding it back
+// past the port's time-out fails the operation, the stop's bytes dropped too, and leaves no
+// stop on the port or the axis.
+TEST(RunFlags, StopOnAnAxisWriteTheHandshakeHoldsEndsAtThePortsTimeOut) {
     constexpr short kType = 2;
     constexpr int kPort = 1;
-    constexpr int kTimeOutSeconds = 4;
+    constexpr int kTimeOutSeconds = 1;
     struct Case {
         const char *what;
         std::function<bool(stage::AxisCtlClass &)> operation;
@@ -325,7 +326,8 @@ TEST(RunFlags, StopEndsAnAxisWriteTheHandshakeHolds) {
         bool done = true;
         const qint64 stopToEnd = stopOnceHeld(*control, [&] { done = AxisOp(axis, c.operation); });
         ASSERT_GE(stopToEnd, 0);
-        EXPECT_LT(stopToEnd, kTimeOutSeconds * 1000 / 2);
+        EXPECT_GE(stopToEnd, kTimeOutSeconds * 1000);
+        EXPECT_LT(stopToEnd, kTimeOutSeconds * 1000 * 2);
         EXPECT_FALSE(done);
         EXPECT_EQ(control->OutBufferCount(), 0);
         EXPECT_FALSE(port->IO_Read_Stop());
