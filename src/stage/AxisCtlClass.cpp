@@ -256,9 +256,6 @@ bool AxisCtlClass::halt(const QString &command) {
     return io->WZIORead(reply) && reply.toUpper().contains(QLatin1String("OK"));
 }
 
-// A status query and its reply. A stop request ends a write the handshake holds back; a query
-// that has gone out has its reply read in full, as a command's is, so that no reply is left
-// on the way to be taken for the answer to the stop command that follows.
 bool AxisCtlClass::stoppable(comm::Exchange &exchange, const std::function<void()> &step) {
     comm::Exchange *const outer = std::exchange(stopExchange_, &exchange);
     // However the step ends, the stop request no longer points at its exchange.

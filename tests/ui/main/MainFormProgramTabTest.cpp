@@ -344,11 +344,13 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
             return sim.commandLog().contains(stop);
         };
         bool aStopped = false;
+        qsizetype aStops = 0;
         bool bStopped = false;
         bool fileOpen = true;
         platform::setProgramEnder([&](int) {
             ++ends_;
             aStopped = receivedBy(a);
+            aStops = a.commandLog().count(stop);
             bStopped = receivedBy(b);
             fileOpen = measure::ResultFileOpen();
             // The test goes on where the program would have ended: the run is ended too.
@@ -365,7 +367,7 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
         EXPECT_TRUE(bStopped) << "the controller of the After position";
         EXPECT_FALSE(fileOpen);
         EXPECT_LT(a.position(1), 100000) << "the stage stopped short of its target";
-        EXPECT_EQ(a.commandLog().count(stop), 1);
+        EXPECT_EQ(aStops, 1);
         bench_.reset();
         ends_ = 0;
     }
