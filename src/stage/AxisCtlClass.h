@@ -39,12 +39,13 @@ public:
     // command out.
     //
     // A stop request seen during an operation (by a wait, or cutting a status poll or a command)
-    // leads to the stop command. That command is written whole and its reply read whatever is
-    // asked meanwhile: only its port's time-out ends it. A motion operation the request ended
-    // returns the stop's result: true when the stop command reached a controller that took it,
-    // false when it could not be written or read, or an answering controller did not say "OK";
-    // a stop from a wait before a motion's command ends the operation there. An operation that
-    // moves nothing goes on with its own command after a wait stopped the stage.
+    // leads to the stop command, once. That command is written whole and its reply read
+    // whatever is asked meanwhile: only its port's time-out ends it. An operation the request
+    // stopped is a success when the stop command reached a controller that took it (and the
+    // waits that follow it, as ever, saw the stage come to rest); it fails when the stop could
+    // not be written or read, or an answering controller did not say "OK", and then no second
+    // stop is sent. A stop from the wait before a motion's command ends the operation there; an
+    // operation that moves nothing goes on with its own command after its wait stopped the stage.
     void requestStop();
 
     // Writes the stop command of the axis (an immediate stop where the model has one) whole
