@@ -198,10 +198,11 @@ short AxisCtlClass::ubexGroup() const {
 
 // A command, or a query when `reply` is given. A stop request ends a write the handshake holds
 // back. A command that has gone out has its reply read in full, since the stage may already be
-// moving on it. So has a query to a controller that answers commands: a reply left on its way
-// would be taken for the answer to the stop command that follows. Of a controller that answers
-// none, the stop request ends the query's read at once, even when it is silent; a read ended so
-// has not failed, whatever it brought: the stop request decides what comes next.
+// moving on it. So has a query to a controller that answers commands, within the port's
+// time-out: a reply left on its way would be taken for the answer to the stop command that
+// follows. The stop request ends the query's read at once when the controller answers no
+// command, or when the port has no time-out (the read would never end); a read ended so has
+// not failed, whatever it brought: the stop request decides what comes next.
 bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     if (command.isEmpty() || !io_)
         return false;
@@ -212,11 +213,11 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     const bool stopped = stoppable(*exchange, [&] { written = io->WZIOWrite(command); });
     if (!written)
         return false;
-    if (!ansMode_) {
-        if (!reply) {
-            exchange->noReply();
-            return true;
-        }
+    if (!reply && !ansMode_) {
+        exchange->noReply();
+        return true;
+    }
+    if (reply && (!ansMode_ || io->TimeOut() == 0)) {
         bool read = false;
         const bool cut = stoppable(*exchange, [&] { read = io->WZIORead(*reply); });
         return read || cut;
@@ -616,15 +617,26 @@ QString AxisCtlClass::immediateStop() const {
     return isUbex() || isTarnB() ? decelerationStop() : d->StopStageEmergency();
 }
 
-bool AxisCtlClass::StopNow() {
+bool AxisCtlClass::StopNow(int seconds) {
     QString command = immediateStop();
     if (command.isEmpty())
         command = decelerationStop();
     if (command.isEmpty() || !io_)
         return false;
     const std::shared_ptr<comm::CommObject> io = io_;
-    const comm::Exchange exchange(*io, comm::PortSession::Owner::Last{});
-    return io->WZIOWrite(command);
+    // The port's own time-out, unless it is none or longer than the seconds given: the program
+    // ends. GPIB counts its time-out in codes, 12 being 3 seconds.
+    const short own = io->TimeOut();
+    const bool gpib = io->Interface() == comm::kGPIB;
+    const int limit = gpib ? (seconds <= 1 ? 11 : 12) : std::max(seconds, 1);
+    io->setTimeOut(own == 0 ? limit : std::min<int>(own, limit));
+    bool sent = false;
+    {
+        const comm::Exchange exchange(*io, comm::PortSession::Owner::Last{});
+        sent = io->WZIOWrite(command);
+    }
+    io->setTimeOut(own);
+    return sent;
 }
 
 // The move command and, except on UBEX, the drive command.

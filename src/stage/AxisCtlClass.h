@@ -34,9 +34,10 @@ public:
     // The stop request: set by a stage screen, polled by the waits, cleared by the stops.
     bool StopFlg = false;
     // Sets the stop request; a command or status query the handshake holds back on its port is
-    // dropped, and a status reply waited for from a controller that answers no command is no
-    // longer waited for, so that the wait stops the stage as soon as the port lets the stop
-    // command out.
+    // dropped, and a status reply waited for from a controller that answers no command (or on a
+    // port without a time-out) is no longer waited for, so that the wait stops the stage as
+    // soon as the port lets the stop command out. A controller that answers commands has the
+    // reply of its status query read in full first, within the port's time-out.
     //
     // A stop request seen during an operation (by a wait, or cutting a status poll or a command)
     // leads to the stop command, once. That command is written whole and its reply read
@@ -48,10 +49,11 @@ public:
     // operation that moves nothing goes on with its own command after its wait stopped the stage.
     void requestStop();
 
-    // Writes the stop command of the axis (an immediate stop where the model has one) whole
-    // within its port's time-out, for a program that ends at once: it takes the port even from
-    // an exchange under way, reads no reply and waits for nothing. False when nothing went out.
-    bool StopNow();
+    // Writes the stop command of the axis (an immediate stop where the model has one) whole,
+    // for a program that ends at once: within its port's time-out, and at most `seconds` (at
+    // least one) when the port has none or a longer one. It takes the port even from an
+    // exchange under way, reads no reply and waits for nothing. False when nothing went out.
+    bool StopNow(int seconds);
 
     // Restores every default; the stage screens call it again right after creating an object.
     void Class_Initialize();

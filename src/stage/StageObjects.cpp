@@ -7,6 +7,7 @@
 #include "model/EnvControllerClass.h"
 #include "model/ExeProc.h"
 #include "model/RuntimeError.h"
+#include "model/TimeUp.h"
 #include "stage/AxisCtlClass.h"
 #include "stage/DriverTable.h"
 
@@ -86,6 +87,9 @@ void CreateControllerObj(int devListNo) {
 }
 
 void StopEveryController() {
+    // A few seconds in all, however many lines hold their stop back.
+    constexpr int kSeconds = 3;
+    const model::TimeUpStart started = model::StartTimeUp();
     const model::DevListClass &list = model::DeviceList();
     for (int n = 1; n <= model::DevListClass::kCount; ++n) {
         if (list.Dev_kind(n) != 1 || list.Dev_State(n) != 1)
@@ -103,7 +107,7 @@ void StopEveryController() {
             stopping = {0, 1};
         for (const int slot : stopping)
             if (const std::shared_ptr<AxisCtlClass> &axis = AxisCtlObj(env, slot))
-                axis->StopNow();
+                axis->StopNow(kSeconds - int(model::MillisecondsSince(started) / 1000));
     }
 }
 

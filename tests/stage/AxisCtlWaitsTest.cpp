@@ -311,6 +311,22 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
     }
 }
 
+// A controller that answers commands has its status reply read in full within the port's
+// time-out; on a port without one, the stop request ends the read of a silent controller, which
+// would never end, and the stop command goes out.
+TEST(AxisCtlWaits, StopEndsASilentStatusReadOnAPortWithoutATimeOut) {
+    AxisBench bench(24, true);
+    pulseAxes(bench);
+    bench.port()->setTimeOut(0);
+    bench.sim().dropReplyTo(QStringLiteral("Q:"));
+    AxisCtlClass &axis = bench.axis(0);
+    quenlo::testing::When stop([&] { return bench.port()->IO_Busy(); },
+                               [&] { axis.requestStop(); });
+    EXPECT_TRUE(axis.Move(10));
+    EXPECT_TRUE(stop.done());
+    EXPECT_EQ(bench.log(), QStringList({"Q:", "L:E"})) << "no move after the stop";
+}
+
 TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait) {
     AxisBench bench(33);
     pulseAxes(bench);
