@@ -109,6 +109,9 @@ Exchange::Exchange(CommObject &io) : io_(io), owner_(io.engine().session_) {
         io.setIO_Error(kPortBusy);
 }
 
+Exchange::Exchange(CommObject &io, PortSession::Owner::Last last)
+    : io_(io), owner_(io.engine().session_, last) {}
+
 bool Exchange::stopped() const {
     return owner_ && io_.engine().session_.stopped();
 }

@@ -89,6 +89,9 @@ private:
 class Exchange {
 public:
     explicit Exchange(CommObject &io);
+    // The program's last exchange on the port, as it ends at once (PortSession::Owner::Last):
+    // never refused, never stopped.
+    Exchange(CommObject &io, PortSession::Owner::Last last);
     Exchange(const Exchange &) = delete;
     Exchange &operator=(const Exchange &) = delete;
     // False when an exchange the caller is nested in holds the port (the object's IO_Error is

@@ -2,6 +2,8 @@
 // handler running inside the exchange's waits cannot enter.
 #pragma once
 
+#include <optional>
+
 namespace quenlo::comm {
 
 // The exchange running on one port. Everything runs on one thread, so a second user of the
@@ -25,6 +27,11 @@ public:
     class Owner {
     public:
         explicit Owner(PortSession &session);
+        // The program's last exchange on the port, made as the program ends at once: it holds
+        // the port even when an exchange the code running now is nested in holds it (that one
+        // never resumes), unstopped, and gives the port back as it found it.
+        struct Last {};
+        Owner(PortSession &session, Last);
         ~Owner();
         Owner(const Owner &) = delete;
         Owner &operator=(const Owner &) = delete;
@@ -34,8 +41,15 @@ public:
         void stop();
 
     private:
+        struct Held {
+            bool held;
+            int depth;
+            int owners;
+            bool stop;
+        };
         PortSession &session_;
         bool taken_;
+        std::optional<Held> outer_; // what a last exchange took the port from
     };
 
 private:
@@ -43,6 +57,7 @@ private:
     int depth_ = 0;     // the event depth of the holder
     int owners_ = 0;    // live Owner scopes of the holder
     bool stop_ = false; // the exchange held was stopped
+    bool last_ = false; // the program's last exchange holds the port: no stop reaches it
 };
 
 } // namespace quenlo::comm

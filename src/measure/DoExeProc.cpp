@@ -39,6 +39,15 @@ double readPosition(int Env, int slot) {
     return positionNumber(text);
 }
 
+// A failed axis operation of the preparation or the return between cycles. After STOP it is
+// a stop that did not reach its controller: the stage may still be moving, which the
+// controller's message says before the run's own.
+bool stopFailedAfterStop() {
+    if (Mes_Stop)
+        ControllerCommError();
+    return false;
+}
+
 bool returnOrigin(int Env, int slot) {
     return AxisOp(RunAxis(Env, slot),
                   [](stage::AxisCtlClass &axis) { return axis.ReturnOrigin(); });
@@ -68,9 +77,7 @@ bool DoExeProc(int Pos) {
             const int r =
                 EnvController().Hokan(env) ? MoveStartPosAll(devNo, env) : MoveStartPos(devNo, env);
             if (r == kFailed) {
-                // A command STOP cut off is the stop, not a failed controller.
-                if (Mes_Stop)
-                    return true;
+                // Also after STOP: see MeasCycle.
                 ControllerCommError();
                 return false;
             }
@@ -150,7 +157,7 @@ bool ReadyMeasDevice() {
         for (int a = 1; a <= e.AxisNum(env); ++a) {
             if (!AxisOp(RunAxis(env, a - 1),
                         [](stage::AxisCtlClass &axis) { return axis.Wait_Ready(); }))
-                return Mes_Stop;
+                return stopFailedAfterStop();
             e.setExeIniPos(env, a, readPosition(env, a - 1));
             e.setExeCPos(env, a, 0);
         }
@@ -173,7 +180,7 @@ bool ReturnIniPos() {
                     .toDouble();
             if (!AxisOp(RunAxis(env, a - 1),
                         [back](stage::AxisCtlClass &axis) { return axis.Move(back); }))
-                return Mes_Stop;
+                return stopFailedAfterStop();
             e.setExeCPos(env, a, 0);
         }
     }

@@ -50,6 +50,7 @@ private:
 
     Next choose(const QString &message) const;
     Ending afterError(const QString &message);
+    Ending stageError(const QString &message);
     Ending controlCell(int i, const QString &cell);
     Ending axisCell(int i, const QString &cell);
     Ending measuringColumn();
@@ -111,6 +112,15 @@ RowRun::Ending RowRun::afterError(const QString &message) {
     }
 }
 
+// A failed stage command. After the abort it is a stop that did not reach its controller, whose
+// stage may still be moving: said, though nothing is asked any more, and the row ends.
+RowRun::Ending RowRun::stageError(const QString &message) {
+    if (!aborted())
+        return afterError(message);
+    DispMeasErrMsg(message);
+    return true;
+}
+
 // A control device's column: its string sent as it stands.
 RowRun::Ending RowRun::controlCell(int i, const QString &cell) {
     if (cell.isEmpty())
@@ -156,12 +166,12 @@ RowRun::Ending RowRun::axisCell(int i, const QString &cell) {
 
     if (const std::optional<bool> ok = stageCommand(axis, cell)) {
         if (!*ok)
-            if (const Ending ending = afterError(axisError))
+            if (const Ending ending = stageError(axisError))
                 return ending;
     } else if (cell == QLatin1String("R")) {
         // An ignored failure still clears the start coordinate.
         if (!AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.ResetPosition(); }))
-            if (const Ending ending = afterError(axisError))
+            if (const Ending ending = stageError(axisError))
                 return ending;
         if (plan_.ClearStartPosFlg && i < run_.StartPosValues.size())
             run_.StartPosValues[i] = QStringLiteral("0");

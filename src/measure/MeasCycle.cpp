@@ -222,9 +222,8 @@ Cycle::Ending Cycle::controllerEntry(int i, short devNo, short env) {
     stepped_ = true;
     r_ = model::EnvController().Hokan(env) ? CtlStepAll(devNo, env) : CtlStep(devNo, env);
     if (r_ == -2) {
-        // A command STOP cut off is the stop, not a failed controller.
-        if (Mes_Stop)
-            return true;
+        // Also after STOP: an axis operation STOP ended reports only a stop that did not reach
+        // its controller, whose stage may still be moving.
         ControllerCommError();
         return false;
     }

@@ -197,9 +197,8 @@ void MeasuringStep::CmdOrigin_Click() {
             moved = false;
         }
         if (!moved) {
-            // A move the window's close cut off is no failure.
-            if (RunState().ExcelMeasAbort)
-                return;
+            // Also after the window's close: a move it cut off fails only when its stop did not
+            // reach the controller, whose stage may still be moving.
             DispMeasErrMsg(E + QStringLiteral("\r\n(") +
                            model::DeviceList().Dev_Name(column.DevIx) + QLatin1Char(')'));
             return;

@@ -129,6 +129,7 @@ void AxisCtlClass::Class_Initialize() {
     lockCommand_ = false;
     lockWait_ = false;
     stopSeen_ = false;
+    stopFailed_ = false;
     ownStopDepth_ = -1;
 }
 
@@ -195,52 +196,65 @@ short AxisCtlClass::ubexGroup() const {
 
 // ---- Exchange -----------------------------------------------------------------------------
 
-bool AxisCtlClass::exchange(const QString &command, bool checkAnswer) {
+// A command, or a query when `reply` is given. A stop request ends a write the handshake holds
+// back. A command that has gone out has its reply read in full, since the stage may already be
+// moving on it. So has a query to a controller that answers commands, within the port's
+// time-out: a reply left on its way would be taken for the answer to the stop command that
+// follows. The stop request ends the query's read at once when the controller answers no
+// command, or when the port has no time-out (the read would never end); a read ended so has
+// not failed, whatever it brought: the stop request decides what comes next.
+bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     if (command.isEmpty() || !io_)
         return false;
     // The port stays this exchange's even if the object is bound elsewhere meanwhile.
     const std::shared_ptr<comm::CommObject> io = io_;
     std::optional<comm::Exchange> exchange(std::in_place, *io);
-    // A stop request ends a write the handshake holds back; a command that has gone out has its
-    // reply read in full, since the stage may already be moving on it.
     bool written = false;
     const bool stopped = stoppable(*exchange, [&] { written = io->WZIOWrite(command); });
     if (!written)
         return false;
-    if (!ansMode_) {
+    if (!reply && !ansMode_) {
         exchange->noReply();
         return true;
     }
-    // A stop that came as the command left ended the exchange of the write; the reply is read
-    // in one of its own.
+    if (reply && (!ansMode_ || io->TimeOut() == 0)) {
+        bool read = false;
+        const bool cut = stoppable(*exchange, [&] { read = io->WZIORead(*reply); });
+        return read || cut;
+    }
+    // A stop that came as the text left ended the exchange of the write; the reply is read in
+    // one of its own.
     if (stopped) {
         exchange.reset();
         exchange.emplace(*io);
     }
-    QString reply;
-    if (!io->WZIORead(reply))
+    QString answer;
+    if (!io->WZIORead(reply ? *reply : answer))
         return false;
-    return !checkAnswer || reply.toUpper().contains(QLatin1String("OK"));
+    return reply || answer.toUpper().contains(QLatin1String("OK"));
 }
 
 bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
     reply.clear();
+    return exchange(command, &reply);
+}
+
+// The stop command: no stop request reaches its write or its reply, so a second STOP cannot
+// drop it; only the port's time-out ends it. In answer mode its reply must hold "OK": a stop
+// the controller refused has not stopped it.
+bool AxisCtlClass::halt(const QString &command) {
     if (command.isEmpty() || !io_)
         return false;
     const std::shared_ptr<comm::CommObject> io = io_;
     comm::Exchange exchange(*io);
-    bool written = false;
-    bool read = false;
-    const bool cut = stoppable(exchange, [&] {
-        written = io->WZIOWrite(command);
-        read = written && io->WZIORead(reply);
-    });
-    // A write the request ended has failed. Otherwise the request ended only the read under
-    // way: the stop the wait sends next reads its own reply in full. A read ended so has not
-    // failed, whatever it brought: the stop request decides what comes next.
-    if (cut && written)
+    if (!io->WZIOWrite(command))
+        return false;
+    if (!ansMode_) {
+        exchange.noReply();
         return true;
-    return read;
+    }
+    QString reply;
+    return io->WZIORead(reply) && reply.toUpper().contains(QLatin1String("OK"));
 }
 
 bool AxisCtlClass::stoppable(comm::Exchange &exchange, const std::function<void()> &step) {
@@ -489,12 +503,16 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
         if (both)
             g = 1;
         QString r1;
-        if (!writeAndRead(ready ? statusCommand(g) : driver()->StatusQ(), r1))
+        bool polled = writeAndRead(ready ? statusCommand(g) : driver()->StatusQ(), r1);
+        QString r2;
+        if (polled && both)
+            polled = writeAndRead(statusCommand(2), r2);
+        // A stop request that cut the poll stops the stage as one seen between polls does.
+        if (StopFlg)
+            return stopOnRequest(kind);
+        if (!polled)
             return false;
         if (both) {
-            QString r2;
-            if (!writeAndRead(statusCommand(2), r2))
-                return false;
             if (!r1.isEmpty() && !r2.isEmpty()) {
                 Set_CposAllUbexDX({r1, r2}, true, true);
                 if (driver()->Get_Stage_Status(r1, 3).toUpper() == QLatin1String("N") &&
@@ -511,8 +529,8 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
     }
 }
 
-// A stop request seen by a wait: the controller is stopped from here, and the wait ends. A
-// stop that could not be sent or was refused ends the wait as a failure.
+// A stop request seen by a wait or a command: the controller is stopped from here, and the
+// wait ends. A stop that could not be sent or was refused ends the wait as a failure.
 bool AxisCtlClass::stopOnRequest(WaitKind kind) {
     stopSeen_ = true;
     const bool deceleration = isPiezo() || (kind == WaitKind::Stop && isTarnB());
@@ -520,6 +538,7 @@ bool AxisCtlClass::stopOnRequest(WaitKind kind) {
     ownStopDepth_ = platform::eventDepth();
     const bool stopped = deceleration ? StopStage() : StopStageEmergency();
     ownStopDepth_ = outer;
+    stopFailed_ = !stopped;
     return stopped;
 }
 
@@ -540,14 +559,17 @@ bool AxisCtlClass::Check_Ready() {
 
 // Guard, the ready wait before, the commands, the waits after. A conversion that overflows
 // fails the operation; the guard is released on every way out. When the operation moves the
-// stage, a stop request seen before the command ends it without sending anything, and a wait
-// that fails after the command stops the stage before the failure is reported.
+// stage, a stop request seen before the command ends it without sending anything. A stop
+// request that cut a command stops the stage as one seen by a wait does, and the operation's
+// result is the stop's. A wait that fails after the command stops the stage before the failure
+// is reported, unless it failed in sending that very stop.
 bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &commands) {
     // Another operation of this object runs below: this one did nothing, so it failed.
     if (lockCommand_)
         return false;
     GuardHold hold(lockCommand_);
     stopSeen_ = false;
+    stopFailed_ = false;
     try {
         if (!driver())
             return false;
@@ -558,9 +580,9 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
                 return true;
         }
         if (!commands())
-            return false;
+            return StopFlg && stopOnRequest(WaitKind::Ready);
         if (!Wait_Ready() || (frame.waitStop && !Wait_Stop())) {
-            if (frame.motion)
+            if (frame.motion && !stopFailed_)
                 stopAfterFailure();
             return false;
         }
@@ -571,14 +593,50 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
 }
 
 void AxisCtlClass::stopAfterFailure() {
-    QString command =
-        isUbex() ? driver()->StopStage(axisNo_, ubexGroup()) : driver()->StopStage(axisNo_);
+    QString command = decelerationStop();
     // A model without a deceleration stop for this axis (a TARN/VELL-C1 addressed as a whole)
     // still has its immediate stop: the stage must not be left moving.
     if (command.isEmpty())
         command = driver()->StopStageEmergency();
-    // The reply is read but not judged: nothing more can be done about the stage here.
-    exchange(command, false);
+    // The operation has failed already; nothing more can be done about the stage here.
+    halt(command);
+}
+
+QString AxisCtlClass::decelerationStop() const {
+    ControllerDriver *d = driver();
+    if (!d)
+        return {};
+    return isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_);
+}
+
+// UBEX and TARN-B stop only by decelerating; the others have an immediate stop.
+QString AxisCtlClass::immediateStop() const {
+    ControllerDriver *d = driver();
+    if (!d)
+        return {};
+    return isUbex() || isTarnB() ? decelerationStop() : d->StopStageEmergency();
+}
+
+bool AxisCtlClass::StopNow(int seconds) {
+    QString command = immediateStop();
+    if (command.isEmpty())
+        command = decelerationStop();
+    if (command.isEmpty() || !io_)
+        return false;
+    const std::shared_ptr<comm::CommObject> io = io_;
+    // The port's own time-out, unless it is none or longer than the seconds given: the program
+    // ends. GPIB counts its time-out in codes, 12 being 3 seconds.
+    const short own = io->TimeOut();
+    const bool gpib = io->Interface() == comm::kGPIB;
+    const int limit = gpib ? (seconds <= 1 ? 11 : 12) : std::max(seconds, 1);
+    io->setTimeOut(own == 0 ? limit : std::min<int>(own, limit));
+    bool sent = false;
+    {
+        const comm::Exchange exchange(*io, comm::PortSession::Owner::Last{});
+        sent = io->WZIOWrite(command);
+    }
+    io->setTimeOut(own);
+    return sent;
 }
 
 // The move command and, except on UBEX, the drive command.
@@ -696,9 +754,7 @@ bool AxisCtlClass::StopStage() {
         hold.emplace(lockCommand_);
     bool ok = false;
     try {
-        ControllerDriver *d = driver();
-        ok = d && exchange(isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_)) &&
-             Wait_Ready() && (isUbex() || Wait_Stop());
+        ok = halt(decelerationStop()) && Wait_Ready() && (isUbex() || Wait_Stop());
     } catch (const RuntimeError &) {
         ok = false;
     }
@@ -711,18 +767,7 @@ bool AxisCtlClass::StopStageEmergency() {
     bool ok = false;
     try {
         ok = [&] {
-            ControllerDriver *d = driver();
-            if (!d)
-                return false;
-            QString command;
-            if (isUbex())
-                command = d->StopStage(axisNo_, ubexGroup());
-            else if (isTarnB())
-                command = d->StopStage(axisNo_);
-            else
-                command = d->StopStageEmergency();
-            // The reply is read but not judged: the stage must stop whatever it says.
-            if (!exchange(command, false))
+            if (!halt(immediateStop()))
                 return false;
             if (isUbex() || isTarnB()) {
                 // These controllers only decelerate: wait for them to stand still.

@@ -33,10 +33,27 @@ public:
 
     // The stop request: set by a stage screen, polled by the waits, cleared by the stops.
     bool StopFlg = false;
-    // Sets the stop request; a status reply the object is waiting for right now is no longer
-    // waited for, so that the wait stops the stage at once even when the controller is silent,
-    // and a command the handshake holds back on its port is dropped, failing its write.
+    // Sets the stop request; a command or status query the handshake holds back on its port is
+    // dropped, and a status reply waited for from a controller that answers no command (or on a
+    // port without a time-out) is no longer waited for, so that the wait stops the stage as
+    // soon as the port lets the stop command out. A controller that answers commands has the
+    // reply of its status query read in full first, within the port's time-out.
+    //
+    // A stop request seen during an operation (by a wait, or cutting a status poll or a command)
+    // leads to the stop command, once. That command is written whole and its reply read
+    // whatever is asked meanwhile: only its port's time-out ends it. An operation the request
+    // stopped is a success when the stop command reached a controller that took it (and the
+    // waits that follow it, as ever, saw the stage come to rest); it fails when the stop could
+    // not be written or read, or an answering controller did not say "OK", and then no second
+    // stop is sent. A stop from the wait before a motion's command ends the operation there; an
+    // operation that moves nothing goes on with its own command after its wait stopped the stage.
     void requestStop();
+
+    // Writes the stop command of the axis (an immediate stop where the model has one) whole,
+    // for a program that ends at once: within its port's time-out, and at most `seconds` (at
+    // least one) when the port has none or a longer one. It takes the port even from an
+    // exchange under way, reads no reply and waits for nothing. False when nothing went out.
+    bool StopNow(int seconds);
 
     // Restores every default; the stage screens call it again right after creating an object.
     void Class_Initialize();
@@ -122,11 +139,13 @@ private:
         bool motion;     // the commands move the stage
     };
 
-    bool exchange(const QString &command, bool checkAnswer = true);
+    bool exchange(const QString &command, QString *reply = nullptr);
+    bool halt(const QString &command);
+    QString decelerationStop() const;
+    QString immediateStop() const;
     bool writeAndRead(const QString &command, QString &reply);
-    // Runs step (a write, or a write and its status read) in exchange with the stop request
-    // reaching it, so that a held write or the read under way ends at once. True when the
-    // request stopped the exchange.
+    // Runs step (a write or a read) in exchange with the stop request reaching it, so that a
+    // held write or a read under way ends at once. True when the request stopped the exchange.
     bool stoppable(comm::Exchange &exchange, const std::function<void()> &step);
     QString statusCommand(short group) const;
     bool isReady(const QString &reply) const;
@@ -163,6 +182,7 @@ private:
     bool lockCommand_ = false;
     bool lockWait_ = false;
     bool stopSeen_ = false;                  // a wait acted on a stop request
+    bool stopFailed_ = false;                // and the stop it sent failed
     comm::Exchange *stopExchange_ = nullptr; // the exchange of the stoppable step under way
     // The event depth of the stop a wait is sending, -1 while none is sent.
     int ownStopDepth_ = -1;

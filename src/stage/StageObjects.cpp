@@ -7,10 +7,12 @@
 #include "model/EnvControllerClass.h"
 #include "model/ExeProc.h"
 #include "model/RuntimeError.h"
+#include "model/TimeUp.h"
 #include "stage/AxisCtlClass.h"
 #include "stage/DriverTable.h"
 
 #include <array>
+#include <vector>
 
 namespace quenlo::stage {
 
@@ -82,6 +84,31 @@ void CreateControllerObj(int devListNo) {
         return;
     }
     CreateAxisCtlObjects(devListNo);
+}
+
+void StopEveryController() {
+    // A few seconds in all, however many lines hold their stop back.
+    constexpr int kSeconds = 3;
+    const model::TimeUpStart started = model::StartTimeUp();
+    const model::DevListClass &list = model::DeviceList();
+    for (int n = 1; n <= model::DevListClass::kCount; ++n) {
+        if (list.Dev_kind(n) != 1 || list.Dev_State(n) != 1)
+            continue;
+        const int env = list.Dev_Env(n);
+        if (env < 1 || env > kControllerEnvs)
+            continue;
+        const int type = list.Dev_Vell(n);
+        // The all-axes objects stop the whole controller (the four-axis UBEX: one per group);
+        // the two-axis UBEX models stop one axis at a time.
+        std::vector<int> stopping = {4};
+        if (model::isGroupedType(type))
+            stopping = {4, 5};
+        else if (model::IsUbexType(type))
+            stopping = {0, 1};
+        for (const int slot : stopping)
+            if (const std::shared_ptr<AxisCtlClass> &axis = AxisCtlObj(env, slot))
+                axis->StopNow(kSeconds - int(model::MillisecondsSince(started) / 1000));
+    }
 }
 
 void ClearDeviceObjects() {

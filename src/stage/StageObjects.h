@@ -31,6 +31,12 @@ void ReleaseAxisCtlObjects(int env);
 // alone.
 void CreateControllerObj(int devListNo);
 
+// Sends the stop command to every connected controller of the device list, for a program
+// that ends at once: each command is written whole within its port's time-out, even into an
+// exchange under way, and nothing waits for a decelerating controller to stand still. Lines
+// that hold the commands back share a few seconds.
+void StopEveryController();
+
 // Releases every driver and axis object, clears the stage-window flags, and empties the
 // execution procedure and the controller step table.
 void ClearDeviceObjects();

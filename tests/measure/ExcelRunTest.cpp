@@ -358,6 +358,57 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
     EXPECT_EQ(Progress(), nullptr);
 }
 
+// The progress window's abort, or Pause then Stop, during a move whose stop command the
+// controller refuses or leaves unanswered: the stop went out, yet the stage may still move, so
+// the controller's error is said (no question: the run is over), once.
+TEST_F(ExcelRunTest, StopCommandThatFailsIsReported) {
+    enum class Answer { OK, NG, None };
+    struct Case {
+        const char *what;
+        bool pauseFirst;
+        Answer answer;
+    };
+    // In this order: a refusal lasts for the bench's life.
+    const Case cases[] = {
+        {"abort, the stop taken", false, Answer::OK},
+        {"abort, the stop not answered", false, Answer::None},
+        {"Pause, then Stop, the stop refused", true, Answer::NG},
+    };
+    const QString stop = QStringLiteral("L:E");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bench.responder.clear();
+        QFile::remove(model::Plan().CsvFileName); // no question about the last case's file
+        simbench::SimController &a = bench.stage(kStageA);
+        a.clearLog();
+        a.setPosition(1, 0);
+        a.setSpeed(1, 2000);
+        if (c.answer == Answer::NG)
+            a.refuseCommand(stop);
+        else if (c.answer == Answer::None)
+            a.dropReplyTo(stop);
+        bench.port(kStageA)->setTimeOut(1);
+        book(QStringLiteral(
+                 R"([["Instruction", [%1, [10, 20, "OPEN", "#1"], [1000000, 20, "OPEN", "#1"]]]])")
+                 .arg(QLatin1String(kHeader)));
+        const auto moving = [&] { return RunState().InstRowCount == 2 && a.isMoving(1); };
+        When pause([&] { return c.pauseFirst && moving(); }, [] { PauseRun(Progress()); });
+        When abort([&] { return c.pauseFirst ? RunPaused() : moving(); }, [] { AbortRun(); });
+
+        StartMeas();
+
+        ASSERT_TRUE(abort.done());
+        EXPECT_EQ(a.commandLog().count(stop), 1);
+        EXPECT_FALSE(a.isMoving(1));
+        const QStringList expected =
+            c.answer == Answer::OK
+                ? QStringList{}
+                : QStringList{model::TextTable(1030) + QStringLiteral("\r\n(StageA)")};
+        EXPECT_EQ(bench.responder.messageTexts(), expected);
+        EXPECT_EQ(Progress(), nullptr);
+    }
+}
+
 // The controller has sent XOFF, so the second row's first command to it cannot leave: Stop
 // ends the held write, and the cut command is the stop, not a failed row. The line is freed
 // after the click, so that the stop reaches the stage.

@@ -20,6 +20,7 @@
 #include "stage/StageObjects.h"
 #include "support/FifoWithoutReader.h"
 #include "support/FileSizeLimit.h"
+#include "support/When.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +61,9 @@ private:
     QTimer timer_;
     QElapsedTimer stoppedAt_;
 };
+
+constexpr char kXoff = 0x13;
+constexpr char kXon = 0x11;
 
 QStringList moveAndGo(const QString &move) {
     return {move, QStringLiteral("G:")};
@@ -204,9 +208,10 @@ TEST(ProgramRun, ManualStartAfterAnAutomaticRunOpensItsOwnOutput) {
     EXPECT_EQ(lines.size(), 1 + 1 + 4 + 1) << "the last START's file: its header, one row, the end";
 }
 
-// STOP in each kind of wait, and in a controller's write the handshake holds back: the run
-// ends long before the wait would have, the stage stands still, the result file is closed with
-// its closing lines, and nothing reports a failure.
+// STOP in each kind of wait, and in a controller's write the handshake holds back (freed 300 ms
+// after STOP, so that the stop command goes out): the run ends long before the wait would have,
+// the stage stands still, the result file is closed with its closing lines, and nothing reports
+// a failure.
 TEST(ProgramRun, StopEndsTheRunInAnyWait) {
     struct Case {
         const char *what;
@@ -269,6 +274,13 @@ TEST(ProgramRun, StopEndsTheRunInAnyWait) {
         bench.stage(kStageA).clearLog();
 
         StopWhen stop([&] { return c.underWay(bench); });
+        QObject freeTimers;
+        quenlo::testing::When freeLine(
+            [&] { return stop.stopped() && bench.port(kStageA)->RSCommOBJ()->Handshaking() != 0; },
+            [&] {
+                QTimer::singleShot(300, &freeTimers,
+                                   [&] { bench.stageLine(kStageA).send(QByteArray(1, kXon)); });
+            });
         EXPECT_TRUE(StartProgramRun());
 
         ASSERT_TRUE(stop.stopped());
@@ -278,6 +290,101 @@ TEST(ProgramRun, StopEndsTheRunInAnyWait) {
         EXPECT_TRUE(bench.maskedOutput().endsWith("Measurement end time:<DATE>\r\n"));
         EXPECT_EQ(bench.responder.messageTexts(), QStringList{model::TextTable(1053)});
         EXPECT_TRUE(bench.shutter().lines().isEmpty()) << "the After position does nothing";
+    }
+}
+
+// STOP, once or twice 150 ms apart, during a move, the return to the start between cycles or
+// the After position's move, while the controller's line is free, held and freed 300 ms after
+// STOP, or held past the port's time-out, and the stop command answered "OK", "NG" or not at
+// all. A stop that reached the controller ends the run as completed, its stage at rest; one
+// that did not is reported as the controller's error and the run's, never as completed.
+TEST(ProgramRun, StopCommandThatFailsIsReported) {
+    enum class Phase { Move, Return, After };
+    enum class Line { Free, FreedAfter300ms, HeldPastTheTimeOut };
+    enum class Answer { OK, NG, None };
+    struct Case {
+        const char *what;
+        Phase phase;
+        int stops;
+        Line line;
+        Answer answer;
+        QStringList messages;
+    };
+    const QStringList completed = {model::TextTable(1053)};
+    const QStringList failed = {model::TextTable(1030), model::TextTable(1054)};
+    const QStringList unanswered = {model::TextTable(1105), model::TextTable(1030),
+                                    model::TextTable(1054)};
+    const Case cases[] = {
+        {"move, twice, freed later", Phase::Move, 2, Line::FreedAfter300ms, Answer::OK, completed},
+        {"move, held past the time-out", Phase::Move, 1, Line::HeldPastTheTimeOut, Answer::OK,
+         failed},
+        {"move, refused", Phase::Move, 2, Line::Free, Answer::NG, failed},
+        {"return, twice, freed later", Phase::Return, 2, Line::FreedAfter300ms, Answer::OK,
+         completed},
+        {"return, not answered", Phase::Return, 1, Line::Free, Answer::None, unanswered},
+        {"After position, twice", Phase::After, 2, Line::Free, Answer::OK, completed},
+        {"After position, held past the time-out", Phase::After, 1, Line::HeldPastTheTimeOut,
+         Answer::OK, failed},
+    };
+    const QString stop = QStringLiteral("L:E");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        model::EnvControllerClass &e = model::EnvController();
+        e.setMaxSpeed(1, 1, 500); // a move of 1000 takes two seconds
+        e.setMinSpeed(1, 1, 100);
+        bench.grid(1, 1, 1000, 1000);
+        model::RunSet().Return_Org = false;
+        bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+        bench.stepTable({kStageA});
+        QString move = QStringLiteral("M:1+P1000");
+        int moves = 1;
+        if (c.phase == Phase::Return) {
+            model::RunSet().Mes_Cnt = 2;
+            e.setSetPos(1, 1, false); // the cycle ends away from the start
+            move = QStringLiteral("M:1-P1000");
+        } else if (c.phase == Phase::After) {
+            bench.position(3, {{kStageA, 0}});
+            moves = 2; // the cycle's step, then the After position's pitch
+        }
+        simbench::SimController &a = bench.stage(kStageA);
+        if (c.answer == Answer::NG)
+            a.refuseCommand(stop);
+        else if (c.answer == Answer::None)
+            a.dropReplyTo(stop);
+        const auto control = bench.port(kStageA)->RSCommOBJ();
+        bench.port(kStageA)->setTimeOut(1);
+        control->setHandshaking(1);
+        const bool held = c.line != Line::Free;
+        QObject timers; // no STOP of this case reaches the next one
+
+        const auto inPhase = [&] { return a.isMoving(1) && a.commandLog().count(move) == moves; };
+        quenlo::testing::When hold([&] { return held && inPhase(); },
+                                   [&] { bench.stageLine(kStageA).send(QByteArray(1, kXoff)); });
+        quenlo::testing::When press(
+            [&] { return held ? hold.done() && control->OutBufferCount() > 0 : inPhase(); },
+            [&] {
+                for (int k = 0; k < c.stops; ++k)
+                    QTimer::singleShot(150 * k, &timers, [] { StopProgramRun(); });
+                if (c.line == Line::FreedAfter300ms)
+                    QTimer::singleShot(300,
+                                       [&] { bench.stageLine(kStageA).send(QByteArray(1, kXon)); });
+            });
+        const bool ok = StartProgramRun();
+
+        ASSERT_TRUE(press.done());
+        EXPECT_EQ(bench.responder.messageTexts(), c.messages);
+        EXPECT_EQ(ok, c.messages == completed);
+        EXPECT_FALSE(ResultFileOpen());
+        if (c.line == Line::HeldPastTheTimeOut) {
+            EXPECT_FALSE(a.commandLog().contains(stop)) << "dropped at the time-out";
+            EXPECT_TRUE(a.isMoving(1)) << "which is what the messages say";
+        } else {
+            EXPECT_EQ(a.commandLog().count(stop), 1);
+            EXPECT_FALSE(a.isMoving(1));
+        }
+        bench.stageLine(kStageA).send(QByteArray(1, kXon));
+        control->setHandshaking(0);
     }
 }
 

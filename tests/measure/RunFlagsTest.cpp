@@ -16,11 +16,14 @@
 #include "support/When.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace quenlo::measure::testing {
 namespace {
@@ -188,6 +191,32 @@ void releaseSerialPort(int number) {
     simbench::PtyDevice::detachComPort(number);
 }
 
+// GPIB address pad on a fresh simulated bus with a silent instrument there; timeOut is the
+// GPIB time-out code.
+std::shared_ptr<comm::CommObject> simulatedGpib(std::optional<simbench::SimGpib> &gpib, int pad,
+                                                short timeOut) {
+    platform::gpib::resetBinding();
+    gpib.emplace();
+    gpib->addInstrument(pad, 0);
+    const auto gp = comm::GPobj(pad);
+    gp->Class_Initialize();
+    gp->setAddress(pad);
+    gp->setTimeOut(timeOut);
+    return gp;
+}
+
+// USB position `number` with the simulated library's only device, silent, at `path`.
+std::shared_ptr<comm::CommObject> simulatedUsb(const char *path, short number, int seconds) {
+    usbSim<void (*)()>("WZSim_Reset")();
+    usbSim<void (*)(const char *)>("WZSim_AddDevice")(path);
+    comm::WZ_DriverConnect(nullptr, comm::OnUSBEvent);
+    const auto usb = comm::USBobj(number);
+    usb->Class_Initialize();
+    comm::InitCommObj();
+    usb->setTimeOut(seconds);
+    return usb;
+}
+
 // Device-list entry 1 as a controller of `type` on interface object (kind, number), with its
 // driver and axis objects: the object of its first axis.
 std::shared_ptr<stage::AxisCtlClass> registerController(short type, short kind, short number) {
@@ -236,29 +265,13 @@ TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
         case 1:
             io = serialPort(serialDevice, c.number, control, kReadSeconds);
             break;
-        case 2: {
-            platform::gpib::resetBinding();
-            gpib.emplace();
-            gpib->addInstrument(kPad, 0);
-            const auto gp = comm::GPobj(kPad);
-            gp->Class_Initialize();
-            gp->setAddress(kPad);
-            gp->setTimeOut(kGpibTenSeconds);
-            io = gp;
+        case 2:
+            io = simulatedGpib(gpib, kPad, kGpibTenSeconds);
             break;
-        }
-        default: {
+        default:
             ASSERT_TRUE(comm::WZUSBLoaded()) << comm::WZUSBDescription().toStdString();
-            usbSim<void (*)()>("WZSim_Reset")();
-            usbSim<void (*)(const char *)>("WZSim_AddDevice")(kUsbPath);
-            comm::WZ_DriverConnect(nullptr, comm::OnUSBEvent);
-            const auto usb = comm::USBobj(c.number);
-            usb->Class_Initialize();
-            comm::InitCommObj();
-            usb->setTimeOut(kReadSeconds);
-            io = usb;
+            io = simulatedUsb(kUsbPath, c.number, kReadSeconds);
             break;
-        }
         }
         ASSERT_TRUE(io->WZIOOpen());
 
@@ -291,13 +304,90 @@ TEST(RunFlags, StopEndsASilentControllersReadOnEveryInterface) {
     }
 }
 
-// The controller has sent XOFF, so the axis's command cannot leave: a run's STOP ends the held
-// write at once (the port's time-out would take 4 s) as a failed write whose bytes are dropped,
-// and leaves no stop on the axis.
-TEST(RunFlags, StopEndsAnAxisWriteTheHandshakeHolds) {
+// A controller on GPIB or USB whose device takes no bytes when the run's STOP comes, twice
+// 150 ms apart, during a status poll: the poll is dropped, and the stop command goes out whole
+// once the device takes bytes again 300 ms after the first STOP; a device that takes none
+// within the port's time-out fails the wait, the stop command never sent.
+TEST(RunFlags, StopCommandToAHeldGpibOrUsbDevice) {
+    constexpr short kType = 2; // answers no command: the stop's write is all there is
+    constexpr int kPad = 6;
+    constexpr short kGpibOneSecond = 11;
+    const char *const kUsbPath = "sim:held-stage";
+    struct Case {
+        const char *what;
+        short kind;
+        bool freed;
+    };
+    const Case cases[] = {
+        {"GPIB, freed", 2, true},
+        {"GPIB, held past the time-out", 2, false},
+        {"USB, freed", 3, true},
+        {"USB, held past the time-out", 3, false},
+    };
+    const QRegularExpression gpibStop(QStringLiteral(R"(^ibwrt\(.*L:E.* sta=0x[0-7])"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<simbench::SimGpib> gpib;
+        std::shared_ptr<comm::CommObject> io;
+        short number = 1;
+        if (c.kind == 2) {
+            io = simulatedGpib(gpib, kPad, kGpibOneSecond);
+            number = kPad;
+        } else {
+            ASSERT_TRUE(comm::WZUSBLoaded()) << comm::WZUSBDescription().toStdString();
+            io = simulatedUsb(kUsbPath, number, 1);
+        }
+        ASSERT_TRUE(io->WZIOOpen());
+        const auto holdWrites = [&](bool held) {
+            if (gpib)
+                gpib->holdWrites(kPad, held);
+            else
+                usbSim<void (*)(const char *, int32_t)>("WZSim_HoldWrites")(kUsbPath,
+                                                                            held ? 0 : -1);
+        };
+        const auto stopReceived = [&] {
+            if (gpib)
+                return !gpib->log().filter(gpibStop).isEmpty();
+            QByteArray received(256, '\0');
+            const int32_t n = usbSim<int32_t (*)(const char *, void *, int32_t)>("WZSim_Received")(
+                kUsbPath, received.data(), int32_t(received.size()));
+            return received.left(n).contains("L:E");
+        };
+        const std::shared_ptr<stage::AxisCtlClass> axis = registerController(kType, c.kind, number);
+        holdWrites(true);
+
+        QObject timers;
+        quenlo::testing::When stop(
+            [&] { return io->exchangeBusy(); },
+            [&] {
+                StopActiveOperation();
+                QTimer::singleShot(150, &timers, [] { StopActiveOperation(); });
+                if (c.freed)
+                    QTimer::singleShot(300, &timers, [&] { holdWrites(false); });
+            });
+        const bool stopped =
+            AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.Wait_Ready(); });
+        ASSERT_TRUE(stop.done());
+        EXPECT_EQ(stopped, c.freed);
+        EXPECT_EQ(stopReceived(), c.freed);
+        EXPECT_FALSE(axis->StopFlg);
+
+        holdWrites(false);
+        stage::ClearDeviceObjects();
+        io->WZIOClose();
+        if (c.kind == 3)
+            comm::WZ_DriverDisconnect();
+    }
+}
+
+// The controller has sent XOFF, so the axis's command cannot leave: a run's STOP drops the held
+// write and sends the stop command in its place, which no STOP cuts: the line holding it back
+// past the port's time-out fails the operation, the stop's bytes dropped too, and leaves no
+// stop on the axis.
+TEST(RunFlags, StopOnAnAxisWriteTheHandshakeHoldsEndsAtThePortsTimeOut) {
     constexpr short kType = 2;
     constexpr int kPort = 1;
-    constexpr int kTimeOutSeconds = 4;
+    constexpr int kTimeOutSeconds = 1;
     struct Case {
         const char *what;
         std::function<bool(stage::AxisCtlClass &)> operation;
@@ -322,7 +412,8 @@ TEST(RunFlags, StopEndsAnAxisWriteTheHandshakeHolds) {
         bool done = true;
         const qint64 stopToEnd = stopOnceHeld(*control, [&] { done = AxisOp(axis, c.operation); });
         ASSERT_GE(stopToEnd, 0);
-        EXPECT_LT(stopToEnd, kTimeOutSeconds * 1000 / 2);
+        EXPECT_GE(stopToEnd, kTimeOutSeconds * 1000);
+        EXPECT_LT(stopToEnd, kTimeOutSeconds * 1000 * 2);
         EXPECT_FALSE(done);
         EXPECT_EQ(control->OutBufferCount(), 0);
         EXPECT_FALSE(axis->StopFlg);

@@ -35,6 +35,8 @@ public:
     ~AxisBench();
 
     simbench::SimController &sim() { return device_.controller(); }
+    // The controller's line, for what it sends of its own (XOFF and XON).
+    simbench::PtyDevice &line() { return device_; }
     AxisCtlClass &axis(int slot) { return *AxisCtlObj(1, slot); }
     std::shared_ptr<comm::RS232CClass> port() { return rs_; }
     model::EnvControllerClass &env() { return model::EnvController(); }

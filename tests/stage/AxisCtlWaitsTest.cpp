@@ -3,6 +3,7 @@
 #include "AxisCtlBench.h"
 #include "model/TimeUp.h"
 #include "support/FastTickClock.h"
+#include "support/When.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -167,8 +168,8 @@ TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage) {
 }
 
 // A controller that reports ready while it still moves: the stop wait sees the stop request.
-// The stop wait of the piezo and TARN-B controllers sends the deceleration stop and needs its
-// "OK"; the others send the immediate stop, whose reply is read but not judged.
+// The stop wait of the piezo and TARN-B controllers sends the deceleration stop, the others the
+// immediate stop; either needs its "OK", and a stop that failed is not sent again.
 TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
     struct Case {
         const char *what;
@@ -179,17 +180,17 @@ TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
     };
     const Case cases[] = {
         {"full dialect: immediate stop", 24, nullptr, true, {"Q:", "M:1+P1000", "G:", "Q:", "L:E"}},
-        {"full dialect: the immediate stop's reply is not judged",
+        {"full dialect: a refused immediate stop fails the move",
          24,
          "L:E",
-         true,
+         false,
          {"Q:", "M:1+P1000", "G:", "Q:", "L:E"}},
         {"TARN-B: deceleration stop", 62, nullptr, true, {"Q:", "M:1+P1000", "G", "Q:", "L:1"}},
-        {"TARN-B: a refused deceleration stop fails the wait, and the stage is stopped again",
+        {"TARN-B: a refused deceleration stop fails the move",
          62,
          "L:",
          false,
-         {"Q:", "M:1+P1000", "G", "Q:", "L:1", "L:1"}},
+         {"Q:", "M:1+P1000", "G", "Q:", "L:1"}},
         {"piezo: deceleration stop", 33, nullptr, true, {"Q:", "M:1+P1000", "G:", "Q:", "L:1"}},
     };
     for (const Case &c : cases) {
@@ -210,18 +211,120 @@ TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
     }
 }
 
-// On a TARN-B controller the ready wait stops with the substitute of the immediate stop: its
-// reply is not judged, and the wait then waits for the stage to stand.
-TEST(AxisCtlWaits, TarnBReadyWaitDoesNotJudgeTheStopReply) {
+// On a TARN-B controller the ready wait stops with the substitute of the immediate stop, which
+// needs its "OK" like any stop: refused, it fails the move without a wait for the stage.
+TEST(AxisCtlWaits, TarnBReadyWaitJudgesTheStopReply) {
     AxisBench bench(62, true);
     pulseAxes(bench);
     bench.sim().setSpeed(1, 10);
     bench.sim().refuseCommand(QStringLiteral("L:"));
     AxisCtlClass &axis = bench.axis(0);
     bench.stopAfterPolls(axis);
-    EXPECT_TRUE(axis.Move(1000));
-    EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G", "Q:", "L:1", "Q:"}));
-    EXPECT_FALSE(bench.sim().anyMoving());
+    EXPECT_FALSE(axis.Move(1000));
+    EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G", "Q:", "L:1"}));
+}
+
+// The stop command is never cancelled: the controller may hold its line with XOFF (once the
+// stage moves, or before the move command), the operator may ask for a stop several times,
+// 150 ms apart; the stop command goes out whole once the line frees, exactly once, and only the
+// port's time-out ends it. The move's result is the stop's: true when a controller took it,
+// false when it never went out, came back "NG" or was not answered.
+TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
+    enum class Line { Free, FreedAfter300ms, HeldPastTheTimeOut };
+    enum class Answer { OK, NG, None };
+    struct Case {
+        const char *what;
+        int requests;
+        Line line;
+        Answer answer;
+        bool holdBeforeTheMove; // the move command itself is held, not a status poll
+        bool result;
+    };
+    const Case cases[] = {
+        {"one stop, free line", 1, Line::Free, Answer::OK, false, true},
+        {"two stops, free line, refused", 2, Line::Free, Answer::NG, false, false},
+        {"one stop, free line, no answer", 1, Line::Free, Answer::None, false, false},
+        {"two stops cut a held poll; freed later", 2, Line::FreedAfter300ms, Answer::OK, false,
+         true},
+        {"three stops cut a held poll; freed later", 3, Line::FreedAfter300ms, Answer::OK, false,
+         true},
+        {"a held poll, freed later, the stop refused", 2, Line::FreedAfter300ms, Answer::NG, false,
+         false},
+        {"a held move command, freed later", 2, Line::FreedAfter300ms, Answer::OK, true, true},
+        {"a poll held past the port's time-out", 2, Line::HeldPastTheTimeOut, Answer::OK, false,
+         false},
+    };
+    constexpr char kXoff = 0x13;
+    constexpr char kXon = 0x11;
+    const QString stop = QStringLiteral("L:E");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(24, true);
+        pulseAxes(bench);
+        bench.sim().setSpeed(1, 100);
+        bench.port()->setTimeOut(1);
+        const auto control = bench.port()->RSCommOBJ();
+        control->setHandshaking(1);
+        if (c.answer == Answer::NG)
+            bench.sim().refuseCommand(stop);
+        else if (c.answer == Answer::None)
+            bench.sim().dropReplyTo(stop);
+        AxisCtlClass &axis = bench.axis(0);
+        const bool held = c.line != Line::Free;
+        if (held && c.holdBeforeTheMove) {
+            // Held once the marker behind XOFF has arrived.
+            bench.line().send(QByteArray(1, kXoff) + "M");
+            ASSERT_TRUE(bench.line().waitUntilSent());
+            while (control->InBufferCount() == 0)
+                ASSERT_TRUE(control->waitForInput(5000));
+            ASSERT_EQ(control->Input(), "M");
+        }
+        quenlo::testing::When holdOnceMoving(
+            [&] { return held && !c.holdBeforeTheMove && bench.sim().isMoving(1); },
+            [&] { bench.line().send(QByteArray(1, kXoff)); });
+        quenlo::testing::When stopOnce(
+            [&] { return held ? control->OutBufferCount() > 0 : bench.sim().isMoving(1); },
+            [&] {
+                for (int k = 0; k < c.requests; ++k)
+                    QTimer::singleShot(150 * k, bench.timers(), [&axis] { axis.requestStop(); });
+                if (c.line == Line::FreedAfter300ms)
+                    QTimer::singleShot(300, bench.timers(),
+                                       [&] { bench.line().send(QByteArray(1, kXon)); });
+            });
+        EXPECT_EQ(axis.Move(1000, 0, 0, 0, !c.holdBeforeTheMove), c.result);
+        EXPECT_TRUE(stopOnce.done());
+        EXPECT_FALSE(axis.StopFlg);
+        if (c.line == Line::HeldPastTheTimeOut) {
+            // The stop was dropped at the time-out: freeing the line afterwards sends nothing.
+            bench.line().send(QByteArray(1, kXon));
+            EXPECT_FALSE(bench.received(stop, 300));
+            EXPECT_TRUE(bench.sim().anyMoving()) << "the failure is what the caller reports";
+            continue;
+        }
+        EXPECT_EQ(bench.sim().commandLog().count(stop), 1);
+        EXPECT_FALSE(bench.sim().commandLog().contains(QStringLiteral("L:1")))
+            << "no second stop after a failed one";
+        EXPECT_FALSE(bench.sim().anyMoving());
+        if (c.holdBeforeTheMove)
+            EXPECT_EQ(bench.sim().commandLog(), QStringList{stop}) << "the held move was dropped";
+        control->setHandshaking(0);
+    }
+}
+
+// A controller that answers commands has its status reply read in full within the port's
+// time-out; on a port without one, the stop request ends the read of a silent controller, which
+// would never end, and the stop command goes out.
+TEST(AxisCtlWaits, StopEndsASilentStatusReadOnAPortWithoutATimeOut) {
+    AxisBench bench(24, true);
+    pulseAxes(bench);
+    bench.port()->setTimeOut(0);
+    bench.sim().dropReplyTo(QStringLiteral("Q:"));
+    AxisCtlClass &axis = bench.axis(0);
+    quenlo::testing::When stop([&] { return bench.port()->IO_Busy(); },
+                               [&] { axis.requestStop(); });
+    EXPECT_TRUE(axis.Move(10));
+    EXPECT_TRUE(stop.done());
+    EXPECT_EQ(bench.log(), QStringList({"Q:", "L:E"})) << "no move after the stop";
 }
 
 TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait) {

@@ -6,6 +6,7 @@
 #include "comm/WZUSBLoader.h"
 #include "files/FileCommands.h"
 #include "measure/ExcelAutomation.h"
+#include "measure/ProgramRun.h"
 #include "measure/ProgramState.h"
 #include "model/DevListClass.h"
 #include "model/ExeProc.h"
@@ -623,6 +624,11 @@ void MainForm::Form_QueryUnload() {
         return;
     unloading_ = true;
     try {
+        // The program ends at once, maybe in the middle of a move: a stage a run or a stage
+        // screen drives must not run on to its target or a limit. The USB controllers are
+        // told while the library is still connected.
+        if (measure::ProgramRunActive() || measure::ExcelMeasActive || model::IsAnyStageFormOpen())
+            stage::StopEveryController();
         if (model::Get_OSName() != QStringLiteral("95") && usbConnected) {
             comm::WZ_DriverDisconnect();
             usbConnected = false;

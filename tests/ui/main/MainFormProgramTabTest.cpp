@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -44,6 +46,9 @@ namespace quenlo::ui::testing {
 namespace {
 
 using ::quenlo::testing::When;
+
+constexpr char kXoff = 0x13;
+constexpr char kXon = 0x11;
 
 using measure::testing::kDmm;
 using measure::testing::kShutter;
@@ -303,6 +308,97 @@ TEST_F(ProgramTabTest, StopEndsAnAutomaticRunWithoutTheAfterPosition) {
     EXPECT_FALSE(measure::ResultFileOpen());
     EXPECT_EQ(bench_->responder.messageTexts(), QStringList{model::TextTable(1053)});
     EXPECT_EQ(editState(f), kIdle);
+}
+
+// Closing the window in the middle of a move ends the program at once, but first every
+// controller gets its stop command, written whole: the moving one, also when the close comes
+// while the run reads its status on the same port, and the one that waits for the After
+// position. The result file is closed too. A line that holds its stop back, even one whose
+// port has no time-out, keeps the end waiting a few seconds at most.
+TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
+    struct Case {
+        const char *what;
+        int replyDelayMs; // the close comes inside the run's status read on the port
+        bool held = false;
+    };
+    const Case cases[] = {
+        {"between two status polls", 0},
+        {"inside a status read", 100},
+        {"the moving controller's line held, its port without a time-out", 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MainForm &f = startOnBench();
+        model::EnvController().setMaxSpeed(1, 1, 100);
+        model::EnvController().setMinSpeed(1, 1, 50);
+        bench_->grid(1, 1, 100000, 100000);
+        add(kStageA, 2);
+        add(kDmm, 2);
+        add(kStageB, 3);
+        f.setOptionForm(1);
+        model::RunSet().OutputFile = bench_->outputPath();
+        simbench::SimController &a = bench_->stage(kStageA);
+        simbench::SimController &b = bench_->stage(kStageB);
+        a.setReplyDelay(c.replyDelayMs);
+        const QString stop = QStringLiteral("L:E");
+        // The process ends here: what the controllers have received by then is all they get.
+        const auto receivedBy = [&stop](const simbench::SimController &sim) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!sim.commandLog().contains(stop) && clock.elapsed() < 2000)
+                QThread::msleep(1);
+            return sim.commandLog().contains(stop);
+        };
+        bool aStopped = false;
+        qsizetype aStops = 0;
+        bool bStopped = false;
+        bool fileOpen = true;
+        QElapsedTimer sinceClose;
+        qint64 closeToEnd = -1;
+        const auto port = bench_->port(kStageA);
+        const auto control = port->RSCommOBJ();
+        platform::setProgramEnder([&](int) {
+            ++ends_;
+            closeToEnd = sinceClose.elapsed();
+            aStopped = receivedBy(a);
+            aStops = a.commandLog().count(stop);
+            bStopped = receivedBy(b);
+            fileOpen = measure::ResultFileOpen();
+            // The test goes on where the program would have ended: the run is ended too.
+            bench_->stageLine(kStageA).send(QByteArray(1, kXon));
+            measure::StopProgramRun();
+        });
+        if (c.held) {
+            port->setTimeOut(0);
+            control->setHandshaking(1);
+        }
+        When hold([&] { return c.held && a.isMoving(1); },
+                  [&] { bench_->stageLine(kStageA).send(QByteArray(1, kXoff)); });
+        When close(
+            [&] {
+                return c.held ? hold.done() && control->OutBufferCount() > 0
+                              : a.isMoving(1) && port->IO_Busy() == (c.replyDelayMs > 0);
+            },
+            [&] {
+                sinceClose.start();
+                f.close();
+            });
+        f.StartMes->click();
+
+        EXPECT_TRUE(close.done());
+        EXPECT_EQ(ends_, 1);
+        EXPECT_EQ(aStopped, !c.held) << "the moving controller";
+        EXPECT_TRUE(bStopped) << "the controller of the After position";
+        EXPECT_FALSE(fileOpen);
+        EXPECT_LT(closeToEnd, 5000);
+        if (!c.held) {
+            EXPECT_LT(a.position(1), 100000) << "the stage stopped short of its target";
+            EXPECT_EQ(aStops, 1);
+        }
+        control->setHandshaking(0);
+        bench_.reset();
+        ends_ = 0;
+    }
 }
 
 TEST_F(ProgramTabTest, StartRefusesWhatCannotRun) {

@@ -255,7 +255,8 @@ TEST(StepWindow, EveryWayOfClosingEndsTheRunOnce) {
 // mode the close is the only stop: it ends the held write at once, the mark's included,
 // whatever the port's time-out (with none the write would wait for XON for ever), and the cut
 // write is reported as no failure. A controller is then sent its stop command, to make sure
-// the stage stands; on the held line that one waits up to the port's time-out.
+// the stage stands; on the held line that one waits up to the port's time-out and fails, and
+// that is said: the stage may still be moving.
 TEST(StepWindow, CloseEndsTheActionsHeldWrite) {
     constexpr char kXon = 0x11;
     struct Case {
@@ -306,7 +307,9 @@ TEST(StepWindow, CloseEndsTheActionsHeldWrite) {
         EXPECT_LT(closeToEnd, c.withinMs);
         EXPECT_EQ(control->OutBufferCount(), 0);
         EXPECT_EQ(step.bench.shutter().lines(), QList<QByteArray>{"OPEN"});
-        EXPECT_TRUE(step.bench.responder.messages().empty());
+        const QStringList stopFailed = {model::TextTable(1030) + QStringLiteral("\r\n(StageA)")};
+        EXPECT_EQ(step.bench.responder.messageTexts(),
+                  c.device == kStageA ? stopFailed : QStringList{});
         control->setHandshaking(0);
     }
 }

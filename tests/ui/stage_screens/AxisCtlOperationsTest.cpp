@@ -283,6 +283,63 @@ TEST(Stop, EndsAJogWhileTheJogKeepsTheBusyFlag) {
     EXPECT_DOUBLE_EQ(bench.sim().position(1), before + 1000);
 }
 
+// The controller holds its line with XOFF once the stage moves, and frees it 300 ms after the
+// operator's stop: the stop command goes out whole then, whatever was pressed meanwhile, and a
+// stop that reached the controller is no error; one it refused is the operation's error.
+TEST(Stop, OnAHeldLineTheStopGoesOutWhenTheLineFrees) {
+    struct Case {
+        const char *what;
+        bool release; // the hold button's release; otherwise Stop twice during a jog
+        bool refused;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"hold button released", true, false, {}},
+        {"Stop twice during a jog", false, false, {}},
+        {"Stop during a jog, the stop refused", false, true, {model::TextTable(1018)}},
+    };
+    constexpr char kXoff = 0x13;
+    constexpr char kXon = 0x11;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StageScreenBench bench(24);
+        AxisCtlForm *form = bench.open();
+        ASSERT_TRUE(form);
+        bench.sim().setSpeed(1, 100);
+        if (c.refused)
+            bench.sim().refuseCommand(QStringLiteral("L:E"));
+        const auto control = bench.port()->RSCommOBJ();
+        control->setHandshaking(1);
+        bench.clearLog();
+        AxisCtlForm::Panel &p = form->panels[0];
+        ::quenlo::testing::When hold([&] { return bench.sim().isMoving(1); },
+                                     [&] { bench.line().send(QByteArray(1, kXoff)); });
+        ::quenlo::testing::When stop(
+            [&] { return hold.done() && control->OutBufferCount() > 0; },
+            [&] {
+                if (c.release) {
+                    QTest::mouseRelease(p.mFFButton, Qt::LeftButton);
+                } else {
+                    QTest::mouseClick(p.StopButton, Qt::LeftButton);
+                    later(150, [&] { QTest::mouseClick(p.StopButton, Qt::LeftButton); });
+                }
+                later(300, [&] { bench.line().send(QByteArray(1, kXon)); });
+            });
+        if (c.release)
+            QTest::mousePress(p.mFFButton, Qt::LeftButton);
+        else
+            QTest::mouseClick(p.JOGButton, Qt::LeftButton);
+
+        ASSERT_TRUE(stop.done());
+        EXPECT_EQ(bench.commands().count(QStringLiteral("L:E")), 1)
+            << bench.commands().join(u' ').toStdString();
+        EXPECT_FALSE(bench.sim().anyMoving());
+        EXPECT_EQ(bench.messages(), c.messages);
+        EXPECT_FALSE(form->BusyFlag());
+        control->setHandshaking(0);
+    }
+}
+
 // With nothing running on the axis the stop goes out at once and no request is left behind
 // to cut the next move short.
 TEST(Stop, WithNothingRunningStopsAtOnce) {

@@ -45,6 +45,8 @@ public:
     ~StageScreenBench();
 
     simbench::SimController &sim() { return device_.controller(); }
+    // The controller's line, for what it sends of its own (XOFF and XON).
+    simbench::PtyDevice &line() { return device_; }
     model::EnvControllerClass &env() { return model::EnvController(); }
     std::shared_ptr<comm::RS232CClass> port() { return rs_; }
     platform::ScriptedResponder &responder() { return responder_; }
