@@ -467,16 +467,17 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
         EXPECT_LT(std::abs(bench.sim().position(1) - atStop), 1000) << "the stage went on";
         if (c.stopper == Stopper::CloseBox) {
             bench.closeForm();
+            EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
             continue;
         }
         EXPECT_FALSE(form->BusyFlag());
         // The controller reports whole counts of where the stage is.
         EXPECT_EQ(form->panels[0].TextCurrentPos->text().toDouble(),
                   std::round(bench.sim().position(1)));
-        if (!c.held) {
-            EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
+        // The operator's own stop that reached the controller is no error, held line or not.
+        EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
+        if (!c.held)
             continue;
-        }
         bench.responder().clear();
         bench.instant();
         form->ZeroButton_Click(0);

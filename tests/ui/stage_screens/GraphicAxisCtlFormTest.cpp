@@ -416,6 +416,7 @@ TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
     if (c.stopper == Stopper::CloseBox) {
         g.close();
         EXPECT_TRUE(waitUntil([&] { return g.form.isNull(); }));
+        EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
         return;
     }
     EXPECT_FALSE(form->BusyFlag());
@@ -423,10 +424,10 @@ TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
     EXPECT_EQ(form->CurPos(0), std::round(sim.position(x)));
     EXPECT_EQ(form->CurPos(1), std::round(sim.position(y)));
     EXPECT_EQ(form->PctArea->image(), g.freshImage());
-    if (c.line == Line::Free) {
-        EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+    // The operator's own stop that reached the controller is no error, held line or not.
+    EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+    if (c.line == Line::Free)
         return;
-    }
     // A return to the logical origin is computed from the position read after the stop.
     g.bench.responder().clear();
     g.bench.instant();
