@@ -250,18 +250,6 @@ QByteArray RunBench::fixture(const QString &name) {
     return file.readAll();
 }
 
-bool holdLineWithXoff(simbench::PtyDevice &device, platform::CommControl &control) {
-    constexpr char kXoff = 0x13;
-    device.send(QByteArray(1, kXoff) + "M");
-    if (!device.waitUntilSent())
-        return false;
-    while (control.InBufferCount() == 0) {
-        if (!control.waitForInput(5000))
-            return false;
-    }
-    return control.Input() == "M";
-}
-
 qint64 stopOnceHeld(platform::CommControl &control, const std::function<void()> &operation) {
     QElapsedTimer sinceStop;
     quenlo::testing::When stop([&] { return control.OutBufferCount() > 0; },

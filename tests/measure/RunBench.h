@@ -8,6 +8,7 @@
 #include "platform/serial/CommControl.h"
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
+#include "support/HeldLine.h"
 #include "view/MainView.h"
 
 #include <QByteArray>
@@ -55,9 +56,7 @@ enum Device : int {
     kStageC = 6,  // type 6 (full dialect, two axes), environment 3, serial port 6 (addStageC)
 };
 
-// The device sends XOFF and the port's line is held once the marker sent behind it has arrived:
-// what the port writes now cannot leave. False when the marker did not come.
-bool holdLineWithXoff(simbench::PtyDevice &device, platform::CommControl &control);
+using quenlo::testing::holdLineWithXoff;
 // Runs operation and does what a run's STOP does once the line holds back what the port wrote:
 // the milliseconds from the STOP to the operation's end, -1 when no STOP came.
 qint64 stopOnceHeld(platform::CommControl &control, const std::function<void()> &operation);

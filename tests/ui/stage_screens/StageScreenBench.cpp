@@ -6,6 +6,7 @@
 #include "platform/events/PumpEvents.h"
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
+#include "support/HeldLine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,16 +107,7 @@ void StageScreenBench::useRangeSpeeds() {
 }
 
 bool StageScreenBench::holdLine() {
-    constexpr char kXoff = 0x13;
-    control_->setHandshaking(1);
-    // The marker behind the XOFF tells that the port has seen it.
-    device_.send(QByteArray(1, kXoff) + "M");
-    if (!device_.waitUntilSent())
-        return false;
-    while (control_->InBufferCount() == 0)
-        if (!control_->waitForInput(5000))
-            return false;
-    return control_->Input() == "M";
+    return quenlo::testing::holdLineWithXoff(device_, *control_);
 }
 
 void StageScreenBench::freeLine() {
