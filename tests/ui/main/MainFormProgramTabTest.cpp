@@ -33,7 +33,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -338,16 +337,11 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
         f.setOptionForm(1);
         model::RunSet().OutputFile = bench_->outputPath();
         simbench::SimController &a = bench_->stage(kStageA);
-        simbench::SimController &b = bench_->stage(kStageB);
         a.setReplyDelay(c.replyDelayMs);
         const QString stop = QStringLiteral("L:E");
         // The process ends here: what the controllers have received by then is all they get.
-        const auto receivedBy = [&stop](const simbench::SimController &sim) {
-            QElapsedTimer clock;
-            clock.start();
-            while (!sim.commandLog().contains(stop) && clock.elapsed() < 2000)
-                QThread::msleep(1);
-            return sim.commandLog().contains(stop);
+        const auto receivedBy = [&stop](const simbench::PtyDevice &line) {
+            return line.waitForReceived(stop.toLatin1(), 2000);
         };
         bool aStopped = false;
         qsizetype aStops = 0;
@@ -360,9 +354,9 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
         platform::setProgramEnder([&](int) {
             ++ends_;
             closeToEnd = sinceClose.elapsed();
-            aStopped = receivedBy(a);
+            aStopped = receivedBy(bench_->stageLine(kStageA));
             aStops = a.commandLog().count(stop);
-            bStopped = receivedBy(b);
+            bStopped = receivedBy(bench_->stageLine(kStageB));
             fileOpen = measure::ResultFileOpen();
             // The test goes on where the program would have ended: the run is ended too.
             bench_->stageLine(kStageA).send(QByteArray(1, kXon));
