@@ -411,7 +411,8 @@ void UsbDevTable::powerBroadcast(int32_t event) {
 // A controller found again in its socket after a sleep keeps its ID, and is opened again if it
 // was open, only when it shows the serial number the one there before the sleep had: any
 // controller may have been put in any socket meanwhile, and two of one model without serial
-// numbers look alike. Any other is taken out and in again, with a new ID, as a replug is.
+// numbers (or with empty ones) look alike. Any other is taken out and in again, with a new ID,
+// as a replug is.
 void UsbDevTable::resumeSlots() {
     for (int i = 0; i < slotCount_; ++i) {
         UsbDevSlot &slot = slots_[i];
