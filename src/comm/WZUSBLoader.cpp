@@ -4,6 +4,7 @@
 #include "comm/OnUSB.h"
 #include "model/TextTable.h"
 #include "platform/system/SharedLibrary.h"
+#include "wzusb/DeviceIdentity.h"
 
 #include <dlfcn.h>
 
@@ -116,16 +117,17 @@ std::optional<int32_t> WZOutputPart(int32_t id, const void *data, int32_t length
 
 namespace {
 
-// "vvvv:pppp", followed by " serial " and the number for a controller that has one. A text in
-// any other form is not known: nothing is taken from it.
+// Read as the library reads it at a wake: a text in another form is not known, and nothing is
+// taken from it.
 USBDeviceIdentity parseIdentity(const QByteArray &text) {
-    static const QByteArray kSerial = QByteArrayLiteral(" serial ");
-    const qsizetype space = text.indexOf(' ');
-    if (space < 0)
-        return {text, {}};
-    if (space == 0 || text.mid(space, kSerial.size()) != kSerial)
+    const std::optional<wzusb::IdentityParts> parts =
+        wzusb::splitIdentity(std::string_view(text.constData(), text.size()));
+    if (!parts)
         return {};
-    return {text.first(space), text.mid(space + kSerial.size())};
+    const auto bytes = [](std::string_view part) {
+        return QByteArray(part.data(), static_cast<qsizetype>(part.size()));
+    };
+    return {bytes(parts->model), bytes(parts->serial)};
 }
 
 QByteArray identityText(const Binding &b, int32_t id) {

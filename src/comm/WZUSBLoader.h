@@ -28,7 +28,7 @@ std::optional<int32_t> WZOutputPart(int32_t id, const void *data, int32_t length
 // controller of that model; only a serial number tells which controller it is.
 struct USBDeviceIdentity {
     QByteArray model;  // vendor and product IDs; empty when not known
-    QByteArray serial; // empty: the controller has no serial number, or its model is not known
+    QByteArray serial; // empty: none (an empty one is none), or its model is not known
     bool known() const { return !model.isEmpty(); }
     bool unique() const { return known() && !serial.isEmpty(); }
 };

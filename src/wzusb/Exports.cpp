@@ -210,6 +210,10 @@ void WZSim_SetScanInterval(int32_t intervalMs) {
     guardedVoid([&] { bus().setScanInterval(intervalMs); });
 }
 
+int32_t WZSim_Listings(void) {
+    return guarded(0, [] { return bus().listings(); });
+}
+
 void WZSim_SetIdleRead(int32_t ms) {
     guardedVoid([&] { bus().setIdleRead(ms); });
 }

@@ -136,25 +136,28 @@ const MatchEntry *LibusbBackend::match(libusb_device *device) const {
     return findMatch(matches_, desc.idVendor, desc.idProduct);
 }
 
-std::vector<std::string> LibusbBackend::presentDevices() {
+// With each controller the address the kernel gave it when it enumerated it: it counts on
+// round the bus for every device plugged in, so a controller plugged in again has another.
+std::vector<PresentDevice> LibusbBackend::presentDevices() {
     if (!context_ || matches_.empty())
         return {};
     libusb_device **list = nullptr;
     const ssize_t count = libusb_get_device_list(context_, &list);
     if (count < 0)
         return {};
-    std::vector<std::pair<PortKey, std::string>> found;
+    std::vector<std::pair<PortKey, PresentDevice>> found;
     for (ssize_t i = 0; i < count; ++i) {
         if (match(list[i]))
-            found.emplace_back(portKey(list[i]), devicePath(list[i]));
+            found.emplace_back(portKey(list[i]), PresentDevice{devicePath(list[i]),
+                                                               libusb_get_device_address(list[i])});
     }
     libusb_free_device_list(list, 1);
     std::sort(found.begin(), found.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<std::string> paths;
+    std::vector<PresentDevice> devices;
     for (auto &entry : found)
-        paths.push_back(std::move(entry.second));
-    return paths;
+        devices.push_back(std::move(entry.second));
+    return devices;
 }
 
 std::unique_ptr<UsbHandle> LibusbBackend::open(const std::string &path) {

@@ -15,7 +15,7 @@ public:
     explicit LibusbBackend(std::vector<MatchEntry> matches);
     ~LibusbBackend() override;
 
-    std::vector<std::string> presentDevices() override;
+    std::vector<PresentDevice> presentDevices() override;
     std::unique_ptr<UsbHandle> open(const std::string &path) override;
     std::string identity(const std::string &path) override;
     bool hasHotplug() override;

@@ -68,6 +68,8 @@ void SimUsbBus::reset() {
     hotplug_ = true;
     scanIntervalMs_ = 1000;
     idleReadMs_ = 10;
+    lastAddress_ = 0;
+    listings_ = 0;
     afterListing_ = nullptr;
 }
 
@@ -75,6 +77,9 @@ void SimUsbBus::setPresent(const std::string &path, bool present, bool announce)
     {
         std::lock_guard lock(mutex_);
         Device &dev = device(path);
+        // As the kernel numbers the devices on a bus: on from the last number given, 1 to 127.
+        if (present && !dev.present)
+            dev.address = lastAddress_ = lastAddress_ % 127 + 1;
         dev.present = present;
         if (!present)
             dev.packets.clear();
@@ -191,20 +196,26 @@ void SimUsbBus::setIdleRead(int ms) {
     idleReadMs_ = std::max(ms, 0);
 }
 
-std::vector<std::string> SimUsbBus::presentDevices() {
-    std::vector<std::string> paths;
+std::vector<PresentDevice> SimUsbBus::presentDevices() {
+    std::vector<PresentDevice> devices;
     std::function<void()> action;
     {
         std::lock_guard lock(mutex_);
+        ++listings_;
         for (const Device &dev : devices_) {
             if (dev.present)
-                paths.push_back(dev.path);
+                devices.push_back({dev.path, dev.address});
         }
         action = std::exchange(afterListing_, {});
     }
     if (action)
         action();
-    return paths;
+    return devices;
+}
+
+int SimUsbBus::listings() {
+    std::lock_guard lock(mutex_);
+    return listings_;
 }
 
 void SimUsbBus::afterNextListing(std::function<void()> action) {
@@ -371,7 +382,7 @@ int SimUsbBus::write(const std::string &path, const unsigned char *data, int siz
     return 0;
 }
 
-std::vector<std::string> SimBackend::presentDevices() {
+std::vector<PresentDevice> SimBackend::presentDevices() {
     return SimUsbBus::instance().presentDevices();
 }
 

@@ -19,6 +19,7 @@ public:
     struct Device {
         std::string path;
         bool present = false;
+        int address = 0; // given anew each time the device comes onto the bus
         std::deque<std::vector<unsigned char>> packets;
         std::deque<std::vector<unsigned char>> replies;
         WZSim_Responder responder = nullptr;
@@ -57,12 +58,13 @@ public:
     void setHotplug(bool capable);
     void setScanInterval(int ms);
     void setIdleRead(int ms);
+    int listings();
     // Runs once, right after the next listing of the present devices: what happens on the bus
     // while the library is taking the list.
     void afterNextListing(std::function<void()> action);
 
     // The backend's side.
-    std::vector<std::string> presentDevices();
+    std::vector<PresentDevice> presentDevices();
     std::unique_ptr<UsbHandle> open(const std::string &path);
     std::string identity(const std::string &path);
     bool hotplugCapable();
@@ -87,6 +89,8 @@ private:
     bool hotplug_ = true;
     int scanIntervalMs_ = 1000;
     int idleReadMs_ = 10;
+    int lastAddress_ = 0;
+    int listings_ = 0;
     std::function<void()> afterListing_;
     std::mutex sinkMutex_; // held while reporting, so that no report outlives setSink(nullptr)
     HotplugSink sink_;
@@ -94,7 +98,7 @@ private:
 
 class SimBackend : public UsbBackend {
 public:
-    std::vector<std::string> presentDevices() override;
+    std::vector<PresentDevice> presentDevices() override;
     std::unique_ptr<UsbHandle> open(const std::string &path) override;
     std::string identity(const std::string &path) override;
     bool hasHotplug() override;

@@ -20,14 +20,23 @@ public:
                       int &transferred) = 0;
 };
 
+// A controller as a listing of the bus finds it: its socket, and the address the bus gave it
+// when it was last plugged in. The bus gives every controller plugged in another address than
+// the one there before, so a controller taken out and put back, or swapped with another, shows
+// in its socket with another address even when no report told of it.
+struct PresentDevice {
+    std::string path;
+    int address = 0; // 0: not known
+};
+
 // Called from whatever thread the stack reports on; it must only pass the news on.
 using HotplugSink = std::function<void(bool arrived, const std::string &path)>;
 
 class UsbBackend {
 public:
     virtual ~UsbBackend() = default;
-    // Paths of the controllers present now, in a stable order.
-    virtual std::vector<std::string> presentDevices() = 0;
+    // The controllers present now, in a stable order.
+    virtual std::vector<PresentDevice> presentDevices() = 0;
     // nullptr when the device is gone, in use elsewhere or not accessible.
     virtual std::unique_ptr<UsbHandle> open(const std::string &path) = 0;
     // What the device at path reports of itself, in WZ_DeviceIdentity's form: its vendor and

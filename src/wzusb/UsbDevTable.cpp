@@ -1,6 +1,7 @@
 // The device table and what the exports, the transfer reports, hot-plug and sleep do to it.
 #include "UsbDevTable.h"
 
+#include "DeviceIdentity.h"
 #include "UsbNotifyWindow.h"
 
 #include <algorithm>
@@ -71,9 +72,10 @@ UsbDevSlot *UsbDevTable::findSlot(int32_t id) {
     return nullptr;
 }
 
-void UsbDevTable::fillSlot(UsbDevSlot &slot, const std::string &path) {
+void UsbDevTable::fillSlot(UsbDevSlot &slot, const std::string &path, int address) {
     slot.id = nextId_++;
     slot.path = path.substr(0, kMaxPathLength);
+    slot.address = address;
     slot.state = WZ_STATE_CLOSED;
     slot.handle.reset();
     slot.identity.clear();
@@ -133,16 +135,16 @@ int32_t UsbDevTable::driverConnect(WZ_Callback callback) {
     // slot taken.
     watchDevices();
 
-    std::vector<std::string> present;
+    std::vector<PresentDevice> present;
     try {
         present = backend().presentDevices();
     } catch (...) {
         // An enumeration that fails keeps what it found: nothing here.
     }
-    for (const std::string &path : present) {
+    for (const PresentDevice &device : present) {
         if (slotCount_ >= kMaxSlots)
             break;
-        fillSlot(slots_[slotCount_++], path);
+        fillSlot(slots_[slotCount_++], device.path, device.address);
     }
     window_->watchSleep();
     return 1;
@@ -324,7 +326,7 @@ void UsbDevTable::UsbNotifyWndProc(const NotifyMessage &message) {
     }
 }
 
-void UsbDevTable::deviceArrival(const std::string &fullPath) {
+void UsbDevTable::deviceArrival(const std::string &fullPath, int address) {
     const std::string path = fullPath.substr(0, kMaxPathLength);
     if (path.empty())
         return;
@@ -332,10 +334,14 @@ void UsbDevTable::deviceArrival(const std::string &fullPath) {
         UsbDevSlot &slot = slots_[i];
         if (slot.path != path)
             continue;
-        // Back after the suspension: it keeps its ID and needs no event. Outside a suspension
-        // the stack reported a device twice: it already has its slot.
-        if (suspended_)
+        // Back after the suspension: it keeps its ID and needs no event; whether it is the one
+        // that slept there the resume asks it, and the scans after it compare the address it has
+        // now. Outside a suspension the stack reported a device twice: it already has its slot.
+        if (suspended_) {
             slot.state &= ~kSuspendBits;
+            if (address != 0)
+                slot.address = address;
+        }
         return;
     }
     UsbDevSlot *target = nullptr;
@@ -349,7 +355,7 @@ void UsbDevTable::deviceArrival(const std::string &fullPath) {
             return;
         target = &slots_[slotCount_++];
     }
-    fillSlot(*target, path);
+    fillSlot(*target, path, address);
     notify(WZ_EVENT_ARRIVAL, static_cast<int32_t>(target->id), 0);
 }
 
@@ -367,6 +373,7 @@ void UsbDevTable::deviceRemoval(const std::string &fullPath) {
         slot.id = 0;
         slot.handle.reset();
         slot.path.clear();
+        slot.address = 0;
         slot.identity.clear();
         slot.asleep = false;
         notify(WZ_EVENT_REMOVAL, static_cast<int32_t>(id), 0);
@@ -404,13 +411,15 @@ void UsbDevTable::powerBroadcast(int32_t event) {
 // A controller found again in its socket after a sleep keeps its ID, and is opened again if it
 // was open, only when it shows the serial number the one there before the sleep had: any
 // controller may have been put in any socket meanwhile, and two of one model without serial
-// numbers look alike. Any other is taken out and in again, with a new ID, as a replug is.
+// numbers (or with empty ones) look alike. Any other is taken out and in again, with a new ID,
+// as a replug is.
 void UsbDevTable::resumeSlots() {
     for (int i = 0; i < slotCount_; ++i) {
         UsbDevSlot &slot = slots_[i];
         if (slot.path.empty())
             continue;
         const std::string path = slot.path;
+        const int address = slot.address;
         // Not reported again: gone while the system slept.
         if ((slot.state & kSuspendBits) == kSuspendBits) {
             deviceRemoval(path);
@@ -422,7 +431,7 @@ void UsbDevTable::resumeSlots() {
         if (!sameControllerAfterSleep(slot)) {
             // The arrival takes this slot or one freed before it: the loop never meets it.
             deviceRemoval(path);
-            deviceArrival(path);
+            deviceArrival(path, address);
             continue;
         }
         if (slot.state == WZ_STATE_OPEN)
@@ -431,9 +440,7 @@ void UsbDevTable::resumeSlots() {
 }
 
 bool UsbDevTable::sameControllerAfterSleep(const UsbDevSlot &slot) {
-    static const std::string kSerial = " serial ";
-    return slot.identity.find(kSerial) != std::string::npos &&
-           backend().identity(slot.path) == slot.identity;
+    return namesOneController(slot.identity) && backend().identity(slot.path) == slot.identity;
 }
 
 void UsbDevTable::prepareForSleep(bool sleeping) {
@@ -446,22 +453,31 @@ void UsbDevTable::prepareForSleep(bool sleeping) {
     }
     // Controllers present after the sleep announce nothing; finding them here lets the resume
     // ask each whether it is the one that slept in its socket, instead of removing it outright.
-    for (const std::string &path : backend().presentDevices())
-        deviceArrival(path);
+    for (const PresentDevice &device : backend().presentDevices())
+        deviceArrival(device.path, device.address);
     powerBroadcast(kPowerResumeSuspend);
 }
 
+// A controller no longer listed has left. One listed in its socket with another address than
+// its slot's was taken out and plugged in again since the last scan, maybe swapped with another:
+// it leaves and arrives anew, as the hot-plug reports would have it, and gets a new ID.
 void UsbDevTable::scanPresentDevices() {
     if (!connected() || suspended_)
         return;
-    const std::vector<std::string> present = backend().presentDevices();
+    const std::vector<PresentDevice> present = backend().presentDevices();
     for (int i = 0; i < slotCount_; ++i) {
-        const std::string path = slots_[i].path;
-        if (!path.empty() && std::find(present.begin(), present.end(), path) == present.end())
-            deviceRemoval(path);
+        const UsbDevSlot &slot = slots_[i];
+        if (slot.path.empty())
+            continue;
+        const auto listed =
+            std::find_if(present.begin(), present.end(),
+                         [&slot](const PresentDevice &device) { return device.path == slot.path; });
+        if (listed == present.end() ||
+            (slot.address != 0 && listed->address != 0 && listed->address != slot.address))
+            deviceRemoval(std::string(slot.path));
     }
-    for (const std::string &path : present)
-        deviceArrival(path);
+    for (const PresentDevice &device : present)
+        deviceArrival(device.path, device.address);
 }
 
 void UsbDevTable::reset() {

@@ -56,6 +56,7 @@ struct UsbDevSlot {
     std::unique_ptr<UsbHandle> handle;
     uint32_t state = 0;
     std::string path;
+    int address = 0;      // the bus address it was listed with; 0 not known
     std::string identity; // what the device reported of itself; empty until asked
     bool asleep = false;  // in the table when the system began to sleep, not yet woken
 };
@@ -100,12 +101,13 @@ private:
         int transferred = 0;
     };
     OutTransfer transferOut(int32_t id, const void *data, int32_t length, int32_t param);
-    void fillSlot(UsbDevSlot &slot, const std::string &path);
+    void fillSlot(UsbDevSlot &slot, const std::string &path, int address);
     void notify(int32_t event, int32_t id, int32_t param);
     void post(NotifyMessage message);
     void deliver(uint64_t generation, const NotifyMessage &message);
     void report(NotifyMessage::Kind kind, TransferStatus status, uint32_t id);
-    void deviceArrival(const std::string &path);
+    // address: the bus address a listing found it with (0: a report, which gives none).
+    void deviceArrival(const std::string &path, int address = 0);
     void deviceRemoval(const std::string &path);
     void powerBroadcast(int32_t event);
     void resumeSlots();

@@ -74,8 +74,9 @@ WZUSB_EXPORT int32_t WZ_OutputPart(int32_t id, const void *data, int32_t length,
 /* What the controller with this ID reports of itself, as zero-terminated text in buffer (cut to
  * length - 1 bytes): its vendor and product IDs as "vvvv:pppp" (lower-case hexadecimal), followed,
  * for a controller with a serial number, by " serial " and that number. Two IDs whose texts
- * carry the same serial number are the same controller plugged in again; a text without one
- * names only the model, never which controller of that model it is. Returns the whole text's
+ * carry the same serial number are the same controller plugged in again; a text without one, or
+ * with an empty one, names only the model, never which controller of that model it is
+ * (DeviceIdentity.h reads it so). Returns the whole text's
  * length; 0 when the ID is not in the table or the controller could not be asked (buffer then
  * holds an empty text when length > 0). */
 WZUSB_EXPORT int32_t WZ_DeviceIdentity(int32_t id, char *buffer, int32_t length);

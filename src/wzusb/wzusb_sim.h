@@ -42,7 +42,9 @@ typedef int32_t (*WZSim_Responder)(void *context, const char *path, const void *
 WZUSB_EXPORT void WZSim_Reset(void);
 
 /* A controller present without announcing itself: found by WZ_DriverConnect, by the periodic
- * scan, and by the rescan after a sleep. */
+ * scan, and by the rescan after a sleep. Each time a controller comes onto the bus (here or by
+ * WZSim_Plug) it gets the bus's next address, as on the real bus, so that the periodic scan finds
+ * a controller taken out and put back between two scans. */
 WZUSB_EXPORT void WZSim_AddDevice(const char *path);
 /* The controller is gone without announcing it (for instance while the system sleeps). */
 WZUSB_EXPORT void WZSim_RemoveDevice(const char *path);
@@ -95,6 +97,9 @@ WZUSB_EXPORT int32_t WZSim_WaitingReads(const char *path);
  * scanning every intervalMs milliseconds (default 1000) on the connecting thread. */
 WZUSB_EXPORT void WZSim_SetHotplug(int32_t capable);
 WZUSB_EXPORT void WZSim_SetScanInterval(int32_t intervalMs);
+/* How many times the library has listed the controllers present (at the connect, at each scan,
+ * at the wake) since the last reset. Any thread. */
+WZUSB_EXPORT int32_t WZSim_Listings(void);
 /* How long a read that finds nothing waits for a packet before it times out, capped by the
  * transfer time-out (default 10 ms). */
 WZUSB_EXPORT void WZSim_SetIdleRead(int32_t ms);

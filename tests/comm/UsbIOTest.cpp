@@ -37,6 +37,10 @@ struct Sim {
     static void plug(const char *path) { fn<void (*)(const char *)>("WZSim_Plug")(path); }
     static void unplug(const char *path) { fn<void (*)(const char *)>("WZSim_Unplug")(path); }
     static void hotplug(bool on) { fn<void (*)(int32_t)>("WZSim_SetHotplug")(on ? 1 : 0); }
+    // Without hot-plug: how often the library scans the bus.
+    static void scanInterval(int ms) { fn<void (*)(int32_t)>("WZSim_SetScanInterval")(ms); }
+    // How many times the library has listed the controllers present.
+    static int listings() { return fn<int32_t (*)()>("WZSim_Listings")(); }
     // Gone, or present, without announcing it, as while the system sleeps.
     static void remove(const char *path) { fn<void (*)(const char *)>("WZSim_RemoveDevice")(path); }
     // The system goes to sleep (true) or wakes (false).
@@ -409,8 +413,9 @@ const Refusal kCannotTell{"Quenlo cannot tell whether the controller now at this
                           "ません。再度接続を行って下さい。"};
 
 // Controllers as they report themselves: 'A' and 'B' of one model with those serial numbers,
-// 'n' and 'o' of that model without one, 'm' of another model without one, and '?' one that
-// cannot be asked; any other character keeps the socket's own (its path as serial number).
+// 'n' and 'o' of that model without one, 'e' and 'f' of that model with an empty one, 'm' of
+// another model without one, and '?' one that cannot be asked; any other character keeps the
+// socket's own (its path as serial number).
 void makeController(const std::string &socket, char controller) {
     constexpr int32_t vendor = 0x0a1b;
     const char serial[] = {controller, '\0'};
@@ -422,6 +427,10 @@ void makeController(const std::string &socket, char controller) {
     case 'n':
     case 'o':
         Sim::identity(socket.c_str(), vendor, 0x2c3d, nullptr);
+        break;
+    case 'e':
+    case 'f':
+        Sim::identity(socket.c_str(), vendor, 0x2c3d, "");
         break;
     case 'm':
         Sim::identity(socket.c_str(), vendor, 0x2c3e, nullptr);
@@ -458,10 +467,11 @@ const Row toB{"sim:b", nullptr, nullptr};
 const Row toC{"sim:c", nullptr, nullptr};
 
 // Connects the library with the controllers in sockets sim:a and sim:b (see makeController)
-// and opens positions 1 and 2 on them.
-void connectRowsTo(const char *controllers) {
+// and opens positions 1 and 2 on them. Without hot-plug the library scans the bus every 20 ms.
+void connectRowsTo(const char *controllers, bool hotplug = true) {
     Sim::reset();
-    Sim::hotplug(true);
+    Sim::hotplug(hotplug);
+    Sim::scanInterval(20);
     makeController("sim:a", controllers[0]);
     makeController("sim:b", controllers[1]);
     Sim::add("sim:a");
@@ -610,11 +620,12 @@ TEST_F(UsbIO, ReplugOrdersReachEachRowsOwnControllerOrNone) {
 }
 
 // Two rows connected to the controllers in sim:a and sim:b, each moved once; the system sleeps,
-// and meanwhile the controllers stay, swap sockets or are replaced. After the wake each row,
-// going on at once or closed and opened again, moves the controller it was connected to or
-// none; a row that cannot be shown to have its own says why (when it is opened), and the
-// operator's next connect opens the one now there.
-TEST_F(UsbIO, AfterASleepNoRowMovesAnotherRowsController) {
+// and meanwhile the controllers stay, swap sockets or are replaced; or, where the library has no
+// hot-plug reports, the controllers are taken out and put back between two of its scans. After
+// the wake or the scan each row, going on at once or closed and opened again, moves the
+// controller it was connected to or none; a row that cannot be shown to have its own says why
+// (when it is opened), and the operator's next connect opens the one now there.
+TEST_F(UsbIO, AfterASleepOrAnUnreportedReplugNoRowMovesAnotherRowsController) {
     struct Case {
         const char *what;
         const char *before; // the controllers in sockets sim:a and sim:b (see makeController)
@@ -622,6 +633,7 @@ TEST_F(UsbIO, AfterASleepNoRowMovesAnotherRowsController) {
         bool reopened;      // each row is closed and opened again after the wake
         Row first;          // where the row's move after the wake goes, and so on
         Row second;
+        bool betweenScans = false; // no sleep: taken out and put back between two scans
     };
     const Row cannotTellThenA{nullptr, &kCannotTell, "sim:a"};
     const Row cannotTellThenB{nullptr, &kCannotTell, "sim:b"};
@@ -647,15 +659,33 @@ TEST_F(UsbIO, AfterASleepNoRowMovesAnotherRowsController) {
          false,
          {nullptr, &kAnotherController, "sim:a"},
          toB},
+        // An empty serial number is none: two such controllers look alike.
+        {"with empty serial numbers, staying", "ef", "ef", false, cannotTellThenA, cannotTellThenB},
+        {"with empty serial numbers, swapped, opened again", "ef", "fe", true, cannotTellThenA,
+         cannotTellThenB},
+        {"with serial numbers, swapped between two scans",
+         "AB",
+         "BA",
+         false,
+         {nullptr, nullptr, "sim:b"},
+         {nullptr, nullptr, "sim:a"},
+         true},
+        {"with serial numbers, swapped between two scans, opened again", "AB", "BA", true, toB, toA,
+         true},
+        {"without serial numbers, swapped between two scans", "no", "on", false, cannotTellThenA,
+         cannotTellThenB, true},
+        {"with empty serial numbers, swapped between two scans, opened again", "ef", "fe", true,
+         cannotTellThenA, cannotTellThenB, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(connectRowsTo(c.before));
+        ASSERT_NO_FATAL_FAILURE(connectRowsTo(c.before, !c.betweenScans));
         const std::shared_ptr<USBClass> rows[] = {USBobj(1), USBobj(2)};
         ASSERT_TRUE(rows[0]->WZIOWrite("M:1+P10"));
         ASSERT_TRUE(rows[1]->WZIOWrite("M:1+P20"));
 
-        Sim::sleep(true);
+        if (!c.betweenScans)
+            Sim::sleep(true);
         for (const char *path : {"sim:a", "sim:b"})
             Sim::remove(path);
         makeController("sim:a", c.after[0]);
@@ -664,7 +694,12 @@ TEST_F(UsbIO, AfterASleepNoRowMovesAnotherRowsController) {
             Sim::add(path);
             Sim::clearReceived(path);
         }
-        Sim::sleep(false);
+        if (c.betweenScans) {
+            const int listings = Sim::listings();
+            ASSERT_TRUE(eventsUntil([listings] { return Sim::listings() > listings; }));
+        } else {
+            Sim::sleep(false);
+        }
 
         const Row expected[] = {c.first, c.second};
         const char *moves[] = {"M:1+P333", "M:1+P444"};

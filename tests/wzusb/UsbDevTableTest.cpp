@@ -296,15 +296,61 @@ TEST_F(WzusbTest, IdsAbove65535AreWholeExceptInTransferFailures) {
     EXPECT_EQ(deliver(), (std::vector<Event>{{5, 65537, 0}, {4, 65627, 0}}));
 }
 
-TEST_F(WzusbTest, WithoutHotplugAPeriodicScanFindsArrivalsAndRemovals) {
-    WZSim_SetHotplug(0);
-    WZSim_SetScanInterval(20);
-    WZSim_AddDevice("sim:a");
-    connect();
-    WZSim_Plug("sim:b");
-    EXPECT_EQ(waitFor(1), (std::vector<Event>{{4, 2001, 0}}));
-    WZSim_Unplug("sim:a");
-    EXPECT_EQ(waitFor(1), (std::vector<Event>{{5, 2000, 0}}));
+// Without hot-plug reports a periodic scan finds what changed since the last one: controllers
+// plugged in, taken out, and taken out and put back, in their own socket or swapped, which the
+// bus then gives another address. Those leave and arrive anew, as the reports would have it, so
+// that a transfer to the ID one had reaches no controller that took its socket.
+TEST_F(WzusbTest, WithoutHotplugAPeriodicScanFindsArrivalsRemovalsAndReplugs) {
+    struct Case {
+        const char *what;
+        std::vector<const char *> steps; // "-x" takes sim:x out, "+x" puts it in, unannounced
+        std::vector<Event> events;
+        Devices devices;
+    };
+    const std::vector<Event> bothAnew{{5, 2000, 0}, {5, 2001, 0}, {4, 2002, 0}, {4, 2003, 0}};
+    const Case cases[] = {
+        {"nothing changes", {}, {}, {{2000, 1}, {2001, 0}}},
+        {"one plugged in", {"+c"}, {{4, 2002, 0}}, {{2000, 1}, {2001, 0}, {2002, 0}}},
+        {"one taken out", {"-b"}, {{5, 2001, 0}}, {{2000, 1}}},
+        {"the open one put back in its socket",
+         {"-a", "+a"},
+         {{5, 2000, 0}, {4, 2002, 0}},
+         {{2002, 0}, {2001, 0}}},
+        {"both put back, as when swapped",
+         {"-a", "-b", "+b", "+a"},
+         bothAnew,
+         {{2002, 0}, {2003, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WZSim_Reset();
+        WZSim_SetHotplug(0);
+        WZSim_SetScanInterval(20);
+        WZSim_AddDevice("sim:a");
+        WZSim_AddDevice("sim:b");
+        connect();
+        ASSERT_EQ(WZ_Open(2000), 1);
+        for (const std::string step : c.steps) {
+            const std::string path = "sim:" + step.substr(1);
+            if (step[0] == '-')
+                WZSim_Unplug(path.c_str());
+            else
+                WZSim_Plug(path.c_str());
+        }
+        // Until the next scan is over: it runs on this thread.
+        const int32_t listings = WZSim_Listings();
+        QDeadlineTimer deadline(5000);
+        while (WZSim_Listings() == listings && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        EXPECT_EQ(take(), c.events);
+        EXPECT_EQ(enumerate(), c.devices);
+
+        const bool kept = c.devices.front().first == 2000;
+        EXPECT_EQ(WZ_Output(2000, "M:1+P333\r", 9, 500), kept ? 1 : 0);
+        EXPECT_EQ(received("sim:a"), kept ? "M:1+P333\r" : "");
+        EXPECT_EQ(received("sim:b"), "");
+        deliver();
+    }
 }
 
 TEST_F(WzusbTest, NothingReachesTheCallerAfterDisconnect) {

@@ -63,6 +63,7 @@ struct Identity {
 constexpr Identity kX{0x0a1b, "X"};
 constexpr Identity kY{0x0a1b, "Y"};
 constexpr Identity kNoSerial{0x0a1b, nullptr};
+constexpr Identity kEmptySerial{0x0a1b, ""};
 constexpr Identity kCannotBeAsked{-1, nullptr};
 
 void setIdentity(const char *path, Identity identity) {
@@ -92,6 +93,20 @@ TEST_F(UsbPowerTest, AtTheWakeOnlyTheControllerThatSleptInASocketKeepsItsId) {
          {kNoSerial, kNoSerial},
          {kNoSerial, kNoSerial},
          false,
+         bothAnew,
+         {{2002, 0}, {2003, 0}}},
+        // Two such look alike whether they stayed or swapped sockets: an empty serial number is
+        // none.
+        {"with empty serial numbers",
+         {kEmptySerial, kEmptySerial},
+         {kEmptySerial, kEmptySerial},
+         false,
+         bothAnew,
+         {{2002, 0}, {2003, 0}}},
+        {"with empty serial numbers, broadcasts",
+         {kEmptySerial, kEmptySerial},
+         {kEmptySerial, kEmptySerial},
+         true,
          bothAnew,
          {{2002, 0}, {2003, 0}}},
         {"the open one replaced by one of its model without a serial number",
