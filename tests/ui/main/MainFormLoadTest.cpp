@@ -112,11 +112,13 @@ TEST_F(CommandLineLoad, TheExampleConnectsEveryDeviceOfTheBench) {
 
 // Every device of the example is asked something at the start, so its "OK" means that it
 // answered: a port with nothing answering behind it, or another device on it, shows not
-// connected.
+// connected. The instrument and the shutter compare the reply with their own names.
 TEST_F(CommandLineLoad, TheExamplesOkMeansTheDeviceAnswered) {
     const quenlo::testing::FastTickClock fast(20);
-    simbench::SimInstrument other;
-    other.on("*IDN?", Response::answer("SIMBENCH METER"));
+    simbench::SimInstrument otherMeter;
+    simbench::answerAsExampleMeter(otherMeter);
+    simbench::SimInstrument otherShutter;
+    simbench::answerAsExampleShutter(otherShutter);
     struct Case {
         const char *what;
         int port;
@@ -130,7 +132,8 @@ TEST_F(CommandLineLoad, TheExamplesOkMeansTheDeviceAnswered) {
         {"nothing answers at the Z stage's port", 2, &silent, {"OK", "Disable", "OK", "OK"}},
         {"nothing answers at the meter's port", 3, &silent, {"OK", "OK", "Disable", "OK"}},
         {"nothing answers at the shutter's port", 4, &silent, {"OK", "OK", "OK", "Disable"}},
-        {"the meter where the shutter should be", 4, &other, {"OK", "OK", "OK", "Disable"}},
+        {"the meter where the shutter should be", 4, &otherMeter, {"OK", "OK", "OK", "Disable"}},
+        {"the shutter where the meter should be", 3, &otherShutter, {"OK", "OK", "Disable", "OK"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +148,7 @@ TEST_F(CommandLineLoad, TheExamplesOkMeansTheDeviceAnswered) {
 }
 
 TEST_F(CommandLineLoad, AFailingDeviceStaysDisconnectedAndArmsTheChecks) {
-    meter_.on("*IDN?", Response::answer("")); // an empty reply fails mode 2
+    meter_.on("*IDN?", Response::answer("")); // an empty reply is not the meter's name
     MainForm &f = start({exampleWith({})});
     EXPECT_EQ(stateColumn(), (QStringList{"OK", "OK", "Disable", "OK"}));
     EXPECT_FALSE(comm::RSobj(3)->IO_Open_State());
