@@ -39,12 +39,12 @@ double readPosition(int Env, int slot) {
     return positionNumber(text);
 }
 
-// A failed axis operation of the preparation or the return between cycles. After STOP it is
-// a stop that did not reach its controller: the stage may still be moving, which the
-// controller's message says before the run's own.
-bool stopFailedAfterStop() {
+// A failed axis operation of controller DevNo in the preparation or the return between
+// cycles. After STOP it is a stop that did not reach its controller, which the controller's
+// message says before the run's own.
+bool axisFailed(short DevNo) {
     if (Mes_Stop)
-        ControllerCommError();
+        AxisFailedAfterStop(DevNo);
     return false;
 }
 
@@ -157,7 +157,7 @@ bool ReadyMeasDevice() {
         for (int a = 1; a <= e.AxisNum(env); ++a) {
             if (!AxisOp(RunAxis(env, a - 1),
                         [](stage::AxisCtlClass &axis) { return axis.Wait_Ready(); }))
-                return stopFailedAfterStop();
+                return axisFailed(devNo);
             e.setExeIniPos(env, a, readPosition(env, a - 1));
             e.setExeCPos(env, a, 0);
         }
@@ -180,7 +180,7 @@ bool ReturnIniPos() {
                     .toDouble();
             if (!AxisOp(RunAxis(env, a - 1),
                         [back](stage::AxisCtlClass &axis) { return axis.Move(back); }))
-                return stopFailedAfterStop();
+                return axisFailed(devNo);
             e.setExeCPos(env, a, 0);
         }
     }

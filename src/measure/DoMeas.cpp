@@ -9,7 +9,6 @@
 #include "measure/RunFlags.h"
 #include "measure/RunViews.h"
 #include "model/Decimal.h"
-#include "model/DevListClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/Plan.h"
 #include "model/TextTable.h"
@@ -25,10 +24,6 @@ namespace {
 
 // What the row does after an error choice.
 enum class Next { Abort, Retry, Ignore, Stop };
-
-QString withDevice(const QString &text, short devIx) {
-    return text + QStringLiteral("\r\n(") + model::DeviceList().Dev_Name(devIx) + QLatin1Char(')');
-}
 
 QString grammarError() {
     return RunText(QStringLiteral("指示ファイル：計測列　指定文字列エラー。"), 1107);
@@ -50,7 +45,7 @@ private:
 
     Next choose(const QString &message) const;
     Ending afterError(const QString &message);
-    Ending stageError(const QString &message);
+    Ending stageError(short devIx);
     Ending controlCell(int i, const QString &cell);
     Ending axisCell(int i, const QString &cell);
     Ending measuringColumn();
@@ -112,12 +107,12 @@ RowRun::Ending RowRun::afterError(const QString &message) {
     }
 }
 
-// A failed stage command. After the abort it is a stop that did not reach its controller, whose
-// stage may still be moving: said, though nothing is asked any more, and the row ends.
-RowRun::Ending RowRun::stageError(const QString &message) {
+// A failed stage command of device-list entry DevIx. After the abort it is a stop that did not
+// reach its controller: said, though nothing is asked any more, and the row ends.
+RowRun::Ending RowRun::stageError(short devIx) {
     if (!aborted())
-        return afterError(message);
-    DispMeasErrMsg(message);
+        return afterError(ControllerErrorText(devIx));
+    AxisFailedAfterStop(devIx);
     return true;
 }
 
@@ -129,7 +124,7 @@ RowRun::Ending RowRun::controlCell(int i, const QString &cell) {
     const auto io = run_.ColumnIOobj.size() > size_t(i) ? run_.ColumnIOobj[size_t(i)] : nullptr;
     if (SendCtlStr(io, a.EnvIx, cell))
         return std::nullopt;
-    return afterError(withDevice(
+    return afterError(WithDeviceName(
         RunText(QStringLiteral("制御器通信処理でエラーが発生しました。"), 1070), a.DevIx));
 }
 
@@ -154,11 +149,9 @@ std::optional<bool> stageCommand(const std::shared_ptr<stage::AxisCtlClass> &axi
 // A controller axis's column: a coordinate, a stage command, the pause, or a grammar error.
 RowRun::Ending RowRun::axisCell(int i, const QString &cell) {
     const model::PlanColumn &a = plan_.Axis[size_t(i)];
-    const QString axisError = withDevice(
-        RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030), a.DevIx);
     const auto axis = RunAxis(a.EnvIx, a.AxisIx - 1);
     if (!axis || !SetIOTmMsg(axis->IOobj())) {
-        if (const Ending ending = afterError(axisError))
+        if (const Ending ending = afterError(ControllerErrorText(a.DevIx)))
             return ending;
         if (!axis)
             return std::nullopt;
@@ -166,12 +159,12 @@ RowRun::Ending RowRun::axisCell(int i, const QString &cell) {
 
     if (const std::optional<bool> ok = stageCommand(axis, cell)) {
         if (!*ok)
-            if (const Ending ending = stageError(axisError))
+            if (const Ending ending = stageError(a.DevIx))
                 return ending;
     } else if (cell == QLatin1String("R")) {
         // An ignored failure still clears the start coordinate.
         if (!AxisOp(axis, [](stage::AxisCtlClass &obj) { return obj.ResetPosition(); }))
-            if (const Ending ending = stageError(axisError))
+            if (const Ending ending = stageError(a.DevIx))
                 return ending;
         if (plan_.ClearStartPosFlg && i < run_.StartPosValues.size())
             run_.StartPosValues[i] = QStringLiteral("0");
@@ -250,9 +243,9 @@ RowRun::Ending RowRun::toolToken(const QString &token) {
             run_.RowMeasured = measuredBefore;
             return true;
         }
-        if (const Ending ending = afterError(
-                withDevice(RunText(QStringLiteral("計測器通信処理でエラーが発生しました。"), 1069),
-                           tool.DevIx)))
+        if (const Ending ending = afterError(WithDeviceName(
+                RunText(QStringLiteral("計測器通信処理でエラーが発生しました。"), 1069),
+                tool.DevIx)))
             return ending;
     }
     qsizetype at = DataColStart[size_t(t - 1)];

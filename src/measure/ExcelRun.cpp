@@ -308,8 +308,9 @@ bool setUpControllers() {
         progress->setRowText(RunText(QStringLiteral("ｺﾝﾄﾛｰﾗ速度設定中"), 1087));
     }
     if (!SetPlanSpeed()) {
-        DispMeasErrMsg(
-            RunText(QStringLiteral("コントローラ速度設定でエラーが発生しました。"), 1030));
+        if (!RunStopped())
+            DispMeasErrMsg(
+                RunText(QStringLiteral("コントローラ速度設定でエラーが発生しました。"), 1030));
         return false;
     }
     if (!GetAllPosition()) {

@@ -40,6 +40,8 @@ bool ReadMeasData(const std::shared_ptr<comm::CommObject> &Obj, short Env, QStri
 // Sends Text to control-device entry Env and checks its expected reply.
 bool SendCtlStr(const std::shared_ptr<comm::CommObject> &Obj, short Env, const QString &Text);
 bool BeforeMeasMain();
+// Sends the plan controllers' speeds; false when one failed. A failure after the abort is a
+// stop that did not reach its controller, and SetPlanSpeed has said so itself.
 bool SetPlanSpeed();
 bool GetAllPosition();
 // Moves Axis to the coordinate Target, the distance from its current position taken in decimal.

@@ -223,8 +223,13 @@ bool SetPlanSpeed() {
         for (int slot = 0; slot < 4; ++slot)
             if (!SetIOTmMsg(axisIO(a, slot)))
                 return false;
-        if (!SetCtlSpeed(a.DevIx, a.EnvIx))
+        if (!SetCtlSpeed(a.DevIx, a.EnvIx)) {
+            // After the abort it is a stop that did not reach the controller: said here, where
+            // the controller is known.
+            if (RunStopped())
+                AxisFailedAfterStop(a.DevIx);
             return false;
+        }
         done[size_t(a.DevIx)] = true;
     }
     return true;
@@ -285,8 +290,15 @@ bool AfterMeasMain() {
                 const bool moved = AxisOp(axis, [&](stage::AxisCtlClass &obj) {
                     return MoveAxisTo(obj, StartCoordinate(i));
                 });
-                // A move the abort cut is no error; no further axis starts back after it.
-                if (!moved && !RunStopped() && ConfirmAbort(error))
+                if (moved)
+                    continue;
+                // A move the abort cut has its stop's result: failed, the stop did not reach
+                // the controller. No further axis starts back after the abort.
+                if (RunStopped()) {
+                    AxisFailedAfterStop(a.DevIx);
+                    break;
+                }
+                if (ConfirmAbort(error))
                     break;
             }
         }

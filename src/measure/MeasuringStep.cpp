@@ -9,7 +9,6 @@
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "measure/RunViews.h"
-#include "model/DevListClass.h"
 #include "model/Plan.h"
 #include "model/RuntimeError.h"
 #include "model/TextTable.h"
@@ -199,8 +198,7 @@ void MeasuringStep::CmdOrigin_Click() {
         if (!moved) {
             // Also after the window's close: a move it cut off fails only when its stop did not
             // reach the controller, whose stage may still be moving.
-            DispMeasErrMsg(E + QStringLiteral("\r\n(") +
-                           model::DeviceList().Dev_Name(column.DevIx) + QLatin1Char(')'));
+            DispMeasErrMsg(WithDeviceName(E, column.DevIx));
             return;
         }
     }
@@ -303,7 +301,7 @@ bool MeasMainStep() {
 
         form->showSetUp();
         // A command the window's close cut off ends the run as the close does, not as a
-        // failed set-up.
+        // failed set-up; a stop that failed there SetPlanSpeed has said.
         if (!SetPlanSpeed() && !run.ExcelMeasAbort)
             return giveUp("コントローラ速度設定でエラーが発生しました。", 1030);
         if (!GetAllPosition() && !run.ExcelMeasAbort)

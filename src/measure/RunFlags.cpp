@@ -4,6 +4,7 @@
 
 #include "comm/CommObject.h"
 #include "comm/StdCommModule.h"
+#include "measure/DoKeisoku.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "model/ControllerTypes.h"
@@ -205,6 +206,22 @@ QString RunText(const QString &japanese, model::TextId id) {
 void RunErrorMessage(const QString &japanese, model::TextId id) {
     platform::Dialogs::MsgBox(RunText(japanese, id), platform::MsgIcon::Critical,
                               platform::MsgButtons::OK);
+}
+
+QString WithDeviceName(const QString &text, int DevNo) {
+    return text + QStringLiteral("\r\n(") + model::DeviceList().Dev_Name(DevNo) + QLatin1Char(')');
+}
+
+QString ControllerErrorText(int DevNo) {
+    return WithDeviceName(
+        RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030), DevNo);
+}
+
+void AxisFailedAfterStop(int DevNo) {
+    if (ExcelMeasActive)
+        DispMeasErrMsg(ControllerErrorText(DevNo));
+    else
+        ControllerCommError();
 }
 
 } // namespace quenlo::measure

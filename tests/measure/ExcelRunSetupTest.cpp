@@ -5,9 +5,11 @@
 #include "measure/ExcelRun.h"
 
 #include "RunBench.h"
+#include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
+#include "measure/RunViews.h"
 #include "model/EnvControllerClass.h"
 #include "model/EnvKeisokuClass.h"
 #include "model/EnvSeigyoClass.h"
@@ -15,6 +17,8 @@
 #include "model/TextTable.h"
 #include "support/When.h"
 #include "view/PlanCommands.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,7 @@ namespace quenlo::measure::testing {
 namespace {
 
 using platform::MsgResult;
+using ::quenlo::testing::When;
 
 QStringList speedCommands(RunBench &bench, int device) {
     QStringList out;
@@ -231,6 +236,44 @@ TEST_F(SetupTest, SpeedsGoOncePerControllerAndNeverToPiezoControllers) {
     EXPECT_TRUE(SetPlanSpeed());
     EXPECT_TRUE(bench.stage(kStageA).commandLog().isEmpty());
     EXPECT_TRUE(bench.stage(kStageB).commandLog().isEmpty());
+}
+
+// The abort while StageA's speeds are under way: the stop it leads to is taken, or refused
+// (the stage may still move: said, naming the controller, nothing asked); either way no further
+// controller is asked.
+TEST_F(SetupTest, AbortDuringTheSpeedsEndsThemAndAStopThatFailedIsSaid) {
+    struct Case {
+        const char *what;
+        bool refused;
+    };
+    // In this order: a refusal lasts for the bench's life.
+    const Case cases[] = {{"the stop taken", false}, {"the stop refused", true}};
+    ExcelMeasActive = true;
+    const auto inactive = qScopeGuard([] { ExcelMeasActive = false; });
+    const QString stop = QStringLiteral("L:E");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunState().ExcelMeasAbort = false;
+        bench.responder.clear();
+        bench.stage(kStageA).clearLog();
+        bench.stage(kStageB).clearLog();
+        bench.stage(kStageA).setReplyDelay(150);
+        if (c.refused)
+            bench.stage(kStageA).refuseCommand(stop);
+        const auto port = bench.port(kStageA);
+        When abort([&] { return port->IO_Busy(); }, [] { AbortRun(); });
+
+        EXPECT_EQ(SetPlanSpeed(), !c.refused);
+
+        ASSERT_TRUE(abort.done());
+        EXPECT_EQ(bench.stage(kStageA).commandLog().count(stop), 1);
+        EXPECT_TRUE(bench.stage(kStageB).commandLog().isEmpty());
+        const QStringList said =
+            c.refused ? QStringList{model::TextTable(1030) + QStringLiteral("\r\n(StageA)")}
+                      : QStringList{};
+        EXPECT_EQ(bench.responder.messageTexts(), said);
+    }
+    RunState().ExcelMeasAbort = false;
 }
 
 TEST_F(SetupTest, StartCoordinatesOfTheAxisColumns) {

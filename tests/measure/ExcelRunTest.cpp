@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -358,40 +359,57 @@ TEST_F(ExcelRunTest, StopFromTheProgressWindowStopsTheStageAndKeepsTheRows) {
     EXPECT_EQ(Progress(), nullptr);
 }
 
-// The progress window's abort, or Pause then Stop, during a move whose stop command the
-// controller refuses or leaves unanswered: the stop went out, yet the stage may still move, so
-// the controller's error is said (no question: the run is over), once.
+// The progress window's abort, or Pause then Stop, during a row's move or the return to the
+// start coordinates, whose stop command the controller refuses or leaves unanswered: the stop
+// went out, yet the stage may still move, so the controller's error is said (no question: the
+// run is over), once, and no further axis starts.
 TEST_F(ExcelRunTest, StopCommandThatFailsIsReported) {
     enum class Answer { OK, NG, None };
     struct Case {
         const char *what;
+        bool inReturn;
         bool pauseFirst;
         Answer answer;
+        bool japanese;
     };
     // In this order: a refusal lasts for the bench's life.
     const Case cases[] = {
-        {"abort, the stop taken", false, Answer::OK},
-        {"abort, the stop not answered", false, Answer::None},
-        {"Pause, then Stop, the stop refused", true, Answer::NG},
+        {"abort, the stop taken", false, false, Answer::OK, false},
+        {"abort, the stop not answered", false, false, Answer::None, false},
+        {"Pause, then Stop, the stop refused", false, true, Answer::NG, false},
+        {"abort in the return, the stop refused", true, false, Answer::NG, false},
+        {"Pause, then Stop in the return, the stop refused", true, true, Answer::NG, true},
     };
     const QString stop = QStringLiteral("L:E");
+    const auto english = qScopeGuard([] { model::setJapaneseMode(false); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        model::setJapaneseMode(c.japanese);
         bench.responder.clear();
         QFile::remove(model::Plan().CsvFileName); // no question about the last case's file
         simbench::SimController &a = bench.stage(kStageA);
         a.clearLog();
         a.setPosition(1, 0);
         a.setSpeed(1, 2000);
+        bench.stage(kStageB).clearLog();
+        bench.stage(kStageB).setPosition(2, 0);
         if (c.answer == Answer::NG)
             a.refuseCommand(stop);
         else if (c.answer == Answer::None)
             a.dropReplyTo(stop);
         bench.port(kStageA)->setTimeOut(1);
-        book(QStringLiteral(
-                 R"([["Instruction", [%1, [10, 20, "OPEN", "#1"], [1000000, 20, "OPEN", "#1"]]]])")
-                 .arg(QLatin1String(kHeader)));
-        const auto moving = [&] { return RunState().InstRowCount == 2 && a.isMoving(1); };
+        // In the return X comes back from 2000, a second's move, before Y.
+        book(c.inReturn ? QStringLiteral(R"([["Instruction", [%1, [2000, 20, "OPEN", "#1"]]]])")
+                              .arg(QLatin1String(kHeader))
+                        : QStringLiteral(R"([["Instruction", [%1, [10, 20, "OPEN", "#1"],)"
+                                         R"( [1000000, 20, "OPEN", "#1"]]]])")
+                              .arg(QLatin1String(kHeader)));
+        const QString returning = RunText(QStringLiteral("計測開始座標に復帰中"), 1096);
+        const auto moving = [&] {
+            if (c.inReturn)
+                return windows.window.rowText == returning && a.isMoving(1);
+            return RunState().InstRowCount == 2 && a.isMoving(1);
+        };
         When pause([&] { return c.pauseFirst && moving(); }, [] { PauseRun(Progress()); });
         When abort([&] { return c.pauseFirst ? RunPaused() : moving(); }, [] { AbortRun(); });
 
@@ -400,11 +418,16 @@ TEST_F(ExcelRunTest, StopCommandThatFailsIsReported) {
         ASSERT_TRUE(abort.done());
         EXPECT_EQ(a.commandLog().count(stop), 1);
         EXPECT_FALSE(a.isMoving(1));
-        const QStringList expected =
-            c.answer == Answer::OK
-                ? QStringList{}
-                : QStringList{model::TextTable(1030) + QStringLiteral("\r\n(StageA)")};
+        const QString error = c.japanese
+                                  ? QStringLiteral("コントローラ通信処理でエラーが発生しました。")
+                                  : model::TextTable(1030);
+        const QStringList expected = c.answer == Answer::OK
+                                         ? QStringList{}
+                                         : QStringList{error + QStringLiteral("\r\n(StageA)")};
         EXPECT_EQ(bench.responder.messageTexts(), expected);
+        // Y got its row's move and nothing after the abort, not even back to its start.
+        EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G"}));
+        EXPECT_FALSE(RunState().TextFileOpen) << "the end steps ran";
         EXPECT_EQ(Progress(), nullptr);
     }
 }

@@ -117,36 +117,54 @@ TEST(MeasuringStep, ClosingDuringTheSetUpEndsTheRunOnceTheSetUpIsDone) {
 
 // The controller has sent XOFF, so the set-up's speed command cannot leave: the window's close
 // ends that write, and the cut command is no failed set-up. No further controller is asked
-// (a position read would wait for the held line), then the run's end follows.
+// (a position read would wait for the held line), then the run's end follows. The stop the
+// close leads to goes out once the line is freed; on a line held past its time-out it fails,
+// and that is said, naming the controller.
 TEST(MeasuringStep, ClosingDuringAHeldSetUpCommandIsNoFailure) {
-    StepRun step;
-    const auto port = step.bench.port(kStageA);
-    const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
-    port->setTimeOut(1);
-    control->setHandshaking(1);
-    ASSERT_TRUE(holdLineWithXoff(step.bench.stageLine(kStageA), *control));
-    bool closedOnHeldWrite = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<FrmMeasuringStep *>(w); form && form->isVisible() &&
-                                                                  !form->CmdExit->isEnabled() &&
-                                                                  control->OutBufferCount() > 0) {
-                poll.stop();
-                closedOnHeldWrite = true;
-                form->close();
-            }
-    });
-    poll.start(2);
-    StartMeas();
-    poll.stop();
-    EXPECT_TRUE(closedOnHeldWrite);
-    EXPECT_TRUE(RunState().ExcelMeasAbort);
-    EXPECT_FALSE(StepFailed);
-    EXPECT_TRUE(step.bench.stage(kStageB).commandLog().isEmpty());
-    EXPECT_EQ(step.result().value("Title!B5"), step.instPath()) << "the run's end ran";
-    EXPECT_TRUE(step.bench.responder.messages().empty());
-    control->setHandshaking(0);
+    struct Case {
+        const char *what;
+        bool freed;
+    };
+    const Case cases[] = {{"the line freed after the close", true},
+                          {"the line held past its time-out", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StepRun step;
+        const auto port = step.bench.port(kStageA);
+        const std::shared_ptr<platform::CommControl> control = port->RSCommOBJ();
+        port->setTimeOut(1);
+        control->setHandshaking(1);
+        ASSERT_TRUE(holdLineWithXoff(step.bench.stageLine(kStageA), *control));
+        bool closedOnHeldWrite = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<FrmMeasuringStep *>(w);
+                    form && form->isVisible() && !form->CmdExit->isEnabled() &&
+                    control->OutBufferCount() > 0) {
+                    poll.stop();
+                    closedOnHeldWrite = true;
+                    form->close();
+                    if (c.freed)
+                        step.bench.stageLine(kStageA).send(QByteArray(1, 0x11)); // XON
+                }
+        });
+        poll.start(2);
+        StartMeas();
+        poll.stop();
+        EXPECT_TRUE(closedOnHeldWrite);
+        EXPECT_TRUE(RunState().ExcelMeasAbort);
+        EXPECT_FALSE(StepFailed);
+        EXPECT_EQ(step.bench.stage(kStageA).commandLog().count(QStringLiteral("L:E")),
+                  c.freed ? 1 : 0);
+        EXPECT_TRUE(step.bench.stage(kStageB).commandLog().isEmpty());
+        EXPECT_EQ(step.result().value("Title!B5"), step.instPath()) << "the run's end ran";
+        const QStringList said =
+            c.freed ? QStringList{}
+                    : QStringList{model::TextTable(1030) + QStringLiteral("\r\n(StageA)")};
+        EXPECT_EQ(step.bench.responder.messageTexts(), said);
+        control->setHandshaking(0);
+    }
 }
 
 } // namespace
