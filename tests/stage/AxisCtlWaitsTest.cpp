@@ -92,6 +92,7 @@ TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage) {
         bench.sim().setStalled(true);
         const quenlo::testing::FastTickClock fast(20); // the one-second time-out in 50 ms
         EXPECT_FALSE(bench.axis(c.slot).MoveAllAxis(10, 10));
+        EXPECT_FALSE(bench.axis(c.slot).stopFailed()) << "no stop was asked for";
         EXPECT_TRUE(bench.received(c.log.last()));
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
@@ -227,6 +228,7 @@ TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
         // The ready wait's poll, then one of the stop wait.
         bench.stopAfterPolls(axis, 2);
         EXPECT_EQ(axis.Move(1000), c.result);
+        EXPECT_EQ(axis.stopFailed(), !c.result);
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
         EXPECT_FALSE(axis.StopFlg);
@@ -326,6 +328,7 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
                                        [&] { bench.line().send(QByteArray(1, kXon)); });
             });
         EXPECT_EQ(axis.Move(1000, 0, 0, 0, !c.holdBeforeTheMove), c.result);
+        EXPECT_EQ(axis.stopFailed(), !c.result) << "every failure here is the stop's";
         EXPECT_TRUE(stopOnce.done());
         EXPECT_FALSE(axis.StopFlg);
         if (c.line == Line::HeldPastTheTimeOut) {
