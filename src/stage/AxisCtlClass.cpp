@@ -34,6 +34,8 @@ namespace {
 // almost at once, a long one costs no more than a poll every 10 ms.
 constexpr int kFirstPollIntervalMs = 1;
 constexpr int kPollIntervalMs = 10;
+// The GPIB time-out code of one second.
+constexpr int kGpibOneSecond = 11;
 
 // Holds a guard for the length of a scope when it was free on entry; a guard that was already
 // held stays as it is, so an operation never releases a guard it did not take.
@@ -220,6 +222,12 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     if (reply && (!ansMode_ || io->TimeOut() == 0)) {
         bool read = false;
         const bool cut = stoppable(*exchange, [&] { read = io->WZIORead(*reply); });
+        // A controller that answers commands answers the cut query too, and that reply must not
+        // be taken for the stop command's: it is read first, in an exchange of its own.
+        if (cut && ansMode_ && reply->isEmpty()) {
+            exchange.reset();
+            readCutReply(*io, *reply);
+        }
         return read || cut;
     }
     // A stop that came as the text left ended the exchange of the write; the reply is read in
@@ -232,6 +240,25 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     if (!io->WZIORead(reply ? *reply : answer))
         return false;
     return reply || answer.toUpper().contains(QLatin1String("OK"));
+}
+
+// The port has no time-out here: the read ends within a second, so that a controller that
+// stays silent holds the stop back no longer than that, and without the time-out message, since
+// the stop decides what comes next.
+void AxisCtlClass::readCutReply(comm::CommObject &io, QString &reply) {
+    struct Restore {
+        comm::CommObject &io;
+        short timeOut = io.TimeOut();
+        bool message = io.IO_TmMsg();
+        ~Restore() {
+            io.setTimeOut(timeOut);
+            io.setIO_TmMsg(message);
+        }
+    } restore{io};
+    io.setTimeOut(io.Interface() == comm::kGPIB ? kGpibOneSecond : 1);
+    io.setIO_TmMsg(false);
+    const comm::Exchange exchange(io);
+    io.WZIORead(reply);
 }
 
 bool AxisCtlClass::moveCommand(const QString &command) {
@@ -535,28 +562,36 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
         QString r1;
         bool polled = writeAndRead(ready ? statusCommand(g) : driver()->StatusQ(), r1);
         QString r2;
-        if (polled && both)
+        if (polled && both && !stopToSend())
             polled = writeAndRead(statusCommand(2), r2);
-        // A stop request that cut the poll stops the stage as one seen between polls does.
+        // The position a reply brought holds whatever comes next: the stop keeps it.
+        const bool over = polled && pollSaysOver(kind, both, r1, r2);
+        // A stop request that cut the poll, or came while its reply was read, stops the stage
+        // as one seen between polls does.
         if (stopToSend())
             return stopOnRequest(kind);
         if (!polled)
             return false;
-        if (both) {
-            if (!r1.isEmpty() && !r2.isEmpty()) {
-                Set_CposAllUbexDX({r1, r2}, true, true);
-                if (driver()->Get_Stage_Status(r1, 3).toUpper() == QLatin1String("N") &&
-                    driver()->Get_Stage_Status(r2, 3).toUpper() == QLatin1String("N"))
-                    return true;
-            }
-        } else if (!r1.isEmpty()) {
-            refresh(r1);
-            if (ready ? isReady(r1) : isStopped(r1))
-                return true;
-        }
+        if (over)
+            return true;
         if (model::IsTimeUp(started, t))
             return false;
     }
+}
+
+// Shows the positions of a poll's replies; true when they say what the wait waits for.
+bool AxisCtlClass::pollSaysOver(WaitKind kind, bool both, const QString &r1, const QString &r2) {
+    if (both) {
+        if (r1.isEmpty() || r2.isEmpty())
+            return false;
+        Set_CposAllUbexDX({r1, r2}, true, true);
+        return driver()->Get_Stage_Status(r1, 3).toUpper() == QLatin1String("N") &&
+               driver()->Get_Stage_Status(r2, 3).toUpper() == QLatin1String("N");
+    }
+    if (r1.isEmpty())
+        return false;
+    refresh(r1);
+    return kind == WaitKind::Ready ? isReady(r1) : isStopped(r1);
 }
 
 // A stop request seen by a wait or a command: the controller is stopped from here, and the

@@ -151,6 +151,8 @@ private:
     // the operation stops the controller or has stopped it already.
     bool moveCommand(const QString &command);
     bool halt(const QString &command);
+    // Reads the reply of a status query the stop request cut on a port without a time-out.
+    static void readCutReply(comm::CommObject &io, QString &reply);
     QString decelerationStop() const;
     QString immediateStop() const;
     bool writeAndRead(const QString &command, QString &reply);
@@ -176,6 +178,7 @@ private:
 
     static void yieldTurn(int turn);
     bool waitFor(WaitKind kind);
+    bool pollSaysOver(WaitKind kind, bool both, const QString &r1, const QString &r2);
     bool stopOnRequest(WaitKind kind);
     bool framed(const Frame &frame, const std::function<bool()> &commands);
     bool sendMove(MoveKind kind, const std::array<double, 4> &v, bool perAxis);

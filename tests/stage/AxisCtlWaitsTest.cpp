@@ -412,6 +412,49 @@ TEST(AxisCtlWaits, StopEndsASilentStatusReadOnAPortWithoutATimeOut) {
     EXPECT_EQ(bench.log(), QStringList({"Q:", "L:E"})) << "no move after the stop";
 }
 
+// A stop request during a status poll of a controller that answers commands, which replies
+// slowly: the poll's reply is read before the stop goes out, within the port's time-out or, on a
+// port without one, within a bound of its own. The stop is judged by its own reply, and the
+// position is the one the poll's reply gave, not the one before it.
+TEST(AxisCtlWaits, StopDuringASlowStatusPoll) {
+    struct Case {
+        const char *what;
+        int portTimeOut;
+    };
+    const Case cases[] = {
+        {"the port's time-out bounds the poll's read", 1},
+        {"a port without a time-out: the cut poll's late reply is read first", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(24, true);
+        pulseAxes(bench);
+        bench.port()->setTimeOut(c.portTimeOut);
+        // The stage does not get on by itself: the ready wait's poll finds it at 200, the stop
+        // wait's first poll at 400, and the stop comes while that poll's reply is on its way.
+        bench.sim().setPosition(1, 200);
+        bench.sim().setStalled(true);
+        bench.sim().setReadyWhileMoving(true);
+        bench.sim().setReplyDelay(100);
+        AxisCtlClass &axis = bench.axis(0);
+        const auto pollsAfterTheDrive = [&] {
+            const QStringList log = bench.sim().commandLog();
+            const qsizetype drive = log.indexOf(QStringLiteral("G:"));
+            return drive < 0 ? 0 : log.size() - drive - 1;
+        };
+        quenlo::testing::When onwards([&] { return pollsAfterTheDrive() >= 1; },
+                                      [&] { bench.sim().setPosition(1, 400); });
+        quenlo::testing::When stop([&] { return pollsAfterTheDrive() >= 2; },
+                                   [&] { axis.requestStop(); });
+        EXPECT_TRUE(axis.Move(1000, 0, 0, 0, false)) << "the stop reached a healthy controller";
+        EXPECT_TRUE(stop.done());
+        EXPECT_FALSE(axis.stopFailed());
+        EXPECT_EQ(bench.log(), QStringList({"M:1+P1000", "G:", "Q:", "L:E"}));
+        EXPECT_FALSE(bench.sim().anyMoving());
+        EXPECT_EQ(axis.CurrentPosition(), 400);
+    }
+}
+
 TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait) {
     AxisBench bench(33);
     pulseAxes(bench);
