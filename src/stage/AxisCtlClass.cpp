@@ -647,8 +647,9 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
         if (!commands())
             return stopToSend() && stopOnRequest(WaitKind::Ready);
         if (!Wait_Ready() || (frame.waitStop && !Wait_Stop())) {
+            // The operation has failed already; nothing more can be done about the stage here.
             if (frame.motion && !stopFailed_)
-                stopAfterFailure();
+                halt(stopCommand(StopKind::Deceleration));
             return false;
         }
         return true;
@@ -657,35 +658,23 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
     }
 }
 
-void AxisCtlClass::stopAfterFailure() {
-    QString command = decelerationStop();
-    // A model without a deceleration stop for this axis (a TARN/VELL-C1 addressed as a whole)
-    // still has its immediate stop: the stage must not be left moving.
-    if (command.isEmpty())
-        command = driver()->StopStageEmergency();
-    // The operation has failed already; nothing more can be done about the stage here.
-    halt(command);
-}
-
-QString AxisCtlClass::decelerationStop() const {
+// UBEX and TARN-B stop only by decelerating; the others have an immediate stop as well. Where
+// the model lacks the kind asked for (a TARN/VELL-C1 addressed as a whole has no deceleration
+// stop), the other kind stands in: the stage must not be left moving.
+QString AxisCtlClass::stopCommand(StopKind kind) const {
     ControllerDriver *d = driver();
     if (!d)
         return {};
-    return isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_);
-}
-
-// UBEX and TARN-B stop only by decelerating; the others have an immediate stop.
-QString AxisCtlClass::immediateStop() const {
-    ControllerDriver *d = driver();
-    if (!d)
-        return {};
-    return isUbex() || isTarnB() ? decelerationStop() : d->StopStageEmergency();
+    const QString deceleration =
+        isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_);
+    const QString immediate = isUbex() || isTarnB() ? deceleration : d->StopStageEmergency();
+    const bool fast = kind == StopKind::Immediate;
+    const QString &asked = fast ? immediate : deceleration;
+    return !asked.isEmpty() ? asked : fast ? deceleration : immediate;
 }
 
 bool AxisCtlClass::StopNow(int seconds) {
-    QString command = immediateStop();
-    if (command.isEmpty())
-        command = decelerationStop();
+    const QString command = stopCommand(StopKind::Immediate);
     if (command.isEmpty() || !io_)
         return false;
     const std::shared_ptr<comm::CommObject> io = io_;
@@ -819,7 +808,7 @@ bool AxisCtlClass::StopStage() {
         hold.emplace(lockCommand_);
     bool ok = false;
     try {
-        ok = halt(decelerationStop()) && Wait_Ready() && (isUbex() || Wait_Stop());
+        ok = halt(stopCommand(StopKind::Deceleration)) && Wait_Ready() && (isUbex() || Wait_Stop());
     } catch (const RuntimeError &) {
         ok = false;
     }
@@ -832,7 +821,7 @@ bool AxisCtlClass::StopStageEmergency() {
     bool ok = false;
     try {
         ok = [&] {
-            if (!halt(immediateStop()))
+            if (!halt(stopCommand(StopKind::Immediate)))
                 return false;
             if (isUbex() || isTarnB()) {
                 // These controllers only decelerate: wait for them to stand still.

@@ -153,8 +153,9 @@ private:
     bool halt(const QString &command);
     // Reads the reply of a status query the stop request cut on a port without a time-out.
     static void readCutReply(comm::CommObject &io, QString &reply);
-    QString decelerationStop() const;
-    QString immediateStop() const;
+    enum class StopKind { Deceleration, Immediate };
+    // The one choice of a stop command.
+    QString stopCommand(StopKind kind) const;
     bool writeAndRead(const QString &command, QString &reply);
     // Runs step (a write or a read) in exchange with the stop request reaching it, so that a
     // held write or a read under way ends at once. True when the request stopped the exchange.
@@ -183,7 +184,6 @@ private:
     bool framed(const Frame &frame, const std::function<bool()> &commands);
     bool sendMove(MoveKind kind, const std::array<double, 4> &v, bool perAxis);
     bool runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore);
-    void stopAfterFailure();
 
     short devListNo_ = 0;
     short axisNo_ = 1;
