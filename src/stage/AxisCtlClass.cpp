@@ -34,6 +34,8 @@ namespace {
 // almost at once, a long one costs no more than a poll every 10 ms.
 constexpr int kFirstPollIntervalMs = 1;
 constexpr int kPollIntervalMs = 10;
+// The GPIB time-out code of one second.
+constexpr int kGpibOneSecond = 11;
 
 // Holds a guard for the length of a scope when it was free on entry; a guard that was already
 // held stays as it is, so an operation never releases a guard it did not take.
@@ -220,6 +222,12 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     if (reply && (!ansMode_ || io->TimeOut() == 0)) {
         bool read = false;
         const bool cut = stoppable(*exchange, [&] { read = io->WZIORead(*reply); });
+        // A controller that answers commands answers the cut query too, and that reply must not
+        // be taken for the stop command's: it is read first, in an exchange of its own.
+        if (cut && ansMode_ && reply->isEmpty()) {
+            exchange.reset();
+            readCutReply(*io, *reply);
+        }
         return read || cut;
     }
     // A stop that came as the text left ended the exchange of the write; the reply is read in
@@ -232,6 +240,29 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     if (!io->WZIORead(reply ? *reply : answer))
         return false;
     return reply || answer.toUpper().contains(QLatin1String("OK"));
+}
+
+// The port has no time-out here: the read ends within a second, so that a controller that
+// stays silent holds the stop back no longer than that, and without the time-out message, since
+// the stop decides what comes next.
+void AxisCtlClass::readCutReply(comm::CommObject &io, QString &reply) {
+    struct Restore {
+        comm::CommObject &io;
+        short timeOut = io.TimeOut();
+        bool message = io.IO_TmMsg();
+        ~Restore() {
+            io.setTimeOut(timeOut);
+            io.setIO_TmMsg(message);
+        }
+    } restore{io};
+    io.setTimeOut(io.Interface() == comm::kGPIB ? kGpibOneSecond : 1);
+    io.setIO_TmMsg(false);
+    const comm::Exchange exchange(io);
+    io.WZIORead(reply);
+}
+
+bool AxisCtlClass::moveCommand(const QString &command) {
+    return !operationStopped() && exchange(command);
 }
 
 bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
@@ -455,7 +486,32 @@ QString AxisCtlClass::GetPosition() {
     }
 }
 
-// ---- Waits --------------------------------------------------------------------------------
+// ---- Operations and waits -----------------------------------------------------------------
+
+class AxisCtlClass::Operation {
+public:
+    explicit Operation(AxisCtlClass &axis) : axis_(axis), outermost_(!axis.insideOperation()) {
+        if (!outermost_)
+            return;
+        axis_.stopSeen_ = false;
+        axis_.stopFailed_ = false;
+    }
+    ~Operation() {
+        if (outermost_ && axis_.stopSeen_)
+            axis_.StopFlg = false;
+    }
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+
+private:
+    AxisCtlClass &axis_;
+    bool outermost_;
+};
+
+// An operation, a wait, or the stop a wait sends runs below.
+bool AxisCtlClass::insideOperation() const {
+    return lockCommand_ || lockWait_ || ownStopDepth_ >= 0;
+}
 
 bool AxisCtlClass::Wait_Ready() {
     return waitFor(WaitKind::Ready);
@@ -482,6 +538,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
     // "ready" for a stage that is still moving.
     if (lockWait_)
         return ownStopDepth_ == platform::eventDepth();
+    const Operation operation(*this);
     GuardHold hold(lockWait_);
     if (!driver())
         return false;
@@ -498,35 +555,43 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
 
     for (int turn = 0;; ++turn) {
         yieldTurn(turn);
-        if (StopFlg)
+        if (stopToSend())
             return stopOnRequest(kind);
         if (both)
             g = 1;
         QString r1;
         bool polled = writeAndRead(ready ? statusCommand(g) : driver()->StatusQ(), r1);
         QString r2;
-        if (polled && both)
+        if (polled && both && !stopToSend())
             polled = writeAndRead(statusCommand(2), r2);
-        // A stop request that cut the poll stops the stage as one seen between polls does.
-        if (StopFlg)
+        // The position a reply brought holds whatever comes next: the stop keeps it.
+        const bool over = polled && pollSaysOver(kind, both, r1, r2);
+        // A stop request that cut the poll, or came while its reply was read, stops the stage
+        // as one seen between polls does.
+        if (stopToSend())
             return stopOnRequest(kind);
         if (!polled)
             return false;
-        if (both) {
-            if (!r1.isEmpty() && !r2.isEmpty()) {
-                Set_CposAllUbexDX({r1, r2}, true, true);
-                if (driver()->Get_Stage_Status(r1, 3).toUpper() == QLatin1String("N") &&
-                    driver()->Get_Stage_Status(r2, 3).toUpper() == QLatin1String("N"))
-                    return true;
-            }
-        } else if (!r1.isEmpty()) {
-            refresh(r1);
-            if (ready ? isReady(r1) : isStopped(r1))
-                return true;
-        }
+        if (over)
+            return true;
         if (model::IsTimeUp(started, t))
             return false;
     }
+}
+
+// Shows the positions of a poll's replies; true when they say what the wait waits for.
+bool AxisCtlClass::pollSaysOver(WaitKind kind, bool both, const QString &r1, const QString &r2) {
+    if (both) {
+        if (r1.isEmpty() || r2.isEmpty())
+            return false;
+        Set_CposAllUbexDX({r1, r2}, true, true);
+        return driver()->Get_Stage_Status(r1, 3).toUpper() == QLatin1String("N") &&
+               driver()->Get_Stage_Status(r2, 3).toUpper() == QLatin1String("N");
+    }
+    if (r1.isEmpty())
+        return false;
+    refresh(r1);
+    return kind == WaitKind::Ready ? isReady(r1) : isStopped(r1);
 }
 
 // A stop request seen by a wait or a command: the controller is stopped from here, and the
@@ -559,17 +624,17 @@ bool AxisCtlClass::Check_Ready() {
 
 // Guard, the ready wait before, the commands, the waits after. A conversion that overflows
 // fails the operation; the guard is released on every way out. When the operation moves the
-// stage, a stop request seen before the command ends it without sending anything. A stop
-// request that cut a command stops the stage as one seen by a wait does, and the operation's
-// result is the stop's. A wait that fails after the command stops the stage before the failure
-// is reported, unless it failed in sending that very stop.
+// stage, a stop request seen before the command ends it without sending anything, and one that
+// comes between its commands keeps every later one that moves back (moveCommand). A stop
+// request that cut or held back a command stops the stage as one seen by a wait does, and the
+// operation's result is the stop's. A wait that fails after the command stops the stage before the
+// failure is reported, unless it failed in sending that very stop.
 bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &commands) {
     // Another operation of this object runs below: this one did nothing, so it failed.
     if (lockCommand_)
         return false;
+    const Operation operation(*this);
     GuardHold hold(lockCommand_);
-    stopSeen_ = false;
-    stopFailed_ = false;
     try {
         if (!driver())
             return false;
@@ -580,10 +645,11 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
                 return true;
         }
         if (!commands())
-            return StopFlg && stopOnRequest(WaitKind::Ready);
+            return stopToSend() && stopOnRequest(WaitKind::Ready);
         if (!Wait_Ready() || (frame.waitStop && !Wait_Stop())) {
+            // The operation has failed already; nothing more can be done about the stage here.
             if (frame.motion && !stopFailed_)
-                stopAfterFailure();
+                halt(stopCommand(StopKind::Deceleration));
             return false;
         }
         return true;
@@ -592,35 +658,23 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
     }
 }
 
-void AxisCtlClass::stopAfterFailure() {
-    QString command = decelerationStop();
-    // A model without a deceleration stop for this axis (a TARN/VELL-C1 addressed as a whole)
-    // still has its immediate stop: the stage must not be left moving.
-    if (command.isEmpty())
-        command = driver()->StopStageEmergency();
-    // The operation has failed already; nothing more can be done about the stage here.
-    halt(command);
-}
-
-QString AxisCtlClass::decelerationStop() const {
+// UBEX and TARN-B stop only by decelerating; the others have an immediate stop as well. Where
+// the model lacks the kind asked for (a TARN/VELL-C1 addressed as a whole has no deceleration
+// stop), the other kind stands in: the stage must not be left moving.
+QString AxisCtlClass::stopCommand(StopKind kind) const {
     ControllerDriver *d = driver();
     if (!d)
         return {};
-    return isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_);
-}
-
-// UBEX and TARN-B stop only by decelerating; the others have an immediate stop.
-QString AxisCtlClass::immediateStop() const {
-    ControllerDriver *d = driver();
-    if (!d)
-        return {};
-    return isUbex() || isTarnB() ? decelerationStop() : d->StopStageEmergency();
+    const QString deceleration =
+        isUbex() ? d->StopStage(axisNo_, ubexGroup()) : d->StopStage(axisNo_);
+    const QString immediate = isUbex() || isTarnB() ? deceleration : d->StopStageEmergency();
+    const bool fast = kind == StopKind::Immediate;
+    const QString &asked = fast ? immediate : deceleration;
+    return !asked.isEmpty() ? asked : fast ? deceleration : immediate;
 }
 
 bool AxisCtlClass::StopNow(int seconds) {
-    QString command = immediateStop();
-    if (command.isEmpty())
-        command = decelerationStop();
+    const QString command = stopCommand(StopKind::Immediate);
     if (command.isEmpty() || !io_)
         return false;
     const std::shared_ptr<comm::CommObject> io = io_;
@@ -650,7 +704,7 @@ bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool 
         const double g = ubexGroup();
         command = absolute ? d->MoveAbsolutely(axisNo_, a1, a2, g)
                            : d->MoveRelativity(axisNo_, a1, a2, g);
-        return exchange(command);
+        return moveCommand(command);
     }
     std::array<double, 4> x{};
     for (int i = 0; i < 4; ++i) {
@@ -668,7 +722,7 @@ bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool 
     }
     command = absolute ? d->MoveAbsolutely(axisNo_, x[0], x[1], x[2], x[3])
                        : d->MoveRelativity(axisNo_, x[0], x[1], x[2], x[3]);
-    return exchange(command) && exchange(d->Go());
+    return moveCommand(command) && moveCommand(d->Go());
 }
 
 bool AxisCtlClass::runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore) {
@@ -708,9 +762,9 @@ bool AxisCtlClass::ReturnOrigin(bool &Dir) {
     return framed({true, !isUbex(), true}, [&] {
         ControllerDriver *d = driver();
         if (isUbex())
-            return exchange(d->ReturnOrigin(axisNo_, ubexGroup()));
+            return moveCommand(d->ReturnOrigin(axisNo_, ubexGroup()));
         if (!model::hasOriginDirection(type_))
-            return exchange(d->ReturnOrigin(axisNo_, flag(Dir)));
+            return moveCommand(d->ReturnOrigin(axisNo_, flag(Dir)));
         Dir = !model::EnvController().RevOrigin(env_, axisNo_ == 0 ? 1 : axisNo_);
         QString command = d->ReturnOrigin(axisNo_, flag(Dir));
         if (axisNo_ == 0 && !model::hasTwoProtocols(type_) && !command.isEmpty()) {
@@ -722,24 +776,24 @@ bool AxisCtlClass::ReturnOrigin(bool &Dir) {
                 return false;
             command = command.chopped(1) + second.right(1);
         }
-        return exchange(command);
+        return moveCommand(command);
     });
 }
 
 bool AxisCtlClass::ResetPosition() {
     return framed({true, false, true}, [&] {
         ControllerDriver *d = driver();
-        return exchange(isUbex() ? d->ReturnLogicalOrigin(axisNo_, ubexGroup())
-                                 : d->ReturnLogicalOrigin(axisNo_));
+        return moveCommand(isUbex() ? d->ReturnLogicalOrigin(axisNo_, ubexGroup())
+                                    : d->ReturnLogicalOrigin(axisNo_));
     });
 }
 
 bool AxisCtlClass::JogDrive(bool Dir) {
     return framed({true, true, true}, [&] {
         ControllerDriver *d = driver();
-        if (!exchange(d->Jog(axisNo_, flag(Dir))))
+        if (!moveCommand(d->Jog(axisNo_, flag(Dir))))
             return false;
-        return isTarnB() || exchange(d->Go());
+        return isTarnB() || moveCommand(d->Go());
     });
 }
 
@@ -754,7 +808,7 @@ bool AxisCtlClass::StopStage() {
         hold.emplace(lockCommand_);
     bool ok = false;
     try {
-        ok = halt(decelerationStop()) && Wait_Ready() && (isUbex() || Wait_Stop());
+        ok = halt(stopCommand(StopKind::Deceleration)) && Wait_Ready() && (isUbex() || Wait_Stop());
     } catch (const RuntimeError &) {
         ok = false;
     }
@@ -767,7 +821,7 @@ bool AxisCtlClass::StopStageEmergency() {
     bool ok = false;
     try {
         ok = [&] {
-            if (!halt(immediateStop()))
+            if (!halt(stopCommand(StopKind::Immediate)))
                 return false;
             if (isUbex() || isTarnB()) {
                 // These controllers only decelerate: wait for them to stand still.

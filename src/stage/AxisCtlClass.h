@@ -40,7 +40,8 @@ public:
     // reply of its status query read in full first, within the port's time-out.
     //
     // A stop request seen during an operation (by a wait, or cutting a status poll or a command)
-    // leads to the stop command, once. That command is written whole and its reply read
+    // leads to the stop command, once: a request that comes while that stop is sent or the
+    // stage comes to rest after it is that stop's. That command is written whole and its reply read
     // whatever is asked meanwhile: only its port's time-out ends it. An operation the request
     // stopped is a success when the stop command reached a controller that took it (and the
     // waits that follow it, as ever, saw the stage come to rest); it fails when the stop could
@@ -48,6 +49,7 @@ public:
     // stop is sent. A stop from the wait before a motion's command ends the operation there; an
     // operation that moves nothing goes on with its own command after its wait stopped the stage.
     void requestStop();
+    bool stopFailed() const { return stopFailed_; }
 
     // Writes the stop command of the axis (an immediate stop where the model has one) whole,
     // for a program that ends at once: within its port's time-out, and at most `seconds` (at
@@ -140,9 +142,20 @@ private:
     };
 
     bool exchange(const QString &command, QString *reply = nullptr);
+    // The operation's "stopped" state: a stop request not yet acted on, or one a wait or a
+    // command of the operation has acted on. It holds from the request until the next
+    // operation starts.
+    bool operationStopped() const { return StopFlg || stopSeen_; }
+    // A command that moves the stage (a move, its drive command, a jog, a return): the one gate
+    // they all pass. Nothing leaves once the operation was stopped; the command then fails, and
+    // the operation stops the controller or has stopped it already.
+    bool moveCommand(const QString &command);
     bool halt(const QString &command);
-    QString decelerationStop() const;
-    QString immediateStop() const;
+    // Reads the reply of a status query the stop request cut on a port without a time-out.
+    static void readCutReply(comm::CommObject &io, QString &reply);
+    enum class StopKind { Deceleration, Immediate };
+    // The one choice of a stop command.
+    QString stopCommand(StopKind kind) const;
     bool writeAndRead(const QString &command, QString &reply);
     // Runs step (a write or a read) in exchange with the stop request reaching it, so that a
     // held write or a read under way ends at once. True when the request stopped the exchange.
@@ -156,13 +169,21 @@ private:
     void refresh(const QString &reply);
     void show(const AxisCtlClass &entry) const;
 
+    // One operation of this object called from outside every other one of it: it starts
+    // without the stop state of the operation before, and a stop request that comes once its
+    // stop was sent belongs to that stop, not to the next operation.
+    class Operation;
+    bool insideOperation() const;
+    // A stop request the operation has still to act on: each operation sends one stop.
+    bool stopToSend() const { return StopFlg && !stopSeen_; }
+
     static void yieldTurn(int turn);
     bool waitFor(WaitKind kind);
+    bool pollSaysOver(WaitKind kind, bool both, const QString &r1, const QString &r2);
     bool stopOnRequest(WaitKind kind);
     bool framed(const Frame &frame, const std::function<bool()> &commands);
     bool sendMove(MoveKind kind, const std::array<double, 4> &v, bool perAxis);
     bool runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore);
-    void stopAfterFailure();
 
     short devListNo_ = 0;
     short axisNo_ = 1;

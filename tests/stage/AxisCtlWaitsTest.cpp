@@ -92,6 +92,7 @@ TEST(AxisCtlWaits, FailedWaitAfterAMoveStopsTheStage) {
         bench.sim().setStalled(true);
         const quenlo::testing::FastTickClock fast(20); // the one-second time-out in 50 ms
         EXPECT_FALSE(bench.axis(c.slot).MoveAllAxis(10, 10));
+        EXPECT_FALSE(bench.axis(c.slot).stopFailed()) << "no stop was asked for";
         EXPECT_TRUE(bench.received(c.log.last()));
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
@@ -167,6 +168,28 @@ TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage) {
     }
 }
 
+// Each operation sends one stop; the next one, a wait called on its own included, starts
+// without the stopped state of the one before and acts on its own stop request.
+TEST(AxisCtlWaits, AStoppedOperationLeavesNoStopToTheNext) {
+    AxisBench bench(24);
+    pulseAxes(bench);
+    bench.sim().setSpeed(1, 10);
+    AxisCtlClass &axis = bench.axis(0);
+    bench.stopAfterPolls(axis);
+    EXPECT_TRUE(axis.Move(1000));
+    EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G:", "Q:", "L:E", "Q:"}));
+
+    bench.clearLog();
+    bench.env().setCmdTimeOut(1, 1);
+    bench.sim().setNeverReady(true);
+    quenlo::testing::When stop([&] { return !bench.sim().commandLog().isEmpty(); },
+                               [&] { axis.StopFlg = true; });
+    EXPECT_TRUE(axis.Wait_Ready()) << "the stop ends the wait, not its time-out";
+    EXPECT_TRUE(stop.done());
+    EXPECT_EQ(bench.sim().commandLog().count(QStringLiteral("L:E")), 1);
+    EXPECT_FALSE(axis.StopFlg);
+}
+
 // A controller that reports ready while it still moves: the stop wait sees the stop request.
 // The stop wait of the piezo and TARN-B controllers sends the deceleration stop, the others the
 // immediate stop; either needs its "OK", and a stop that failed is not sent again.
@@ -205,6 +228,7 @@ TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
         // The ready wait's poll, then one of the stop wait.
         bench.stopAfterPolls(axis, 2);
         EXPECT_EQ(axis.Move(1000), c.result);
+        EXPECT_EQ(axis.stopFailed(), !c.result);
         EXPECT_EQ(bench.log(), c.log);
         EXPECT_FALSE(bench.sim().anyMoving());
         EXPECT_FALSE(axis.StopFlg);
@@ -239,6 +263,7 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
         Answer answer;
         bool holdBeforeTheMove; // the move command itself is held, not a status poll
         bool result;
+        int type = 24;
     };
     const Case cases[] = {
         {"one stop, free line", 1, Line::Free, Answer::OK, false, true},
@@ -253,13 +278,24 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
         {"a held move command, freed later", 2, Line::FreedAfter300ms, Answer::OK, true, true},
         {"a poll held past the port's time-out", 2, Line::HeldPastTheTimeOut, Answer::OK, false,
          false},
+        // The piezo controllers stop by decelerating and wait for the stage to stand still:
+        // that wait sends no second stop.
+        {"piezo: two stops cut a held poll; freed later", 2, Line::FreedAfter300ms, Answer::OK,
+         false, true, 33},
+        {"piezo: a held move command, freed later", 2, Line::FreedAfter300ms, Answer::OK, true,
+         true, 33},
+        {"piezo 12: a held move command, freed later", 2, Line::FreedAfter300ms, Answer::OK, true,
+         true, 12},
+        {"piezo: a held move command, freed later, the stop refused", 1, Line::FreedAfter300ms,
+         Answer::NG, true, false, 33},
     };
     constexpr char kXoff = 0x13;
     constexpr char kXon = 0x11;
-    const QString stop = QStringLiteral("L:E");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        AxisBench bench(24, true);
+        const bool piezo = c.type != 24;
+        const QString stop = piezo ? QStringLiteral("L:1") : QStringLiteral("L:E");
+        AxisBench bench(c.type, true);
         pulseAxes(bench);
         bench.sim().setSpeed(1, 100);
         bench.port()->setTimeOut(1);
@@ -292,6 +328,7 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
                                        [&] { bench.line().send(QByteArray(1, kXon)); });
             });
         EXPECT_EQ(axis.Move(1000, 0, 0, 0, !c.holdBeforeTheMove), c.result);
+        EXPECT_EQ(axis.stopFailed(), !c.result) << "every failure here is the stop's";
         EXPECT_TRUE(stopOnce.done());
         EXPECT_FALSE(axis.StopFlg);
         if (c.line == Line::HeldPastTheTimeOut) {
@@ -302,12 +339,60 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
             continue;
         }
         EXPECT_EQ(bench.sim().commandLog().count(stop), 1);
-        EXPECT_FALSE(bench.sim().commandLog().contains(QStringLiteral("L:1")))
-            << "no second stop after a failed one";
+        if (!piezo)
+            EXPECT_FALSE(bench.sim().commandLog().contains(QStringLiteral("L:1")))
+                << "no second stop after a failed one";
         EXPECT_FALSE(bench.sim().anyMoving());
+        // A piezo controller's stop that was taken waits for the stage to stand still.
+        QStringList afterStop{stop};
+        if (piezo && c.result)
+            afterStop << QStringLiteral("Q:");
         if (c.holdBeforeTheMove)
-            EXPECT_EQ(bench.sim().commandLog(), QStringList{stop}) << "the held move was dropped";
+            EXPECT_EQ(bench.log(), afterStop) << "the held move was dropped";
         control->setHandshaking(0);
+    }
+}
+
+// A stop request that comes while the controller answers a move command keeps that command's
+// drive command back: nothing that moves leaves after a stop. The stage never starts, and the
+// controller gets one stop, whose answer decides the operation.
+TEST(AxisCtlWaits, StopWhileAMoveCommandIsAnsweredKeepsItsDriveBack) {
+    const auto move = [](AxisCtlClass &a) { return a.Move(1000); };
+    const auto jog = [](AxisCtlClass &a) { return a.JogDrive(true); };
+    struct Case {
+        const char *what;
+        int type;
+        std::function<bool(AxisCtlClass &)> op;
+        const char *first; // the command answered when the stop comes
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"full dialect move", 24, move, "M:1+P1000", {"Q:", "M:1+P1000", "L:E"}},
+        {"full dialect jog", 24, jog, "J:1+", {"Q:", "J:1+", "L:E"}},
+        {"basic dialect in its own protocol", 5, move, "M:1+P1000", {"Q:", "M:1+P1000", "L:E"}},
+        {"TARN-B: its stop, then the wait for ready",
+         62,
+         move,
+         "M:1+P1000",
+         {"Q:", "M:1+P1000", "L:1", "Q:"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type, true);
+        pulseAxes(bench);
+        bench.sim().setSpeed(1, 100);
+        // Every answer comes 100 ms late: the stop arrives while the move command's is awaited.
+        bench.sim().setReplyDelay(100);
+        AxisCtlClass &axis = bench.axis(0);
+        const QString first = QString::fromLatin1(c.first);
+        quenlo::testing::When stop([&] { return bench.sim().commandLog().contains(first); },
+                                   [&] { axis.requestStop(); });
+        EXPECT_TRUE(c.op(axis));
+        EXPECT_TRUE(stop.done());
+        EXPECT_EQ(bench.log(), c.log);
+        EXPECT_FALSE(bench.sim().anyMoving());
+        EXPECT_EQ(bench.sim().position(1), 0) << "the stage never started";
+        EXPECT_FALSE(axis.StopFlg);
     }
 }
 
@@ -325,6 +410,49 @@ TEST(AxisCtlWaits, StopEndsASilentStatusReadOnAPortWithoutATimeOut) {
     EXPECT_TRUE(axis.Move(10));
     EXPECT_TRUE(stop.done());
     EXPECT_EQ(bench.log(), QStringList({"Q:", "L:E"})) << "no move after the stop";
+}
+
+// A stop request during a status poll of a controller that answers commands, which replies
+// slowly: the poll's reply is read before the stop goes out, within the port's time-out or, on a
+// port without one, within a bound of its own. The stop is judged by its own reply, and the
+// position is the one the poll's reply gave, not the one before it.
+TEST(AxisCtlWaits, StopDuringASlowStatusPoll) {
+    struct Case {
+        const char *what;
+        int portTimeOut;
+    };
+    const Case cases[] = {
+        {"the port's time-out bounds the poll's read", 1},
+        {"a port without a time-out: the cut poll's late reply is read first", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(24, true);
+        pulseAxes(bench);
+        bench.port()->setTimeOut(c.portTimeOut);
+        // The stage does not get on by itself: the ready wait's poll finds it at 200, the stop
+        // wait's first poll at 400, and the stop comes while that poll's reply is on its way.
+        bench.sim().setPosition(1, 200);
+        bench.sim().setStalled(true);
+        bench.sim().setReadyWhileMoving(true);
+        bench.sim().setReplyDelay(100);
+        AxisCtlClass &axis = bench.axis(0);
+        const auto pollsAfterTheDrive = [&] {
+            const QStringList log = bench.sim().commandLog();
+            const qsizetype drive = log.indexOf(QStringLiteral("G:"));
+            return drive < 0 ? 0 : log.size() - drive - 1;
+        };
+        quenlo::testing::When onwards([&] { return pollsAfterTheDrive() >= 1; },
+                                      [&] { bench.sim().setPosition(1, 400); });
+        quenlo::testing::When stop([&] { return pollsAfterTheDrive() >= 2; },
+                                   [&] { axis.requestStop(); });
+        EXPECT_TRUE(axis.Move(1000, 0, 0, 0, false)) << "the stop reached a healthy controller";
+        EXPECT_TRUE(stop.done());
+        EXPECT_FALSE(axis.stopFailed());
+        EXPECT_EQ(bench.log(), QStringList({"M:1+P1000", "G:", "Q:", "L:E"}));
+        EXPECT_FALSE(bench.sim().anyMoving());
+        EXPECT_EQ(axis.CurrentPosition(), 400);
+    }
 }
 
 TEST(AxisCtlWaits, StopThatIsRefusedFailsTheWait) {
