@@ -71,6 +71,7 @@ public:
 
 protected:
     friend class Exchange;
+    friend class LastWrites;
     CommObject();
     // Creates the engine on the first call and gives it this object as owner, the kind, the
     // number, the delimiter and time-out, and the default flags.

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace quenlo::comm {
 
@@ -32,6 +33,10 @@ constexpr short kTrue = -1;
 constexpr int32_t kUsbTransferParam = 500;
 // A USB write waits this long in the library per turn, so that STOP and the windows get theirs.
 constexpr int32_t kUsbWriteTurnMs = 40;
+// A turn of the program's last writes waits this long in a device that holds its bytes back
+// (code 7 on GPIB), so that every other port gets its turn soon.
+constexpr int32_t kUsbLastTurnMs = 10;
+constexpr int kGpibLastTurnCode = 7;
 // A USB read waits this long in the library per turn, whatever the object's time-out, so the
 // user interface stays live; the read's own time-out is counted here.
 constexpr int32_t kUsbReadTurnMs = 40;
@@ -109,11 +114,12 @@ short statusWord(int status) {
 // transfer. A device with a shorter time-out, or a library without ibtmo, reads as it is.
 class GpibTurns {
 public:
-    GpibTurns(int ud, short deviceCode) : ud_(ud), deviceCode_(deviceCode) {
-        const bool longer = deviceCode_ == 0 || deviceCode_ > kGpibTurnCode;
+    GpibTurns(int ud, short deviceCode, int turnCode = kGpibTurnCode)
+        : ud_(ud), deviceCode_(deviceCode) {
+        const bool longer = deviceCode_ == 0 || deviceCode_ > turnCode;
         // Descriptor 0 is the board: its time-out is not ours to change.
         shortened_ = ud_ > 0 && longer && deviceCode_ <= 17 && gpib::hasIbtmo() &&
-                     !(gpib::ibtmo(ud_, kGpibTurnCode) & gpib::ERR);
+                     !(gpib::ibtmo(ud_, turnCode) & gpib::ERR);
     }
     ~GpibTurns() {
         if (shortened_)
@@ -229,6 +235,24 @@ void WZIOClass::noReply() {
     replyOutstanding_ = false;
 }
 
+// A GPIB or USB write starts: a late reply the device still holds is dropped first, then the
+// bytes wait in unsent_ until the device has taken them all.
+void WZIOClass::prepareWrite(const QString &text) {
+    if (replyOutstanding_) {
+        if (interface_ == kGPIB)
+            drainGpib(ownerAs<GPIBClass>(obj_));
+        else
+            drainUsb(ownerAs<USBClass>(obj_).Descriptor());
+    }
+    unsent_ = model::toCp932(text);
+}
+
+bool WZIOClass::failWrite(int error) {
+    unsent_.clear();
+    setIO_Error(error);
+    return false;
+}
+
 // A turn of a write the device holds back: STOP and the windows get their turn.
 void WZIOClass::waitWriteTurn() {
     if (readDoEvents_)
@@ -317,28 +341,34 @@ bool WZIOClass::closeGpib() {
 }
 
 bool WZIOClass::writeGpib(const QString &text) {
-    GPIBClass &owner = ownerAs<GPIBClass>(obj_);
-    if (replyOutstanding_)
-        drainGpib(owner);
-    const QByteArray bytes = model::toCp932(text);
+    const GPIBClass &owner = ownerAs<GPIBClass>(obj_);
+    prepareWrite(text);
     const int ud = owner.Descriptor();
     GpibTurns turns(ud, owner.TimeOut());
-    qsizetype sent = 0;
     for (;;) {
-        const int status = gpib::ibwrt(ud, bytes.constData() + sent, bytes.size() - sent);
+        const qsizetype before = unsent_.size();
+        const int status = gpibWriteTurn(ud);
         if (!(status & gpib::ERR))
             return true;
         // A turn that timed out has sent what the device took; the rest follows in the next.
         const bool turnEnded = (status & gpib::TIMO) != 0;
-        const qsizetype moved =
-            turnEnded ? std::clamp<qsizetype>(gpib::lastCount(), 0, bytes.size() - sent) : 0;
-        sent += moved;
-        if (!turnEnded || turns.timedOut(status, moved > 0) || stopRequested()) {
-            error_ = statusWord(status);
-            return false;
-        }
+        if (!turnEnded || turns.timedOut(status, unsent_.size() < before) || stopRequested())
+            return failWrite(statusWord(status));
         waitWriteTurn();
+        // The program's end took the rest over: it finishes it before its own commands.
+        if (unsent_.isEmpty())
+            return failWrite(statusWord(status));
     }
+}
+
+// One transfer of the write under way; what the device took leaves unsent_. The status word.
+int WZIOClass::gpibWriteTurn(int ud) {
+    const int status = gpib::ibwrt(ud, unsent_.constData(), unsent_.size());
+    if (!(status & gpib::ERR))
+        unsent_.clear();
+    else if (status & gpib::TIMO)
+        unsent_.remove(0, std::clamp<qsizetype>(gpib::lastCount(), 0, unsent_.size()));
+    return status;
 }
 
 // A reply that came after its read gave up waits in the device; read off the bus and dropped,
@@ -413,35 +443,37 @@ bool WZIOClass::closeUsb() {
 // A write the device does not take at once goes on in turns, each with the bytes not yet taken,
 // so that nothing is sent twice; between them the events flow and a stop request ends it.
 bool WZIOClass::writeUsb(const QString &text) {
-    USBClass &owner = ownerAs<USBClass>(obj_);
-    if (replyOutstanding_)
-        drainUsb(owner.Descriptor());
-    const QByteArray bytes = model::toCp932(text);
+    const USBClass &owner = ownerAs<USBClass>(obj_);
+    prepareWrite(text);
     const model::TimeUpStart started = model::StartTimeUp();
-    qsizetype sent = 0;
     for (;;) {
-        const std::optional<int32_t> taken =
-            WZOutputPart(owner.Descriptor(), bytes.constData() + sent,
-                         static_cast<int32_t>(bytes.size() - sent), kUsbWriteTurnMs);
+        const std::optional<int32_t> taken = usbWriteTurn(owner.Descriptor(), kUsbWriteTurnMs);
         if (!taken)
-            return writeUsbWhole(owner, bytes);
-        if (*taken < 0) {
-            error_ = static_cast<short>(-*taken);
-            return false;
-        }
-        sent += *taken;
-        if (sent >= bytes.size())
+            return writeUsbWhole(owner, std::exchange(unsent_, {}));
+        if (*taken < 0)
+            return failWrite(-*taken);
+        if (unsent_.isEmpty())
             return true;
-        if (stopRequested()) {
-            error_ = WZ_EVENT_WRITE_ABORTED;
-            return false;
-        }
-        if (model::MillisecondsSince(started) >= kUsbTransferParam) {
-            error_ = WZ_EVENT_WRITE_FAILED;
-            return false;
-        }
+        if (stopRequested())
+            return failWrite(WZ_EVENT_WRITE_ABORTED);
+        if (model::MillisecondsSince(started) >= kUsbTransferParam)
+            return failWrite(WZ_EVENT_WRITE_FAILED);
         waitWriteTurn();
+        // The program's end took the rest over: it finishes it before its own commands.
+        if (unsent_.isEmpty())
+            return failWrite(WZ_EVENT_WRITE_ABORTED);
     }
+}
+
+// One transfer of the write under way, waiting in the library ms at most; what the device took
+// leaves unsent_. None from a library without the write in parts, a negative event code from
+// one that failed.
+std::optional<int32_t> WZIOClass::usbWriteTurn(int32_t id, int32_t ms) {
+    const std::optional<int32_t> taken =
+        WZOutputPart(id, unsent_.constData(), static_cast<int32_t>(unsent_.size()), ms);
+    if (taken && *taken > 0)
+        unsent_.remove(0, std::min<qsizetype>(*taken, unsent_.size()));
+    return taken;
 }
 
 // A library without the write in parts: one transfer, whose failure arrives later as an event.
@@ -462,6 +494,83 @@ void WZIOClass::drainUsb(int32_t id) {
         QByteArray buffer = kUsbNothing;
         if (WZ_Input(id, buffer.data(), kUsbPacket, kUsbDrainMs) == 0 || buffer == kUsbNothing)
             return;
+    }
+}
+
+// ---- the program's last writes -----------------------------------------------------------------
+
+WZIOClass::WriteTurn WZIOClass::beginLastWrite(const QString &Data) {
+    error_ = 0;
+    const QString text = wrtAddDelimiter_ ? Data + delimiter_ : Data;
+    try {
+        if (interface_ == kRS232C)
+            serialControl(obj_).outputAfterDiscardQueued(text);
+        else if (interface_ == kGPIB || interface_ == kUSB)
+            prepareWrite(text);
+        else
+            return WriteTurn::Failed;
+    } catch (const std::exception &) {
+        return WriteTurn::Failed;
+    }
+    replyOutstanding_ = true;
+    return lastWriteTurn();
+}
+
+WZIOClass::WriteTurn WZIOClass::lastWriteTurn() {
+    try {
+        switch (interface_) {
+        case kRS232C:
+            // A serial port's queue keeps a write's bytes in order: nothing can come between.
+            return serialControl(obj_).OutBufferCount() == 0 ? WriteTurn::Sent : WriteTurn::Pending;
+        case kGPIB:
+            return gpibLastTurn();
+        case kUSB:
+            return usbLastTurn();
+        default:
+            return WriteTurn::Failed;
+        }
+    } catch (const std::exception &) {
+        unsent_.clear();
+        return WriteTurn::Failed;
+    }
+}
+
+WZIOClass::WriteTurn WZIOClass::gpibLastTurn() {
+    if (unsent_.isEmpty())
+        return WriteTurn::Sent;
+    const GPIBClass &owner = ownerAs<GPIBClass>(obj_);
+    const GpibTurns turn(owner.Descriptor(), owner.TimeOut(), kGpibLastTurnCode);
+    const int status = gpibWriteTurn(owner.Descriptor());
+    if (!(status & gpib::ERR))
+        return WriteTurn::Sent;
+    if (status & gpib::TIMO)
+        return WriteTurn::Pending;
+    failWrite(statusWord(status));
+    return WriteTurn::Failed;
+}
+
+WZIOClass::WriteTurn WZIOClass::usbLastTurn() {
+    if (unsent_.isEmpty())
+        return WriteTurn::Sent;
+    const USBClass &owner = ownerAs<USBClass>(obj_);
+    const std::optional<int32_t> taken = usbWriteTurn(owner.Descriptor(), kUsbLastTurnMs);
+    if (!taken)
+        return writeUsbWhole(owner, std::exchange(unsent_, {})) ? WriteTurn::Sent
+                                                                : WriteTurn::Failed;
+    if (*taken < 0) {
+        failWrite(-*taken);
+        return WriteTurn::Failed;
+    }
+    return unsent_.isEmpty() ? WriteTurn::Sent : WriteTurn::Pending;
+}
+
+void WZIOClass::dropLastWrite() {
+    unsent_.clear();
+    try {
+        if (interface_ == kRS232C)
+            serialControl(obj_).setOutBufferCount(0);
+    } catch (const std::exception &) {
+        // A port that fails here has nothing left to send either.
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace quenlo::comm {
 
@@ -83,6 +84,19 @@ public:
     // code runs nested in holds the port.
     bool exchangeBusy() const { return session_.heldByOuter(); }
 
+    // The program's last writes, as it ends at once, in short turns that one caller drives for
+    // every port together (see LastWrites), within the caller's last exchange on the port. A
+    // write begins only once nothing is left of the one before it, the write the program's end
+    // cut included, so no command is ever cut into another. Nothing waits for a reply.
+    enum class WriteTurn { Sent, Pending, Failed };
+    // Moves the write under way on, waiting in the device a short turn at most: Sent when
+    // nothing of it is left (or none is under way).
+    WriteTurn lastWriteTurn();
+    // Begins writing Data (and the delimiter, as WZIOWrite adds it); nothing may be under way.
+    WriteTurn beginLastWrite(const QString &Data);
+    // Drops what has not left of the write under way.
+    void dropLastWrite();
+
 private:
     friend class Exchange;
     struct Turn;
@@ -101,9 +115,16 @@ private:
     bool writeSerial(const QString &text);
     bool drainSerial();
     bool writeGpib(const QString &text);
+    int gpibWriteTurn(int ud);
     void drainGpib(const GPIBClass &owner);
     bool writeUsb(const QString &text);
+    std::optional<int32_t> usbWriteTurn(int32_t id, int32_t ms);
     bool writeUsbWhole(const USBClass &owner, const QByteArray &bytes);
+    void prepareWrite(const QString &text);
+    // Drops what is left of the write under way and keeps error; False.
+    bool failWrite(int error);
+    WriteTurn gpibLastTurn();
+    WriteTurn usbLastTurn();
     void drainUsb(int32_t id);
     void waitWriteTurn();
     // A stop of the exchange holding the port.
@@ -131,6 +152,8 @@ private:
     PortSession session_;
     // Reads running on this engine.
     int readDepth_ = 0;
+    // What the GPIB or USB device has not taken yet of the write under way.
+    QByteArray unsent_;
     // A command was sent whose reply no read has taken (the read timed out or was stopped,
     // or none followed): a GPIB or USB device may still hold it.
     bool replyOutstanding_ = false;

@@ -2,6 +2,7 @@
 #include "stage/AxisCtlClass.h"
 
 #include "comm/CommObject.h"
+#include "comm/LastWrites.h"
 #include "model/ControllerTypes.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"
@@ -673,24 +674,12 @@ QString AxisCtlClass::stopCommand(StopKind kind) const {
     return !asked.isEmpty() ? asked : fast ? deceleration : immediate;
 }
 
-bool AxisCtlClass::StopNow(int seconds) {
+bool AxisCtlClass::StopNow(comm::LastWrites &stops) {
     const QString command = stopCommand(StopKind::Immediate);
     if (command.isEmpty() || !io_)
         return false;
-    const std::shared_ptr<comm::CommObject> io = io_;
-    // The port's own time-out, unless it is none or longer than the seconds given: the program
-    // ends. GPIB counts its time-out in codes, 12 being 3 seconds.
-    const short own = io->TimeOut();
-    const bool gpib = io->Interface() == comm::kGPIB;
-    const int limit = gpib ? (seconds <= 1 ? 11 : 12) : std::max(seconds, 1);
-    io->setTimeOut(own == 0 ? limit : std::min<int>(own, limit));
-    bool sent = false;
-    {
-        const comm::Exchange exchange(*io, comm::PortSession::Owner::Last{});
-        sent = io->WZIOWrite(command);
-    }
-    io->setTimeOut(own);
-    return sent;
+    stops.add(io_, command);
+    return true;
 }
 
 // The move command and, except on UBEX, the drive command.

@@ -13,6 +13,7 @@
 namespace quenlo::comm {
 class CommObject;
 class Exchange;
+class LastWrites;
 } // namespace quenlo::comm
 
 namespace quenlo::stage {
@@ -51,11 +52,11 @@ public:
     void requestStop();
     bool stopFailed() const { return stopFailed_; }
 
-    // Writes the stop command of the axis (an immediate stop where the model has one) whole,
-    // for a program that ends at once: within its port's time-out, and at most `seconds` (at
-    // least one) when the port has none or a longer one. It takes the port even from an
-    // exchange under way, reads no reply and waits for nothing. False when nothing went out.
-    bool StopNow(int seconds);
+    // Queues the stop command of the axis (an immediate stop where the model has one) among the
+    // program's last writes, for a program that ends at once: the caller writes them all within
+    // one deadline, taking the port even from an exchange under way, reading no reply and
+    // waiting for nothing. False when the axis has no stop command or no port.
+    bool StopNow(comm::LastWrites &stops);
 
     // Restores every default; the stage screens call it again right after creating an object.
     void Class_Initialize();

@@ -1,13 +1,13 @@
 // The global table of axis objects and the clearing of the device-related tables.
 #include "stage/StageObjects.h"
 
+#include "comm/LastWrites.h"
 #include "comm/StdCommModule.h"
 #include "model/ControllerTypes.h"
 #include "model/DevListClass.h"
 #include "model/EnvControllerClass.h"
 #include "model/ExeProc.h"
 #include "model/RuntimeError.h"
-#include "model/TimeUp.h"
 #include "stage/AxisCtlClass.h"
 #include "stage/DriverTable.h"
 
@@ -87,9 +87,9 @@ void CreateControllerObj(int devListNo) {
 }
 
 void StopEveryController() {
-    // A few seconds in all, however many lines hold their stop back.
-    constexpr int kSeconds = 3;
-    const model::TimeUpStart started = model::StartTimeUp();
+    // One deadline for every stop, however many lines hold theirs back.
+    constexpr int kDeadlineMs = 3000;
+    comm::LastWrites stops;
     const model::DevListClass &list = model::DeviceList();
     for (int n = 1; n <= model::DevListClass::kCount; ++n) {
         if (list.Dev_kind(n) != 1 || list.Dev_State(n) != 1)
@@ -107,8 +107,9 @@ void StopEveryController() {
             stopping = {0, 1};
         for (const int slot : stopping)
             if (const std::shared_ptr<AxisCtlClass> &axis = AxisCtlObj(env, slot))
-                axis->StopNow(kSeconds - int(model::MillisecondsSince(started) / 1000));
+                axis->StopNow(stops);
     }
+    stops.writeWithin(kDeadlineMs);
 }
 
 void ClearDeviceObjects() {

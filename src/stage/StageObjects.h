@@ -32,9 +32,10 @@ void ReleaseAxisCtlObjects(int env);
 void CreateControllerObj(int devListNo);
 
 // Sends the stop command to every connected controller of the device list, for a program
-// that ends at once: each command is written whole within its port's time-out, even into an
-// exchange under way, and nothing waits for a decelerating controller to stand still. Lines
-// that hold the commands back share a few seconds.
+// that ends at once: every command is written whole, even into an exchange under way, all
+// lines at once, so a free line's stop leaves at once whatever the others do; one deadline of
+// 3 seconds bounds them all, and what a held line has not let out by then is dropped. Nothing
+// waits for a decelerating controller to stand still.
 void StopEveryController();
 
 // Releases every driver and axis object, clears the stage-window flags, and empties the

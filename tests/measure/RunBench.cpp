@@ -117,8 +117,8 @@ RunBench::~RunBench() {
     ReleaseExcel();
     view::setMainView(nullptr);
     Mes_Stop = false;
-    for (int p = 1; p <= 6; ++p) {
-        if ((p == 5 && !meterAdded_) || (p == 6 && !stageC_))
+    for (int p = 1; p <= 7; ++p) {
+        if ((p == 5 && !meterAdded_) || (p == 6 && !stageC_) || (p == 7 && !stageD_))
             continue;
         comm::RSobj(p)->WZIOClose();
         comm::RSobj(p)->setRSCommOBJ(nullptr);
@@ -158,27 +158,42 @@ simbench::SimInstrument &RunBench::addMeter() {
 }
 
 simbench::SimController &RunBench::addStageC() {
-    if (!stageC_) {
-        stageC_ = std::make_unique<simbench::SimControllerDevice>(6);
-        stageC_->attachAsComPort(6);
-        registerController(kStageC, 6, QStringLiteral("StageC"), 6, 3);
-        stageC_->controller().setAnswerMode(model::EnvController().AnsMode(3));
-        openPort(6, 2);
-        stage::CreateAxisCtlObjects(kStageC);
+    return addStage(stageC_, kStageC, 6, QStringLiteral("StageC"), 3);
+}
+
+simbench::SimController &RunBench::addStageD() {
+    return addStage(stageD_, kStageD, 24, QStringLiteral("StageD"), 4);
+}
+
+// The device-list entry is also the serial port's number.
+simbench::SimController &RunBench::addStage(std::unique_ptr<simbench::SimControllerDevice> &added,
+                                            int device, short type, const QString &name,
+                                            short env) {
+    if (!added) {
+        added = std::make_unique<simbench::SimControllerDevice>(type);
+        added->attachAsComPort(device);
+        registerController(device, type, name, static_cast<short>(device), env);
+        added->controller().setAnswerMode(model::EnvController().AnsMode(env));
+        openPort(device, 2);
+        stage::CreateAxisCtlObjects(device);
     }
-    return stageC_->controller();
+    return added->controller();
+}
+
+simbench::SimControllerDevice &RunBench::stageDevice(int device) const {
+    if (device == kStageC && stageC_)
+        return *stageC_;
+    if (device == kStageD && stageD_)
+        return *stageD_;
+    return const_cast<simbench::SimControllerDevice &>(device == kStageA ? stageA_ : stageB_);
 }
 
 simbench::SimController &RunBench::stage(int device) {
-    if (device == kStageC && stageC_)
-        return stageC_->controller();
-    return device == kStageA ? stageA_.controller() : stageB_.controller();
+    return stageDevice(device).controller();
 }
 
 simbench::PtyDevice &RunBench::stageLine(int device) {
-    if (device == kStageC && stageC_)
-        return *stageC_;
-    return device == kStageA ? stageA_ : stageB_;
+    return stageDevice(device);
 }
 
 std::shared_ptr<comm::RS232CClass> RunBench::port(int device) {
@@ -216,13 +231,13 @@ void RunBench::rebindAxes() {
     stage::CreateAxisCtlObjects(kStageB);
     if (stageC_)
         stage::CreateAxisCtlObjects(kStageC);
+    if (stageD_)
+        stage::CreateAxisCtlObjects(kStageD);
 }
 
 QStringList RunBench::moves(int device) const {
     static const QRegularExpression ignored(QStringLiteral(R"(^(Q:|[12]Q|Q[12]|D:.*)$)"));
-    const auto &sim = device == kStageC && stageC_ ? stageC_->controller()
-                      : device == kStageA          ? stageA_.controller()
-                                                   : stageB_.controller();
+    const simbench::SimController &sim = stageDevice(device).controller();
     QStringList out;
     for (const QString &command : sim.commandLog())
         if (!ignored.match(command).hasMatch())

@@ -54,6 +54,7 @@ enum Device : int {
     kShutter = 4, // control device, environment 1, serial port 4
     kMeter = 5,   // second measuring instrument, environment 2, serial port 5 (addMeter)
     kStageC = 6,  // type 6 (full dialect, two axes), environment 3, serial port 6 (addStageC)
+    kStageD = 7,  // type 24, environment 4, serial port 7 (addStageD)
 };
 
 using quenlo::testing::holdLineWithXoff;
@@ -68,7 +69,7 @@ public:
     RunBench(const RunBench &) = delete;
     RunBench &operator=(const RunBench &) = delete;
 
-    simbench::SimController &stage(int device); // kStageA, kStageB or kStageC
+    simbench::SimController &stage(int device); // kStageA, kStageB, kStageC or kStageD
     // The line of controller `device`, for what the controller sends of its own (an XOFF).
     simbench::PtyDevice &stageLine(int device);
     simbench::SimInstrument &dmm() { return dmm_; }
@@ -78,6 +79,8 @@ public:
     simbench::SimInstrument &meter() { return meter_; }
     // Registers a third controller, with its driver and axis objects, and opens its port.
     simbench::SimController &addStageC();
+    // Registers a fourth controller the same way.
+    simbench::SimController &addStageD();
     std::shared_ptr<comm::RS232CClass> port(int device);
 
     // Entries of execution position p: device and wait (0.1 s).
@@ -106,6 +109,9 @@ public:
 
 private:
     std::shared_ptr<comm::RS232CClass> openPort(int port, int timeOut);
+    simbench::SimControllerDevice &stageDevice(int device) const;
+    simbench::SimController &addStage(std::unique_ptr<simbench::SimControllerDevice> &added,
+                                      int device, short type, const QString &name, short env);
 
     simbench::SimControllerDevice stageA_;
     simbench::SimControllerDevice stageB_;
@@ -114,7 +120,8 @@ private:
     simbench::SimInstrument meter_;
     bool meterAdded_ = false;
     std::unique_ptr<simbench::SimControllerDevice> stageC_;
-    std::array<std::shared_ptr<platform::CommControl>, 6> controls_;
+    std::unique_ptr<simbench::SimControllerDevice> stageD_;
+    std::array<std::shared_ptr<platform::CommControl>, 7> controls_;
     QTemporaryDir dir_;
 };
 

@@ -449,12 +449,21 @@ void CommControl::Output(const QString &text) {
 }
 
 void CommControl::outputAfterDiscard(const QString &text) {
+    discardInput();
+    send(text);
+}
+
+void CommControl::outputAfterDiscardQueued(const QString &text) {
+    discardInput();
+    sendOrQueue(text);
+}
+
+void CommControl::discardInput() {
     throwIfClosed();
     pollPort(PortLook::ToTheEnd);
     inBuffer_.clear();
     parityCarry_.clear();
     cutOffCharacter_.clear();
-    send(text);
 }
 
 int CommControl::OutBufferCount() const {
@@ -488,24 +497,8 @@ void CommControl::waitForOutput(int ms) {
 }
 
 void CommControl::send(const QString &text) {
-    if (hangUp_)
-        throwHungUp();
-    const QByteArray bytes = model::toCp932(text);
-    if (bytes.isEmpty())
+    if (!sendOrQueue(text))
         return;
-    // With nothing queued, the bytes go straight to the descriptor: a command fits the
-    // terminal's buffer, and a write through Qt would arm its write notifier, wait for the
-    // descriptor and disarm the notifier again (each a wake-up of the event wait) for every
-    // command. What the line does not take now is queued and drained below.
-    qsizetype written = 0;
-    if (port_->bytesToWrite() == 0)
-        written = writeNow(bytes);
-    if (written == bytes.size())
-        return;
-    const QByteArray rest = bytes.mid(written);
-    if (port_->write(rest) != rest.size())
-        fail(8020, reason("通信デバイスに書き込めません: %1", "Error writing comm device: %1")
-                       .arg(port_->errorString()));
     // Without event processing Qt would never send: drain here, bounded by about twice the
     // line time, so a port held by its handshake does not hang the program.
     const qint64 rate = qMax<qint64>(port_->baudRate(), 1);
@@ -527,6 +520,28 @@ void CommControl::send(const QString &text) {
             port_->clearError();
         }
     }
+}
+
+bool CommControl::sendOrQueue(const QString &text) {
+    if (hangUp_)
+        throwHungUp();
+    const QByteArray bytes = model::toCp932(text);
+    if (bytes.isEmpty())
+        return false;
+    // With nothing queued, the bytes go straight to the descriptor: a command fits the
+    // terminal's buffer, and a write through Qt would arm its write notifier, wait for the
+    // descriptor and disarm the notifier again (each a wake-up of the event wait) for every
+    // command. What the line does not take now is queued.
+    qsizetype written = 0;
+    if (port_->bytesToWrite() == 0)
+        written = writeNow(bytes);
+    if (written == bytes.size())
+        return false;
+    const QByteArray rest = bytes.mid(written);
+    if (port_->write(rest) != rest.size())
+        fail(8020, reason("通信デバイスに書き込めません: %1", "Error writing comm device: %1")
+                       .arg(port_->errorString()));
+    return true;
 }
 
 qsizetype CommControl::writeNow(const QByteArray &bytes) {

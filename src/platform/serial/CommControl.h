@@ -103,6 +103,9 @@ public:
     // Drops what has arrived and not been read yet (a reply that came too late for its read),
     // then sends the text as Output does, with one look at the port for both.
     void outputAfterDiscard(const QString &text);
+    // The same, but never waiting: what the line does not take now stays queued
+    // (OutBufferCount) and leaves as events are processed or waitForOutput runs.
+    void outputAfterDiscardQueued(const QString &text);
     // Bytes not yet sent: those still queued here and, with a handshake on, those the system
     // holds for the line. Without a handshake nothing can hold the line, and no system call
     // is made. Setting 0 drops them all.
@@ -143,6 +146,9 @@ private:
     // Decodes parity marks, drops NULs if asked, and keeps the bytes for Input.
     void takeIn(QByteArray raw);
     void send(const QString &text);
+    // Writes what the descriptor takes now and queues the rest: True when some is queued.
+    bool sendOrQueue(const QString &text);
+    void discardInput();
     // Writes what the descriptor takes now; returns how many bytes that was.
     qsizetype writeNow(const QByteArray &bytes);
     void throwIfClosed() const;

@@ -36,9 +36,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quenlo::ui::testing {
@@ -54,6 +58,7 @@ using measure::testing::kShutter;
 using measure::testing::kStageA;
 using measure::testing::kStageB;
 using measure::testing::kStageC;
+using measure::testing::kStageD;
 using measure::testing::RunBench;
 using platform::MsgIcon;
 using platform::MsgResult;
@@ -85,9 +90,9 @@ class ProgramTabTest : public MainFormTest {
 protected:
     // The window first (its start-up resets the interface objects), then the bench, whose
     // tables and ports the window then works on.
-    MainForm &startOnBench(bool japanese = false) {
+    MainForm &startOnBench(bool japanese = false, int stageBType = 2) {
         MainForm &f = start();
-        bench_ = std::make_unique<RunBench>();
+        bench_ = std::make_unique<RunBench>(stageBType);
         view::setMainView(&f);
         model::setJapaneseMode(japanese);
         f.SSTab1->setCurrentIndex(1);
@@ -312,22 +317,46 @@ TEST_F(ProgramTabTest, StopEndsAnAutomaticRunWithoutTheAfterPosition) {
 // Closing the window in the middle of a move ends the program at once, but first every
 // controller gets its stop command, written whole: the moving one, also when the close comes
 // while the run reads its status on the same port, and the one that waits for the After
-// position. The result file is closed too. A line that holds its stop back, even one whose
-// port has no time-out, keeps the end waiting a few seconds at most.
+// position. The result file is closed too. Lines that hold their stops back, even one whose
+// port has no time-out, keep the end waiting no longer than one deadline of 3 seconds in all,
+// and a free line's stop leaves at once whatever the held ones do. A grouped or two-axis UBEX
+// gets both its stops, whole, when its line is let go within the deadline.
 TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
     struct Case {
         const char *what;
-        int replyDelayMs; // the close comes inside the run's status read on the port
-        bool held = false;
+        int replyDelayMs;  // the close comes inside the run's status read on the port
+        bool held = false; // the moving controller's line held, its port without a time-out
+        int stageBType = 2;
+        std::vector<int> idleHeld = {}; // idle controllers whose lines hold at the close, their
+                                        // ports without a time-out
+        int freedAfterMs = -1;          // when those lines are let go after the close; -1 never
+        bool freeLast = false;          // a controller on a free line after every held one
     };
     const Case cases[] = {
         {"between two status polls", 0},
         {"inside a status read", 100},
         {"the moving controller's line held, its port without a time-out", 0, true},
+        {"three held lines, then a free one", 0, true, 2, {kStageB, kStageC}, -1, true},
+        {"a four-axis UBEX held, let go within the deadline", 0, false, 52, {kStageB}, 1000},
+        {"a four-axis UBEX held past the deadline", 0, false, 52, {kStageB}},
+        {"a two-axis UBEX held, let go within the deadline", 0, false, 50, {kStageB}, 1000},
+        {"a two-axis UBEX held past the deadline", 0, false, 50, {kStageB}},
     };
+    const auto stopsOf = [](int type) {
+        if (type == 52)
+            return QStringList{"1L3", "2L3"}; // one per group
+        if (type == 50)
+            return QStringList{"L1", "L2"}; // one per axis
+        return QStringList{"L:E"};
+    };
+    using Clock = std::chrono::steady_clock;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        MainForm &f = startOnBench();
+        MainForm &f = startOnBench(false, c.stageBType);
+        if (c.freeLast || std::ranges::count(c.idleHeld, kStageC))
+            bench_->addStageC();
+        if (c.freeLast)
+            bench_->addStageD();
         model::EnvController().setMaxSpeed(1, 1, 100);
         model::EnvController().setMinSpeed(1, 1, 50);
         bench_->grid(1, 1, 100000, 100000);
@@ -338,34 +367,63 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
         model::RunSet().OutputFile = bench_->outputPath();
         simbench::SimController &a = bench_->stage(kStageA);
         a.setReplyDelay(c.replyDelayMs);
+        const bool bHeld = std::ranges::count(c.idleHeld, kStageB) > 0;
+        const bool bStopExpected = !bHeld || c.freedAfterMs >= 0;
+        const QStringList bStops = stopsOf(c.stageBType);
         const QString stop = QStringLiteral("L:E");
         // The process ends here: what the controllers have received by then is all they get.
-        const auto receivedBy = [&stop](const simbench::PtyDevice &line) {
-            return line.waitForReceived(stop.toLatin1(), 2000);
+        // Bytes on their way get a moment; bytes a held line dropped never come.
+        const auto receivedBy = [](const simbench::PtyDevice &line, const QString &command,
+                                   bool expected) {
+            return expected ? line.waitForReceived(command.toLatin1(), 2000)
+                            : line.received().contains(command.toLatin1());
         };
         bool aStopped = false;
         qsizetype aStops = 0;
         bool bStopped = false;
+        QByteArray bBytes;
+        bool cStopped = false;
         bool fileOpen = true;
-        QElapsedTimer sinceClose;
+        std::atomic<Clock::time_point> closedAt{};
         qint64 closeToEnd = -1;
         const auto port = bench_->port(kStageA);
         const auto control = port->RSCommOBJ();
+        const auto letGo = [&] {
+            bench_->stageLine(kStageA).send(QByteArray(1, kXon));
+            for (int device : c.idleHeld)
+                bench_->stageLine(device).send(QByteArray(1, kXon));
+        };
         platform::setProgramEnder([&](int) {
             ++ends_;
-            closeToEnd = sinceClose.elapsed();
-            aStopped = receivedBy(bench_->stageLine(kStageA));
+            closeToEnd = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
+                                                                               closedAt.load())
+                             .count();
+            aStopped = receivedBy(bench_->stageLine(kStageA), stop, !c.held);
             aStops = a.commandLog().count(stop);
-            bStopped = receivedBy(bench_->stageLine(kStageB));
+            bStopped = receivedBy(bench_->stageLine(kStageB), bStops.last(), bStopExpected);
+            bBytes = bench_->stageLine(kStageB).received();
+            if (std::ranges::count(c.idleHeld, kStageC))
+                cStopped = receivedBy(bench_->stageLine(kStageC), stop, false);
             fileOpen = measure::ResultFileOpen();
             // The test goes on where the program would have ended: the run is ended too.
-            bench_->stageLine(kStageA).send(QByteArray(1, kXon));
+            letGo();
             measure::StopProgramRun();
         });
         if (c.held) {
             port->setTimeOut(0);
             control->setHandshaking(1);
         }
+        for (int device : c.idleHeld)
+            bench_->port(device)->setTimeOut(0);
+        // The free line's stop, timed where it arrives, from a thread that waits for it.
+        std::atomic<Clock::time_point> freeArrivedAt{};
+        std::thread freeLine;
+        if (c.freeLast)
+            freeLine = std::thread([&, line = &bench_->stageLine(kStageD)] {
+                if (line->waitForReceived(stop.toLatin1(), 10000))
+                    freeArrivedAt = Clock::now();
+            });
+        QObject timers;
         When hold([&] { return c.held && a.isMoving(1); },
                   [&] { bench_->stageLine(kStageA).send(QByteArray(1, kXoff)); });
         When close(
@@ -374,22 +432,45 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
                               : a.isMoving(1) && port->IO_Busy() == (c.replyDelayMs > 0);
             },
             [&] {
-                sinceClose.start();
+                for (int device : c.idleHeld)
+                    ASSERT_TRUE(quenlo::testing::holdLineWithXoff(
+                        bench_->stageLine(device), *bench_->port(device)->RSCommOBJ()));
+                if (c.freedAfterMs >= 0)
+                    QTimer::singleShot(c.freedAfterMs, &timers, letGo);
+                closedAt = Clock::now();
                 f.close();
             });
         f.StartMes->click();
+        if (freeLine.joinable())
+            freeLine.join();
 
         EXPECT_TRUE(close.done());
         EXPECT_EQ(ends_, 1);
         EXPECT_EQ(aStopped, !c.held) << "the moving controller";
-        EXPECT_TRUE(bStopped) << "the controller of the After position";
+        EXPECT_EQ(bStopped, bStopExpected) << "the controller of the After position";
+        if (bStopExpected)
+            EXPECT_TRUE(bBytes.endsWith((bStops.join("\r\n") + "\r\n").toLatin1()))
+                << "each stop whole, one after the other: " << bBytes.toStdString();
+        else
+            EXPECT_FALSE(bBytes.contains(bStops.first().toLatin1())) << "dropped at the deadline";
+        EXPECT_FALSE(cStopped) << "a line held past the deadline";
         EXPECT_FALSE(fileOpen);
-        EXPECT_LT(closeToEnd, 5000);
+        EXPECT_LT(closeToEnd, 3500) << "one deadline for every stop";
+        if (c.freeLast) {
+            ASSERT_NE(freeArrivedAt.load(), Clock::time_point{});
+            EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(freeArrivedAt.load() -
+                                                                            closedAt.load())
+                          .count(),
+                      100)
+                << "the free line's stop, whatever the held ones do";
+        }
         if (!c.held) {
             EXPECT_LT(a.position(1), 100000) << "the stage stopped short of its target";
             EXPECT_EQ(aStops, 1);
         }
         control->setHandshaking(0);
+        for (int device : c.idleHeld)
+            bench_->port(device)->RSCommOBJ()->setHandshaking(0);
         bench_.reset();
         ends_ = 0;
     }
