@@ -495,7 +495,8 @@ TEST_P(ExcelRunAbortTest, NothingStartsAfterIt) {
         break;
     case AbortIn::Read:
         bench.dmm().on("READ?", simbench::Response::answer("13.5", 600));
-        underWay = [&] { return dmmPort->IO_Busy(); };
+        // The query has arrived and its reply is being waited for: the read, not the write.
+        underWay = [&] { return dmmPort->IO_Busy() && bench.dmm().lines().size() == 1; };
         break;
     case AbortIn::Return:
         bench.stage(kStageA).setSpeed(1, 2000); // a second each way
