@@ -48,6 +48,7 @@ public:
     // stop is sent. A stop from the wait before a motion's command ends the operation there; an
     // operation that moves nothing goes on with its own command after its wait stopped the stage.
     void requestStop();
+    bool stopFailed() const { return stopFailed_; }
 
     // Writes the stop command of the axis (an immediate stop where the model has one) whole,
     // for a program that ends at once: within its port's time-out, and at most `seconds` (at

@@ -2,9 +2,11 @@
 #include "ui/stage_screens/StageLock.h"
 
 #include "comm/CommObject.h"
+#include "platform/forms/WindowWait.h"
 #include "stage/AxisCtlClass.h"
 
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,7 @@ bool StageLock::Lock_Operation() {
         return false;
     busy_ = true;
     stopped_ = false;
+    closedPorts_.clear();
     return true;
 }
 
@@ -32,19 +35,12 @@ StageLock::Waiting::Waiting(StageLock &lock, stage::AxisCtlClass &axis) : lock_(
 StageLock::Waiting::~Waiting() {
     auto &w = lock_.waiting_;
     w.erase(std::find(w.begin(), w.end(), &axis_));
-    if (!lock_.isWaiting(axis_)) {
+    if (!lock_.isWaiting(axis_))
         axis_.StopFlg = false;
-        auto &a = lock_.asked_;
-        a.erase(std::remove(a.begin(), a.end(), &axis_), a.end());
-    }
 }
 
 bool StageLock::isWaiting(const stage::AxisCtlClass &axis) const {
     return std::find(waiting_.begin(), waiting_.end(), &axis) != waiting_.end();
-}
-
-bool StageLock::stopAsked(const stage::AxisCtlClass &axis) const {
-    return std::find(asked_.begin(), asked_.end(), &axis) != asked_.end();
 }
 
 void StageLock::RequestStop(stage::AxisCtlClass &axis) {
@@ -55,8 +51,6 @@ void StageLock::RequestStop(stage::AxisCtlClass &axis) {
 void StageLock::route(stage::AxisCtlClass &axis) {
     if (isWaiting(axis)) {
         axis.requestStop();
-        if (!stopAsked(axis))
-            asked_.push_back(&axis);
         return;
     }
     sendStop(axis);
@@ -107,12 +101,44 @@ void StageLock::retryDeferred() {
 }
 
 void StageLock::sendDeferred() {
-    if (waiting_.empty())
-        for (stage::AxisCtlClass *a : std::exchange(deferred_, {}))
-            route(*a);
+    if (!waiting_.empty())
+        return;
+    for (stage::AxisCtlClass *a : std::exchange(deferred_, {}))
+        route(*a);
+    if (deferred_.empty())
+        holdWindow(false);
+}
+
+bool StageLock::stopFailedOn(const stage::AxisCtlClass &axis) {
+    return axis.stopFailed();
+}
+
+void StageLock::closePort(const stage::AxisCtlClass &axis) {
+    if (const auto io = axis.IOobj(); io && !portClosed(axis))
+        closedPorts_.push_back(io.get());
+}
+
+bool StageLock::portClosed(const stage::AxisCtlClass &axis) const {
+    const auto io = axis.IOobj();
+    return io &&
+           std::find(closedPorts_.begin(), closedPorts_.end(), io.get()) != closedPorts_.end();
+}
+
+// The window's deferred delete waits for the wait held here.
+void StageLock::holdWindow(bool hold) {
+    auto *window = qobject_cast<QWidget *>(parent());
+    if (!window || hold == holdsWindow_)
+        return;
+    holdsWindow_ = hold;
+    if (hold)
+        platform::beginWait(window);
+    else
+        platform::endWait(window);
 }
 
 bool StageLock::readPosition(stage::AxisCtlClass &axis) {
+    if (portClosed(axis))
+        return false;
     const double before = axis.CurrentPosition();
     // GetPosition leaves the position as it was when the read fails, and no reply gives this
     // one, so it tells a failed read from a position of 0.
