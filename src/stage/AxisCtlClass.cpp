@@ -234,6 +234,10 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     return reply || answer.toUpper().contains(QLatin1String("OK"));
 }
 
+bool AxisCtlClass::moveCommand(const QString &command) {
+    return !operationStopped() && exchange(command);
+}
+
 bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
     reply.clear();
     return exchange(command, &reply);
@@ -559,10 +563,11 @@ bool AxisCtlClass::Check_Ready() {
 
 // Guard, the ready wait before, the commands, the waits after. A conversion that overflows
 // fails the operation; the guard is released on every way out. When the operation moves the
-// stage, a stop request seen before the command ends it without sending anything. A stop
-// request that cut a command stops the stage as one seen by a wait does, and the operation's
-// result is the stop's. A wait that fails after the command stops the stage before the failure
-// is reported, unless it failed in sending that very stop.
+// stage, a stop request seen before the command ends it without sending anything, and one that
+// comes between its commands keeps every later one that moves back (moveCommand). A stop
+// request that cut or held back a command stops the stage as one seen by a wait does, and the
+// operation's result is the stop's. A wait that fails after the command stops the stage before the
+// failure is reported, unless it failed in sending that very stop.
 bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &commands) {
     // Another operation of this object runs below: this one did nothing, so it failed.
     if (lockCommand_)
@@ -650,7 +655,7 @@ bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool 
         const double g = ubexGroup();
         command = absolute ? d->MoveAbsolutely(axisNo_, a1, a2, g)
                            : d->MoveRelativity(axisNo_, a1, a2, g);
-        return exchange(command);
+        return moveCommand(command);
     }
     std::array<double, 4> x{};
     for (int i = 0; i < 4; ++i) {
@@ -668,7 +673,7 @@ bool AxisCtlClass::sendMove(MoveKind kind, const std::array<double, 4> &v, bool 
     }
     command = absolute ? d->MoveAbsolutely(axisNo_, x[0], x[1], x[2], x[3])
                        : d->MoveRelativity(axisNo_, x[0], x[1], x[2], x[3]);
-    return exchange(command) && exchange(d->Go());
+    return moveCommand(command) && moveCommand(d->Go());
 }
 
 bool AxisCtlClass::runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore) {
@@ -708,9 +713,9 @@ bool AxisCtlClass::ReturnOrigin(bool &Dir) {
     return framed({true, !isUbex(), true}, [&] {
         ControllerDriver *d = driver();
         if (isUbex())
-            return exchange(d->ReturnOrigin(axisNo_, ubexGroup()));
+            return moveCommand(d->ReturnOrigin(axisNo_, ubexGroup()));
         if (!model::hasOriginDirection(type_))
-            return exchange(d->ReturnOrigin(axisNo_, flag(Dir)));
+            return moveCommand(d->ReturnOrigin(axisNo_, flag(Dir)));
         Dir = !model::EnvController().RevOrigin(env_, axisNo_ == 0 ? 1 : axisNo_);
         QString command = d->ReturnOrigin(axisNo_, flag(Dir));
         if (axisNo_ == 0 && !model::hasTwoProtocols(type_) && !command.isEmpty()) {
@@ -722,24 +727,24 @@ bool AxisCtlClass::ReturnOrigin(bool &Dir) {
                 return false;
             command = command.chopped(1) + second.right(1);
         }
-        return exchange(command);
+        return moveCommand(command);
     });
 }
 
 bool AxisCtlClass::ResetPosition() {
     return framed({true, false, true}, [&] {
         ControllerDriver *d = driver();
-        return exchange(isUbex() ? d->ReturnLogicalOrigin(axisNo_, ubexGroup())
-                                 : d->ReturnLogicalOrigin(axisNo_));
+        return moveCommand(isUbex() ? d->ReturnLogicalOrigin(axisNo_, ubexGroup())
+                                    : d->ReturnLogicalOrigin(axisNo_));
     });
 }
 
 bool AxisCtlClass::JogDrive(bool Dir) {
     return framed({true, true, true}, [&] {
         ControllerDriver *d = driver();
-        if (!exchange(d->Jog(axisNo_, flag(Dir))))
+        if (!moveCommand(d->Jog(axisNo_, flag(Dir))))
             return false;
-        return isTarnB() || exchange(d->Go());
+        return isTarnB() || moveCommand(d->Go());
     });
 }
 

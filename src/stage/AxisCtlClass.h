@@ -141,6 +141,14 @@ private:
     };
 
     bool exchange(const QString &command, QString *reply = nullptr);
+    // The operation's "stopped" state: a stop request not yet acted on, or one a wait or a
+    // command of the operation has acted on. It holds from the request until the next
+    // operation starts.
+    bool operationStopped() const { return StopFlg || stopSeen_; }
+    // A command that moves the stage (a move, its drive command, a jog, a return): the one gate
+    // they all pass. Nothing leaves once the operation was stopped; the command then fails, and
+    // the operation stops the controller or has stopped it already.
+    bool moveCommand(const QString &command);
     bool halt(const QString &command);
     QString decelerationStop() const;
     QString immediateStop() const;

@@ -311,6 +311,49 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
     }
 }
 
+// A stop request that comes while the controller answers a move command keeps that command's
+// drive command back: nothing that moves leaves after a stop. The stage never starts, and the
+// controller gets one stop, whose answer decides the operation.
+TEST(AxisCtlWaits, StopWhileAMoveCommandIsAnsweredKeepsItsDriveBack) {
+    const auto move = [](AxisCtlClass &a) { return a.Move(1000); };
+    const auto jog = [](AxisCtlClass &a) { return a.JogDrive(true); };
+    struct Case {
+        const char *what;
+        int type;
+        std::function<bool(AxisCtlClass &)> op;
+        const char *first; // the command answered when the stop comes
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"full dialect move", 24, move, "M:1+P1000", {"Q:", "M:1+P1000", "L:E"}},
+        {"full dialect jog", 24, jog, "J:1+", {"Q:", "J:1+", "L:E"}},
+        {"basic dialect in its own protocol", 5, move, "M:1+P1000", {"Q:", "M:1+P1000", "L:E"}},
+        {"TARN-B: its stop, then the wait for ready",
+         62,
+         move,
+         "M:1+P1000",
+         {"Q:", "M:1+P1000", "L:1", "Q:"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type, true);
+        pulseAxes(bench);
+        bench.sim().setSpeed(1, 100);
+        // Every answer comes 100 ms late: the stop arrives while the move command's is awaited.
+        bench.sim().setReplyDelay(100);
+        AxisCtlClass &axis = bench.axis(0);
+        const QString first = QString::fromLatin1(c.first);
+        quenlo::testing::When stop([&] { return bench.sim().commandLog().contains(first); },
+                                   [&] { axis.requestStop(); });
+        EXPECT_TRUE(c.op(axis));
+        EXPECT_TRUE(stop.done());
+        EXPECT_EQ(bench.log(), c.log);
+        EXPECT_FALSE(bench.sim().anyMoving());
+        EXPECT_EQ(bench.sim().position(1), 0) << "the stage never started";
+        EXPECT_FALSE(axis.StopFlg);
+    }
+}
+
 // A controller that answers commands has its status reply read in full within the port's
 // time-out; on a port without one, the stop request ends the read of a silent controller, which
 // would never end, and the stop command goes out.
