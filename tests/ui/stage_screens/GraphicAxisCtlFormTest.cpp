@@ -32,45 +32,6 @@ namespace quenlo::ui::testing {
 
 namespace {
 
-// The controller of StageScreenBench with the graphic screen chosen for it and the given
-// controller axes on screen axes X, Y and Z.
-class GraphicBench {
-public:
-    GraphicBench(int type, std::array<short, 3> axes) : bench(type) {
-        model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
-        g.Class_Initialize();
-        g.setEnable(1, true);
-        g.setAxisCtlType(1, true);
-        for (int i = 0; i < 3; ++i)
-            g.setAxis(1, i, axes[i]);
-    }
-    ~GraphicBench() { close(); }
-
-    GraphicAxisCtlForm *open() {
-        form = GraphicAxisCtlForm::Open(1);
-        return form;
-    }
-    void close() {
-        if (form)
-            form->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The pixel of the XY picture at world (x, y).
-    QPoint pixelOf(double x, double y) const {
-        return form->PctArea
-            ->toPixels(form->plane().Conv_PosToPict(0, x), form->plane().Conv_PosToPict(1, y))
-            .toPoint();
-    }
-    // The picture as a fresh redraw shows it: the current position only.
-    QImage freshImage() const {
-        form->redraw(form->PctArea);
-        return form->PctArea->image();
-    }
-
-    StageScreenBench bench;
-    QPointer<GraphicAxisCtlForm> form;
-};
-
 // Runs `action` once from the event loop as soon as `ready` holds (a test inside a handler
 // acts while the stage moves).
 void onceWhen(std::function<bool()> ready, std::function<void()> action) {
