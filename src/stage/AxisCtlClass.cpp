@@ -459,7 +459,32 @@ QString AxisCtlClass::GetPosition() {
     }
 }
 
-// ---- Waits --------------------------------------------------------------------------------
+// ---- Operations and waits -----------------------------------------------------------------
+
+class AxisCtlClass::Operation {
+public:
+    explicit Operation(AxisCtlClass &axis) : axis_(axis), outermost_(!axis.insideOperation()) {
+        if (!outermost_)
+            return;
+        axis_.stopSeen_ = false;
+        axis_.stopFailed_ = false;
+    }
+    ~Operation() {
+        if (outermost_ && axis_.stopSeen_)
+            axis_.StopFlg = false;
+    }
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+
+private:
+    AxisCtlClass &axis_;
+    bool outermost_;
+};
+
+// An operation, a wait, or the stop a wait sends runs below.
+bool AxisCtlClass::insideOperation() const {
+    return lockCommand_ || lockWait_ || ownStopDepth_ >= 0;
+}
 
 bool AxisCtlClass::Wait_Ready() {
     return waitFor(WaitKind::Ready);
@@ -486,6 +511,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
     // "ready" for a stage that is still moving.
     if (lockWait_)
         return ownStopDepth_ == platform::eventDepth();
+    const Operation operation(*this);
     GuardHold hold(lockWait_);
     if (!driver())
         return false;
@@ -502,7 +528,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
 
     for (int turn = 0;; ++turn) {
         yieldTurn(turn);
-        if (StopFlg)
+        if (stopToSend())
             return stopOnRequest(kind);
         if (both)
             g = 1;
@@ -512,7 +538,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
         if (polled && both)
             polled = writeAndRead(statusCommand(2), r2);
         // A stop request that cut the poll stops the stage as one seen between polls does.
-        if (StopFlg)
+        if (stopToSend())
             return stopOnRequest(kind);
         if (!polled)
             return false;
@@ -572,9 +598,8 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
     // Another operation of this object runs below: this one did nothing, so it failed.
     if (lockCommand_)
         return false;
+    const Operation operation(*this);
     GuardHold hold(lockCommand_);
-    stopSeen_ = false;
-    stopFailed_ = false;
     try {
         if (!driver())
             return false;
@@ -585,7 +610,7 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
                 return true;
         }
         if (!commands())
-            return StopFlg && stopOnRequest(WaitKind::Ready);
+            return stopToSend() && stopOnRequest(WaitKind::Ready);
         if (!Wait_Ready() || (frame.waitStop && !Wait_Stop())) {
             if (frame.motion && !stopFailed_)
                 stopAfterFailure();

@@ -40,7 +40,8 @@ public:
     // reply of its status query read in full first, within the port's time-out.
     //
     // A stop request seen during an operation (by a wait, or cutting a status poll or a command)
-    // leads to the stop command, once. That command is written whole and its reply read
+    // leads to the stop command, once: a request that comes while that stop is sent or the
+    // stage comes to rest after it is that stop's. That command is written whole and its reply read
     // whatever is asked meanwhile: only its port's time-out ends it. An operation the request
     // stopped is a success when the stop command reached a controller that took it (and the
     // waits that follow it, as ever, saw the stage come to rest); it fails when the stop could
@@ -164,6 +165,14 @@ private:
                                        const AxisSettings &settings) const;
     void refresh(const QString &reply);
     void show(const AxisCtlClass &entry) const;
+
+    // One operation of this object called from outside every other one of it: it starts
+    // without the stop state of the operation before, and a stop request that comes once its
+    // stop was sent belongs to that stop, not to the next operation.
+    class Operation;
+    bool insideOperation() const;
+    // A stop request the operation has still to act on: each operation sends one stop.
+    bool stopToSend() const { return StopFlg && !stopSeen_; }
 
     static void yieldTurn(int turn);
     bool waitFor(WaitKind kind);

@@ -167,6 +167,28 @@ TEST(AxisCtlWaits, StopRequestDuringAWaitStopsTheStage) {
     }
 }
 
+// Each operation sends one stop; the next one, a wait called on its own included, starts
+// without the stopped state of the one before and acts on its own stop request.
+TEST(AxisCtlWaits, AStoppedOperationLeavesNoStopToTheNext) {
+    AxisBench bench(24);
+    pulseAxes(bench);
+    bench.sim().setSpeed(1, 10);
+    AxisCtlClass &axis = bench.axis(0);
+    bench.stopAfterPolls(axis);
+    EXPECT_TRUE(axis.Move(1000));
+    EXPECT_EQ(bench.log(), QStringList({"Q:", "M:1+P1000", "G:", "Q:", "L:E", "Q:"}));
+
+    bench.clearLog();
+    bench.env().setCmdTimeOut(1, 1);
+    bench.sim().setNeverReady(true);
+    quenlo::testing::When stop([&] { return !bench.sim().commandLog().isEmpty(); },
+                               [&] { axis.StopFlg = true; });
+    EXPECT_TRUE(axis.Wait_Ready()) << "the stop ends the wait, not its time-out";
+    EXPECT_TRUE(stop.done());
+    EXPECT_EQ(bench.sim().commandLog().count(QStringLiteral("L:E")), 1);
+    EXPECT_FALSE(axis.StopFlg);
+}
+
 // A controller that reports ready while it still moves: the stop wait sees the stop request.
 // The stop wait of the piezo and TARN-B controllers sends the deceleration stop, the others the
 // immediate stop; either needs its "OK", and a stop that failed is not sent again.
@@ -239,6 +261,7 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
         Answer answer;
         bool holdBeforeTheMove; // the move command itself is held, not a status poll
         bool result;
+        int type = 24;
     };
     const Case cases[] = {
         {"one stop, free line", 1, Line::Free, Answer::OK, false, true},
@@ -253,13 +276,24 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
         {"a held move command, freed later", 2, Line::FreedAfter300ms, Answer::OK, true, true},
         {"a poll held past the port's time-out", 2, Line::HeldPastTheTimeOut, Answer::OK, false,
          false},
+        // The piezo controllers stop by decelerating and wait for the stage to stand still:
+        // that wait sends no second stop.
+        {"piezo: two stops cut a held poll; freed later", 2, Line::FreedAfter300ms, Answer::OK,
+         false, true, 33},
+        {"piezo: a held move command, freed later", 2, Line::FreedAfter300ms, Answer::OK, true,
+         true, 33},
+        {"piezo 12: a held move command, freed later", 2, Line::FreedAfter300ms, Answer::OK, true,
+         true, 12},
+        {"piezo: a held move command, freed later, the stop refused", 1, Line::FreedAfter300ms,
+         Answer::NG, true, false, 33},
     };
     constexpr char kXoff = 0x13;
     constexpr char kXon = 0x11;
-    const QString stop = QStringLiteral("L:E");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        AxisBench bench(24, true);
+        const bool piezo = c.type != 24;
+        const QString stop = piezo ? QStringLiteral("L:1") : QStringLiteral("L:E");
+        AxisBench bench(c.type, true);
         pulseAxes(bench);
         bench.sim().setSpeed(1, 100);
         bench.port()->setTimeOut(1);
@@ -302,11 +336,16 @@ TEST(AxisCtlWaits, StopCommandIsWrittenWholeWhateverIsAskedMeanwhile) {
             continue;
         }
         EXPECT_EQ(bench.sim().commandLog().count(stop), 1);
-        EXPECT_FALSE(bench.sim().commandLog().contains(QStringLiteral("L:1")))
-            << "no second stop after a failed one";
+        if (!piezo)
+            EXPECT_FALSE(bench.sim().commandLog().contains(QStringLiteral("L:1")))
+                << "no second stop after a failed one";
         EXPECT_FALSE(bench.sim().anyMoving());
+        // A piezo controller's stop that was taken waits for the stage to stand still.
+        QStringList afterStop{stop};
+        if (piezo && c.result)
+            afterStop << QStringLiteral("Q:");
         if (c.holdBeforeTheMove)
-            EXPECT_EQ(bench.sim().commandLog(), QStringList{stop}) << "the held move was dropped";
+            EXPECT_EQ(bench.log(), afterStop) << "the held move was dropped";
         control->setHandshaking(0);
     }
 }
