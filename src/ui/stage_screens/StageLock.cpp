@@ -35,8 +35,11 @@ StageLock::Waiting::Waiting(StageLock &lock, stage::AxisCtlClass &axis) : lock_(
 StageLock::Waiting::~Waiting() {
     auto &w = lock_.waiting_;
     w.erase(std::find(w.begin(), w.end(), &axis_));
-    if (!lock_.isWaiting(axis_))
+    if (!lock_.isWaiting(axis_)) {
         axis_.StopFlg = false;
+        auto &a = lock_.asked_;
+        a.erase(std::remove(a.begin(), a.end(), &axis_), a.end());
+    }
 }
 
 bool StageLock::isWaiting(const stage::AxisCtlClass &axis) const {
@@ -51,6 +54,8 @@ void StageLock::RequestStop(stage::AxisCtlClass &axis) {
 void StageLock::route(stage::AxisCtlClass &axis) {
     if (isWaiting(axis)) {
         axis.requestStop();
+        if (!stopAsked(axis))
+            asked_.push_back(&axis);
         return;
     }
     sendStop(axis);
@@ -109,8 +114,17 @@ void StageLock::sendDeferred() {
         holdWindow(false);
 }
 
-bool StageLock::stopFailedOn(const stage::AxisCtlClass &axis) {
-    return axis.stopFailed();
+bool StageLock::stopAsked(const stage::AxisCtlClass &axis) const {
+    return std::find(asked_.begin(), asked_.end(), &axis) != asked_.end();
+}
+
+void StageLock::stoppedOnPort(const stage::AxisCtlClass &axis) {
+    if (axis.stopFailed()) {
+        closePort(axis);
+        return;
+    }
+    const auto io = axis.IOobj();
+    std::erase_if(deferred_, [&](const stage::AxisCtlClass *a) { return a->IOobj() == io; });
 }
 
 void StageLock::closePort(const stage::AxisCtlClass &axis) {

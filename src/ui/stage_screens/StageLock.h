@@ -57,15 +57,17 @@ public:
 
     // The gate every command that moves passes: runs `op` (a call of the axis object that
     // moves its stage) as onAxis() does, unless the operation was stopped; then nothing is sent
-    // and the result is true, since the operator's stop is no error. A stop the call sent on a
-    // request that failed closes the port for the rest of the operation.
+    // and the result is true, since the operator's stop is no error. When the call stopped the
+    // controller on a request, the stops held back for the other axes of that controller are
+    // dropped: they are idle in this operation, and the controller gets one stop. A stop that
+    // failed closes the port for the rest of the operation.
     template <typename Op> bool move(stage::AxisCtlClass &axis, Op &&op) {
         if (stopped_)
             return true;
         return onAxis(axis, [&] {
             const bool ok = op();
-            if (stopFailedOn(axis))
-                closePort(axis);
+            if (stopAsked(axis))
+                stoppedOnPort(axis);
             return ok;
         });
     }
@@ -100,7 +102,9 @@ private:
     void sendStop(stage::AxisCtlClass &axis);
     void retryDeferred();
     void sendDeferred();
-    static bool stopFailedOn(const stage::AxisCtlClass &axis);
+    // Whether the axis was asked to stop since its outermost onAxis() began.
+    bool stopAsked(const stage::AxisCtlClass &axis) const;
+    void stoppedOnPort(const stage::AxisCtlClass &axis);
     void closePort(const stage::AxisCtlClass &axis);
     bool portClosed(const stage::AxisCtlClass &axis) const;
     void holdWindow(bool hold);
@@ -112,6 +116,7 @@ private:
     std::vector<stage::AxisCtlClass *> deferred_;
     QTimer *retry_ = nullptr;  // retries the deferred stops
     bool holdsWindow_ = false; // a wait held on the parent window while stops are deferred
+    std::vector<const stage::AxisCtlClass *> asked_;
     // The ports a stop failed on during the running operation: nothing more goes to them.
     std::vector<const comm::CommObject *> closedPorts_;
 };

@@ -255,11 +255,11 @@ TEST_P(StopGateTest, NothingMovesAfterTheStopAndTheStageRests) {
                        });
         break;
     case Moment::DuringRead:
-        sim.setReplyDelay(150);
+        sim.setReplyDelay(60);
         stopIt.emplace([&] { return busy() && bench.port()->exchangeBusy(); }, stopNow);
         break;
     case Moment::MoveDrive:
-        sim.setReplyDelay(150);
+        sim.setReplyDelay(60);
         stopIt.emplace(
             [&] {
                 const QStringList cmds = bench.commands();
