@@ -28,6 +28,13 @@ bool StageLock::Lock_Operation() {
     return true;
 }
 
+// A port a stop failed on stays closed only for the operation: the operator's next stop goes
+// out.
+void StageLock::Unlock() {
+    busy_ = false;
+    closedPorts_.clear();
+}
+
 StageLock::Waiting::Waiting(StageLock &lock, stage::AxisCtlClass &axis) : lock_(lock), axis_(axis) {
     lock_.waiting_.push_back(&axis_);
 }
@@ -72,14 +79,18 @@ void StageLock::StopAllWaiting() {
 // waits for the whole controller (or its axis group) to stand still, a stop sent from inside
 // that wait would wait for the moving axis, whose own wait could not act on its stop request
 // meanwhile. Another axis of the controller may be in the middle of a read on the shared port;
-// the stop then follows as soon as that read is done.
+// the stop then follows as soon as that read is done. A stop held back keeps the screen's
+// window, so that closing the screen cannot drop it. After a stop to the port failed in this
+// operation, nothing more goes there: it would only wait out the line's time-out before the
+// operation could say that the stop failed.
 void StageLock::sendStop(stage::AxisCtlClass &axis) {
     const auto io = axis.IOobj();
-    if (!io)
+    if (!io || portClosed(axis))
         return;
     if (!waiting_.empty() || io->exchangeBusy()) {
         if (std::find(deferred_.begin(), deferred_.end(), &axis) == deferred_.end())
             deferred_.push_back(&axis);
+        holdWindow(true);
         if (waiting_.empty())
             retryDeferred();
         return;
@@ -87,7 +98,8 @@ void StageLock::sendStop(stage::AxisCtlClass &axis) {
     // Some stops wait for the stage to stand still; no other operation may start on the port
     // meanwhile. A stop made while an operation runs leaves that operation its flag.
     const bool took = Lock_Operation();
-    onAxis(axis, [&] { return piezo_ ? axis.StopStage() : axis.StopStageEmergency(); });
+    if (!onAxis(axis, [&] { return piezo_ ? axis.StopStage() : axis.StopStageEmergency(); }))
+        closePort(axis);
     if (took)
         Unlock();
 }
@@ -125,11 +137,18 @@ void StageLock::stoppedOnPort(const stage::AxisCtlClass &axis) {
     }
     const auto io = axis.IOobj();
     std::erase_if(deferred_, [&](const stage::AxisCtlClass *a) { return a->IOobj() == io; });
+    if (deferred_.empty())
+        holdWindow(false);
 }
 
 void StageLock::closePort(const stage::AxisCtlClass &axis) {
-    if (const auto io = axis.IOobj(); io && !portClosed(axis))
-        closedPorts_.push_back(io.get());
+    const auto io = axis.IOobj();
+    if (!io || portClosed(axis))
+        return;
+    closedPorts_.push_back(io.get());
+    std::erase_if(deferred_, [&](const stage::AxisCtlClass *a) { return a->IOobj() == io; });
+    if (deferred_.empty())
+        holdWindow(false);
 }
 
 bool StageLock::portClosed(const stage::AxisCtlClass &axis) const {

@@ -38,7 +38,7 @@ public:
     // box) since the running operation took the busy flag: an operation of several moves
     // starts none after it.
     bool stopped() const { return stopped_; }
-    void Unlock() { busy_ = false; }
+    void Unlock();
     bool BusyFlag() const { return busy_; }
 
     // Runs `op` (a call of the axis object that may wait) with the axis marked as waiting, so

@@ -5,9 +5,12 @@
 #include "StageScreenBench.h"
 
 #include "model/ControllerTypes.h"
+#include "model/ExeProc.h"
 #include "support/When.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -153,6 +156,30 @@ QString unreadablePositions(simbench::SimController &sim) {
     return reply;
 }
 
+// A step or a return to the logical origin stopped while the positions cannot be read: they
+// stay in doubt, and the next move reads them first. One of the screens is given.
+void leavePositionsInDoubt(StageScreenBench &bench, AxisCtlForm *form, GraphicAxisCtlForm *gform) {
+    simbench::SimController &sim = bench.sim();
+    const auto busy = [&] { return gform ? gform->BusyFlag() : form->BusyFlag(); };
+    const QString unreadable = unreadablePositions(sim);
+    ::quenlo::testing::When doubt([&] { return sim.anyMoving() && !bench.port()->exchangeBusy(); },
+                                  [&] {
+                                      sim.setStatusOverride(unreadable);
+                                      if (gform)
+                                          gform->CmdStop_Click();
+                                      else
+                                          form->StopButton_Click(0);
+                                  });
+    if (gform)
+        gform->CmdROrg_Click(0);
+    else
+        form->pButton_Click(0, true);
+    ASSERT_TRUE(doubt.done()) << sim.commandLog().join(u' ').toStdString() << " / "
+                              << bench.messages().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !sim.anyMoving() && !busy(); }));
+    sim.setStatusOverride({});
+}
+
 class StopGateTest : public ::testing::TestWithParam<Case> {};
 
 } // namespace
@@ -214,26 +241,9 @@ TEST_P(StopGateTest, NothingMovesAfterTheStopAndTheStageRests) {
 
     const bool reread = c.moment == Moment::BeforeRead || c.moment == Moment::DuringRead;
     if (reread) {
-        // A step or a return to the logical origin stopped while the positions cannot be read:
-        // they stay in doubt, and the next move reads them first.
-        const QString unreadable = unreadablePositions(sim);
-        ::quenlo::testing::When doubt(
-            [&] { return sim.anyMoving() && !bench.port()->exchangeBusy(); },
-            [&] {
-                sim.setStatusOverride(unreadable);
-                if (gform)
-                    gform->CmdStop_Click();
-                else
-                    form->StopButton_Click(0);
-            });
-        if (gform)
-            gform->CmdROrg_Click(0);
-        else
-            form->pButton_Click(0, true);
-        ASSERT_TRUE(doubt.done()) << sim.commandLog().join(u' ').toStdString() << " / "
-                                  << bench.messages().join(u'|').toStdString();
-        ASSERT_TRUE(waitUntil([&] { return !sim.anyMoving() && !busy(); }));
-        sim.setStatusOverride({});
+        leavePositionsInDoubt(bench, form, gform);
+        if (::testing::Test::HasFatalFailure())
+            return;
         sim.setPosition(x, 4000);
     }
     bench.responder().clear();
@@ -332,5 +342,39 @@ TEST_P(StopGateTest, NothingMovesAfterTheStopAndTheStageRests) {
 
 INSTANTIATE_TEST_SUITE_P(StageScreens, StopGateTest, ::testing::ValuesIn(allCases()),
                          [](const auto &info) { return caseName(info.param); });
+
+// The close box during the re-read, after the release that the busy port held back: the
+// screen goes only once that stop has gone out, and nothing moves.
+TEST(StopGate, TheCloseSendsTheStopItHolds) {
+    StageScreenBench bench(50);
+    bench.sim().setPosition(1, 4000);
+    QPointer<AxisCtlForm> form = bench.open();
+    ASSERT_TRUE(form);
+    form->panels[0].TextPulse->setText(QStringLiteral("1000"));
+    ASSERT_TRUE(form->TextPulse_Validate(0));
+    bench.sim().setSpeed(1, 2000);
+    leavePositionsInDoubt(bench, form, nullptr);
+    if (HasFatalFailure())
+        return;
+    bench.clearLog();
+    bench.sim().setReplyDelay(60);
+    ::quenlo::testing::When closeIt(
+        [&] { return form->BusyFlag() && bench.port()->exchangeBusy(); },
+        [&] {
+            form->mButton_MouseUp(0);
+            form->close();
+        });
+    form->mButton_MouseDown(0, true);
+    ASSERT_TRUE(closeIt.done());
+    // Deferred deletes go only when sent explicitly outside an event loop.
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return form.isNull();
+    }));
+    const QStringList cmds = bench.commands();
+    EXPECT_EQ(cmds, QStringList{QStringLiteral("L1")}) << cmds.join(u' ').toStdString();
+    EXPECT_FALSE(bench.sim().anyMoving());
+    EXPECT_FALSE(model::StageFormOpen(1));
+}
 
 } // namespace quenlo::ui::testing
