@@ -45,7 +45,7 @@ public:
     // stop requests for it are left to that wait. A request the wait did not take is dropped
     // when the call returns: the stage has stopped by then. The stops of other axes held back
     // during the screen's waits go out once the last of them has ended, still inside the
-    // handler that waited.
+    // handler that waited, unless move() found them redundant.
     template <typename Op> auto onAxis(stage::AxisCtlClass &axis, Op &&op) {
         auto result = [&] {
             Waiting scope(*this, axis);
