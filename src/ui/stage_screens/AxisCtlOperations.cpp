@@ -110,7 +110,7 @@ void AxisCtlForm::JOGButton_Click(int i) {
         return;
     Operation op(*this, *lock_, true);
     stage::AxisCtlClass &axis = *axisObj_[i];
-    const bool ok = lock_->onAxis(axis, [&] { return axis.JogDrive(jogDir_[i]); });
+    const bool ok = lock_->move(axis, [&] { return axis.JogDrive(jogDir_[i]); });
     settle(i, ok);
     if (!ok)
         showFailure("JOGエラー", 1018);
@@ -137,7 +137,7 @@ void AxisCtlForm::mButton_MouseDown(int i, bool plus) {
             d = p <= 0 ? m - std::abs(p) : m;
     }
     axis.StopFlg = false;
-    const bool ok = lock_->onAxis(axis, [&] { return axis.Move(plus ? d : -d, 0, 0, 0, false); });
+    const bool ok = lock_->move(axis, [&] { return axis.Move(plus ? d : -d, 0, 0, 0, false); });
     settle(i, ok);
     if (!ok)
         showFailure("相対移動エラー", 1019);
@@ -157,38 +157,30 @@ void AxisCtlForm::pButton_Click(int i, bool plus) {
     stage::AxisCtlClass &axis = *axisObj_[i];
     const model::EnvControllerClass &env = model::EnvController();
     const int n = controllerAxis(i);
-    // The messages come after the axis's operation: a stop asked for while one is shown goes
-    // to the controller at once.
-    enum class Failed { Nothing, Speed, Move };
-    const Failed failed = lock_->onAxis(axis, [&] {
-        if (!isPiezo()) {
-            const bool ans = env.AnsMode(envNum_);
-            bool ok;
-            if (model::isRangeSpeedType(vellType_, ans))
-                ok = axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MaxSpeed(envNum_, 1),
-                                   env.RateSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
-                                   env.MaxSpeed(envNum_, 2), env.RateSpeed(envNum_, 2), 750, 7500,
-                                   200, 1000, 10000, 200, env.Range(envNum_, n));
-            else if (model::isSingleSpeedType(vellType_))
-                ok = axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
-                                   env.RateSpeed(envNum_, 1), 500, 5000, 200, 750, 7500, 200, 1000,
-                                   10000, 200, env.Range(envNum_, n));
-            else
-                ok = axis.SetSpeed(env.MinSpeed(envNum_, n), env.MaxSpeed(envNum_, n),
-                                   env.RateSpeed(envNum_, n), 500, 5000, 200, 750, 7500, 200, 1000,
-                                   10000, 200, 2);
-            if (!ok)
-                return Failed::Speed;
-            if (lock_->stopAsked(axis))
-                return Failed::Nothing;
-        }
-        const double d = plus ? pulseVal_[i] : -pulseVal_[i];
-        return axis.Move(d, 0, 0, 0, true) ? Failed::Nothing : Failed::Move;
+    const bool speedSet = isPiezo() || lock_->onAxis(axis, [&] {
+        const bool ans = env.AnsMode(envNum_);
+        if (model::isRangeSpeedType(vellType_, ans))
+            return axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MaxSpeed(envNum_, 1),
+                                 env.RateSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
+                                 env.MaxSpeed(envNum_, 2), env.RateSpeed(envNum_, 2), 750, 7500,
+                                 200, 1000, 10000, 200, env.Range(envNum_, n));
+        if (model::isSingleSpeedType(vellType_))
+            return axis.SetSpeed(env.MinSpeed(envNum_, 1), env.MinSpeed(envNum_, 2),
+                                 env.RateSpeed(envNum_, 1), 500, 5000, 200, 750, 7500, 200, 1000,
+                                 10000, 200, env.Range(envNum_, n));
+        return axis.SetSpeed(env.MinSpeed(envNum_, n), env.MaxSpeed(envNum_, n),
+                             env.RateSpeed(envNum_, n), 500, 5000, 200, 750, 7500, 200, 1000, 10000,
+                             200, 2);
     });
-    settle(i, failed == Failed::Nothing);
-    if (failed == Failed::Speed)
+    if (!speedSet) {
+        settle(i, false);
         showFailure("速度設定エラー", 1015);
-    else if (failed == Failed::Move)
+        return;
+    }
+    const double d = plus ? pulseVal_[i] : -pulseVal_[i];
+    const bool ok = lock_->move(axis, [&] { return axis.Move(d, 0, 0, 0, true); });
+    settle(i, ok);
+    if (!ok)
         showFailure("相対移動エラー", 1019);
 }
 
@@ -211,7 +203,7 @@ void AxisCtlForm::ZeroButton_Click(int i) {
     }
     stage::AxisCtlClass &axis = *axisObj_[i];
     const double p = axis.CurrentPosition();
-    const bool ok = lock_->onAxis(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); });
+    const bool ok = lock_->move(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); });
     settle(i, ok);
     if (!ok)
         showFailure("相対移動エラー", 1019);
@@ -232,7 +224,7 @@ void AxisCtlForm::ReturnOriginButton_Click(int i) {
     Operation op(*this, *lock_, true);
     stage::AxisCtlClass &axis = *axisObj_[i];
     bool dir = false;
-    const bool ok = lock_->onAxis(axis, [&] { return axis.ReturnOrigin(dir); });
+    const bool ok = lock_->move(axis, [&] { return axis.ReturnOrigin(dir); });
     settle(i, ok);
     if (!ok)
         showFailure("機械原点復帰エラー", 1022);

@@ -215,8 +215,9 @@ void GraphicAxisCtlForm::moveToSlot(const std::array<double, 3> &target) {
             if (!moveAll({common[0], common[1], 0, 0}))
                 failed();
         }
-        // The axes outside the common group one at a time; a stop ends the whole move.
-        for (int i = 0; i < 3 && !lock_->stopped(); ++i) {
+        // The axes outside the common group one at a time; a stop ends the whole move (the
+        // gate of moveOne).
+        for (int i = 0; i < 3; ++i) {
             const int n = axisNo(i);
             if (n == 0 || axisObj_[i]->GrpNo() == ubexGroup_)
                 continue;

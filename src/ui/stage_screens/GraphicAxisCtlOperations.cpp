@@ -193,7 +193,7 @@ void GraphicAxisCtlForm::CmdMove_MouseDown(int a, int side) {
     stage::AxisCtlClass &axis = *axisObj_[a];
     const double d = Get_ManualDistance(a, side);
     axis.StopFlg = false;
-    const bool ok = lock_->onAxis(axis, [&] { return axis.Move(d, 0, 0, 0, false); });
+    const bool ok = lock_->move(axis, [&] { return axis.Move(d, 0, 0, 0, false); });
     settle(ok);
     if (!ok)
         showFailure("相対移動エラー", 1019);
@@ -211,7 +211,7 @@ void GraphicAxisCtlForm::CmdJOG_Click(int a, int index) {
     const int side = a == 2 ? (index != 0 ? 1 : 0) : (index > 1 ? 1 : 0);
     stage::AxisCtlClass &axis = *axisObj_[a];
     const bool dir = Get_AxisDir(a, side);
-    const bool ok = lock_->onAxis(axis, [&] { return axis.JogDrive(dir); });
+    const bool ok = lock_->move(axis, [&] { return axis.JogDrive(dir); });
     settle(ok);
     if (!ok)
         showFailureText(QStringLiteral("JOGエラー"), QStringLiteral("JOG error."));
@@ -270,7 +270,7 @@ void GraphicAxisCtlForm::CmdROrg_Click(int i) {
     }
     stage::AxisCtlClass &axis = *axisObj_[i];
     const double p = axis.CurrentPosition();
-    const bool ok = lock_->onAxis(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); });
+    const bool ok = lock_->move(axis, [&] { return axis.ReturnLogicalOrigin(p, 0, 0, 0); });
     settle(ok);
     if (!ok)
         showFailure("相対移動エラー", 1019);
@@ -282,7 +282,7 @@ void GraphicAxisCtlForm::CmdReturnOrg_Click(int i) {
     Operation op(*this, *lock_);
     stage::AxisCtlClass &axis = *axisObj_[i];
     bool dir = false;
-    const bool ok = lock_->onAxis(axis, [&] { return axis.ReturnOrigin(dir); });
+    const bool ok = lock_->move(axis, [&] { return axis.ReturnOrigin(dir); });
     settle(ok);
     if (!ok)
         showFailure("機械原点復帰エラー", 1022);
@@ -307,13 +307,13 @@ void GraphicAxisCtlForm::CmbSpeed_Click() {
 bool GraphicAxisCtlForm::moveAll(const std::array<double, 4> &amount) {
     stage::AxisCtlClass &all = *allAxisObj_;
     all.StopFlg = false;
-    return lock_->onAxis(
+    return lock_->move(
         all, [&] { return all.MoveAllAxis(amount[0], amount[1], amount[2], amount[3], true); });
 }
 
 bool GraphicAxisCtlForm::moveOne(int i, double amount) {
     stage::AxisCtlClass &axis = *axisObj_[i];
-    return lock_->onAxis(axis, [&] { return axis.Move(amount, 0, 0, 0, true); });
+    return lock_->move(axis, [&] { return axis.Move(amount, 0, 0, 0, true); });
 }
 
 void GraphicAxisCtlForm::PctArea_MouseUp(double x, double y) {
@@ -360,8 +360,9 @@ void GraphicAxisCtlForm::PctArea_MouseUp(double x, double y) {
             if (!moveAll({amount[0], amount[1], 0, 0}))
                 failed();
         } else {
-            // One group at a time; a failure of X still lets Y run, a stop ends the whole move.
-            for (int i = 0; i < 2 && !lock_->stopped(); ++i)
+            // One group at a time; a failure of X still lets Y run, a stop ends the whole move
+            // (the gate of moveOne).
+            for (int i = 0; i < 2; ++i)
                 if (moving[i] && !moveOne(i, delta[i]))
                     failed();
         }

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -386,32 +387,44 @@ TEST(Stop, DuringTheSpeedSettingOfAStepMoveCancelsTheMove) {
 // A stop, a release or the close box during a move on axis 1: the stage stops at once, even
 // when an idle axis of its group was asked to stop first, and the panel shows where the stage
 // is, read from the controller after a stop on a line the controller held. A return to the
-// logical origin afterwards goes to 0.
+// logical origin afterwards goes to 0. A line held past the port's time-out fails the stop,
+// and the operation says so within about one time-out of the STOP: nothing more queues behind
+// the failed stop on that line.
 TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
     enum class Op { Hold, Jog, Zero };
     enum class Stopper { StopButton, Release, CloseBox, IdleAxisFirst };
+    // Held: the controller holds the line when the stop comes, and frees it 300 ms later.
+    enum class Line { Free, Held, HeldPastTimeOut };
     struct Case {
         const char *what;
         int type;
         Op op;
         Stopper stopper;
-        bool held; // the controller holds the line when the stop comes, and frees it later
+        Line line;
+        int failure = 0; // the message of a failed stop
     };
     const Case cases[] = {
-        {"back to the logical origin, STOP", 24, Op::Zero, Stopper::StopButton, false},
-        // Axis 2's stop waits for its group, which axis 1 keeps busy: it goes out after axis
-        // 1 has stopped.
+        {"back to the logical origin, STOP", 24, Op::Zero, Stopper::StopButton, Line::Free},
+        // Axis 2's stop waits for its group, which axis 1 keeps busy; axis 1's stop reaches
+        // the controller, which then gets no second one.
         {"UBEX group, idle axis stopped, then the release", 52, Op::Hold, Stopper::IdleAxisFirst,
-         false},
-        {"hold, STOP on a held line", 24, Op::Hold, Stopper::StopButton, true},
+         Line::Free},
+        {"hold, STOP on a held line", 24, Op::Hold, Stopper::StopButton, Line::Held},
         {"back to the logical origin, STOP on a held line", 24, Op::Zero, Stopper::StopButton,
-         true},
-        {"jog, close box on a held line", 24, Op::Jog, Stopper::CloseBox, true},
-        {"UBEX group, hold, release on a held line", 52, Op::Hold, Stopper::Release, true},
+         Line::Held},
+        {"jog, close box on a held line", 24, Op::Jog, Stopper::CloseBox, Line::Held},
+        {"UBEX group, hold, release on a held line", 52, Op::Hold, Stopper::Release, Line::Held},
+        {"hold, STOP on a line held past the time-out", 24, Op::Hold, Stopper::StopButton,
+         Line::HeldPastTimeOut, 1019},
+        {"jog, STOP on a line held past the time-out", 24, Op::Jog, Stopper::StopButton,
+         Line::HeldPastTimeOut, 1018},
     };
+    constexpr int kPortTimeOutS = 2;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         StageScreenBench bench(c.type);
+        bench.port()->setTimeOut(kPortTimeOutS);
+        const bool heldLine = c.line != Line::Free;
         const double start = c.op == Op::Zero ? 4000 : 0;
         bench.sim().setPosition(1, start);
         AxisCtlForm *form = bench.open();
@@ -419,19 +432,21 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
         ASSERT_FALSE(form->ErrState()) << bench.messages().join(u'|').toStdString();
         bench.sim().setSpeed(1, 2000);
         const auto underWay = [&] { return std::abs(bench.sim().position(1) - start) > 300; };
-        bool held = !c.held;
+        bool held = !heldLine;
         ::quenlo::testing::When hold(
             [&] { return !held && underWay() && !bench.port()->exchangeBusy(); },
             [&] { held = bench.holdLine(); });
         double atStop = 0;
+        QElapsedTimer sinceStop;
         ::quenlo::testing::When stop(
             [&] {
                 // On a free line the stop comes between two polls, where an idle axis's stop
                 // goes out at once unless it is held back.
-                return c.held ? held && bench.port()->RSCommOBJ()->OutBufferCount() > 0
-                              : underWay() && !bench.port()->exchangeBusy();
+                return heldLine ? held && bench.port()->RSCommOBJ()->OutBufferCount() > 0
+                                : underWay() && !bench.port()->exchangeBusy();
             },
             [&] {
+                sinceStop.start();
                 atStop = bench.sim().position(1);
                 switch (c.stopper) {
                 case Stopper::StopButton:
@@ -447,7 +462,7 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
                     form->close();
                     break;
                 }
-                if (c.held)
+                if (c.line == Line::Held)
                     later(300, [&] { bench.freeLine(); });
             });
         switch (c.op) {
@@ -463,6 +478,25 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
         }
 
         ASSERT_TRUE(stop.done()) << "the operation ended before the stop";
+        if (c.line == Line::HeldPastTimeOut) {
+            // The box is the handler's last act.
+            const qint64 boxAfterMs = sinceStop.elapsed();
+            EXPECT_EQ(bench.messages(), QStringList{model::TextTableAt(c.failure)});
+            EXPECT_LT(boxAfterMs, kPortTimeOutS * 1000 + 1500);
+            EXPECT_FALSE(form->BusyFlag());
+            // Once the line is free, STOP reaches the stage, and the next return to the
+            // logical origin reads the doubtful position first.
+            bench.freeLine();
+            bench.responder().clear();
+            form->StopButton_Click(0);
+            EXPECT_TRUE(waitUntil([&] { return !bench.sim().anyMoving(); }));
+            bench.instant();
+            form->ZeroButton_Click(0);
+            EXPECT_EQ(std::round(bench.sim().position(1)), 0);
+            EXPECT_EQ(form->panels[0].TextCurrentPos->text(), "0");
+            EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
+            continue;
+        }
         EXPECT_TRUE(waitUntil([&] { return !bench.sim().anyMoving(); }));
         EXPECT_LT(std::abs(bench.sim().position(1) - atStop), 1000) << "the stage went on";
         if (c.stopper == Stopper::CloseBox) {
@@ -476,7 +510,7 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
                   std::round(bench.sim().position(1)));
         // The operator's own stop that reached the controller is no error, held line or not.
         EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
-        if (!c.held)
+        if (!heldLine)
             continue;
         bench.responder().clear();
         bench.instant();

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -31,45 +32,6 @@
 namespace quenlo::ui::testing {
 
 namespace {
-
-// The controller of StageScreenBench with the graphic screen chosen for it and the given
-// controller axes on screen axes X, Y and Z.
-class GraphicBench {
-public:
-    GraphicBench(int type, std::array<short, 3> axes) : bench(type) {
-        model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
-        g.Class_Initialize();
-        g.setEnable(1, true);
-        g.setAxisCtlType(1, true);
-        for (int i = 0; i < 3; ++i)
-            g.setAxis(1, i, axes[i]);
-    }
-    ~GraphicBench() { close(); }
-
-    GraphicAxisCtlForm *open() {
-        form = GraphicAxisCtlForm::Open(1);
-        return form;
-    }
-    void close() {
-        if (form)
-            form->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The pixel of the XY picture at world (x, y).
-    QPoint pixelOf(double x, double y) const {
-        return form->PctArea
-            ->toPixels(form->plane().Conv_PosToPict(0, x), form->plane().Conv_PosToPict(1, y))
-            .toPoint();
-    }
-    // The picture as a fresh redraw shows it: the current position only.
-    QImage freshImage() const {
-        form->redraw(form->PctArea);
-        return form->PctArea->image();
-    }
-
-    StageScreenBench bench;
-    QPointer<GraphicAxisCtlForm> form;
-};
 
 // Runs `action` once from the event loop as soon as `ready` holds (a test inside a handler
 // acts while the stage moves).
@@ -272,7 +234,8 @@ namespace {
 
 enum class Op { Hold, Jog, Click, ReturnOrigin };
 enum class Stopper { StopButton, Release, CloseBox };
-enum class Line { Free, Held };
+// Held: the controller holds the line when the stop comes, and frees it 300 ms later.
+enum class Line { Free, Held, HeldPastTimeOut };
 
 struct StopCase {
     const char *what;
@@ -332,6 +295,20 @@ const StopCase kStopCases[] = {
      Op::Click,
      Stopper::StopButton,
      Line::Held},
+    // The stop fails by the port's time-out: the operation says so within about one time-out
+    // of the STOP, sending nothing more to the held line (the idle axes' stops, the re-reads).
+    {"X Y Z, hold, STOP on a line held past the time-out",
+     24,
+     {1, 2, 3},
+     Op::Hold,
+     Stopper::StopButton,
+     Line::HeldPastTimeOut},
+    {"X Y Z, click-to-move, STOP on a line held past the time-out",
+     24,
+     {1, 2, 3},
+     Op::Click,
+     Stopper::StopButton,
+     Line::HeldPastTimeOut},
 };
 
 class GraphicStopTest : public ::testing::TestWithParam<StopCase> {};
@@ -354,9 +331,13 @@ TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
     const int x = c.axes[0];
     const int y = c.axes[1];
     const auto underWay = [&] { return std::abs(sim.position(x) - start) > 300; };
+    constexpr int kPortTimeOutS = 2;
+    g.bench.port()->setTimeOut(kPortTimeOutS);
 
     double atStop = 0;
+    QElapsedTimer sinceStop;
     const auto stop = [&] {
+        sinceStop.start();
         atStop = sim.position(x);
         switch (c.stopper) {
         case Stopper::StopButton:
@@ -406,6 +387,25 @@ TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
 
     ASSERT_TRUE(stopIt.done()) << "the operation ended before the stop";
     ASSERT_TRUE(held);
+    if (c.line == Line::HeldPastTimeOut) {
+        // The box is the handler's last act.
+        const qint64 boxAfterMs = sinceStop.elapsed();
+        EXPECT_EQ(g.bench.messages(), QStringList{model::TextTableAt(1019)});
+        EXPECT_LT(boxAfterMs, kPortTimeOutS * 1000 + 1500);
+        EXPECT_FALSE(form->BusyFlag());
+        // Once the line is free, STOP reaches the stages, and the next return to the logical
+        // origin reads the doubtful positions first.
+        g.bench.freeLine();
+        g.bench.responder().clear();
+        form->CmdStop_Click();
+        EXPECT_TRUE(waitUntil([&] { return !sim.anyMoving(); }));
+        g.bench.instant();
+        form->CmdROrg_Click(0);
+        EXPECT_EQ(std::round(sim.position(x)), 0);
+        EXPECT_EQ(form->CurPos(0), 0);
+        EXPECT_TRUE(g.bench.messages().isEmpty()) << joined(g.bench.messages()).toStdString();
+        return;
+    }
     EXPECT_TRUE(waitUntil([&] { return !sim.anyMoving(); }));
     EXPECT_LT(std::abs(sim.position(x) - atStop), 1000) << "X went on after its stop";
     EXPECT_GT(std::abs(sim.position(x) - start), 0);

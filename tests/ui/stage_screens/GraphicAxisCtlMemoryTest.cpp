@@ -26,24 +26,13 @@ namespace quenlo::ui::testing {
 
 namespace {
 
-class MemoryBench {
+class MemoryBench : public GraphicBench {
 public:
-    explicit MemoryBench(std::array<short, 3> axes, int type = 6) : bench(type) {
+    explicit MemoryBench(std::array<short, 3> axes, int type = 6) : GraphicBench(type, axes) {
         // The pause after a position-file dialog only keeps a double click off the pictures;
         // these tests click nothing there.
         GraphicAxisCtlForm::setPictAreaPauseMs(0);
-        model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
-        g.Class_Initialize();
-        g.setEnable(1, true);
-        g.setAxisCtlType(1, true);
-        for (int i = 0; i < 3; ++i)
-            g.setAxis(1, i, axes[i]);
         bench.instant();
-    }
-    ~MemoryBench() {
-        if (form)
-            form->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QString cell(int row, int column) const {
         const QTableWidgetItem *item = form->FGrid1->item(row, column);
@@ -61,9 +50,6 @@ public:
         QTest::keyClicks(form->TxtInput, text.mid(1));
         QTest::keyClick(form->TxtInput, Qt::Key_Return);
     }
-
-    StageScreenBench bench;
-    QPointer<GraphicAxisCtlForm> form;
 };
 
 QByteArray readBytes(const QString &path) {

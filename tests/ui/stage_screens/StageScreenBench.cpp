@@ -3,10 +3,12 @@
 
 #include "model/DevListClass.h"
 #include "model/ExeProc.h"
+#include "model/GraphicAxisCtlClass.h"
 #include "platform/events/PumpEvents.h"
 #include "stage/DriverTable.h"
 #include "stage/StageObjects.h"
 #include "support/HeldLine.h"
+#include "ui/stage_screens/PlanePicture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -126,6 +128,38 @@ QStringList StageScreenBench::commands() const {
 
 QStringList StageScreenBench::messages() const {
     return responder_.messageTexts();
+}
+
+GraphicBench::GraphicBench(int type, std::array<short, 3> axes, std::optional<bool> ans)
+    : bench(type, ans) {
+    model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
+    g.Class_Initialize();
+    g.setEnable(1, true);
+    g.setAxisCtlType(1, true);
+    for (int i = 0; i < 3; ++i)
+        g.setAxis(1, i, axes[i]);
+}
+
+GraphicAxisCtlForm *GraphicBench::open() {
+    form = GraphicAxisCtlForm::Open(1);
+    return form;
+}
+
+void GraphicBench::close() {
+    if (form)
+        form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QPoint GraphicBench::pixelOf(double x, double y) const {
+    return form->PctArea
+        ->toPixels(form->plane().Conv_PosToPict(0, x), form->plane().Conv_PosToPict(1, y))
+        .toPoint();
+}
+
+QImage GraphicBench::freshImage() const {
+    form->redraw(form->PctArea);
+    return form->PctArea->image();
 }
 
 } // namespace quenlo::ui::testing

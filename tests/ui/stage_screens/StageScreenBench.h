@@ -9,10 +9,15 @@
 #include "platform/serial/CommControl.h"
 #include "simbench/SimControllerDevice.h"
 #include "ui/stage_screens/AxisCtlForm.h"
+#include "ui/stage_screens/GraphicAxisCtlForm.h"
 
+#include <QImage>
+
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +83,24 @@ private:
     std::shared_ptr<platform::CommControl> control_;
     std::shared_ptr<comm::RS232CClass> rs_;
     QPointer<AxisCtlForm> form_;
+};
+
+// The controller of StageScreenBench with the graphic screen chosen for it and the given
+// controller axes on screen axes X, Y and Z.
+class GraphicBench {
+public:
+    GraphicBench(int type, std::array<short, 3> axes, std::optional<bool> ans = {});
+    ~GraphicBench() { close(); }
+
+    GraphicAxisCtlForm *open();
+    void close();
+    // The pixel of the XY picture at world (x, y).
+    QPoint pixelOf(double x, double y) const;
+    // The picture as a fresh redraw shows it: the current position only.
+    QImage freshImage() const;
+
+    StageScreenBench bench;
+    QPointer<GraphicAxisCtlForm> form;
 };
 
 } // namespace quenlo::ui::testing
