@@ -786,6 +786,17 @@ bool AxisCtlClass::JogDrive(bool Dir) {
     });
 }
 
+// The waits after a stop command that went out: a stop asked again while the stage comes to
+// rest is that stop's, also when the stop was sent on its own (a stage screen's STOP with no
+// wait under way), so the controller gets no second one.
+bool AxisCtlClass::settleAfterStop(const std::function<bool()> &waits) {
+    stopSeen_ = true;
+    const int outer = std::exchange(ownStopDepth_, platform::eventDepth());
+    const bool settled = waits();
+    ownStopDepth_ = outer;
+    return settled;
+}
+
 bool AxisCtlClass::StopStage() {
     // On the piezo and TARN-B controllers the waits stop the stage with this operation while
     // the interrupted one holds the guard.
@@ -797,7 +808,8 @@ bool AxisCtlClass::StopStage() {
         hold.emplace(lockCommand_);
     bool ok = false;
     try {
-        ok = halt(stopCommand(StopKind::Deceleration)) && Wait_Ready() && (isUbex() || Wait_Stop());
+        ok = halt(stopCommand(StopKind::Deceleration)) &&
+             settleAfterStop([&] { return Wait_Ready() && (isUbex() || Wait_Stop()); });
     } catch (const RuntimeError &) {
         ok = false;
     }
@@ -816,7 +828,7 @@ bool AxisCtlClass::StopStageEmergency() {
                 // These controllers only decelerate: wait for them to stand still.
                 StopFlg = false;
                 lockWait_ = false;
-                return Wait_Ready();
+                return settleAfterStop([&] { return Wait_Ready(); });
             }
             return true;
         }();

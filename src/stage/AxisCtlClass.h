@@ -182,6 +182,7 @@ private:
     bool waitFor(WaitKind kind);
     bool pollSaysOver(WaitKind kind, bool both, const QString &r1, const QString &r2);
     bool stopOnRequest(WaitKind kind);
+    bool settleAfterStop(const std::function<bool()> &waits);
     bool framed(const Frame &frame, const std::function<bool()> &commands);
     bool sendMove(MoveKind kind, const std::array<double, 4> &v, bool perAxis);
     bool runMove(MoveKind kind, std::array<double, 4> v, bool perAxis, bool waitBefore);

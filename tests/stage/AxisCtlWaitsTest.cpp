@@ -235,6 +235,40 @@ TEST(AxisCtlWaits, StopRequestDuringTheStopWait) {
     }
 }
 
+// A stop sent on its own (a stage screen's STOP with no wait under way) waits for the
+// decelerating stage to come to rest; a stop asked again meanwhile is the same stop.
+TEST(AxisCtlWaits, AStopAskedAgainWhileTheStageSettlesIsTheSameStop) {
+    struct Case {
+        const char *what;
+        int type;
+        bool deceleration; // StopStage, else StopStageEmergency
+        const char *stop;
+    };
+    const Case cases[] = {
+        {"UBEX: the deceleration stop stands in for the immediate one", 50, false, "L1"},
+        {"TARN-B: the deceleration stop stands in for the immediate one", 62, false, "L:1"},
+        {"piezo: deceleration stop", 33, true, "L:1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        AxisBench bench(c.type);
+        pulseAxes(bench);
+        bench.env().setCmdTimeOut(1, 2);
+        bench.sim().setNeverReady(true);
+        AxisCtlClass &axis = bench.axis(0);
+        const QString stop = QString::fromLatin1(c.stop);
+        quenlo::testing::When again([&] { return bench.sim().commandLog().contains(stop); },
+                                    [&] {
+                                        axis.requestStop();
+                                        bench.sim().setNeverReady(false);
+                                    });
+        EXPECT_TRUE(c.deceleration ? axis.StopStage() : axis.StopStageEmergency());
+        EXPECT_TRUE(again.done());
+        EXPECT_EQ(bench.sim().commandLog().count(stop), 1);
+        EXPECT_FALSE(axis.StopFlg);
+    }
+}
+
 // On a TARN-B controller the ready wait stops with the substitute of the immediate stop, which
 // needs its "OK" like any stop: refused, it fails the move without a wait for the stage.
 TEST(AxisCtlWaits, TarnBReadyWaitJudgesTheStopReply) {
