@@ -399,7 +399,8 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
                                                                                closedAt.load())
                              .count();
             aStopped = receivedBy(bench_->stageLine(kStageA), stop, !c.held);
-            aStops = a.commandLog().count(stop);
+            // From the bytes on the line: the controller's own log may not have reached them.
+            aStops = bench_->stageLine(kStageA).received().count(stop.toLatin1());
             bStopped = receivedBy(bench_->stageLine(kStageB), bStops.last(), bStopExpected);
             bBytes = bench_->stageLine(kStageB).received();
             if (std::ranges::count(c.idleHeld, kStageC))
