@@ -131,14 +131,10 @@ bool StageLock::stopAsked(const stage::AxisCtlClass &axis) const {
 }
 
 void StageLock::stoppedOnPort(const stage::AxisCtlClass &axis) {
-    if (axis.stopFailed()) {
+    if (axis.stopFailed())
         closePort(axis);
-        return;
-    }
-    const auto io = axis.IOobj();
-    std::erase_if(deferred_, [&](const stage::AxisCtlClass *a) { return a->IOobj() == io; });
-    if (deferred_.empty())
-        holdWindow(false);
+    else
+        dropDeferredOnPort(axis);
 }
 
 void StageLock::closePort(const stage::AxisCtlClass &axis) {
@@ -146,6 +142,12 @@ void StageLock::closePort(const stage::AxisCtlClass &axis) {
     if (!io || portClosed(axis))
         return;
     closedPorts_.push_back(io.get());
+    dropDeferredOnPort(axis);
+}
+
+// The stops held back for the axes on the axis's port.
+void StageLock::dropDeferredOnPort(const stage::AxisCtlClass &axis) {
+    const auto io = axis.IOobj();
     std::erase_if(deferred_, [&](const stage::AxisCtlClass *a) { return a->IOobj() == io; });
     if (deferred_.empty())
         holdWindow(false);

@@ -106,6 +106,7 @@ private:
     bool stopAsked(const stage::AxisCtlClass &axis) const;
     void stoppedOnPort(const stage::AxisCtlClass &axis);
     void closePort(const stage::AxisCtlClass &axis);
+    void dropDeferredOnPort(const stage::AxisCtlClass &axis);
     bool portClosed(const stage::AxisCtlClass &axis) const;
     void holdWindow(bool hold);
 
