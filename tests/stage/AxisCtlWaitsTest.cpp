@@ -419,8 +419,13 @@ TEST(AxisCtlWaits, StopWhileAMoveCommandIsAnsweredKeepsItsDriveBack) {
         bench.sim().setReplyDelay(100);
         AxisCtlClass &axis = bench.axis(0);
         const QString first = QString::fromLatin1(c.first);
-        quenlo::testing::When stop([&] { return bench.sim().commandLog().contains(first); },
-                                   [&] { axis.requestStop(); });
+        // While the command's reply is still queued in the controller the next command cannot
+        // have left.
+        quenlo::testing::When stop(
+            [&] {
+                return bench.sim().commandLog().contains(first) && !bench.line().waitUntilSent(0);
+            },
+            [&] { axis.requestStop(); });
         EXPECT_TRUE(c.op(axis));
         EXPECT_TRUE(stop.done());
         EXPECT_EQ(bench.log(), c.log);

@@ -162,7 +162,7 @@ void leavePositionsInDoubt(StageScreenBench &bench, AxisCtlForm *form, GraphicAx
     simbench::SimController &sim = bench.sim();
     const auto busy = [&] { return gform ? gform->BusyFlag() : form->BusyFlag(); };
     const QString unreadable = unreadablePositions(sim);
-    ::quenlo::testing::When doubt([&] { return sim.anyMoving() && !bench.port()->exchangeBusy(); },
+    ::quenlo::testing::When doubt([&] { return sim.anyMoving(); },
                                   [&] {
                                       sim.setStatusOverride(unreadable);
                                       if (gform)
@@ -270,16 +270,18 @@ TEST_P(StopGateTest, NothingMovesAfterTheStopAndTheStageRests) {
         break;
     case Moment::MoveDrive:
         sim.setReplyDelay(60);
+        // The move command's reply still queued in the controller: the drive command cannot
+        // have left yet (the controller's log alone may lag behind a drive already written).
         stopIt.emplace(
             [&] {
                 const QStringList cmds = bench.commands();
                 return bench.port()->exchangeBusy() && !cmds.isEmpty() && isMoving(cmds.last()) &&
-                       !isDrive(cmds.last());
+                       !isDrive(cmds.last()) && !bench.line().waitUntilSent(0);
             },
             stopNow);
         break;
     case Moment::Wait:
-        stopIt.emplace([&] { return sim.anyMoving() && !bench.port()->exchangeBusy(); }, stopNow);
+        stopIt.emplace([&] { return sim.anyMoving(); }, stopNow);
         break;
     }
 
