@@ -180,6 +180,10 @@ void leavePositionsInDoubt(StageScreenBench &bench, AxisCtlForm *form, GraphicAx
     sim.setStatusOverride({});
 }
 
+// A reply on its way for several turns of the read's wait: a turn may sleep through the test's
+// timer until the reply wakes it.
+constexpr int kSlowReplyMs = 200;
+
 class StopGateTest : public ::testing::TestWithParam<Case> {};
 
 } // namespace
@@ -265,11 +269,11 @@ TEST_P(StopGateTest, NothingMovesAfterTheStopAndTheStageRests) {
                        });
         break;
     case Moment::DuringRead:
-        sim.setReplyDelay(60);
+        sim.setReplyDelay(kSlowReplyMs);
         stopIt.emplace([&] { return busy() && bench.port()->exchangeBusy(); }, stopNow);
         break;
     case Moment::MoveDrive:
-        sim.setReplyDelay(60);
+        sim.setReplyDelay(kSlowReplyMs);
         // The move command's reply still queued in the controller: the drive command cannot
         // have left yet (the controller's log alone may lag behind a drive already written).
         stopIt.emplace(
@@ -359,7 +363,7 @@ TEST(StopGate, TheCloseSendsTheStopItHolds) {
     if (HasFatalFailure())
         return;
     bench.clearLog();
-    bench.sim().setReplyDelay(60);
+    bench.sim().setReplyDelay(kSlowReplyMs);
     ::quenlo::testing::When closeIt(
         [&] { return form->BusyFlag() && bench.port()->exchangeBusy(); },
         [&] {
