@@ -92,8 +92,8 @@ bool CommObject::WZIOClose() {
 bool CommObject::WZIOWrite(const QString &Data) {
     return engine_->WZIOWrite(Data);
 }
-bool CommObject::WZIORead(QString &Data, int ReadLen) {
-    return engine_->WZIORead(Data, ReadLen);
+bool CommObject::WZIORead(QString &Data, int ReadLen, const ReplyFilter &passOver) {
+    return engine_->WZIORead(Data, ReadLen, passOver);
 }
 bool CommObject::exchangeBusy() const {
     return engine_->exchangeBusy();

@@ -5,11 +5,15 @@
 #include "comm/PortSession.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace quenlo::comm {
 
 class WZIOClass;
+
+// Whether a reply a read gathered is to be passed over.
+using ReplyFilter = std::function<bool(const QString &reply)>;
 
 // Interface kinds as devices store them (`Dev_IF`).
 enum InterfaceKind : short { kRS232C = 1, kGPIB = 2, kUSB = 3 };
@@ -64,8 +68,9 @@ public:
     // only. A handler running inside an exchange (during the caller's waits) finds the port
     // busy and its write and read fail at once, with IO_Error kPortBusy.
     bool WZIOWrite(const QString &Data);
-    // ReadLen 0: no length condition.
-    bool WZIORead(QString &Data, int ReadLen = 0);
+    // ReadLen 0: no length condition. A reply passOver holds true for is dropped and the read
+    // goes on, within the same time-out.
+    bool WZIORead(QString &Data, int ReadLen = 0, const ReplyFilter &passOver = {});
     // True while an exchange that the code running now is nested in holds the port.
     bool exchangeBusy() const;
 

@@ -20,6 +20,13 @@ void GatheredReply::append(const QString &piece) {
         delimitedLength_ = at + delimiter_.size();
 }
 
+void GatheredReply::dropFirst() {
+    const QString rest = delimitedLength_ >= 0 ? text_.mid(delimitedLength_) : QString();
+    text_.clear();
+    delimitedLength_ = -1;
+    append(rest);
+}
+
 void GatheredReply::appendCp932(const QByteArray &piece) {
     QByteArray bytes = cutOff_ + piece;
     const qsizetype whole = model::cp932WholeLength(bytes);

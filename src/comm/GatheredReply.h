@@ -21,6 +21,9 @@ public:
     void appendCp932(const QByteArray &piece);
 
     const QString &text() const { return text_; }
+    // Drops the text up to and including the first delimiter (or all of it, when none has
+    // come), and looks for the next delimiter in what is left.
+    void dropFirst();
     // The text up to and including the first delimiter; -1 while none has come (always for
     // an empty delimiter).
     qsizetype delimitedLength() const { return delimitedLength_; }

@@ -576,7 +576,8 @@ void WZIOClass::dropLastWrite() {
 
 // ---- read ------------------------------------------------------------------------------------
 
-bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
+bool WZIOClass::WZIORead(QString &Data, int ReadLen,
+                         const std::function<bool(const QString &)> &passOver) {
     // The reply on the line belongs to the exchange of the code that holds the port; outside
     // one, the read holds the port for its own length.
     const PortSession::Owner exchange(session_);
@@ -625,12 +626,19 @@ bool WZIOClass::WZIORead(QString &Data, int ReadLen) {
 
             if (!lastTurnBroughtData && stopRequested())
                 return true;
+            // A reply passed over may have brought the next one with it in the same piece.
+            while (passOver && gathered.delimitedLength() >= 0 &&
+                   passOver(gathered.text().left(gathered.delimitedLength())))
+                gathered.dropFirst();
             // What follows the first delimiter is dropped, not kept for the next read.
             if (gathered.delimitedLength() >= 0)
                 return endWith(Data, gathered.text().left(gathered.delimitedLength()));
             if (turn.kind == kGPIB && ownerAs<GPIBClass>(obj_).EOI() == kTrue &&
-                (turn.gpibStatus & gpib::END))
-                return endWith(Data, gathered.text());
+                (turn.gpibStatus & gpib::END)) {
+                if (!passOver || !passOver(gathered.text()))
+                    return endWith(Data, gathered.text());
+                gathered.dropFirst();
+            }
             if (ReadLen != 0 && gathered.text().size() >= ReadLen)
                 return endWith(Data, gathered.text());
             if (timeOut != 0) {

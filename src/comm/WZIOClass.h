@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace quenlo::comm {
@@ -74,8 +75,10 @@ public:
     // (with EOI on), to ReadLen characters or more (ReadLen not 0), until a stop request on a
     // turn without data, or a time-out. A time-out returns False with what has arrived.
     // False at once, reading nothing (IO_Error kPortBusy), when called from a handler inside
-    // another exchange.
-    bool WZIORead(QString &Data, int ReadLen = 0);
+    // another exchange. A reply passOver holds true for is dropped, and the read goes on for
+    // the next one within the same time-out.
+    bool WZIORead(QString &Data, int ReadLen = 0,
+                  const std::function<bool(const QString &)> &passOver = {});
 
     // The command just written is answered by nothing, so no reply is looked for before the
     // next command. Not for an exchange given up while its reply may still come.

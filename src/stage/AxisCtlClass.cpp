@@ -35,8 +35,6 @@ namespace {
 // almost at once, a long one costs no more than a poll every 10 ms.
 constexpr int kFirstPollIntervalMs = 1;
 constexpr int kPollIntervalMs = 10;
-// The GPIB time-out code of one second.
-constexpr int kGpibOneSecond = 11;
 
 // Holds a guard for the length of a scope when it was free on entry; a guard that was already
 // held stays as it is, so an operation never releases a guard it did not take.
@@ -191,6 +189,11 @@ bool AxisCtlClass::isPiezo() const {
     return model::isPiezoType(type_);
 }
 
+// Both axes of a two-axis UBEX controller, whose status query answers for one axis.
+bool AxisCtlClass::isUbexPair() const {
+    return isUbex() && !model::isGroupedType(type_) && axisNo_ == 0;
+}
+
 // The group argument of the UBEX commands: the group on the four-axis models, the axis on the
 // two-axis ones.
 short AxisCtlClass::ubexGroup() const {
@@ -201,11 +204,10 @@ short AxisCtlClass::ubexGroup() const {
 
 // A command, or a query when `reply` is given. A stop request ends a write the handshake holds
 // back. A command that has gone out has its reply read in full, since the stage may already be
-// moving on it. So has a query to a controller that answers commands, within the port's
-// time-out: a reply left on its way would be taken for the answer to the stop command that
-// follows. The stop request ends the query's read at once when the controller answers no
-// command, or when the port has no time-out (the read would never end); a read ended so has
-// not failed, whatever it brought: the stop request decides what comes next.
+// moving on it. The stop request ends a query's read at once, whatever the controller and the
+// port: the stop command must not wait behind a status reply that may never come, nor behind a
+// time-out box. A read ended so has not failed, whatever it brought: the stop request decides
+// what comes next, and the stop passes over the cut query's reply should it still come.
 bool AxisCtlClass::exchange(const QString &command, QString *reply) {
     if (command.isEmpty() || !io_)
         return false;
@@ -220,15 +222,9 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
         exchange->noReply();
         return true;
     }
-    if (reply && (!ansMode_ || io->TimeOut() == 0)) {
+    if (reply) {
         bool read = false;
         const bool cut = stoppable(*exchange, [&] { read = io->WZIORead(*reply); });
-        // A controller that answers commands answers the cut query too, and that reply must not
-        // be taken for the stop command's: it is read first, in an exchange of its own.
-        if (cut && ansMode_ && reply->isEmpty()) {
-            exchange.reset();
-            readCutReply(*io, *reply);
-        }
         return read || cut;
     }
     // A stop that came as the text left ended the exchange of the write; the reply is read in
@@ -238,28 +234,7 @@ bool AxisCtlClass::exchange(const QString &command, QString *reply) {
         exchange.emplace(*io);
     }
     QString answer;
-    if (!io->WZIORead(reply ? *reply : answer))
-        return false;
-    return reply || answer.toUpper().contains(QLatin1String("OK"));
-}
-
-// The port has no time-out here: the read ends within a second, so that a controller that
-// stays silent holds the stop back no longer than that, and without the time-out message, since
-// the stop decides what comes next.
-void AxisCtlClass::readCutReply(comm::CommObject &io, QString &reply) {
-    struct Restore {
-        comm::CommObject &io;
-        short timeOut = io.TimeOut();
-        bool message = io.IO_TmMsg();
-        ~Restore() {
-            io.setTimeOut(timeOut);
-            io.setIO_TmMsg(message);
-        }
-    } restore{io};
-    io.setTimeOut(io.Interface() == comm::kGPIB ? kGpibOneSecond : 1);
-    io.setIO_TmMsg(false);
-    const comm::Exchange exchange(io);
-    io.WZIORead(reply);
+    return io->WZIORead(answer) && answer.toUpper().contains(QLatin1String("OK"));
 }
 
 bool AxisCtlClass::moveCommand(const QString &command) {
@@ -273,7 +248,10 @@ bool AxisCtlClass::writeAndRead(const QString &command, QString &reply) {
 
 // The stop command: no stop request reaches its write or its reply, so a second STOP cannot
 // drop it; only the port's time-out ends it. In answer mode its reply must hold "OK": a stop
-// the controller refused has not stopped it.
+// the controller refused ("NG") has not stopped it. A status query the stop cut, or one whose
+// reply came too late for its own read, is answered before the stop: a reply that is no
+// acknowledgement is that query's (or what was left of it when the stop's write dropped the
+// unread input), and the read passes over it within the stop's own time-out.
 bool AxisCtlClass::halt(const QString &command) {
     if (command.isEmpty() || !io_)
         return false;
@@ -285,8 +263,18 @@ bool AxisCtlClass::halt(const QString &command) {
         exchange.noReply();
         return true;
     }
+    const auto queryReply = [this](const QString &reply) {
+        const QString upper = reply.toUpper();
+        if (upper.contains(QLatin1String("OK")) || upper.contains(QLatin1String("NG")))
+            return false;
+        // The newest position there is; a wait over both two-axis UBEX axes asks them apart,
+        // and one reply alone cannot say which axis it holds.
+        if (!isUbexPair())
+            refresh(reply);
+        return true;
+    };
     QString reply;
-    return io->WZIORead(reply) && reply.toUpper().contains(QLatin1String("OK"));
+    return io->WZIORead(reply, 0, queryReply) && reply.toUpper().contains(QLatin1String("OK"));
 }
 
 bool AxisCtlClass::stoppable(comm::Exchange &exchange, const std::function<void()> &step) {
@@ -544,7 +532,7 @@ bool AxisCtlClass::waitFor(WaitKind kind) {
     if (!driver())
         return false;
     const bool ready = kind == WaitKind::Ready;
-    const bool both = ready && isUbex() && !model::isGroupedType(type_) && axisNo_ == 0;
+    const bool both = ready && isUbexPair();
     const short t =
         ready ? model::EnvController().CmdTimeOut(env_) : model::EnvController().StopTimeOut(env_);
     if (t <= 0)
@@ -648,9 +636,10 @@ bool AxisCtlClass::framed(const Frame &frame, const std::function<bool()> &comma
         if (!commands())
             return stopToSend() && stopOnRequest(WaitKind::Ready);
         if (!Wait_Ready() || (frame.waitStop && !Wait_Stop())) {
-            // The operation has failed already; nothing more can be done about the stage here.
+            // The operation has failed already; the stop's own result only tells the caller
+            // whether the port still takes a stop.
             if (frame.motion && !stopFailed_)
-                halt(stopCommand(StopKind::Deceleration));
+                stopFailed_ = !halt(stopCommand(StopKind::Deceleration));
             return false;
         }
         return true;

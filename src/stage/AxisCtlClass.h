@@ -35,10 +35,8 @@ public:
     // The stop request: set by a stage screen, polled by the waits, cleared by the stops.
     bool StopFlg = false;
     // Sets the stop request; a command or status query the handshake holds back on its port is
-    // dropped, and a status reply waited for from a controller that answers no command (or on a
-    // port without a time-out) is no longer waited for, so that the wait stops the stage as
-    // soon as the port lets the stop command out. A controller that answers commands has the
-    // reply of its status query read in full first, within the port's time-out.
+    // dropped, and a status reply under way is no longer waited for, so that the stop command
+    // goes out as soon as the port lets it. The stop passes over that reply should it come.
     //
     // A stop request seen during an operation (by a wait, or cutting a status poll or a command)
     // leads to the stop command, once: a request that comes while that stop is sent or the
@@ -50,6 +48,8 @@ public:
     // stop is sent. A stop from the wait before a motion's command ends the operation there; an
     // operation that moves nothing goes on with its own command after its wait stopped the stage.
     void requestStop();
+    // A stop the last operation sent failed: the one a stop request led to, or the one sent
+    // after a failed wait.
     bool stopFailed() const { return stopFailed_; }
 
     // Queues the stop command of the axis (an immediate stop where the model has one) among the
@@ -132,6 +132,7 @@ private:
     bool isUbex() const;
     bool isTarnB() const;
     bool isPiezo() const;
+    bool isUbexPair() const;
     short ubexGroup() const;
     AxisSettings envAxisSettings(int axis) const;
 
@@ -152,8 +153,6 @@ private:
     // the operation stops the controller or has stopped it already.
     bool moveCommand(const QString &command);
     bool halt(const QString &command);
-    // Reads the reply of a status query the stop request cut on a port without a time-out.
-    static void readCutReply(comm::CommObject &io, QString &reply);
     enum class StopKind { Deceleration, Immediate };
     // The one choice of a stop command.
     QString stopCommand(StopKind kind) const;
@@ -205,7 +204,7 @@ private:
     bool lockCommand_ = false;
     bool lockWait_ = false;
     bool stopSeen_ = false;                  // a wait acted on a stop request
-    bool stopFailed_ = false;                // and the stop it sent failed
+    bool stopFailed_ = false;                // a stop the operation sent failed
     comm::Exchange *stopExchange_ = nullptr; // the exchange of the stoppable step under way
     // The event depth of the stop a wait is sending, -1 while none is sent.
     int ownStopDepth_ = -1;

@@ -452,17 +452,17 @@ TEST(AxisCtlWaits, StopEndsASilentStatusReadOnAPortWithoutATimeOut) {
 }
 
 // A stop request during a status poll of a controller that answers commands, which replies
-// slowly: the poll's reply is read before the stop goes out, within the port's time-out or, on a
-// port without one, within a bound of its own. The stop is judged by its own reply, and the
-// position is the one the poll's reply gave, not the one before it.
+// slowly: the stop cuts the poll's read and goes out at once, with a time-out on the port or
+// without. The poll's reply, which comes first, is passed over: the stop is judged by its own
+// reply, and the position is the one the poll's reply gave, not the one before it.
 TEST(AxisCtlWaits, StopDuringASlowStatusPoll) {
     struct Case {
         const char *what;
         int portTimeOut;
     };
     const Case cases[] = {
-        {"the port's time-out bounds the poll's read", 1},
-        {"a port without a time-out: the cut poll's late reply is read first", 0},
+        {"a port with a time-out", 1},
+        {"a port without a time-out", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,8 @@
 // logs and cuts what arrives, and writes queued output when it falls due.
 #include "simbench/PtyDevice.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -74,6 +76,15 @@ void PtyDevice::send(const QByteArray &bytes, int delayMs) {
         const Clock::time_point now = Clock::now();
         const Clock::time_point from = lastDue_ > now ? lastDue_ : now;
         lastDue_ = from + std::chrono::milliseconds(delayMs);
+        queue_.push_back({lastDue_, bytes, false});
+    }
+    wake();
+}
+
+void PtyDevice::sendAt(const QByteArray &bytes, std::chrono::steady_clock::time_point due) {
+    {
+        std::lock_guard lock(mutex_);
+        lastDue_ = std::max({lastDue_, due, Clock::now()});
         queue_.push_back({lastDue_, bytes, false});
     }
     wake();

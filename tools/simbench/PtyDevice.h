@@ -36,6 +36,8 @@ public:
     // Queues bytes for the program, delayMs after the last queued output is out (so a
     // sequence of sends with delays arrives in pieces). Any thread.
     void send(const QByteArray &bytes, int delayMs = 0);
+    // Queues bytes for the program, not before `due` nor before the output queued earlier.
+    void sendAt(const QByteArray &bytes, std::chrono::steady_clock::time_point due);
     // Closes the master side after delayMs (after the output queued before it): the program's
     // port sees the other end hang up. The device stays silent from then on.
     void hangUp(int delayMs = 0);

@@ -25,8 +25,18 @@ bool SimControllerDevice::waitForCommands(int count, int timeoutMs) const {
 
 void SimControllerDevice::onLine(const QByteArray &line) {
     const std::optional<QString> reply = sim_.handleLine(QString::fromLatin1(line));
-    if (reply)
-        send(reply->toLatin1() + delimiter_, sim_.replyDelay());
+    if (!reply)
+        return;
+    const QByteArray bytes = reply->toLatin1() + delimiter_;
+    const auto silentUntil = silentUntil_.load();
+    if (std::chrono::steady_clock::now() < silentUntil)
+        sendAt(bytes, silentUntil);
+    else
+        send(bytes, sim_.replyDelay());
+}
+
+void SimControllerDevice::silentFor(int milliseconds) {
+    silentUntil_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
 }
 
 } // namespace simbench

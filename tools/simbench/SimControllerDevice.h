@@ -5,6 +5,9 @@
 #include "simbench/PtyDevice.h"
 #include "simbench/SimController.h"
 
+#include <atomic>
+#include <chrono>
+
 namespace simbench {
 
 class SimControllerDevice : public PtyDevice {
@@ -17,6 +20,9 @@ public:
     const SimController &controller() const { return sim_; }
     // Waits (without events) until the controller has logged `count` commands.
     bool waitForCommands(int count, int timeoutMs = 5000) const;
+    // The controller answers nothing for the next `milliseconds`, as one that hangs for a
+    // while: what it is asked meanwhile is answered, in order, once the time is over.
+    void silentFor(int milliseconds);
 
 protected:
     void onLine(const QByteArray &line) override;
@@ -24,6 +30,7 @@ protected:
 private:
     SimController sim_;
     QByteArray delimiter_;
+    std::atomic<std::chrono::steady_clock::time_point> silentUntil_{};
 };
 
 } // namespace simbench

@@ -71,7 +71,7 @@ void StageLock::route(stage::AxisCtlClass &axis) {
 void StageLock::StopAllWaiting() {
     stopped_ = true;
     for (stage::AxisCtlClass *axis : waiting_)
-        axis->requestStop();
+        route(*axis);
 }
 
 // No wait runs on the axis: the stop goes to the controller from here. While another wait of
@@ -130,10 +130,10 @@ bool StageLock::stopAsked(const stage::AxisCtlClass &axis) const {
     return std::find(asked_.begin(), asked_.end(), &axis) != asked_.end();
 }
 
-void StageLock::stoppedOnPort(const stage::AxisCtlClass &axis) {
-    if (axis.stopFailed())
+void StageLock::stoppedOnPort(const stage::AxisCtlClass &axis, bool succeeded) {
+    if (!succeeded && axis.stopFailed())
         closePort(axis);
-    else
+    else if (stopAsked(axis))
         dropDeferredOnPort(axis);
 }
 

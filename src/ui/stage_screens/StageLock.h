@@ -60,14 +60,14 @@ public:
     // and the result is true, since the operator's stop is no error. When the call stopped the
     // controller on a request, the stops held back for the other axes of that controller are
     // dropped: they are idle in this operation, and the controller gets one stop. A stop that
-    // failed closes the port for the rest of the operation.
+    // failed, whoever asked it (the operator, or the call itself after a failed wait), closes
+    // the port for the rest of the operation.
     template <typename Op> bool move(stage::AxisCtlClass &axis, Op &&op) {
         if (stopped_)
             return true;
         return onAxis(axis, [&] {
             const bool ok = op();
-            if (stopAsked(axis))
-                stoppedOnPort(axis);
+            stoppedOnPort(axis, ok);
             return ok;
         });
     }
@@ -104,7 +104,9 @@ private:
     void sendDeferred();
     // Whether the axis was asked to stop since its outermost onAxis() began.
     bool stopAsked(const stage::AxisCtlClass &axis) const;
-    void stoppedOnPort(const stage::AxisCtlClass &axis);
+    // After a call that may have stopped the axis's controller: a call that succeeded sent no
+    // stop that failed.
+    void stoppedOnPort(const stage::AxisCtlClass &axis, bool succeeded);
     void closePort(const stage::AxisCtlClass &axis);
     void dropDeferredOnPort(const stage::AxisCtlClass &axis);
     bool portClosed(const stage::AxisCtlClass &axis) const;

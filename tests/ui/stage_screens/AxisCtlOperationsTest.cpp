@@ -389,10 +389,11 @@ TEST(Stop, DuringTheSpeedSettingOfAStepMoveCancelsTheMove) {
 // is, read from the controller after a stop on a line the controller held. A return to the
 // logical origin afterwards goes to 0. A line held past the port's time-out fails the stop,
 // and the operation says so within about one time-out of the STOP: nothing more queues behind
-// the failed stop on that line.
+// the failed stop on that line. With no STOP at all, the poll that the held line fails is
+// followed by a stop that fails too, and the operation says so within those two time-outs.
 TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
     enum class Op { Hold, Jog, Zero };
-    enum class Stopper { StopButton, Release, CloseBox, IdleAxisFirst };
+    enum class Stopper { StopButton, Release, CloseBox, IdleAxisFirst, None };
     // Held: the controller holds the line when the stop comes, and frees it 300 ms later.
     enum class Line { Free, Held, HeldPastTimeOut };
     struct Case {
@@ -417,6 +418,10 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
         {"hold, STOP on a line held past the time-out", 24, Op::Hold, Stopper::StopButton,
          Line::HeldPastTimeOut, 1019},
         {"jog, STOP on a line held past the time-out", 24, Op::Jog, Stopper::StopButton,
+         Line::HeldPastTimeOut, 1018},
+        {"jog, close box on a line held past the time-out", 24, Op::Jog, Stopper::CloseBox,
+         Line::HeldPastTimeOut, 1018},
+        {"jog, no STOP on a line held past the time-out", 24, Op::Jog, Stopper::None,
          Line::HeldPastTimeOut, 1018},
     };
     constexpr int kPortTimeOutS = 2;
@@ -461,6 +466,8 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
                 case Stopper::CloseBox:
                     form->close();
                     break;
+                case Stopper::None:
+                    break;
                 }
                 if (c.line == Line::Held)
                     later(300, [&] { bench.freeLine(); });
@@ -482,7 +489,13 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
             // The box is the handler's last act.
             const qint64 boxAfterMs = sinceStop.elapsed();
             EXPECT_EQ(bench.messages(), QStringList{model::TextTableAt(c.failure)});
-            EXPECT_LT(boxAfterMs, kPortTimeOutS * 1000 + 1500);
+            const int failedExchanges = c.stopper == Stopper::None ? 2 : 1;
+            EXPECT_LT(boxAfterMs, failedExchanges * kPortTimeOutS * 1000 + 1500);
+            if (c.stopper == Stopper::CloseBox) {
+                bench.freeLine();
+                bench.closeForm();
+                continue;
+            }
             EXPECT_FALSE(form->BusyFlag());
             // Once the line is free, STOP reaches the stage, and the next return to the
             // logical origin reads the doubtful position first.
@@ -518,6 +531,79 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
         EXPECT_EQ(std::round(bench.sim().position(1)), 0);
         EXPECT_EQ(form->panels[0].TextCurrentPos->text(), "0");
         EXPECT_TRUE(bench.messages().isEmpty()) << bench.messages().join(u'|').toStdString();
+    }
+}
+
+// A STOP while the controller is silent in the middle of a status poll: the stop goes out at
+// once, with no box before it, and is judged by its own reply, which comes behind the poll's
+// once the controller speaks again. Within the port's time-out the stop holds and nothing is
+// said; past it the stop failed, and the operation says so about one time-out after the STOP;
+// a port without a time-out waits for the reply.
+TEST(Stop, GoesOutAtOnceWhileTheControllerIsSilent) {
+    struct Case {
+        const char *what;
+        int portTimeOutS;
+        int silentMs;
+        QList<int> messages; // the boxes shown, in order
+    };
+    const Case cases[] = {
+        {"silent 1 s, port time-out 2 s", 2, 1000, {}},
+        {"silent 2.5 s, port time-out 2 s", 2, 2500, {1105, 1019}},
+        {"silent 2.5 s, no port time-out", 0, 2500, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StageScreenBench bench(24);
+        bench.port()->setTimeOut(c.portTimeOutS);
+        AxisCtlForm *form = bench.open();
+        ASSERT_TRUE(form);
+        bench.sim().setSpeed(1, 2000);
+        form->panels[0].TextPulse->setText(QStringLiteral("100000"));
+        ASSERT_TRUE(form->TextPulse_Validate(0));
+        qsizetype loggedBefore = -1;
+        ::quenlo::testing::When silence(
+            [&] { return bench.sim().position(1) > 300 && !bench.port()->exchangeBusy(); },
+            [&] {
+                loggedBefore = bench.sim().commandLog().size();
+                bench.silentFor(c.silentMs);
+            });
+        QElapsedTimer sinceStop;
+        ::quenlo::testing::When stop(
+            [&] { return loggedBefore >= 0 && bench.sim().commandLog().size() > loggedBefore; },
+            [&] {
+                sinceStop.start();
+                QTest::mouseClick(form->panels[0].StopButton, Qt::LeftButton);
+            });
+        qint64 stopAfterMs = -1;
+        QStringList boxesBeforeTheStop;
+        ::quenlo::testing::When stopSent(
+            [&] { return sinceStop.isValid() && bench.commands().contains(QStringLiteral("L:E")); },
+            [&] {
+                stopAfterMs = sinceStop.elapsed();
+                boxesBeforeTheStop = bench.messages();
+            });
+        QTest::mouseClick(form->panels[0].pFFButton, Qt::LeftButton);
+        const qint64 handlerEndedMs = sinceStop.elapsed();
+
+        ASSERT_TRUE(stop.done()) << "the move ended before the stop";
+        ASSERT_TRUE(waitUntil([&] { return stopSent.done(); }, 1000));
+        // Measured here: 1-3 ms; before, the stop waited for the port's time-out and its box.
+        EXPECT_LT(stopAfterMs, 500);
+        EXPECT_TRUE(boxesBeforeTheStop.isEmpty()) << boxesBeforeTheStop.join(u'|').toStdString();
+        EXPECT_EQ(bench.commands().count(QStringLiteral("L:E")), 1);
+        EXPECT_TRUE(waitUntil([&] { return !bench.sim().anyMoving(); }, 1000));
+        QStringList expected;
+        for (int id : c.messages)
+            expected << model::TextTableAt(id);
+        EXPECT_EQ(bench.messages(), expected);
+        EXPECT_FALSE(form->BusyFlag());
+        if (!c.messages.isEmpty()) {
+            EXPECT_LT(handlerEndedMs, c.portTimeOutS * 1000 + 1500);
+            continue;
+        }
+        EXPECT_GE(handlerEndedMs, c.silentMs - 100) << "the stop's own reply was waited for";
+        EXPECT_EQ(form->panels[0].TextCurrentPos->text().toDouble(),
+                  std::round(bench.sim().position(1)));
     }
 }
 

@@ -233,7 +233,7 @@ TEST(GraphicHold, JogRunsUntilTheZStop) {
 namespace {
 
 enum class Op { Hold, Jog, Click, ReturnOrigin };
-enum class Stopper { StopButton, Release, CloseBox };
+enum class Stopper { StopButton, Release, CloseBox, None };
 // Held: the controller holds the line when the stop comes, and frees it 300 ms later.
 enum class Line { Free, Held, HeldPastTimeOut };
 
@@ -309,6 +309,20 @@ const StopCase kStopCases[] = {
      Op::Click,
      Stopper::StopButton,
      Line::HeldPastTimeOut},
+    {"X Y Z, click-to-move, close box on a line held past the time-out",
+     24,
+     {1, 2, 3},
+     Op::Click,
+     Stopper::CloseBox,
+     Line::HeldPastTimeOut},
+    // No STOP: the held line fails X's poll, then the stop that follows it; the operation says
+    // so within those two time-outs, with no re-read waiting out a third.
+    {"X Y Z, click-to-move, no STOP on a line held past the time-out",
+     24,
+     {1, 2, 3},
+     Op::Click,
+     Stopper::None,
+     Line::HeldPastTimeOut},
 };
 
 class GraphicStopTest : public ::testing::TestWithParam<StopCase> {};
@@ -348,6 +362,8 @@ TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
             break;
         case Stopper::CloseBox:
             form->close();
+            break;
+        case Stopper::None:
             break;
         }
     };
@@ -391,7 +407,14 @@ TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
         // The box is the handler's last act.
         const qint64 boxAfterMs = sinceStop.elapsed();
         EXPECT_EQ(g.bench.messages(), QStringList{model::TextTableAt(1019)});
-        EXPECT_LT(boxAfterMs, kPortTimeOutS * 1000 + 1500);
+        const int failedExchanges = c.stopper == Stopper::None ? 2 : 1;
+        EXPECT_LT(boxAfterMs, failedExchanges * kPortTimeOutS * 1000 + 1500);
+        if (c.stopper == Stopper::CloseBox) {
+            g.bench.freeLine();
+            g.close();
+            EXPECT_TRUE(waitUntil([&] { return g.form.isNull(); }));
+            return;
+        }
         EXPECT_FALSE(form->BusyFlag());
         // Once the line is free, STOP reaches the stages, and the next return to the logical
         // origin reads the doubtful positions first.
@@ -439,6 +462,79 @@ TEST_P(GraphicStopTest, StopsAtOnceEndsTheOperationAndShowsTheStagesPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GraphicStopTest, ::testing::ValuesIn(kStopCases),
                          [](const auto &info) { return testName(info.param.what); });
+
+// A STOP while the controller is silent in the middle of X's status poll: the stop goes out
+// at once, with no box before it, and is judged by its own reply, which comes behind the
+// poll's once the controller speaks again.
+TEST(GraphicStop, GoesOutAtOnceWhileTheControllerIsSilent) {
+    struct Case {
+        const char *what;
+        int portTimeOutS;
+        int silentMs;
+        QList<int> messages; // the boxes shown, in order
+    };
+    const Case cases[] = {
+        {"silent 1 s, port time-out 2 s", 2, 1000, {}},
+        {"silent 2.5 s, port time-out 2 s", 2, 2500, {1105, 1019}},
+        {"silent 2.5 s, no port time-out", 0, 2500, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphicBench g(24, {1, 2, 0});
+        simbench::SimController &sim = g.bench.sim();
+        GraphicAxisCtlForm *form = g.open();
+        ASSERT_TRUE(form);
+        g.bench.port()->setTimeOut(c.portTimeOutS);
+        sim.setSpeed(1, 2000);
+        sim.setSpeed(2, 2000);
+        qsizetype loggedBefore = -1;
+        ::quenlo::testing::When silence(
+            [&] { return sim.position(1) > 300 && !g.bench.port()->exchangeBusy(); },
+            [&] {
+                loggedBefore = sim.commandLog().size();
+                g.bench.silentFor(c.silentMs);
+            });
+        QElapsedTimer sinceStop;
+        ::quenlo::testing::When stop(
+            [&] { return loggedBefore >= 0 && sim.commandLog().size() > loggedBefore; },
+            [&] {
+                sinceStop.start();
+                QTest::mouseClick(form->CmdStop[1], Qt::LeftButton);
+            });
+        qint64 stopAfterMs = -1;
+        QStringList boxesBeforeTheStop;
+        ::quenlo::testing::When stopSent(
+            [&] {
+                return sinceStop.isValid() && g.bench.commands().contains(QStringLiteral("L:E"));
+            },
+            [&] {
+                stopAfterMs = sinceStop.elapsed();
+                boxesBeforeTheStop = g.bench.messages();
+            });
+        form->PctArea_MouseUp(form->plane().Conv_PosToPict(0, 6000),
+                              form->plane().Conv_PosToPict(1, 6000));
+        const qint64 handlerEndedMs = sinceStop.elapsed();
+
+        ASSERT_TRUE(stop.done()) << "the move ended before the stop";
+        ASSERT_TRUE(waitUntil([&] { return stopSent.done(); }, 1000));
+        EXPECT_LT(stopAfterMs, 500);
+        EXPECT_TRUE(boxesBeforeTheStop.isEmpty()) << joined(boxesBeforeTheStop).toStdString();
+        EXPECT_EQ(g.bench.commands().count(QStringLiteral("L:E")), 1);
+        EXPECT_TRUE(waitUntil([&] { return !sim.anyMoving(); }, 1000));
+        QStringList expected;
+        for (int id : c.messages)
+            expected << model::TextTableAt(id);
+        EXPECT_EQ(g.bench.messages(), expected);
+        EXPECT_FALSE(form->BusyFlag());
+        if (!c.messages.isEmpty()) {
+            EXPECT_LT(handlerEndedMs, c.portTimeOutS * 1000 + 1500);
+            continue;
+        }
+        EXPECT_GE(handlerEndedMs, c.silentMs - 100) << "the stop's own reply was waited for";
+        EXPECT_EQ(form->CurPos(0), std::round(sim.position(1)));
+        EXPECT_EQ(form->CurPos(1), std::round(sim.position(2)));
+    }
+}
 
 TEST(GraphicReset, ARefusalRestoresThePreviousPosition) {
     GraphicBench g(24, {1, 2, 0});

@@ -70,6 +70,8 @@ public:
     // when the XOFF did not arrive. freeLine() lets the held bytes go.
     bool holdLine();
     void freeLine();
+    // The controller answers nothing for the next `milliseconds`, then all it was asked.
+    void silentFor(int milliseconds) { device_.silentFor(milliseconds); }
 
     // The commands the controller received, status polls left out.
     QStringList commands() const;
