@@ -4,6 +4,7 @@
 #include "comm/CommObject.h"
 #include "measure/CtlStep.h"
 #include "measure/DoKeisoku.h"
+#include "measure/FailedStop.h"
 #include "measure/RunFlags.h"
 #include "model/Decimal.h"
 #include "model/DevListClass.h"

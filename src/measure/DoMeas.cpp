@@ -5,6 +5,7 @@
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunExchange.h"
 #include "measure/ExcelRunState.h"
+#include "measure/FailedStop.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"
 #include "measure/RunViews.h"

@@ -7,6 +7,7 @@
 #include "measure/ExcelRunExchange.h"
 #include "measure/ExcelRunState.h"
 #include "measure/ExcelTextFile.h"
+#include "measure/FailedStop.h"
 #include "measure/ProgramOutput.h"
 #include "measure/ResultWorkbook.h"
 #include "measure/RunFlags.h"

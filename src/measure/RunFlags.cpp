@@ -4,7 +4,6 @@
 
 #include "comm/CommObject.h"
 #include "comm/StdCommModule.h"
-#include "measure/DoKeisoku.h"
 #include "measure/ExcelAutomation.h"
 #include "measure/ExcelRunState.h"
 #include "model/ControllerTypes.h"
@@ -215,13 +214,6 @@ QString WithDeviceName(const QString &text, int DevNo) {
 QString ControllerErrorText(int DevNo) {
     return WithDeviceName(
         RunText(QStringLiteral("コントローラ通信処理でエラーが発生しました。"), 1030), DevNo);
-}
-
-void AxisFailedAfterStop(int DevNo) {
-    if (ExcelMeasActive)
-        DispMeasErrMsg(ControllerErrorText(DevNo));
-    else
-        ControllerCommError();
 }
 
 } // namespace quenlo::measure

@@ -75,10 +75,5 @@ void RunErrorMessage(const QString &japanese, model::TextId id);
 QString WithDeviceName(const QString &text, int DevNo);
 // Its message of a failed controller: text 1030 and the controller's name.
 QString ControllerErrorText(int DevNo);
-// An axis operation that failed after the run was stopped: its stop did not reach the
-// controller of device-list entry DevNo, whose stage may still be moving. Said at once, without
-// a question (the run is over), as the run says a failed controller: the program-instructed
-// run by message 1030, the spreadsheet-instructed one by ControllerErrorText.
-void AxisFailedAfterStop(int DevNo);
 
 } // namespace quenlo::measure
