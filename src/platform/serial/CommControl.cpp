@@ -7,14 +7,17 @@
 #include "model/TextTable.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QThread>
 #include <cerrno>
 #include <climits>
+#include <functional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -42,7 +45,40 @@ QString reason(const char *japanese, const char *english) {
          reason("プロパティの値が正しくありません: %1", "Invalid property value: %1").arg(what));
 }
 
+// Whether the other end of the descriptor is gone: a hung-up terminal is ready at once and for
+// ever, and reads nothing.
+bool descriptorHungUp(int fd) {
+    pollfd pfd{fd, POLLIN, 0};
+    return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 } // namespace
+
+// Stands in front of the port's socket notifiers: a wake that `take` takes never reaches Qt,
+// which, reading nothing from a hung-up port, would leave its notifier on and be woken again at
+// once, for as long as the port stays open.
+class HangUpWatch : public QObject {
+public:
+    HangUpWatch(QSerialPort *port, std::function<bool()> take)
+        : QObject(port), port_(port), take_(std::move(take)) {
+        cover();
+    }
+    // Qt makes its write notifier when output is first queued: called again after that.
+    void cover() {
+        for (QSocketNotifier *n :
+             port_->findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly))
+            n->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        return event->type() == QEvent::SockAct && take_();
+    }
+
+private:
+    QSerialPort *port_;
+    std::function<bool()> take_;
+};
 
 QString PortMap::configFilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -258,6 +294,7 @@ void CommControl::setPortOpen(bool open) {
             port_->waitForBytesWritten(200);
         port_->close();
         port_.reset();
+        watch_ = nullptr;
         return;
     }
     if (PortOpen())
@@ -295,6 +332,7 @@ void CommControl::setPortOpen(bool open) {
                        .arg(where, qtReason));
     }
     port_ = std::move(port);
+    watch_ = new HangUpWatch(port_.get(), [this] { return takeHangUp(); });
     hangUp_ = false;
     inBuffer_.clear();
     parityCarry_.clear();
@@ -304,6 +342,7 @@ void CommControl::setPortOpen(bool open) {
     } catch (const RuntimeError &) {
         port_->close();
         port_.reset();
+        watch_ = nullptr;
         throw;
     }
     applyModemLines();
@@ -380,6 +419,10 @@ void CommControl::applyModemLines() {
 }
 
 void CommControl::pollPort(PortLook look) {
+    // Nothing arrives after a hang-up, and what Qt held was taken when it was seen; a read
+    // through Qt would only wake its notifier again.
+    if (hangUp_)
+        return;
     // Whatever Qt already took from the descriptor (while events ran) comes first.
     // A hang-up is judged from our own look at the descriptor below, never from Qt's error
     // state, which a notifier that found nothing to read may have set.
@@ -392,7 +435,7 @@ void CommControl::pollPort(PortLook look) {
     }
     const int fd = static_cast<int>(port_->handle());
     char chunk[4096];
-    while (!hangUp_) {
+    for (;;) {
         pollfd pfd{fd, POLLIN, 0};
         if (::poll(&pfd, 1, 0) <= 0)
             break;
@@ -411,10 +454,25 @@ void CommControl::pollPort(PortLook look) {
             break;
         // Nothing left and the other end is gone (EIO), or a hung-up terminal reads 0.
         if (n < 0 || closed)
-            hangUp_ = true;
+            stopWatching();
         break;
     }
     takeIn(std::move(raw));
+}
+
+void CommControl::stopWatching() {
+    hangUp_ = true;
+    for (QSocketNotifier *n : port_->findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly))
+        n->setEnabled(false);
+}
+
+bool CommControl::takeHangUp() {
+    if (!descriptorHungUp(static_cast<int>(port_->handle())))
+        return false;
+    // What came before the hang-up stays for Input.
+    pollPort(PortLook::ToTheEnd);
+    stopWatching();
+    return true;
 }
 
 void CommControl::takeIn(QByteArray raw) {
@@ -488,9 +546,14 @@ void CommControl::setOutBufferCount(int count) {
 
 void CommControl::waitForOutput(int ms) {
     throwIfClosed();
-    if (port_->bytesToWrite() > 0) {
-        if (!port_->waitForBytesWritten(ms))
+    // Output queued on a port that hung up never leaves: there is nothing to wait for.
+    if (port_->bytesToWrite() > 0 && !hangUp_) {
+        if (!port_->waitForBytesWritten(ms)) {
+            // A hang-up ends the wait at once, and would end every later one.
+            if (descriptorHungUp(static_cast<int>(port_->handle())))
+                stopWatching();
             port_->clearError();
+        }
         return;
     }
     QThread::msleep(static_cast<unsigned long>(qMax(0, ms)));
@@ -512,7 +575,7 @@ void CommControl::send(const QString &text) {
         if (!port_->waitForBytesWritten(static_cast<int>(left))) {
             const QSerialPort::SerialPortError e = port_->error();
             if (e == QSerialPort::ResourceError || e == QSerialPort::WriteError) {
-                hangUp_ = true;
+                stopWatching();
                 fail(8020,
                      reason("通信デバイスに書き込めません: %1", "Error writing comm device: %1")
                          .arg(port_->errorString()));
@@ -541,6 +604,7 @@ bool CommControl::sendOrQueue(const QString &text) {
     if (port_->write(rest) != rest.size())
         fail(8020, reason("通信デバイスに書き込めません: %1", "Error writing comm device: %1")
                        .arg(port_->errorString()));
+    watch_->cover();
     return true;
 }
 
@@ -557,7 +621,7 @@ qsizetype CommControl::writeNow(const QByteArray &bytes) {
             continue;
         if (n == 0 || errno == EAGAIN)
             break;
-        hangUp_ = true;
+        stopWatching();
         fail(8020, reason("通信デバイスに書き込めません: %1", "Error writing comm device: %1")
                        .arg(qt_error_string(errno)));
     }

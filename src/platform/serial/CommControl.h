@@ -10,6 +10,8 @@ class QSerialPort;
 
 namespace quenlo::platform {
 
+class HangUpWatch;
+
 // Where serial port N lives on this system. Lookup order: the environment variable
 // QUENLO_COM<N>, then a "COM<N>=<path>" line of ports.conf in the user's config folder
 // (~/.config/Quenlo/ports.conf: /dev/serial/by-id names keep a USB adapter's port stable
@@ -31,6 +33,9 @@ public:
 //        bits with 5 data bits; a rate the driver refuses)
 //   8018 Operation valid only when the port is open (Input, Output on a closed port)
 //   8020 Error reading or writing the comm device (adapter unplugged, other end hung up)
+// A port whose other end hangs up is no longer watched, so the event loop sleeps: what came
+// before the hang-up is still returned by Input, then Input and Output fail with 8020 until
+// the port is closed.
 // The reasons the open or the port's configuration fails (8002 for a device that does not
 // exist, 8005, 8010, 8015) are described in the program's language, Japanese under /JP.
 //
@@ -149,12 +154,18 @@ private:
     // Writes what the descriptor takes now and queues the rest: True when some is queued.
     bool sendOrQueue(const QString &text);
     void discardInput();
+    // The other end is gone: reads and writes fail from now on, and Qt no longer watches the
+    // descriptor, which a hang-up leaves ready for ever.
+    void stopWatching();
+    // A wake of one of Qt's notifiers: true when the port has hung up and the wake is taken.
+    bool takeHangUp();
     // Writes what the descriptor takes now; returns how many bytes that was.
     qsizetype writeNow(const QByteArray &bytes);
     void throwIfClosed() const;
     [[noreturn]] void throwHungUp() const;
 
     std::unique_ptr<QSerialPort> port_;
+    HangUpWatch *watch_ = nullptr; // a child of port_
     int commPort_ = 1;
     QString settings_ = QStringLiteral("9600,n,8,1");
     int handshaking_ = 0;

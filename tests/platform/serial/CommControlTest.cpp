@@ -1,5 +1,5 @@
 // The serial control on a real pseudo-terminal with a simulated instrument behind it: bytes
-// both ways, settings onto the terminal, the refusals, and a hang-up.
+// both ways, settings onto the terminal, the refusals, and a hang-up (with and without events).
 #include "platform/serial/CommControl.h"
 
 #include "model/RuntimeError.h"
@@ -7,11 +7,14 @@
 #include "platform/forms/QtLanguage.h"
 #include "simbench/SimInstrument.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <termios.h>
 
@@ -455,6 +458,98 @@ TEST_F(CommControlTest, HangUpEndsInAnErrorAfterTheDataBeforeIt) {
     EXPECT_EQ(number, 8020);
     EXPECT_EQ(errorNumber([&] { control.Output("X"); }), 8020);
     control.setPortOpen(false);
+}
+
+// How often the event loop wakes while it runs for `ms` with nothing of its own to do.
+int wakesOfAnIdleLoop(int ms) {
+    int wakes = 0;
+    const QObject counter;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                     &counter, [&wakes] { ++wakes; });
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return wakes;
+}
+
+// The device hangs up while the port is open and nothing is exchanged (a USB adapter pulled
+// from the bench): the event loop sleeps, and the next Input and Output say the port is gone,
+// after what had arrived before.
+TEST_F(CommControlTest, AHangUpWhileEventsRunLeavesTheLoopAsleep) {
+    constexpr char kXoff = 0x13;
+    struct Case {
+        const char *name;
+        QByteArray lastWords; // taken in while events ran, before the hang-up
+        bool outputHeld;      // output queued behind the device's XOFF when it hangs up
+    };
+    const Case cases[] = {
+        {"idle after a reply", "LAST\r\n", false},
+        {"output held by XOFF", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SimInstrument instrument;
+        instrument.attachAsComPort(kPort);
+        CommControl port;
+        port.setCommPort(kPort);
+        port.setPortOpen(true);
+        if (!c.lastWords.isEmpty()) {
+            instrument.send(c.lastWords);
+            QElapsedTimer clock;
+            clock.start();
+            while (!port.inputTaken() && clock.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_TRUE(port.inputTaken());
+        }
+        if (c.outputHeld) {
+            port.setHandshaking(1);
+            instrument.send(QByteArray(1, kXoff) + "M");
+            ASSERT_EQ(readUntil(port, "M"), QStringLiteral("M"));
+            port.outputAfterDiscardQueued(QString(2000, QLatin1Char('x')));
+            ASSERT_GT(port.OutBufferCount(), 0);
+        }
+        instrument.hangUp();
+        ASSERT_TRUE(instrument.waitUntilSent());
+        ASSERT_TRUE(instrument.hungUp());
+
+        // Left watched, the hung-up port wakes the loop thousands of times in this time; an
+        // idle loop wakes for its timer.
+        EXPECT_LT(wakesOfAnIdleLoop(300), 50);
+
+        // The port as the system names it under /dev.
+        const QString name = instrument.slavePath().mid(QStringLiteral("/dev/").size());
+        const QString gone =
+            QStringLiteral("Error reading comm device: COM%1 (%2) was disconnected")
+                .arg(kPort)
+                .arg(name);
+        if (!c.lastWords.isEmpty())
+            EXPECT_EQ(port.Input(), QString::fromLatin1(c.lastWords));
+        EXPECT_EQ(errorText([&] { port.Input(); }), gone);
+        EXPECT_EQ(errorText([&] { port.Output("X"); }), gone);
+        EXPECT_TRUE(port.PortOpen());
+        port.setPortOpen(false);
+        EXPECT_FALSE(port.PortOpen());
+    }
+}
+
+// Output held back by XOFF when the device hangs up, and no events run: a wait for it to leave
+// sleeps its time, as it does while the line is held, instead of returning at once.
+TEST_F(CommControlTest, AWaitForOutputOnAHungUpPortSleeps) {
+    constexpr char kXoff = 0x13;
+    control.setPortOpen(true);
+    control.setHandshaking(1);
+    device.send(QByteArray(1, kXoff) + "M");
+    ASSERT_EQ(readUntil(control, "M"), QStringLiteral("M"));
+    control.outputAfterDiscardQueued(QString(2000, QLatin1Char('x')));
+    ASSERT_GT(control.OutBufferCount(), 0);
+    device.hangUp();
+    ASSERT_TRUE(device.waitUntilSent());
+    control.waitForOutput(100); // may end at once on finding the hang-up
+    QElapsedTimer clock;
+    clock.start();
+    control.waitForOutput(100);
+    EXPECT_GE(clock.elapsed(), 90);
+    EXPECT_EQ(errorNumber([&] { control.Output("X"); }), 8020);
 }
 
 TEST_F(CommControlTest, WaitForInputSleepsUntilDataOrTheLimit) {
