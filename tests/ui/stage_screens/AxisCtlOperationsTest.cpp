@@ -540,18 +540,7 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
 // said; past it the stop failed, and the operation says so about one time-out after the STOP;
 // a port without a time-out waits for the reply.
 TEST(Stop, GoesOutAtOnceWhileTheControllerIsSilent) {
-    struct Case {
-        const char *what;
-        int portTimeOutS;
-        int silentMs;
-        QList<int> messages; // the boxes shown, in order
-    };
-    const Case cases[] = {
-        {"silent 1 s, port time-out 2 s", 2, 1000, {}},
-        {"silent 2.5 s, port time-out 2 s", 2, 2500, {1105, 1019}},
-        {"silent 2.5 s, no port time-out", 0, 2500, {}},
-    };
-    for (const Case &c : cases) {
+    for (const SilentStopCase &c : kSilentStopCases) {
         SCOPED_TRACE(c.what);
         StageScreenBench bench(24);
         bench.port()->setTimeOut(c.portTimeOutS);
@@ -592,12 +581,9 @@ TEST(Stop, GoesOutAtOnceWhileTheControllerIsSilent) {
         EXPECT_TRUE(boxesBeforeTheStop.isEmpty()) << boxesBeforeTheStop.join(u'|').toStdString();
         EXPECT_EQ(bench.commands().count(QStringLiteral("L:E")), 1);
         EXPECT_TRUE(waitUntil([&] { return !bench.sim().anyMoving(); }, 1000));
-        QStringList expected;
-        for (int id : c.messages)
-            expected << model::TextTableAt(id);
-        EXPECT_EQ(bench.messages(), expected);
+        EXPECT_EQ(bench.messages(), c.messages());
         EXPECT_FALSE(form->BusyFlag());
-        if (!c.messages.isEmpty()) {
+        if (c.failed) {
             EXPECT_LT(handlerEndedMs, c.portTimeOutS * 1000 + 1500);
             continue;
         }

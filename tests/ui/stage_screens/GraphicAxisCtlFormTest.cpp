@@ -467,18 +467,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, GraphicStopTest, ::testing::ValuesIn(kStopCase
 // at once, with no box before it, and is judged by its own reply, which comes behind the
 // poll's once the controller speaks again.
 TEST(GraphicStop, GoesOutAtOnceWhileTheControllerIsSilent) {
-    struct Case {
-        const char *what;
-        int portTimeOutS;
-        int silentMs;
-        QList<int> messages; // the boxes shown, in order
-    };
-    const Case cases[] = {
-        {"silent 1 s, port time-out 2 s", 2, 1000, {}},
-        {"silent 2.5 s, port time-out 2 s", 2, 2500, {1105, 1019}},
-        {"silent 2.5 s, no port time-out", 0, 2500, {}},
-    };
-    for (const Case &c : cases) {
+    for (const SilentStopCase &c : kSilentStopCases) {
         SCOPED_TRACE(c.what);
         GraphicBench g(24, {1, 2, 0});
         simbench::SimController &sim = g.bench.sim();
@@ -521,12 +510,9 @@ TEST(GraphicStop, GoesOutAtOnceWhileTheControllerIsSilent) {
         EXPECT_TRUE(boxesBeforeTheStop.isEmpty()) << joined(boxesBeforeTheStop).toStdString();
         EXPECT_EQ(g.bench.commands().count(QStringLiteral("L:E")), 1);
         EXPECT_TRUE(waitUntil([&] { return !sim.anyMoving(); }, 1000));
-        QStringList expected;
-        for (int id : c.messages)
-            expected << model::TextTableAt(id);
-        EXPECT_EQ(g.bench.messages(), expected);
+        EXPECT_EQ(g.bench.messages(), c.messages());
         EXPECT_FALSE(form->BusyFlag());
-        if (!c.messages.isEmpty()) {
+        if (c.failed) {
             EXPECT_LT(handlerEndedMs, c.portTimeOutS * 1000 + 1500);
             continue;
         }

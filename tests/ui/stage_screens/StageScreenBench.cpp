@@ -1,6 +1,8 @@
 // The controller and screen the stage-screen tests drive.
 #include "StageScreenBench.h"
 
+#include "model/TextTable.h"
+
 #include "model/DevListClass.h"
 #include "model/ExeProc.h"
 #include "model/GraphicAxisCtlClass.h"
@@ -124,6 +126,12 @@ QStringList StageScreenBench::commands() const {
         if (!status.match(c).hasMatch())
             out << c;
     return out;
+}
+
+QStringList SilentStopCase::messages() const {
+    if (!failed)
+        return {};
+    return {model::TextTableAt(1105), model::TextTableAt(1019)};
 }
 
 QStringList StageScreenBench::messages() const {

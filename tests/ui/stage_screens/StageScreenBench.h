@@ -41,6 +41,22 @@ void later(int delayMs, std::function<void()> action);
 // A case's description as a test name: what is not a letter or a digit becomes "_".
 std::string testName(const char *what);
 
+// A controller that goes silent during a status poll, and a STOP then: how long it stays silent
+// against the port's time-out, and whether its stop then failed ("Communication timeout", then
+// the operation's "Relative travel error.").
+struct SilentStopCase {
+    const char *what;
+    int portTimeOutS;
+    int silentMs;
+    bool failed;
+    QStringList messages() const;
+};
+inline const SilentStopCase kSilentStopCases[] = {
+    {"silent 1 s, port time-out 2 s", 2, 1000, false},
+    {"silent 2.5 s, port time-out 2 s", 2, 2500, true},
+    {"silent 2.5 s, no port time-out", 0, 2500, false},
+};
+
 class StageScreenBench {
 public:
     static constexpr int kPort = 1;
