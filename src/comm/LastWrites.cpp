@@ -67,6 +67,9 @@ void LastWrites::add(const std::shared_ptr<CommObject> &io, const QString &comma
 
 bool LastWrites::writeWithin(int milliseconds) {
     const model::TimeUpStart started = model::StartTimeUp();
+    // The turns keep the event loop going for the ports; nothing the operator does meanwhile
+    // may start an operation or open a box that would keep the end waiting.
+    const platform::InputHeld operatorWaits;
     std::deque<LastWritesPort> ports;
     for (Port &p : ports_)
         ports.emplace_back(*p.io, p.commands, p.io->engine());

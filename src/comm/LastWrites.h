@@ -25,7 +25,8 @@ public:
     // call (PortSession::Owner::Last); a command that exchange was writing is finished first, so
     // that nothing is cut into it. Returns once every command has left or its port failed, or
     // once `milliseconds` have passed since the call: what has not left then is dropped. True
-    // when every command left.
+    // when every command left. Nothing the operator does meanwhile reaches a handler
+    // (platform::InputHeld).
     bool writeWithin(int milliseconds);
 
 private:

@@ -59,6 +59,8 @@ WakeTimer *wakeTimer(QAbstractEventDispatcher *dispatcher) {
 // Pumps running on this thread now (event loops count through the thread's loop level).
 thread_local int pumpsRunning = 0;
 
+thread_local int inputHolds = 0;
+
 class PumpScope {
 public:
     PumpScope() { ++pumpsRunning; }
@@ -96,6 +98,18 @@ void processPending() {
 
 int eventDepth() {
     return QThread::currentThread()->loopLevel() + pumpsRunning;
+}
+
+InputHeld::InputHeld() {
+    ++inputHolds;
+}
+
+InputHeld::~InputHeld() {
+    --inputHolds;
+}
+
+bool inputHeld() {
+    return inputHolds > 0;
 }
 
 } // namespace quenlo::platform

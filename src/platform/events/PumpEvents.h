@@ -18,4 +18,20 @@ void processPending();
 // tell its own later calls (same level) from a handler's (deeper).
 int eventDepth();
 
+// While one exists on this thread, nothing the operator does reaches a handler: clicks, keys,
+// the wheel, typed text, shortcuts and the closing of windows are not delivered
+// (WindowApplication drops them). The event loop still turns for the ports, the timers and the
+// calls the program queued itself. The program's last writes hold one: they must end on time
+// whatever the operator does, and a handler run inside them (an operation of a stage screen, a
+// message box) would keep the end waiting for as long as it lasts.
+class InputHeld {
+public:
+    InputHeld();
+    ~InputHeld();
+    InputHeld(const InputHeld &) = delete;
+    InputHeld &operator=(const InputHeld &) = delete;
+};
+
+bool inputHeld();
+
 } // namespace quenlo::platform

@@ -314,13 +314,33 @@ TEST_F(ProgramTabTest, StopEndsAnAutomaticRunWithoutTheAfterPosition) {
     EXPECT_EQ(editState(f), kIdle);
 }
 
+// The screens a test opened, closed the way the operator closes them, and gone for good.
+void closeScreens() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (qobject_cast<AxisCtlForm *>(w) || qobject_cast<TerminalForm *>(w)))
+            w->close();
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !model::IsAnyStageFormOpen() && !comm::IsAnyPortBusy(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The per-axis stage screen open now.
+AxisCtlForm *stageScreen() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *screen = qobject_cast<AxisCtlForm *>(w); screen && screen->isVisible())
+            return screen;
+    return nullptr;
+}
+
 // Closing the window in the middle of a move ends the program at once, but first every
 // controller gets its stop command, written whole: the moving one, also when the close comes
 // while the run reads its status on the same port, and the one that waits for the After
 // position. The result file is closed too. Lines that hold their stops back, even one whose
 // port has no time-out, keep the end waiting no longer than one deadline of 3 seconds in all,
 // and a free line's stop leaves at once whatever the held ones do. A grouped or two-axis UBEX
-// gets both its stops, whole, when its line is let go within the deadline.
+// gets both its stops, whole, when its line is let go within the deadline. Nothing the operator
+// does during the end reaches a handler: a click on an open stage screen starts no operation
+// there and opens no box, and the end stays within its deadline.
 TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
     struct Case {
         const char *what;
@@ -331,6 +351,8 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
                                         // ports without a time-out
         int freedAfterMs = -1;          // when those lines are let go after the close; -1 never
         bool freeLast = false;          // a controller on a free line after every held one
+        bool screenClicked = false;     // no run: the end comes with a stage screen open on the
+                                        // held line, and its JOG button is clicked 100 ms in
     };
     const Case cases[] = {
         {"between two status polls", 0},
@@ -341,6 +363,7 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
         {"a four-axis UBEX held past the deadline", 0, false, 52, {kStageB}},
         {"a two-axis UBEX held, let go within the deadline", 0, false, 50, {kStageB}, 1000},
         {"a two-axis UBEX held past the deadline", 0, false, 50, {kStageB}},
+        {"a stage screen on a held line, clicked during the end", 0, true, 2, {}, -1, true, true},
     };
     const auto stopsOf = [](int type) {
         if (type == 52)
@@ -384,6 +407,10 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
         QByteArray bBytes;
         bool cStopped = false;
         bool fileOpen = true;
+        qsizetype boxesBefore = 0;
+        QStringList boxesInTheEnd;
+        bool clicked = false;
+        bool clickedInTheEnd = false;
         std::atomic<Clock::time_point> closedAt{};
         qint64 closeToEnd = -1;
         const auto port = bench_->port(kStageA);
@@ -406,6 +433,8 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
             if (std::ranges::count(c.idleHeld, kStageC))
                 cStopped = receivedBy(bench_->stageLine(kStageC), stop, false);
             fileOpen = measure::ResultFileOpen();
+            boxesInTheEnd = bench_->responder.messageTexts().mid(boxesBefore);
+            clickedInTheEnd = clicked;
             // The test goes on where the program would have ended: the run is ended too.
             letGo();
             measure::StopProgramRun();
@@ -425,27 +454,47 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
                     freeArrivedAt = Clock::now();
             });
         QObject timers;
-        When hold([&] { return c.held && a.isMoving(1); },
+        const auto closeWindow = [&] {
+            for (int device : c.idleHeld)
+                ASSERT_TRUE(quenlo::testing::holdLineWithXoff(bench_->stageLine(device),
+                                                              *bench_->port(device)->RSCommOBJ()));
+            if (c.freedAfterMs >= 0)
+                QTimer::singleShot(c.freedAfterMs, &timers, letGo);
+            boxesBefore = bench_->responder.messageTexts().size();
+            closedAt = Clock::now();
+            f.close();
+        };
+        When hold([&] { return c.held && !c.screenClicked && a.isMoving(1); },
                   [&] { bench_->stageLine(kStageA).send(QByteArray(1, kXoff)); });
         When close(
             [&] {
+                if (c.screenClicked)
+                    return false;
                 return c.held ? hold.done() && control->OutBufferCount() > 0
                               : a.isMoving(1) && port->IO_Busy() == (c.replyDelayMs > 0);
             },
-            [&] {
-                for (int device : c.idleHeld)
-                    ASSERT_TRUE(quenlo::testing::holdLineWithXoff(
-                        bench_->stageLine(device), *bench_->port(device)->RSCommOBJ()));
-                if (c.freedAfterMs >= 0)
-                    QTimer::singleShot(c.freedAfterMs, &timers, letGo);
-                closedAt = Clock::now();
-                f.close();
+            closeWindow);
+        if (c.screenClicked) {
+            f.ListViewUse_ItemClick(1);
+            f.CommandStage->click();
+            AxisCtlForm *screen = stageScreen();
+            ASSERT_TRUE(screen && screen->panels[0].JOGButton->isEnabled());
+            ASSERT_TRUE(quenlo::testing::holdLineWithXoff(bench_->stageLine(kStageA), *control));
+            QTimer::singleShot(100, &timers, [&, button = screen->panels[0].JOGButton] {
+                QTest::mouseClick(button, Qt::LeftButton);
+                clicked = true;
             });
-        f.StartMes->click();
+            closeWindow();
+        } else {
+            f.StartMes->click();
+        }
         if (freeLine.joinable())
             freeLine.join();
 
-        EXPECT_TRUE(close.done());
+        EXPECT_TRUE(close.done() || c.screenClicked);
+        EXPECT_EQ(clickedInTheEnd, c.screenClicked);
+        EXPECT_TRUE(boxesInTheEnd.isEmpty())
+            << "no box inside the end: " << boxesInTheEnd.join(u'|').toStdString();
         EXPECT_EQ(ends_, 1);
         EXPECT_EQ(aStopped, !c.held) << "the moving controller";
         EXPECT_EQ(bStopped, bStopExpected) << "the controller of the After position";
@@ -472,6 +521,7 @@ TEST_F(ProgramTabTest, ClosingDuringAMoveStopsEveryControllerBeforeTheEnd) {
         control->setHandshaking(0);
         for (int device : c.idleHeld)
             bench_->port(device)->RSCommOBJ()->setHandshaking(0);
+        closeScreens();
         bench_.reset();
         ends_ = 0;
     }
@@ -643,16 +693,6 @@ TEST_F(ProgramTabTest, InformationFrameShowsTheSelectedController) {
 
 namespace quenlo::ui::testing {
 namespace {
-
-// The screens a test opened, closed the way the operator closes them, and gone for good.
-void closeScreens() {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && (qobject_cast<AxisCtlForm *>(w) || qobject_cast<TerminalForm *>(w)))
-            w->close();
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return !model::IsAnyStageFormOpen() && !comm::IsAnyPortBusy(); }));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 TEST_F(ProgramTabTest, StartIsRefusedWhileAStageScreenOrATerminalIsOpen) {
     struct Case {
