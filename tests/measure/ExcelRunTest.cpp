@@ -90,6 +90,17 @@ public:
         InstSheetCount = 1;
     }
     void book(const QString &json) { makeBook(model::Plan().InstructionFileName, json); }
+    // The bench as the next row of a table of runs finds it: no box shown, no result file
+    // (so no question about it), both stages at 0 with empty logs, X at 2000 pulses a second.
+    void nextRow() {
+        bench.responder.clear();
+        QFile::remove(model::Plan().CsvFileName);
+        bench.stage(kStageA).clearLog();
+        bench.stage(kStageA).setPosition(1, 0);
+        bench.stage(kStageA).setSpeed(1, 2000);
+        bench.stage(kStageB).clearLog();
+        bench.stage(kStageB).setPosition(2, 0);
+    }
     QByteArray maskedText() const {
         QFile file(model::Plan().CsvFileName);
         if (!file.open(QIODevice::ReadOnly))
@@ -385,14 +396,8 @@ TEST_F(ExcelRunTest, StopCommandThatFailsIsReported) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         model::setJapaneseMode(c.japanese);
-        bench.responder.clear();
-        QFile::remove(model::Plan().CsvFileName); // no question about the last case's file
+        nextRow();
         simbench::SimController &a = bench.stage(kStageA);
-        a.clearLog();
-        a.setPosition(1, 0);
-        a.setSpeed(1, 2000);
-        bench.stage(kStageB).clearLog();
-        bench.stage(kStageB).setPosition(2, 0);
         if (c.answer == Answer::NG)
             a.refuseCommand(stop);
         else if (c.answer == Answer::None)
@@ -427,6 +432,34 @@ TEST_F(ExcelRunTest, StopCommandThatFailsIsReported) {
         EXPECT_EQ(bench.responder.messageTexts(), expected);
         // Y got its row's move and nothing after the abort, not even back to its start.
         EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G"}));
+        EXPECT_FALSE(RunState().TextFileOpen) << "the end steps ran";
+        EXPECT_EQ(Progress(), nullptr);
+    }
+}
+
+// The progress window's abort during a row's move while the controller is silent in the middle
+// of a status poll: the stop goes out at once, with no box before it, and is judged by its own
+// reply, which comes behind the poll's once the controller speaks again. Within the port's
+// time-out the stop holds and nothing is said; past it the stop failed, and that is said as for
+// a stop left unanswered; a port without a time-out waits for the reply.
+TEST_F(ExcelRunTest, StopGoesOutAtOnceWhileTheControllerIsSilent) {
+    book(QStringLiteral(R"([["Instruction", [%1, [10, 20, "OPEN", "#1"],)"
+                        R"( [1000000, 20, "OPEN", "#1"]]]])")
+             .arg(QLatin1String(kHeader)));
+    const QStringList stopFailed = {model::TextTable(1030) + QStringLiteral("\r\n(StageA)")};
+    for (const SilentStop &c : kSilentStops) {
+        SCOPED_TRACE(c.what);
+        nextRow();
+        simbench::SimController &a = bench.stage(kStageA);
+        StopWhileSilent stop(
+            bench, kStageA, c, [&] { return RunState().InstRowCount == 2 && a.position(1) > 300; },
+            AbortRun);
+
+        StartMeas();
+
+        stop.expectTheStop();
+        EXPECT_EQ(bench.responder.messageTexts(), c.stopFailed ? stopFailed : QStringList{});
+        EXPECT_EQ(bench.moves(kStageB), QStringList({"M:2+P20", "G"})) << "nothing after the abort";
         EXPECT_FALSE(RunState().TextFileOpen) << "the end steps ran";
         EXPECT_EQ(Progress(), nullptr);
     }

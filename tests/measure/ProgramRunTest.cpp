@@ -388,6 +388,36 @@ TEST(ProgramRun, StopCommandThatFailsIsReported) {
     }
 }
 
+// STOP during a move while the controller is silent in the middle of a status poll: the stop
+// goes out at once, with no box before it, and is judged by its own reply, which comes behind
+// the poll's once the controller speaks again. Within the port's time-out the stop holds and
+// the run is completed; past it the stop failed, and the run says so as for a stop left
+// unanswered; a port without a time-out waits for the reply.
+TEST(ProgramRun, StopGoesOutAtOnceWhileTheControllerIsSilent) {
+    const QStringList completed = {model::TextTable(1053)};
+    const QStringList unanswered = {model::TextTable(1105), model::TextTable(1030),
+                                    model::TextTable(1054)};
+    for (const SilentStop &c : kSilentStops) {
+        SCOPED_TRACE(c.what);
+        RunBench bench;
+        model::EnvController().setMaxSpeed(1, 1, 2000);
+        model::EnvController().setMinSpeed(1, 1, 100);
+        bench.grid(1, 1, 100000, 100000);
+        bench.position(2, {{kStageA, 0}, {kDmm, 0}});
+        bench.stepTable({kStageA});
+        simbench::SimController &a = bench.stage(kStageA);
+        StopWhileSilent stop(
+            bench, kStageA, c, [&] { return a.position(1) > 300; }, StopProgramRun);
+
+        const bool ok = StartProgramRun();
+
+        stop.expectTheStop();
+        EXPECT_EQ(bench.responder.messageTexts(), c.stopFailed ? unanswered : completed);
+        EXPECT_EQ(ok, !c.stopFailed);
+        EXPECT_FALSE(ResultFileOpen());
+    }
+}
+
 TEST(ProgramRun, StopDuringAMoveStopsTheStageAtOnce) {
     RunBench bench;
     model::EnvController().setMaxSpeed(1, 1, 100);

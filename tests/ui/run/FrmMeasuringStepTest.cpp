@@ -314,6 +314,35 @@ TEST(StepWindow, CloseEndsTheActionsHeldWrite) {
     }
 }
 
+// The window's close during the row's move while the controller is silent in the middle of a
+// status poll: the stop goes out at once, with no box before it, and is judged by its own
+// reply, which comes behind the poll's once the controller speaks again. Within the port's
+// time-out the stop holds and nothing is said; past it the stop failed, and that is said as
+// on a held line; a port without a time-out waits for the reply.
+TEST(StepWindow, CloseDuringAMoveGoesOutAtOnceWhileTheControllerIsSilent) {
+    const QStringList stopFailed = {model::TextTable(1030) + QStringLiteral("\r\n(StageA)")};
+    for (const SilentStop &c : kSilentStops) {
+        SCOPED_TRACE(c.what);
+        std::vector<InstRow> rows = StepRun::fiveRows();
+        rows[0].x = "100000";
+        StepRun step(rows);
+        simbench::SimController &a = step.bench.stage(kStageA);
+        const bool ran = step.run([&](FrmMeasuringStep &form) {
+            a.setSpeed(1, 2000);
+            StopWhileSilent stop(
+                step.bench, kStageA, c, [&] { return a.position(1) > 300; }, [&] { form.close(); });
+            QTest::mouseClick(form.CmdNext, Qt::LeftButton);
+            stop.expectTheStop();
+            EXPECT_TRUE(form.step().unloaded());
+        });
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(step.bench.responder.messageTexts(), c.stopFailed ? stopFailed : QStringList{});
+        EXPECT_TRUE(RunState().ExcelMeasAbort);
+        EXPECT_FALSE(StepFailed);
+        EXPECT_EQ(step.resultRow(2), "||||") << "the row the close cut is not written";
+    }
+}
+
 // What starts after the window's close sees it: the read after the instrument's wait does not
 // wait for the device, a reading the close cut is no reading (its row is not written), and no
 // further axis starts back to the start. The instrument's port would wait 10 s for a reply.
