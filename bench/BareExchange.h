@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <termios.h>
 #include <thread>
@@ -77,9 +78,11 @@ public:
     }
 
     // The same poll driven by a Qt event loop, as any Qt program waiting on a port would: a
-    // timer sends the request intervalMs after each reply, a socket notifier reads the reply.
+    // timer sends the request intervalMs after each reply, a socket notifier reads the reply
+    // and hands it to onReply, when given.
     void pollInEventLoop(const QByteArray &request, const QByteArray &replyEnd, int intervalMs,
-                         double seconds) {
+                         double seconds,
+                         const std::function<void(const QByteArray &)> &onReply = {}) {
         QEventLoop loop;
         QSocketNotifier readable(fd_, QSocketNotifier::Read);
         QTimer next;
@@ -98,8 +101,11 @@ public:
             if (n <= 0)
                 return;
             reply.append(buffer, n);
-            if (reply.endsWith(replyEnd))
-                next.start();
+            if (!reply.endsWith(replyEnd))
+                return;
+            if (onReply)
+                onReply(reply);
+            next.start();
         });
         QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
         send();

@@ -31,8 +31,9 @@ using model::RuntimeError;
 
 namespace {
 
-// Polls of a wait come 1, 2, 4 and 8 ms apart, then every 10 ms: a short move is seen done
-// almost at once, a long one costs no more than a poll every 10 ms.
+// Polls of a wait come 1, 2, 4 and 8 ms apart, then every 10 ms, however often the screens
+// repaint meanwhile: a short move is seen done almost at once, a long one costs no more than a
+// poll every 10 ms.
 constexpr int kFirstPollIntervalMs = 1;
 constexpr int kPollIntervalMs = 10;
 
@@ -511,12 +512,14 @@ bool AxisCtlClass::Wait_Stop() {
 }
 
 // The message loop runs on every turn. The first look at the controller is immediate; after
-// it the wait sleeps between polls unless an event (a stop button) arrives, so a long move
-// costs next to no processor time.
-void AxisCtlClass::yieldTurn(int turn) {
+// it the wait handles events until the turn's interval has passed, so a long move costs next
+// to no processor time however often the screens repaint, while a stop request ends the turn
+// as soon as it is made.
+void AxisCtlClass::yieldTurn(int turn) const {
     if (turn > 0)
-        platform::pumpEvents(
-            std::min(kFirstPollIntervalMs << std::min(turn - 1, 4), kPollIntervalMs));
+        platform::pumpEventsFor(
+            std::min(kFirstPollIntervalMs << std::min(turn - 1, 4), kPollIntervalMs),
+            [this] { return stopToSend(); });
     else
         platform::processPending();
 }

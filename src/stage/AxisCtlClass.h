@@ -177,7 +177,7 @@ private:
     // A stop request the operation has still to act on: each operation sends one stop.
     bool stopToSend() const { return StopFlg && !stopSeen_; }
 
-    static void yieldTurn(int turn);
+    void yieldTurn(int turn) const;
     bool waitFor(WaitKind kind);
     bool pollSaysOver(WaitKind kind, bool both, const QString &r1, const QString &r2);
     bool stopOnRequest(WaitKind kind);

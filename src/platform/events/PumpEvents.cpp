@@ -3,6 +3,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QThread>
 
@@ -87,6 +88,29 @@ void pumpEvents(int maxSleepMs) {
     // an earlier pump is kept when it wakes soon enough.
     wakeTimer(dispatcher)->arm(qMax(1, maxSleepMs));
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void pumpEventsFor(int ms, const std::function<bool()> &over) {
+    QThread *thread = QThread::currentThread();
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread);
+    if (dispatcher == nullptr) {
+        // Nothing can arrive that would make `over` hold.
+        QThread::msleep(static_cast<unsigned long>(qMax(1, ms)));
+        return;
+    }
+    PumpScope scope;
+    const QDeadlineTimer deadline(qMax(1, ms), Qt::PreciseTimer);
+    QCoreApplication::sendPostedEvents();
+    while (!over()) {
+        const qint64 leftNs = deadline.remainingTimeNSecs();
+        if (leftNs <= 0)
+            return;
+        // Rounded up to the wake-up timer's whole milliseconds: a wake-up a fraction early
+        // would only cost another pass.
+        constexpr qint64 kNsPerMs = 1000000;
+        wakeTimer(dispatcher)->arm(static_cast<int>((leftNs + kNsPerMs - 1) / kNsPerMs));
+        dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void processPending() {

@@ -2,11 +2,19 @@
 // (STOP, pause, abort) live and sleeps while nothing happens.
 #pragma once
 
+#include <functional>
+
 namespace quenlo::platform {
 
 // Processes pending events; when none are pending, sleeps until the next event arrives
 // (port data, a click, a timer) or at most maxSleepMs milliseconds pass.
 void pumpEvents(int maxSleepMs = 5);
+
+// Handles events as they come for ms milliseconds, asleep between them, and returns early once
+// `over` holds after an event. A loop that asks a device between calls asks it no more often
+// than once per ms, however many events (a repaint after every reply among them) arrive, while
+// a handler that sets what `over` looks at still ends the call at once.
+void pumpEventsFor(int ms, const std::function<bool()> &over);
 
 // Processes the events pending now, without sleeping: the turn of a wait that must not be
 // late.

@@ -56,3 +56,29 @@ TEST(PumpEvents, EachPumpWakesWithinItsOwnLongestSleep) {
         pumpEvents(5);
     EXPECT_LT(t.elapsed(), 1000) << "three pumps of at most 5 ms each";
 }
+
+TEST(PumpEventsFor, HandlesEventsAsTheyComeUntilItsTimeHasPassed) {
+    // A timer that fires on every pass of the dispatcher, as a screen repainting after every
+    // poll: each would end a plain pump at once.
+    QObject context;
+    QTimer flood(&context);
+    int handled = 0;
+    QObject::connect(&flood, &QTimer::timeout, [&] { ++handled; });
+    flood.start(0);
+    QElapsedTimer t;
+    t.start();
+    quenlo::platform::pumpEventsFor(30, [] { return false; });
+    EXPECT_GE(t.elapsed(), 30);
+    EXPECT_GT(handled, 0);
+}
+
+TEST(PumpEventsFor, EndsOnceAnEventHasMadeItOver) {
+    QObject context;
+    bool over = false;
+    QTimer::singleShot(1, &context, [&] { over = true; });
+    QElapsedTimer t;
+    t.start();
+    quenlo::platform::pumpEventsFor(5000, [&] { return over; });
+    EXPECT_TRUE(over);
+    EXPECT_LT(t.elapsed(), 2500);
+}
