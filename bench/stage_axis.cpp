@@ -2,6 +2,7 @@
 // command, the round trip against a bare termios exchange, and the processor share while a
 // slow move runs against a bare status poll.
 #include "BareExchange.h"
+#include "ControllerBench.h"
 #include "CpuTime.h"
 #include "OffscreenMain.h"
 #include "comm/StdCommModule.h"
@@ -28,8 +29,6 @@ using quenlo::bench::threadCpuSeconds;
 
 using namespace quenlo;
 
-constexpr int kPort = 1;
-
 // The status queries the controller received since its log was last cleared.
 qsizetype statusQueries(const simbench::SimController &sim) {
     const QStringList log = sim.commandLog();
@@ -42,64 +41,26 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// A full-dialect controller with the answer mode on, registered as device 1 on port 1.
-class Bench {
+// The controller of ControllerBench in pulses, its stages moving as fast as they can.
+class Bench : public bench::ControllerBench {
 public:
-    Bench() : device_(24) {
-        stage::ClearDeviceObjects();
-        model::DeviceList().Class_Initialize();
-        model::EnvController().Class_Initialize();
-        device_.attachAsComPort(kPort);
-        model::DevListClass &list = model::DeviceList();
-        list.setEnable(1, true);
-        list.setDev_kind(1, 1);
-        list.setDev_Vell(1, 24);
-        list.setDev_IF(1, 1);
-        list.setDev_No(1, kPort);
-        list.setDev_Env(1, 1);
-        model::EnvControllerClass &env = model::EnvController();
-        env.Set_Data(1, 24);
-        env.setEnable(1, true);
-        env.setAnsMode(1, true);
-        env.setUnit(1, 1, QStringLiteral("Pulse"));
-        stage::createControllerDriver(1, 24, true);
-        control_ = std::make_shared<platform::CommControl>();
-        control_->setCommPort(kPort);
-        rs_ = comm::RSobj(kPort);
-        rs_->Class_Initialize();
-        rs_->setComPort(kPort);
-        rs_->setRSCommOBJ(control_);
-        rs_->setIO_TmMsg(false);
-        rs_->WZIOOpen();
-        stage::CreateAxisCtlObjects(1);
+    Bench()
+        : ControllerBench(
+              [](model::EnvControllerClass &env) { env.setUnit(1, 1, QStringLiteral("Pulse")); }) {
         for (int a = 1; a <= 4; ++a)
-            device_.controller().setSpeed(a, 0);
-    }
-    ~Bench() {
-        rs_->WZIOClose();
-        rs_->setRSCommOBJ(nullptr);
-        simbench::PtyDevice::detachComPort(kPort);
-        stage::ClearDeviceObjects();
+            sim().setSpeed(a, 0);
     }
 
-    simbench::SimController &sim() { return device_.controller(); }
-    simbench::SimControllerDevice &device() { return device_; }
     // The bytes of one status query and of its reply, as the program writes and reads them.
     std::pair<QByteArray, QByteArray> statusBytes() {
         QString reply;
-        device_.clearLogs();
-        rs_->WZIOWrite(QStringLiteral("Q:"));
-        rs_->WZIORead(reply);
+        device().clearLogs();
+        port().WZIOWrite(QStringLiteral("Q:"));
+        port().WZIORead(reply);
         // The reply as read: the device's log of what it sent may lag behind its write.
-        return {device_.received(), reply.toLatin1()};
+        return {device().received(), reply.toLatin1()};
     }
     stage::AxisCtlClass &axis() { return *stage::AxisCtlObj(1, 0); }
-    comm::RS232CClass &port() { return *rs_; }
-
-private:
-    simbench::SimControllerDevice device_;
-    std::shared_ptr<platform::CommControl> control_;
-    std::shared_ptr<comm::RS232CClass> rs_;
 };
 
 // One status query and its reply through the interface object, against the same bytes

@@ -4,6 +4,7 @@
 // the same controller every 10 ms, and the same loop showing a new number in a line edit after
 // every reply, all in the same run.
 #include "BareExchange.h"
+#include "ControllerBench.h"
 #include "CpuTime.h"
 #include "OffscreenMain.h"
 #include "comm/StdCommModule.h"
@@ -38,36 +39,19 @@ namespace {
 using namespace quenlo;
 using quenlo::bench::threadCpuSeconds;
 
-constexpr int kPort = 1;
 constexpr double kSpeed = 10000; // pulses a second: what the per-axis screen's speed 1 sets
 constexpr double kMoveSeconds = 10;
 constexpr double kPulses = kSpeed * kMoveSeconds;
 
-// A four-axis full-dialect controller answering commands, device 1 on port 1, shown on the
-// graphic screen with X and Y on axes 1 and 2 over a range that holds the move.
-class Bench {
+// The controller of ControllerBench, shown on the graphic screen with X and Y on axes 1 and 2
+// over a range that holds the move.
+class Bench : public bench::ControllerBench {
 public:
-    Bench() : device_(24) {
-        stage::ClearDeviceObjects();
-        model::DeviceList().Class_Initialize();
-        model::EnvController().Class_Initialize();
-        device_.attachAsComPort(kPort);
-        model::DevListClass &list = model::DeviceList();
-        list.setEnable(1, true);
-        list.setDev_kind(1, 1);
-        list.setDev_Vell(1, 24);
-        list.setDev_IF(1, 1);
-        list.setDev_No(1, kPort);
-        list.setDev_Env(1, 1);
-        list.setDev_State(1, 1);
-        model::EnvControllerClass &env = model::EnvController();
-        env.Set_Data(1, 24);
-        env.setEnable(1, true);
-        env.setAnsMode(1, true);
-        env.setCmdTimeOut(1, 60);
-        env.setStopTimeOut(1, 60);
-        device_.controller().setAnswerMode(true);
-        stage::createControllerDriver(1, 24, true);
+    Bench()
+        : ControllerBench([](model::EnvControllerClass &env) {
+              env.setCmdTimeOut(1, 60);
+              env.setStopTimeOut(1, 60);
+          }) {
         model::GraphicAxisCtlClass &g = model::GraphicAxisCtl();
         g.Class_Initialize();
         g.setEnable(1, true);
@@ -76,26 +60,8 @@ public:
             g.setAxis(1, i, static_cast<short>(i + 1));
             g.setArea(1, i, 4 * kPulses);
         }
-        control_ = std::make_shared<platform::CommControl>();
-        control_->setCommPort(kPort);
-        rs_ = comm::RSobj(kPort);
-        rs_->Class_Initialize();
-        rs_->setComPort(kPort);
-        rs_->setRSCommOBJ(control_);
-        rs_->setIO_TmMsg(false);
-        rs_->WZIOOpen();
-        stage::CreateAxisCtlObjects(1);
-    }
-    ~Bench() {
-        rs_->WZIOClose();
-        rs_->setRSCommOBJ(nullptr);
-        simbench::PtyDevice::detachComPort(kPort);
-        stage::ClearDeviceObjects();
     }
 
-    simbench::SimController &sim() { return device_.controller(); }
-    simbench::SimControllerDevice &device() { return device_; }
-    comm::RS232CClass &port() { return *rs_; }
     // Every axis back at the origin, moving at kSpeed.
     void home() {
         for (int a = 1; a <= 4; ++a) {
@@ -103,11 +69,6 @@ public:
             sim().setSpeed(a, kSpeed);
         }
     }
-
-private:
-    simbench::SimControllerDevice device_;
-    std::shared_ptr<platform::CommControl> control_;
-    std::shared_ptr<comm::RS232CClass> rs_;
 };
 
 void closeScreen(QWidget *form) {
