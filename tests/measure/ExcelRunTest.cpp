@@ -23,6 +23,7 @@
 #include "platform/spreadsheet/SpreadsheetApp.h"
 #include "stage/AxisCtlClass.h"
 #include "support/FileSizeLimit.h"
+#include "support/SilentStop.h"
 #include "support/When.h"
 #include "view/PlanCommands.h"
 
@@ -447,13 +448,14 @@ TEST_F(ExcelRunTest, StopGoesOutAtOnceWhileTheControllerIsSilent) {
                         R"( [1000000, 20, "OPEN", "#1"]]]])")
              .arg(QLatin1String(kHeader)));
     const QStringList stopFailed = {model::TextTable(1030) + QStringLiteral("\r\n(StageA)")};
-    for (const SilentStop &c : kSilentStops) {
+    for (const quenlo::testing::SilentStop &c : quenlo::testing::kSilentStops) {
         SCOPED_TRACE(c.what);
         nextRow();
         simbench::SimController &a = bench.stage(kStageA);
-        StopWhileSilent stop(
-            bench, kStageA, c, [&] { return RunState().InstRowCount == 2 && a.position(1) > 300; },
-            AbortRun);
+        quenlo::testing::StopWhileSilent stop(
+            c, *bench.port(kStageA), bench.stageDevice(kStageA),
+            [&] { return bench.responder.messageTexts(); },
+            [&] { return RunState().InstRowCount == 2 && a.position(1) > 300; }, AbortRun);
 
         StartMeas();
 

@@ -20,6 +20,7 @@
 #include "stage/StageObjects.h"
 #include "support/FifoWithoutReader.h"
 #include "support/FileSizeLimit.h"
+#include "support/SilentStop.h"
 #include "support/When.h"
 
 #include <QCoreApplication>
@@ -397,7 +398,7 @@ TEST(ProgramRun, StopGoesOutAtOnceWhileTheControllerIsSilent) {
     const QStringList completed = {model::TextTable(1053)};
     const QStringList unanswered = {model::TextTable(1105), model::TextTable(1030),
                                     model::TextTable(1054)};
-    for (const SilentStop &c : kSilentStops) {
+    for (const quenlo::testing::SilentStop &c : quenlo::testing::kSilentStops) {
         SCOPED_TRACE(c.what);
         RunBench bench;
         model::EnvController().setMaxSpeed(1, 1, 2000);
@@ -406,8 +407,10 @@ TEST(ProgramRun, StopGoesOutAtOnceWhileTheControllerIsSilent) {
         bench.position(2, {{kStageA, 0}, {kDmm, 0}});
         bench.stepTable({kStageA});
         simbench::SimController &a = bench.stage(kStageA);
-        StopWhileSilent stop(
-            bench, kStageA, c, [&] { return a.position(1) > 300; }, StopProgramRun);
+        quenlo::testing::StopWhileSilent stop(
+            c, *bench.port(kStageA), bench.stageDevice(kStageA),
+            [&] { return bench.responder.messageTexts(); }, [&] { return a.position(1) > 300; },
+            StopProgramRun);
 
         const bool ok = StartProgramRun();
 

@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -277,49 +276,6 @@ qint64 stopOnceHeld(platform::CommControl &control, const std::function<void()> 
     operation();
     Mes_Stop = false;
     return sinceStop.isValid() ? sinceStop.elapsed() : -1;
-}
-
-namespace {
-const QString kStopCommand = QStringLiteral("L:E");
-} // namespace
-
-StopWhileSilent::StopWhileSilent(RunBench &bench, int device, const SilentStop &c,
-                                 std::function<bool()> moving, std::function<void()> stop)
-    : bench_(bench), device_(device), case_(c), moving_(std::move(moving)), stop_(std::move(stop)),
-      silence_([this] { return moving_() && !bench_.port(device_)->exchangeBusy(); },
-               [this] {
-                   loggedBefore_ = logged().size();
-                   bench_.silentFor(device_, case_.silentMs);
-               }),
-      stopped_([this] { return loggedBefore_ >= 0 && logged().size() > loggedBefore_; },
-               [this] {
-                   sinceStop_.start();
-                   stop_();
-               }),
-      stopSent_([this] { return sinceStop_.isValid() && logged().contains(kStopCommand); },
-                [this] {
-                    stopAfterMs_ = sinceStop_.elapsed();
-                    boxesBefore_ = bench_.responder.messageTexts();
-                }) {
-    bench.port(device)->setTimeOut(c.portTimeOutS);
-}
-
-QStringList StopWhileSilent::logged() const {
-    return bench_.stage(device_).commandLog();
-}
-
-void StopWhileSilent::expectTheStop() {
-    const qint64 endedMs = sinceStop_.elapsed();
-    ASSERT_TRUE(stopped_.done()) << "the move ended before the stop";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return stopSent_.done(); }, 1000));
-    EXPECT_LT(stopAfterMs_, 500);
-    EXPECT_TRUE(boxesBefore_.isEmpty()) << boxesBefore_.join(u'|').toStdString();
-    EXPECT_EQ(logged().count(kStopCommand), 1);
-    EXPECT_FALSE(bench_.stage(device_).anyMoving());
-    if (case_.stopFailed)
-        EXPECT_LT(endedMs, case_.portTimeOutS * 1000 + 1500);
-    else
-        EXPECT_GE(endedMs, case_.silentMs - 100) << "the stop's own reply was waited for";
 }
 
 } // namespace quenlo::measure::testing

@@ -9,11 +9,9 @@
 #include "simbench/SimControllerDevice.h"
 #include "simbench/SimInstrument.h"
 #include "support/HeldLine.h"
-#include "support/When.h"
 #include "view/MainView.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -74,8 +72,8 @@ public:
     simbench::SimController &stage(int device); // kStageA, kStageB, kStageC or kStageD
     // The line of controller `device`, for what the controller sends of its own (an XOFF).
     simbench::PtyDevice &stageLine(int device);
-    // Controller `device` answers nothing for the next `milliseconds`, then all it was asked.
-    void silentFor(int device, int milliseconds) { stageDevice(device).silentFor(milliseconds); }
+    // The device of controller `device` on its pseudo-terminal.
+    simbench::SimControllerDevice &stageDevice(int device) const;
     simbench::SimInstrument &dmm() { return dmm_; }
     simbench::SimInstrument &shutter() { return shutter_; }
     // Registers the second measuring instrument (command "MEAS?") and opens its port.
@@ -113,7 +111,6 @@ public:
 
 private:
     std::shared_ptr<comm::RS232CClass> openPort(int port, int timeOut);
-    simbench::SimControllerDevice &stageDevice(int device) const;
     simbench::SimController &addStage(std::unique_ptr<simbench::SimControllerDevice> &added,
                                       int device, short type, const QString &name, short env);
 
@@ -127,54 +124,6 @@ private:
     std::unique_ptr<simbench::SimControllerDevice> stageD_;
     std::array<std::shared_ptr<platform::CommControl>, 7> controls_;
     QTemporaryDir dir_;
-};
-
-// A STOP while the controller is silent in the middle of a status poll, on a port with or
-// without a time-out. The stop holds when the controller speaks again within the time-out.
-// In this order: the silence past the time-out outlasts its run.
-struct SilentStop {
-    const char *what;
-    int portTimeOutS;
-    int silentMs;
-    bool stopFailed;
-};
-inline constexpr SilentStop kSilentStops[] = {
-    {"silent 1 s, port time-out 2 s", 2, 1000, false},
-    {"silent 2.5 s, no port time-out", 0, 2500, false},
-    {"silent 2.5 s, port time-out 2 s", 2, 2500, true},
-};
-
-// Gives the STOP of a SilentStop to controller `device` (whose port takes the case's time-out):
-// once `moving` holds and no exchange holds the port (between two polls), the controller falls
-// silent; once it has received a command since (the next poll, whose reply it holds back),
-// `stop` is called. Records how soon the stop command "L:E" then reaches the controller and
-// the boxes shown before it does.
-class StopWhileSilent {
-public:
-    StopWhileSilent(RunBench &bench, int device, const SilentStop &c, std::function<bool()> moving,
-                    std::function<void()> stop);
-
-    // Called once the operation the STOP cut has returned. The stop command reached the
-    // controller within 500 ms of the STOP, once, with no box shown before it, and the stage
-    // stands. The operation ended about a time-out after the STOP when the stop failed,
-    // otherwise not before the stop's own reply came.
-    void expectTheStop();
-
-private:
-    QStringList logged() const;
-
-    RunBench &bench_;
-    int device_;
-    SilentStop case_;
-    std::function<bool()> moving_;
-    std::function<void()> stop_;
-    qsizetype loggedBefore_ = -1;
-    QElapsedTimer sinceStop_;
-    qint64 stopAfterMs_ = -1;
-    QStringList boxesBefore_;
-    quenlo::testing::When silence_;
-    quenlo::testing::When stopped_;
-    quenlo::testing::When stopSent_;
 };
 
 } // namespace quenlo::measure::testing

@@ -11,6 +11,7 @@
 #include "model/EnvSeigyoClass.h"
 #include "model/TextTable.h"
 #include "platform/spreadsheet/Worksheet.h"
+#include "support/SilentStop.h"
 #include "support/When.h"
 
 #include <QComboBox>
@@ -321,7 +322,7 @@ TEST(StepWindow, CloseEndsTheActionsHeldWrite) {
 // on a held line; a port without a time-out waits for the reply.
 TEST(StepWindow, CloseDuringAMoveGoesOutAtOnceWhileTheControllerIsSilent) {
     const QStringList stopFailed = {model::TextTable(1030) + QStringLiteral("\r\n(StageA)")};
-    for (const SilentStop &c : kSilentStops) {
+    for (const quenlo::testing::SilentStop &c : quenlo::testing::kSilentStops) {
         SCOPED_TRACE(c.what);
         std::vector<InstRow> rows = StepRun::fiveRows();
         rows[0].x = "100000";
@@ -329,8 +330,10 @@ TEST(StepWindow, CloseDuringAMoveGoesOutAtOnceWhileTheControllerIsSilent) {
         simbench::SimController &a = step.bench.stage(kStageA);
         const bool ran = step.run([&](FrmMeasuringStep &form) {
             a.setSpeed(1, 2000);
-            StopWhileSilent stop(
-                step.bench, kStageA, c, [&] { return a.position(1) > 300; }, [&] { form.close(); });
+            quenlo::testing::StopWhileSilent stop(
+                c, *step.bench.port(kStageA), step.bench.stageDevice(kStageA),
+                [&] { return step.bench.responder.messageTexts(); },
+                [&] { return a.position(1) > 300; }, [&] { form.close(); });
             QTest::mouseClick(form.CmdNext, Qt::LeftButton);
             stop.expectTheStop();
             EXPECT_TRUE(form.step().unloaded());

@@ -4,6 +4,7 @@
 
 #include "model/TextTable.h"
 #include "stage/AxisCtlClass.h"
+#include "support/SilentStop.h"
 #include "support/When.h"
 #include "ui/stage_screens/HoldButton.h"
 
@@ -540,56 +541,27 @@ TEST(Stop, EndsTheMoveAndThePanelShowsTheStagesPosition) {
 // said; past it the stop failed, and the operation says so about one time-out after the STOP;
 // a port without a time-out waits for the reply.
 TEST(Stop, GoesOutAtOnceWhileTheControllerIsSilent) {
-    for (const SilentStopCase &c : kSilentStopCases) {
+    for (const ::quenlo::testing::SilentStop &c : ::quenlo::testing::kSilentStops) {
         SCOPED_TRACE(c.what);
         StageScreenBench bench(24);
-        bench.port()->setTimeOut(c.portTimeOutS);
         AxisCtlForm *form = bench.open();
         ASSERT_TRUE(form);
         bench.sim().setSpeed(1, 2000);
         form->panels[0].TextPulse->setText(QStringLiteral("100000"));
         ASSERT_TRUE(form->TextPulse_Validate(0));
-        qsizetype loggedBefore = -1;
-        ::quenlo::testing::When silence(
-            [&] { return bench.sim().position(1) > 300 && !bench.port()->exchangeBusy(); },
-            [&] {
-                loggedBefore = bench.sim().commandLog().size();
-                bench.silentFor(c.silentMs);
-            });
-        QElapsedTimer sinceStop;
-        ::quenlo::testing::When stop(
-            [&] { return loggedBefore >= 0 && bench.sim().commandLog().size() > loggedBefore; },
-            [&] {
-                sinceStop.start();
-                QTest::mouseClick(form->panels[0].StopButton, Qt::LeftButton);
-            });
-        qint64 stopAfterMs = -1;
-        QStringList boxesBeforeTheStop;
-        ::quenlo::testing::When stopSent(
-            [&] { return sinceStop.isValid() && bench.commands().contains(QStringLiteral("L:E")); },
-            [&] {
-                stopAfterMs = sinceStop.elapsed();
-                boxesBeforeTheStop = bench.messages();
-            });
-        QTest::mouseClick(form->panels[0].pFFButton, Qt::LeftButton);
-        const qint64 handlerEndedMs = sinceStop.elapsed();
+        ::quenlo::testing::StopWhileSilent stop(
+            c, *bench.port(), bench.device(), [&] { return bench.messages(); },
+            [&] { return bench.sim().position(1) > 300; },
+            [&] { QTest::mouseClick(form->panels[0].StopButton, Qt::LeftButton); });
 
-        ASSERT_TRUE(stop.done()) << "the move ended before the stop";
-        ASSERT_TRUE(waitUntil([&] { return stopSent.done(); }, 1000));
-        // Measured here: 1-3 ms; before, the stop waited for the port's time-out and its box.
-        EXPECT_LT(stopAfterMs, 500);
-        EXPECT_TRUE(boxesBeforeTheStop.isEmpty()) << boxesBeforeTheStop.join(u'|').toStdString();
-        EXPECT_EQ(bench.commands().count(QStringLiteral("L:E")), 1);
-        EXPECT_TRUE(waitUntil([&] { return !bench.sim().anyMoving(); }, 1000));
-        EXPECT_EQ(bench.messages(), c.messages());
+        QTest::mouseClick(form->panels[0].pFFButton, Qt::LeftButton);
+
+        stop.expectTheStop();
+        EXPECT_EQ(bench.messages(), c.stopFailed ? silentStopBoxes() : QStringList{});
         EXPECT_FALSE(form->BusyFlag());
-        if (c.failed) {
-            EXPECT_LT(handlerEndedMs, c.portTimeOutS * 1000 + 1500);
-            continue;
-        }
-        EXPECT_GE(handlerEndedMs, c.silentMs - 100) << "the stop's own reply was waited for";
-        EXPECT_EQ(form->panels[0].TextCurrentPos->text().toDouble(),
-                  std::round(bench.sim().position(1)));
+        if (!c.stopFailed)
+            EXPECT_EQ(form->panels[0].TextCurrentPos->text().toDouble(),
+                      std::round(bench.sim().position(1)));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/GraphicAxisCtlClass.h"
 #include "model/TextTable.h"
 #include "stage/AxisCtlClass.h"
+#include "support/SilentStop.h"
 #include "support/When.h"
 #include "ui/stage_screens/GraphicAxisCtlForm.h"
 #include "ui/stage_screens/HoldButton.h"
@@ -467,56 +468,27 @@ INSTANTIATE_TEST_SUITE_P(Screens, GraphicStopTest, ::testing::ValuesIn(kStopCase
 // at once, with no box before it, and is judged by its own reply, which comes behind the
 // poll's once the controller speaks again.
 TEST(GraphicStop, GoesOutAtOnceWhileTheControllerIsSilent) {
-    for (const SilentStopCase &c : kSilentStopCases) {
+    for (const ::quenlo::testing::SilentStop &c : ::quenlo::testing::kSilentStops) {
         SCOPED_TRACE(c.what);
         GraphicBench g(24, {1, 2, 0});
         simbench::SimController &sim = g.bench.sim();
         GraphicAxisCtlForm *form = g.open();
         ASSERT_TRUE(form);
-        g.bench.port()->setTimeOut(c.portTimeOutS);
         sim.setSpeed(1, 2000);
         sim.setSpeed(2, 2000);
-        qsizetype loggedBefore = -1;
-        ::quenlo::testing::When silence(
-            [&] { return sim.position(1) > 300 && !g.bench.port()->exchangeBusy(); },
-            [&] {
-                loggedBefore = sim.commandLog().size();
-                g.bench.silentFor(c.silentMs);
-            });
-        QElapsedTimer sinceStop;
-        ::quenlo::testing::When stop(
-            [&] { return loggedBefore >= 0 && sim.commandLog().size() > loggedBefore; },
-            [&] {
-                sinceStop.start();
-                QTest::mouseClick(form->CmdStop[1], Qt::LeftButton);
-            });
-        qint64 stopAfterMs = -1;
-        QStringList boxesBeforeTheStop;
-        ::quenlo::testing::When stopSent(
-            [&] {
-                return sinceStop.isValid() && g.bench.commands().contains(QStringLiteral("L:E"));
-            },
-            [&] {
-                stopAfterMs = sinceStop.elapsed();
-                boxesBeforeTheStop = g.bench.messages();
-            });
+        ::quenlo::testing::StopWhileSilent stop(
+            c, *g.bench.port(), g.bench.device(), [&] { return g.bench.messages(); },
+            [&] { return sim.position(1) > 300; },
+            [&] { QTest::mouseClick(form->CmdStop[1], Qt::LeftButton); });
+
         form->PctArea_MouseUp(form->plane().Conv_PosToPict(0, 6000),
                               form->plane().Conv_PosToPict(1, 6000));
-        const qint64 handlerEndedMs = sinceStop.elapsed();
 
-        ASSERT_TRUE(stop.done()) << "the move ended before the stop";
-        ASSERT_TRUE(waitUntil([&] { return stopSent.done(); }, 1000));
-        EXPECT_LT(stopAfterMs, 500);
-        EXPECT_TRUE(boxesBeforeTheStop.isEmpty()) << joined(boxesBeforeTheStop).toStdString();
-        EXPECT_EQ(g.bench.commands().count(QStringLiteral("L:E")), 1);
-        EXPECT_TRUE(waitUntil([&] { return !sim.anyMoving(); }, 1000));
-        EXPECT_EQ(g.bench.messages(), c.messages());
+        stop.expectTheStop();
+        EXPECT_EQ(g.bench.messages(), c.stopFailed ? silentStopBoxes() : QStringList{});
         EXPECT_FALSE(form->BusyFlag());
-        if (c.failed) {
-            EXPECT_LT(handlerEndedMs, c.portTimeOutS * 1000 + 1500);
+        if (c.stopFailed)
             continue;
-        }
-        EXPECT_GE(handlerEndedMs, c.silentMs - 100) << "the stop's own reply was waited for";
         EXPECT_EQ(form->CurPos(0), std::round(sim.position(1)));
         EXPECT_EQ(form->CurPos(1), std::round(sim.position(2)));
     }

@@ -128,9 +128,7 @@ QStringList StageScreenBench::commands() const {
     return out;
 }
 
-QStringList SilentStopCase::messages() const {
-    if (!failed)
-        return {};
+QStringList silentStopBoxes() {
     return {model::TextTableAt(1105), model::TextTableAt(1019)};
 }
 

@@ -41,21 +41,9 @@ void later(int delayMs, std::function<void()> action);
 // A case's description as a test name: what is not a letter or a digit becomes "_".
 std::string testName(const char *what);
 
-// A controller that goes silent during a status poll, and a STOP then: how long it stays silent
-// against the port's time-out, and whether its stop then failed ("Communication timeout", then
-// the operation's "Relative travel error.").
-struct SilentStopCase {
-    const char *what;
-    int portTimeOutS;
-    int silentMs;
-    bool failed;
-    QStringList messages() const;
-};
-inline const SilentStopCase kSilentStopCases[] = {
-    {"silent 1 s, port time-out 2 s", 2, 1000, false},
-    {"silent 2.5 s, port time-out 2 s", 2, 2500, true},
-    {"silent 2.5 s, no port time-out", 0, 2500, false},
-};
+// The boxes of a stop that a silent controller never answered on a stage screen:
+// "Communication timeout", then the operation's "Relative travel error.".
+QStringList silentStopBoxes();
 
 class StageScreenBench {
 public:
@@ -86,8 +74,7 @@ public:
     // when the XOFF did not arrive. freeLine() lets the held bytes go.
     bool holdLine();
     void freeLine();
-    // The controller answers nothing for the next `milliseconds`, then all it was asked.
-    void silentFor(int milliseconds) { device_.silentFor(milliseconds); }
+    simbench::SimControllerDevice &device() { return device_; }
 
     // The commands the controller received, status polls left out.
     QStringList commands() const;
